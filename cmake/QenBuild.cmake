@@ -1,0 +1,157 @@
+# Target helpers: one function per kind of target.
+#
+#   qen_plain_library   a shared library that never links the host (class library, Windows, Halcore, ...)
+#   qen_host_library    the host stand-in: sources compiled once, linked once per release
+#   qen_cad_module      a CAD module (.dbx): compiled once, linked against each release of the host
+#   qen_program         a program in build/bin
+#   qen_test            a GoogleTest program, its cases registered with CTest under a label
+#
+# Every library gets an export macro <UPPER_NAME>_API through <UPPER_NAME>_BUILDING.
+
+set(QEN_RELEASES 2k25 2k21)
+
+set(CMAKE_RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bin)
+set(CMAKE_LIBRARY_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/lib)
+set(CMAKE_ARCHIVE_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/lib)
+set(CMAKE_CXX_VISIBILITY_PRESET hidden)
+set(CMAKE_C_VISIBILITY_PRESET hidden)
+set(CMAKE_BUILD_RPATH_USE_ORIGIN ON)
+set(CMAKE_SKIP_BUILD_RPATH OFF)
+
+add_compile_options(-fno-gnu-unique -Wall -Wextra -Wno-unused-parameter -Wno-missing-field-initializers)
+# RUNPATH, not RPATH: a module finds its neighbours beside itself.
+add_link_options(-Wl,--enable-new-dtags -Wl,--no-undefined)
+
+find_program(QEN_CCACHE ccache)
+if(QEN_CCACHE)
+  # The cache is shared between the session's tree and CI's fresh clone.
+  set(_launcher ${CMAKE_COMMAND} -E env CCACHE_BASEDIR=${CMAKE_SOURCE_DIR} CCACHE_NOHASHDIR=1 ${QEN_CCACHE})
+  set(CMAKE_C_COMPILER_LAUNCHER ${_launcher})
+  set(CMAKE_CXX_COMPILER_LAUNCHER ${_launcher})
+endif()
+
+function(_qen_collect out dir)
+  file(GLOB_RECURSE _src CONFIGURE_DEPENDS ${dir}/*.cpp ${dir}/*.c)
+  set(${out} ${_src} PARENT_SCOPE)
+endfunction()
+
+function(_qen_api_macro target name)
+  string(TOUPPER ${name} _up)
+  string(MAKE_C_IDENTIFIER ${_up} _up)
+  target_compile_definitions(${target} PRIVATE ${_up}_BUILDING)
+endfunction()
+
+# qen_plain_library(NAME n [OUTPUT file-base] [SUFFIX .so] SOURCES ... | SOURCE_DIR d
+#                   INCLUDE dirs PUBLIC_LIBS ... PRIVATE_LIBS ...)
+function(qen_plain_library)
+  cmake_parse_arguments(A "" "NAME;OUTPUT;SOURCE_DIR" "SOURCES;INCLUDE;PUBLIC_LIBS;PRIVATE_LIBS" ${ARGN})
+  set(_src ${A_SOURCES})
+  if(A_SOURCE_DIR)
+    _qen_collect(_more ${A_SOURCE_DIR})
+    list(APPEND _src ${_more})
+  endif()
+  add_library(${A_NAME} SHARED ${_src})
+  _qen_api_macro(${A_NAME} ${A_NAME})
+  target_include_directories(${A_NAME} PUBLIC ${A_INCLUDE})
+  target_link_libraries(${A_NAME} PUBLIC ${A_PUBLIC_LIBS} PRIVATE ${A_PRIVATE_LIBS})
+  set_target_properties(${A_NAME} PROPERTIES BUILD_RPATH "$ORIGIN")
+  if(A_OUTPUT)
+    # Maker's libraries keep their base name: Halcore_140x64.so
+    set_target_properties(${A_NAME} PROPERTIES PREFIX "" OUTPUT_NAME ${A_OUTPUT} SUFFIX ".so"
+                          NO_SONAME OFF)
+  endif()
+endfunction()
+
+# qen_host_library(NAME acad SOURCE_DIR d RELEASE_DIR r INCLUDE dirs PUBLIC_LIBS ... PRIVATE_LIBS ...)
+# Builds ${NAME}_objs once, then ${NAME}_<release> from it and <r>/Release<release>.cpp.
+function(qen_host_library)
+  cmake_parse_arguments(A "" "NAME;SOURCE_DIR;RELEASE_DIR" "INCLUDE;PUBLIC_LIBS;PRIVATE_LIBS" ${ARGN})
+  _qen_collect(_src ${A_SOURCE_DIR})
+  add_library(${A_NAME}_objs OBJECT ${_src})
+  _qen_api_macro(${A_NAME}_objs ${A_NAME})
+  target_include_directories(${A_NAME}_objs PUBLIC ${A_INCLUDE})
+  target_link_libraries(${A_NAME}_objs PUBLIC ${A_PUBLIC_LIBS} PRIVATE ${A_PRIVATE_LIBS})
+  foreach(rel ${QEN_RELEASES})
+    add_library(${A_NAME}_${rel} SHARED $<TARGET_OBJECTS:${A_NAME}_objs> ${A_RELEASE_DIR}/Release${rel}.cpp)
+    _qen_api_macro(${A_NAME}_${rel} ${A_NAME})
+    target_include_directories(${A_NAME}_${rel} PUBLIC ${A_INCLUDE})
+    target_link_libraries(${A_NAME}_${rel} PUBLIC ${A_PUBLIC_LIBS} PRIVATE ${A_PRIVATE_LIBS})
+    set_target_properties(${A_NAME}_${rel} PROPERTIES BUILD_RPATH "$ORIGIN")
+  endforeach()
+endfunction()
+
+# qen_cad_module(NAME Halvik SOURCE_DIR d [SOURCES ...] INCLUDE dirs
+#                MODULES Corvex Halvik   (other CAD modules, linked in the same release)
+#                PUBLIC_LIBS ... PRIVATE_LIBS ...  (plain libraries)
+#                [RELEASES 2k25])
+# Gives ${NAME}_objs and, per release, target ${NAME}_<release> with file ${NAME}_<release>x64.dbx.
+function(qen_cad_module)
+  cmake_parse_arguments(A "" "NAME;SOURCE_DIR" "SOURCES;INCLUDE;MODULES;PUBLIC_LIBS;PRIVATE_LIBS;RELEASES" ${ARGN})
+  if(NOT A_RELEASES)
+    set(A_RELEASES ${QEN_RELEASES})
+  endif()
+  set(_src ${A_SOURCES})
+  if(A_SOURCE_DIR)
+    _qen_collect(_more ${A_SOURCE_DIR})
+    list(APPEND _src ${_more})
+  endif()
+  add_library(${A_NAME}_objs OBJECT ${_src})
+  _qen_api_macro(${A_NAME}_objs ${A_NAME})
+  target_include_directories(${A_NAME}_objs PUBLIC ${A_INCLUDE})
+  # Headers of the host are release-neutral: compile against the 2025 interface.
+  target_link_libraries(${A_NAME}_objs PUBLIC ${A_PUBLIC_LIBS} PRIVATE ${A_PRIVATE_LIBS})
+  target_include_directories(${A_NAME}_objs PUBLIC $<TARGET_PROPERTY:acad_objs,INTERFACE_INCLUDE_DIRECTORIES>)
+  foreach(m ${A_MODULES})
+    target_include_directories(${A_NAME}_objs PUBLIC $<TARGET_PROPERTY:${m}_objs,INTERFACE_INCLUDE_DIRECTORIES>)
+  endforeach()
+  foreach(rel ${A_RELEASES})
+    set(t ${A_NAME}_${rel})
+    # The DllMain shim goes last, so that its constructor runs after the module's static objects.
+    add_library(${t} SHARED $<TARGET_OBJECTS:${A_NAME}_objs> ${QEN_DLLMAIN_SHIM})
+    target_include_directories(${t} PUBLIC ${A_INCLUDE})
+    target_link_libraries(${t} PUBLIC acad_${rel} ${A_PUBLIC_LIBS} PRIVATE ${A_PRIVATE_LIBS})
+    foreach(m ${A_MODULES})
+      target_link_libraries(${t} PUBLIC ${m}_${rel})
+    endforeach()
+    set_target_properties(${t} PROPERTIES PREFIX "" OUTPUT_NAME ${A_NAME}_${rel}x64 SUFFIX ".dbx"
+                          BUILD_RPATH "$ORIGIN")
+    target_link_options(${t} PRIVATE -Wl,-Bsymbolic-functions)
+  endforeach()
+endfunction()
+
+# qen_program(NAME n SOURCES ... LIBS ...)
+function(qen_program)
+  cmake_parse_arguments(A "" "NAME" "SOURCES;LIBS" ${ARGN})
+  add_executable(${A_NAME} ${A_SOURCES})
+  target_link_libraries(${A_NAME} PRIVATE ${A_LIBS})
+  set_target_properties(${A_NAME} PROPERTIES BUILD_RPATH "$ORIGIN/../lib")
+endfunction()
+
+# qen_test(NAME n LABEL module SOURCES ... | SOURCE_DIR d LIBS ... [TIMEOUT s])
+# Each case runs as its own process with its own temporary folder (see qentest/TestEnv.h).
+function(qen_test)
+  cmake_parse_arguments(A "" "NAME;LABEL;SOURCE_DIR;TIMEOUT" "SOURCES;LIBS" ${ARGN})
+  set(_src ${A_SOURCES})
+  if(A_SOURCE_DIR)
+    _qen_collect(_more ${A_SOURCE_DIR})
+    list(APPEND _src ${_more})
+  endif()
+  if(NOT A_TIMEOUT)
+    set(A_TIMEOUT 120)
+  endif()
+  add_executable(${A_NAME} ${_src})
+  target_link_libraries(${A_NAME} PRIVATE ${A_LIBS} qentest GTest::gtest GTest::gmock)
+  set_target_properties(${A_NAME} PROPERTIES BUILD_RPATH "$ORIGIN/../lib")
+  gtest_discover_tests(${A_NAME}
+    DISCOVERY_MODE PRE_TEST
+    WORKING_DIRECTORY ${CMAKE_BINARY_DIR}
+    PROPERTIES LABELS ${A_LABEL} TIMEOUT ${A_TIMEOUT})
+endfunction()
+
+# qen_bench(NAME n SOURCES ... LIBS ...)
+function(qen_bench)
+  cmake_parse_arguments(A "" "NAME" "SOURCES;LIBS" ${ARGN})
+  add_executable(${A_NAME} ${A_SOURCES})
+  target_link_libraries(${A_NAME} PRIVATE ${A_LIBS} benchmark::benchmark benchmark::benchmark_main)
+  set_target_properties(${A_NAME} PROPERTIES BUILD_RPATH "$ORIGIN/../lib")
+endfunction()
