@@ -31,8 +31,11 @@ if(QEN_CCACHE)
 endif()
 
 function(_qen_collect out dir)
-  file(GLOB_RECURSE _src CONFIGURE_DEPENDS ${dir}/*.cpp ${dir}/*.c)
-  set(${out} ${_src} PARENT_SCOPE)
+  file(GLOB_RECURSE _rel RELATIVE ${dir} CONFIGURE_DEPENDS ${dir}/*.cpp ${dir}/*.c)
+  # Tests and their fixture modules are built by their own targets.
+  list(FILTER _rel EXCLUDE REGEX "(^|/)tests/")
+  list(TRANSFORM _rel PREPEND ${dir}/)
+  set(${out} ${_rel} PARENT_SCOPE)
 endfunction()
 
 function(_qen_api_macro target name)
@@ -83,10 +86,11 @@ endfunction()
 # qen_cad_module(NAME Halvik SOURCE_DIR d [SOURCES ...] INCLUDE dirs
 #                MODULES Corvex Halvik   (other CAD modules, linked in the same release)
 #                PUBLIC_LIBS ... PRIVATE_LIBS ...  (plain libraries)
-#                [RELEASES 2k25])
+#                [RELEASES 2k25]
+#                [OUTPUT_DIR d])  (test modules: a folder of their own instead of build/lib)
 # Gives ${NAME}_objs and, per release, target ${NAME}_<release> with file ${NAME}_<release>x64.dbx.
 function(qen_cad_module)
-  cmake_parse_arguments(A "" "NAME;SOURCE_DIR" "SOURCES;INCLUDE;MODULES;PUBLIC_LIBS;PRIVATE_LIBS;RELEASES" ${ARGN})
+  cmake_parse_arguments(A "" "NAME;SOURCE_DIR;OUTPUT_DIR" "SOURCES;INCLUDE;MODULES;PUBLIC_LIBS;PRIVATE_LIBS;RELEASES" ${ARGN})
   if(NOT A_RELEASES)
     set(A_RELEASES ${QEN_RELEASES})
   endif()
@@ -101,6 +105,8 @@ function(qen_cad_module)
   # Headers of the host are release-neutral: compile against the 2025 interface.
   target_link_libraries(${A_NAME}_objs PUBLIC ${A_PUBLIC_LIBS} PRIVATE ${A_PRIVATE_LIBS})
   target_include_directories(${A_NAME}_objs PUBLIC $<TARGET_PROPERTY:acad_objs,INTERFACE_INCLUDE_DIRECTORIES>)
+  # ... and the host's own usage requirements (class library and Windows headers); nothing is linked.
+  target_link_libraries(${A_NAME}_objs PRIVATE acad_2k25)
   foreach(m ${A_MODULES})
     target_include_directories(${A_NAME}_objs PUBLIC $<TARGET_PROPERTY:${m}_objs,INTERFACE_INCLUDE_DIRECTORIES>)
   endforeach()
@@ -115,6 +121,12 @@ function(qen_cad_module)
     endforeach()
     set_target_properties(${t} PROPERTIES PREFIX "" OUTPUT_NAME ${A_NAME}_${rel}x64 SUFFIX ".dbx"
                           BUILD_RPATH "$ORIGIN")
+    if(A_OUTPUT_DIR)
+      # Beside its own neighbours, and the host's libraries in build/lib.
+      file(RELATIVE_PATH _tolib ${A_OUTPUT_DIR} ${CMAKE_LIBRARY_OUTPUT_DIRECTORY})
+      set_target_properties(${t} PROPERTIES LIBRARY_OUTPUT_DIRECTORY ${A_OUTPUT_DIR}
+                            BUILD_RPATH "$ORIGIN;$ORIGIN/${_tolib}")
+    endif()
     target_link_options(${t} PRIVATE -Wl,-Bsymbolic-functions)
   endforeach()
 endfunction()

@@ -45,6 +45,9 @@ using LPCVOID = const void*;
 using PVOID = void*;
 using LPDWORD = DWORD*;
 using LPBYTE = BYTE*;
+using LPBOOL = BOOL*;
+using LPLONG = LONG*;
+using PDWORD = DWORD*;
 
 // Opaque handles. A module handle is the load base of the module file.
 struct HINSTANCE__;
@@ -66,6 +69,13 @@ using FARPROC = void (*)();
 #ifndef MAX_PATH
 #define MAX_PATH 260
 #endif
+#ifndef _MAX_PATH
+#define _MAX_PATH 260
+#endif
+#define _MAX_DRIVE 3
+#define _MAX_DIR 256
+#define _MAX_FNAME 256
+#define _MAX_EXT 256
 #define INVALID_HANDLE_VALUE (reinterpret_cast<HANDLE>(static_cast<intptr_t>(-1)))
 
 #define WINAPI
@@ -99,3 +109,16 @@ using FARPROC = void (*)();
 #ifndef UNREFERENCED_PARAMETER
 #define UNREFERENCED_PARAMETER(P) (void)(P)
 #endif
+
+struct FILETIME {
+  DWORD dwLowDateTime;
+  DWORD dwHighDateTime;
+};
+using LPFILETIME = FILETIME*;
+
+// Every module's own entry point. Declared here with C linkage and hidden, so that a module's
+// definition (with or without extern "C") is the symbol the DllMain shim calls.
+extern "C" __attribute__((visibility("hidden"))) BOOL WINAPI DllMain(HINSTANCE instance, DWORD reason,
+                                                                     LPVOID reserved);
+
+#include <win/CRuntime.h>

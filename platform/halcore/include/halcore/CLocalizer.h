@@ -1,0 +1,21 @@
+#pragma once
+// Language variants of data files and the host product's edition.
+#include <halcore/HalcoreExport.h>
+#include <mfc/CString.h>
+
+class HALCORE_API CLocalizer {
+public:
+    static CLocalizer* instance();
+
+    // The host product's edition name: the setting QEN_HOST_EDITION, empty when unset.
+    CString GetVersionName() const;
+    // The user's language: the setting QEN_LANGUAGE (two letters), "DE" when unset.
+    CString GetLanguage() const;
+    // The language variant "<folder><name>_<LANGUAGE>.<ext>" of a data file when it exists, else
+    // the file itself. The source language (DE) has no variants. With bMustExist the empty text
+    // is answered when neither exists.
+    CString GetLocalizedFile(const CString& path, bool bMustExist = false) const;
+
+private:
+    CLocalizer() = default;
+};

@@ -1,0 +1,66 @@
+#pragma once
+// A node of a tree file: a name, child nodes and leaves, both in file order. A node owns its
+// children and leaves. Names are found ignoring case.
+//
+// Walks: POSITION pos = node.GetFirstChildPos(); while (pos) { CNode* c = node.GetNextChild(pos); }
+// (GetNextChild answers the item at pos and moves pos on, null after the last); GetFirstChild(pos)
+// answers the first child and sets pos to the one after it. Leaves alike.
+//
+// A node path names a descendant by child names separated by '\' or '/' ("Storey\Room");
+// the empty path is the node itself.
+#include <halcore/CLeaf.h>
+#include <halcore/CTreeItem.h>
+#include <halcore/HalcoreExport.h>
+#include <mfc/Position.h>
+
+#include <memory>
+#include <vector>
+
+class CFilePath;
+
+class HALCORE_API CNode : public CTreeItem {
+public:
+    explicit CNode(const CString& name = CString());
+    ~CNode() override;
+    CNode(const CNode&) = delete;
+    CNode& operator=(const CNode&) = delete;
+
+    // Takes ownership and answers the child (null stays null).
+    CNode* AddChild(CNode* child);
+    CNode* AddChild(const CString& name);
+    CLeaf* AddLeaf(CLeaf* leaf);
+    // A new leaf without value.
+    CLeaf* AddLeaf(const CString& name);
+
+    // First child or leaf of that name after the given one (from the start when after is null).
+    CNode* FindChild(const CString& name, const CNode* after = nullptr) const;
+    CLeaf* FindLeaf(const CString& name, const CLeaf* after = nullptr) const;
+    // The node at the path, or null.
+    CNode* FindNode(const CString& nodePath) const;
+
+    int NrOfChildren() const noexcept { return static_cast<int>(m_children.size()); }
+    int NrOfLeaves() const noexcept { return static_cast<int>(m_leaves.size()); }
+    POSITION GetFirstChildPos() const noexcept;
+    CNode* GetNextChild(POSITION& pos) const noexcept;
+    CNode* GetFirstChild(POSITION& pos) const noexcept;
+    POSITION GetFirstLeafPos() const noexcept;
+    CLeaf* GetNextLeaf(POSITION& pos) const noexcept;
+
+    // Value number index (from 1) of the leaf leafName of the node at nodePath, split at sep;
+    // def when the node, the leaf or the value is missing (or, for a number, is no number).
+    CString GetStrLeafValue(const CString& nodePath, const CString& leafName, int index = 1,
+                            wchar_t sep = L':', const CString& def = CString()) const;
+    double GetDblLeafValue(const CString& nodePath, const CString& leafName, int index = 1,
+                           wchar_t sep = L':', double def = 0.0) const;
+
+    // The node as tree text (see <halcore/TreeItems.h>), and as a UTF-8 file. WriteToFile
+    // replaces the file only when the whole text was written.
+    void WriteToString(CString& text) const;
+    bool WriteToFile(const CFilePath& path) const;
+
+private:
+    CLeaf* findLeafAt(const CString& nodePath, const CString& leafName) const;
+
+    std::vector<std::unique_ptr<CNode>> m_children;
+    std::vector<std::unique_ptr<CLeaf>> m_leaves;
+};

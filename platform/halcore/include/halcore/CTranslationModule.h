@@ -1,0 +1,44 @@
+#pragma once
+// The translations of one module. A source text may begin with a context between two at-signs
+// ("@Disp-Rep@Bauteil"); the display text never shows it. Without a translation the display
+// text is the source text without its context.
+//
+// Translation table file (tree file, see <halcore/TreeItems.h>), read by LoadTableFile; the
+// manager loads "<module file without extension>.trn" beside the module when it exists:
+//   Translation {
+//       Text=@Disp-Rep@Bauteil:Component      source text (with or without context), translation
+//       String=61713:Bitte eine Zahl eingeben.   string-table id, text
+//   }
+// A source text is looked up with its context first, then without it.
+#include <halcore/HalcoreExport.h>
+#include <mfc/CString.h>
+#include <win/WinTypes.h>
+
+#include <map>
+#include <string>
+
+class HALCORE_API CTranslationModule {
+public:
+    explicit CTranslationModule(HMODULE instance = nullptr);
+
+    HMODULE GetInstance() const noexcept { return m_instance; }
+
+    // 8-bit source texts are UTF-8.
+    CString TranslateText(const char* text) const;
+    CString TranslateText(const wchar_t* text) const;
+    CString TranslateText(const CString& text) const { return TranslateText(text.GetString()); }
+
+    // The module's string-table text of id; empty when it has none.
+    CString GetStringTableText(UINT id) const;
+
+    // Adds the translations of a table file; false when it cannot be read (nothing is added).
+    bool LoadTableFile(const CString& path);
+
+    // The source text without its leading "@context@".
+    static CString StripContext(const CString& text);
+
+private:
+    HMODULE m_instance;
+    std::map<std::wstring, std::wstring> m_texts;
+    std::map<UINT, std::wstring> m_strings;
+};

@@ -1,0 +1,19 @@
+#pragma once
+// Loading the maker's libraries and reporting what cannot be bound.
+#include <halcore/HalcoreExport.h>
+#include <mfc/CString.h>
+#include <win/WinTypes.h>
+
+// Loads a maker library by full path only. A bare or relative file name is looked for, in this
+// order, in the folder of the caller's module, then in the installed common folders beside it
+// ("..\Common Files\Dll\", "..\..\Common Files\Dll\", "..\..\..\Common Files\Dll\", "Tools\");
+// a name ending in ".dll" is also looked for as ".so". Never from the current folder or the
+// system's search path. Null when the file is not found or does not load.
+HALCORE_API HMODULE LoadQentarLib(const wchar_t* fileName, HMODULE callerInstance);
+
+// Shows the text in an error message box (through the UI service) and writes it to the logger.
+HALCORE_API void ShowDliFailureMessage(const wchar_t* text);
+
+// A loaded module whose file name begins with the first prefixLength characters of prefix and
+// whose extension is ext (both ignoring case; ext without dot, empty for any); null when none.
+HALCORE_API HMODULE searchModule(const wchar_t* prefix, int prefixLength, const wchar_t* ext);

@@ -1,0 +1,43 @@
+#pragma once
+// Text helpers.
+#include <halcore/HalcoreExport.h>
+#include <mfc/CString.h>
+#include <mfc/CStringArray.h>
+#include <mfc/CStringList.h>
+#include <win/CodePage.h>
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+class HALCORE_API qenStrUtil {
+public:
+    // The g++ symbol of a function bound by its MSVC decorated name ("?getOrthomode@@YAHXZ" ->
+    // "_Z12getOrthomodev"); a name that is not decorated (no leading '?') comes back unchanged;
+    // a decorated form that cannot be translated (templates, operators, function pointers)
+    // gives the empty text.
+    static std::string translateDecoratedName(std::string_view decorated);
+
+    // Field number field (from 1) of text split at sep; empty when missing.
+    static CString GetSubStr(const CString& text, int field, wchar_t sep);
+    static bool BeginsWith(const CString& text, const CString& prefix, bool bNoCase = false);
+    // The last character, 0 for the empty text.
+    static wchar_t GetLastChar(const CString& text);
+    // Only the digits 0-9 of text.
+    static CString removeAllNonNumeric(const CString& text);
+    // '*' any run of characters, '?' one character; by default ignoring case.
+    static bool MatchesWildcardPattern(const CString& text, const CString& pattern, bool bNoCase = true);
+    // The text before / after the last occurrence of what; the whole text when it does not occur.
+    static CString SubStrLeftFromLastOccurence(const CString& text, const CString& what);
+    static CString SubStrRightFromLastOccurence(const CString& text, const CString& what);
+    // Writes the lines, each ended by '\n', in the code page (UTF-8 by default); with bAppend
+    // after the file's content. A new file is written whole or not at all.
+    static bool writeStringlistToFile(const CString& path, const CStringArray& lines,
+                                      UINT codePage = CP_UTF8, bool bAppend = false);
+    static bool writeStringlistToFile(const CString& path, const CStringList& lines,
+                                      UINT codePage = CP_UTF8, bool bAppend = false);
+
+private:
+    static bool writeLines(const CString& path, const std::vector<const CString*>& lines, UINT codePage,
+                           bool bAppend);
+};

@@ -1,0 +1,134 @@
+#include <halcore/CDirPath.h>
+#include <halcore/CFilePath.h>
+
+#include "detail/Text.h"
+
+namespace {
+
+bool isSep(wchar_t c) noexcept { return c == L'\\' || c == L'/'; }
+
+bool isDriveStart(const CString& p) noexcept
+{
+    if (p.GetLength() < 2 || p[1] != L':')
+        return false;
+    const wchar_t c = p[0];
+    return (c >= L'A' && c <= L'Z') || (c >= L'a' && c <= L'z');
+}
+
+}  // namespace
+
+int CFilePath::nameStart() const
+{
+    for (int i = m_path.GetLength() - 1; i >= 0; --i)
+        if (isSep(m_path[i]) || (i == 1 && isDriveStart(m_path)))
+            return i + 1;
+    return 0;
+}
+
+int CFilePath::extDot() const
+{
+    const int start = nameStart();
+    for (int i = m_path.GetLength() - 1; i > start; --i)
+        if (m_path[i] == L'.')
+            return i;
+    return -1;
+}
+
+CString CFilePath::GetFileName() const
+{
+    return m_path.Mid(nameStart());
+}
+
+CString CFilePath::GetShortFileName() const
+{
+    const int start = nameStart();
+    const int dot = extDot();
+    return dot < 0 ? m_path.Mid(start) : m_path.Mid(start, dot - start);
+}
+
+CString CFilePath::GetFileExt() const
+{
+    const int dot = extDot();
+    return dot < 0 ? CString() : m_path.Mid(dot + 1);
+}
+
+CDirPath CFilePath::GetDirPath() const
+{
+    return CDirPath(m_path.Left(nameStart()));
+}
+
+bool CFilePath::IsFileExt(const CString& ext) const
+{
+    const CString want = !ext.IsEmpty() && ext[0] == L'.' ? ext.Mid(1) : ext;
+    return halcore::detail::equalsNoCase(halcore::detail::view(GetFileExt()), halcore::detail::view(want));
+}
+
+void CFilePath::SetFileExt(const CString& ext)
+{
+    const int dot = extDot();
+    if (dot >= 0)
+        m_path = m_path.Left(dot);
+    const CString bare = !ext.IsEmpty() && ext[0] == L'.' ? ext.Mid(1) : ext;
+    if (!bare.IsEmpty())
+        m_path += L'.' + bare;
+}
+
+bool CFilePath::IsAbsolute() const
+{
+    if (m_path.IsEmpty())
+        return false;
+    if (isSep(m_path[0]))
+        return true;
+    return isDriveStart(m_path) && m_path.GetLength() > 2 && isSep(m_path[2]);
+}
+
+CDirPath::CDirPath(const CString& path) : m_path(path)
+{
+    if (!m_path.IsEmpty() && !isSep(m_path[m_path.GetLength() - 1]))
+        m_path += separator();
+}
+
+wchar_t CDirPath::separator() const
+{
+    return m_path.Find(L'/') >= 0 && m_path.Find(L'\\') < 0 ? L'/' : L'\\';
+}
+
+CFilePath CDirPath::AppendFile(const CString& file) const
+{
+    int i = 0;
+    while (i < file.GetLength() && isSep(file[i]))
+        ++i;
+    return CFilePath(m_path + file.Mid(i));
+}
+
+CDirPath CDirPath::GetParentDirPath() const
+{
+    const int len = m_path.GetLength();
+    if (len == 0)
+        return *this;
+    // Where the root ends: "C:\", "\\server\share\", "\" or nothing for a relative path.
+    int root = 0;
+    if (isDriveStart(m_path))
+        root = len > 2 && isSep(m_path[2]) ? 3 : 2;
+    else if (len >= 2 && isSep(m_path[0]) && isSep(m_path[1])) {
+        int seps = 0;
+        root = len;
+        for (int i = 2; i < len; ++i)
+            if (isSep(m_path[i]) && ++seps == 2) {
+                root = i + 1;
+                break;
+            }
+    } else if (isSep(m_path[0]))
+        root = 1;
+    if (len <= root)
+        return *this;
+    // Drop the last component and its separator.
+    int i = len - 2;
+    while (i >= root && !isSep(m_path[i]))
+        --i;
+    CDirPath parent;
+    parent.m_path = m_path.Left(i + 1);
+    if (parent.m_path.GetLength() < root)
+        parent.m_path = m_path.Left(root);
+    return parent;
+}

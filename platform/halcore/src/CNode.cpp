@@ -1,0 +1,213 @@
+#include <halcore/CNode.h>
+
+#include <halcore/CFilePath.h>
+#include <halcore/CLogger.h>
+
+#include "detail/Text.h"
+#include "detail/TreeText.h"
+
+#include <cstdint>
+
+using halcore::detail::equalsNoCase;
+using halcore::detail::view;
+
+namespace {
+
+// A position is the index of the item plus one, so that null ends a walk.
+POSITION toPos(std::size_t index) noexcept
+{
+    return reinterpret_cast<POSITION>(static_cast<std::uintptr_t>(index + 1));
+}
+
+std::size_t fromPos(POSITION pos) noexcept
+{
+    return static_cast<std::size_t>(reinterpret_cast<std::uintptr_t>(pos)) - 1;
+}
+
+template <class T>
+T* findNamed(const std::vector<std::unique_ptr<T>>& items, const CString& name, const T* after)
+{
+    std::size_t i = 0;
+    if (after) {
+        while (i < items.size() && items[i].get() != after)
+            ++i;
+        if (i == items.size())
+            return nullptr;
+        ++i;
+    }
+    for (; i < items.size(); ++i)
+        if (equalsNoCase(view(items[i]->GetName()), view(name)))
+            return items[i].get();
+    return nullptr;
+}
+
+void writeNode(const CNode& node, std::wstring& out, int depth)
+{
+    const std::wstring indent(static_cast<std::size_t>(depth) * 4, L' ');
+    out += indent;
+    out += halcore::detail::encodeName(view(node.GetName()));
+    out += node.GetName().IsEmpty() ? L"{\n" : L" {\n";
+    POSITION pos = node.GetFirstLeafPos();
+    while (pos) {
+        const CLeaf* leaf = node.GetNextLeaf(pos);
+        out += indent;
+        out += L"    ";
+        out += halcore::detail::encodeName(view(leaf->GetName()));
+        // A leaf with an empty name cannot stand without '='.
+        if (leaf->HasValue() || leaf->GetName().IsEmpty()) {
+            out += L'=';
+            out += halcore::detail::sanitizeRaw(view(leaf->GetRawData()));
+        }
+        out += L'\n';
+    }
+    pos = node.GetFirstChildPos();
+    while (pos)
+        writeNode(*node.GetNextChild(pos), out, depth + 1);
+    out += indent;
+    out += L"}\n";
+}
+
+}  // namespace
+
+CNode::CNode(const CString& name) : CTreeItem(name) {}
+
+CNode::~CNode() = default;
+
+CNode* CNode::AddChild(CNode* child)
+{
+    if (child)
+        m_children.emplace_back(child);
+    return child;
+}
+
+CNode* CNode::AddChild(const CString& name)
+{
+    return AddChild(new CNode(name));
+}
+
+CLeaf* CNode::AddLeaf(CLeaf* leaf)
+{
+    if (leaf)
+        m_leaves.emplace_back(leaf);
+    return leaf;
+}
+
+CLeaf* CNode::AddLeaf(const CString& name)
+{
+    return AddLeaf(new CLeaf(name));
+}
+
+CNode* CNode::FindChild(const CString& name, const CNode* after) const
+{
+    return findNamed(m_children, name, after);
+}
+
+CLeaf* CNode::FindLeaf(const CString& name, const CLeaf* after) const
+{
+    return findNamed(m_leaves, name, after);
+}
+
+CNode* CNode::FindNode(const CString& nodePath) const
+{
+    const CNode* node = this;
+    const std::wstring_view path = view(nodePath);
+    std::size_t start = 0;
+    while (node && start <= path.size()) {
+        std::size_t end = path.find_first_of(L"\\/", start);
+        if (end == std::wstring_view::npos)
+            end = path.size();
+        if (end > start)
+            node = node->FindChild(CString(std::wstring(path.substr(start, end - start))));
+        start = end + 1;
+    }
+    return const_cast<CNode*>(node);
+}
+
+POSITION CNode::GetFirstChildPos() const noexcept
+{
+    return m_children.empty() ? nullptr : toPos(0);
+}
+
+CNode* CNode::GetNextChild(POSITION& pos) const noexcept
+{
+    if (!pos)
+        return nullptr;
+    const std::size_t i = fromPos(pos);
+    if (i >= m_children.size()) {
+        pos = nullptr;
+        return nullptr;
+    }
+    pos = i + 1 < m_children.size() ? toPos(i + 1) : nullptr;
+    return m_children[i].get();
+}
+
+CNode* CNode::GetFirstChild(POSITION& pos) const noexcept
+{
+    pos = GetFirstChildPos();
+    return GetNextChild(pos);
+}
+
+POSITION CNode::GetFirstLeafPos() const noexcept
+{
+    return m_leaves.empty() ? nullptr : toPos(0);
+}
+
+CLeaf* CNode::GetNextLeaf(POSITION& pos) const noexcept
+{
+    if (!pos)
+        return nullptr;
+    const std::size_t i = fromPos(pos);
+    if (i >= m_leaves.size()) {
+        pos = nullptr;
+        return nullptr;
+    }
+    pos = i + 1 < m_leaves.size() ? toPos(i + 1) : nullptr;
+    return m_leaves[i].get();
+}
+
+CLeaf* CNode::findLeafAt(const CString& nodePath, const CString& leafName) const
+{
+    const CNode* node = FindNode(nodePath);
+    return node ? node->FindLeaf(leafName) : nullptr;
+}
+
+CString CNode::GetStrLeafValue(const CString& nodePath, const CString& leafName, int index, wchar_t sep,
+                               const CString& def) const
+{
+    const CLeaf* leaf = findLeafAt(nodePath, leafName);
+    CString value;
+    if (leaf && leaf->GetValue(index, value, sep))
+        return value;
+    return def;
+}
+
+double CNode::GetDblLeafValue(const CString& nodePath, const CString& leafName, int index, wchar_t sep,
+                              double def) const
+{
+    const CLeaf* leaf = findLeafAt(nodePath, leafName);
+    CString text;
+    double value = 0;
+    if (leaf && leaf->GetValue(index, text, sep) && halcore::detail::parseDouble(view(text), value))
+        return value;
+    return def;
+}
+
+void CNode::WriteToString(CString& text) const
+{
+    std::wstring out;
+    writeNode(*this, out, 0);
+    text = CString(std::move(out));
+}
+
+bool CNode::WriteToFile(const CFilePath& path) const
+{
+    CString text;
+    WriteToString(text);
+    std::wstring error;
+    if (halcore::detail::writeFileAtomic(halcore::detail::nativePath(view(path.GetPath())),
+                                         halcore::detail::toUtf8(view(text)), &error))
+        return true;
+    CLogger::GetInstance()->Write(L"ERROR", __FILE__, __LINE__,
+                                 CString(L"Tree file not written: ") + CString(std::move(error)));
+    return false;
+}

@@ -1,0 +1,82 @@
+#include <halcore/CQenSubStr.h>
+
+#include "detail/Text.h"
+
+#include <mfc/Format.h>
+
+using halcore::detail::view;
+
+void CQenSubStr::AddInit(wchar_t sep)
+{
+    m_text.Empty();
+    m_sep = sep;
+    m_first = true;
+    m_pos = -1;
+}
+
+void CQenSubStr::Add(const CString& token)
+{
+    if (!m_first)
+        m_text += m_sep;
+    m_text += token;
+    m_first = false;
+}
+
+void CQenSubStr::Add(int value)
+{
+    Add(CString(qenmfc::format(L"%d", value)));
+}
+
+void CQenSubStr::Add(double value)
+{
+    Add(CString(halcore::detail::doubleToText(value)));
+}
+
+const CString& CQenSubStr::AddEnd()
+{
+    return m_text;
+}
+
+void CQenSubStr::GetInit(const CString& text, wchar_t sep)
+{
+    m_text = text;
+    m_sep = sep;
+    m_first = true;
+    m_pos = text.IsEmpty() ? -1 : 0;
+}
+
+bool CQenSubStr::Get(CString& token)
+{
+    token.Empty();
+    if (m_pos < 0)
+        return false;
+    const int end = m_text.Find(m_sep, m_pos);
+    if (end < 0) {
+        token = m_text.Mid(m_pos);
+        m_pos = -1;
+    } else {
+        token = m_text.Mid(m_pos, end - m_pos);
+        m_pos = end + 1;
+    }
+    return true;
+}
+
+bool CQenSubStr::Get(int& value)
+{
+    CString token;
+    value = 0;
+    if (!Get(token))
+        return false;
+    value = halcore::detail::leadingInt(view(token));
+    return true;
+}
+
+bool CQenSubStr::Get(double& value)
+{
+    CString token;
+    value = 0;
+    if (!Get(token))
+        return false;
+    value = halcore::detail::leadingDouble(view(token));
+    return true;
+}

@@ -1,0 +1,74 @@
+#include <halcore/CTranslationModule.h>
+
+#include <halcore/CFilePath.h>
+#include <halcore/TreeItems.h>
+
+#include "detail/Text.h"
+
+#include <memory>
+
+using halcore::detail::view;
+
+CTranslationModule::CTranslationModule(HMODULE instance) : m_instance(instance) {}
+
+CString CTranslationModule::StripContext(const CString& text)
+{
+    if (text.GetLength() < 2 || text[0] != L'@')
+        return text;
+    const int close = text.Find(L'@', 1);
+    return close < 0 ? text : text.Mid(close + 1);
+}
+
+CString CTranslationModule::TranslateText(const wchar_t* text) const
+{
+    if (!text)
+        return CString();
+    const CString source(text);
+    if (!m_texts.empty()) {
+        if (auto it = m_texts.find(std::wstring(view(source))); it != m_texts.end())
+            return CString(it->second);
+    }
+    const CString stripped = StripContext(source);
+    if (!m_texts.empty()) {
+        if (auto it = m_texts.find(std::wstring(view(stripped))); it != m_texts.end())
+            return CString(it->second);
+    }
+    return stripped;
+}
+
+CString CTranslationModule::TranslateText(const char* text) const
+{
+    if (!text)
+        return CString();
+    const std::wstring wide = halcore::detail::fromUtf8(text);
+    return TranslateText(wide.c_str());
+}
+
+CString CTranslationModule::GetStringTableText(UINT id) const
+{
+    const auto it = m_strings.find(id);
+    return it == m_strings.end() ? CString() : CString(it->second);
+}
+
+bool CTranslationModule::LoadTableFile(const CString& path)
+{
+    std::unique_ptr<CNode> root(TreeItems::ReadFromFile(CFilePath(path), true));
+    if (!root)
+        return false;
+    POSITION pos = root->GetFirstLeafPos();
+    while (pos) {
+        CLeaf* leaf = root->GetNextLeaf(pos);
+        CString key;
+        CString value;
+        if (!leaf->GetValue(1, key) || !leaf->GetValue(2, value))
+            continue;
+        if (halcore::detail::equalsNoCase(view(leaf->GetName()), L"Text")) {
+            m_texts[std::wstring(view(key))] = std::wstring(view(value));
+        } else if (halcore::detail::equalsNoCase(view(leaf->GetName()), L"String")) {
+            int id = 0;
+            if (halcore::detail::parseInt(view(key), id) && id >= 0)
+                m_strings[static_cast<UINT>(id)] = std::wstring(view(value));
+        }
+    }
+    return true;
+}

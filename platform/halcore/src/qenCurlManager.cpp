@@ -1,0 +1,123 @@
+#include <halcore/qenCurlManager.h>
+
+#include <halcore/CLogger.h>
+
+#include "detail/Text.h"
+
+#include <curl/curl.h>
+
+#include <atomic>
+#include <cstdio>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <system_error>
+#include <unistd.h>
+
+using halcore::detail::view;
+
+namespace {
+
+std::size_t writeToFile(char* data, std::size_t size, std::size_t count, void* file)
+{
+    return std::fwrite(data, size, count, static_cast<std::FILE*>(file));
+}
+
+struct EasyDeleter {
+    void operator()(CURL* c) const noexcept { curl_easy_cleanup(c); }
+};
+
+void logFailure(const CString& url, const std::string& why)
+{
+    CLogger::GetInstance()->Write(L"WARNING", __FILE__, __LINE__,
+                                 CString(L"Download failed: ") + url + L": " +
+                                     CString(halcore::detail::fromUtf8(why)));
+}
+
+}  // namespace
+
+qenCurlManager* GetCurlManager(int id)
+{
+    static std::mutex mutex;
+    // Never destroyed, so that callers may keep the pointer until the very end.
+    static auto* managers = new std::map<int, std::unique_ptr<qenCurlManager>>;
+    std::lock_guard lock(mutex);
+    auto& slot = (*managers)[id];
+    if (!slot) {
+        static std::once_flag curlInit;
+        std::call_once(curlInit, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+        slot.reset(new qenCurlManager);
+    }
+    return slot.get();
+}
+
+int qenCurlManager::downloadFile(const CString& localPath, const CString& url, bool bCreateDirs, int timeoutMs)
+{
+    namespace fs = std::filesystem;
+    const fs::path target = halcore::detail::nativePath(view(localPath));
+    if (target.empty() || url.IsEmpty()) {
+        logFailure(url, "no target or no address");
+        return -1;
+    }
+    std::error_code ec;
+    if (bCreateDirs && target.has_parent_path())
+        fs::create_directories(target.parent_path(), ec);
+
+    static std::atomic<unsigned> counter{0};
+    const fs::path part = target.string() + ".part-" + std::to_string(::getpid()) + "-" + std::to_string(++counter);
+    std::FILE* file = std::fopen(part.c_str(), "wbe");
+    if (!file) {
+        logFailure(url, "cannot write " + part.string());
+        return -1;
+    }
+
+    std::unique_ptr<CURL, EasyDeleter> curl(curl_easy_init());
+    if (!curl) {
+        std::fclose(file);
+        fs::remove(part, ec);
+        return CURLE_FAILED_INIT;
+    }
+    const std::string address = halcore::detail::toUtf8(view(url));
+    char errorBuffer[CURL_ERROR_SIZE] = {};
+    CURL* c = curl.get();
+    curl_easy_setopt(c, CURLOPT_URL, address.c_str());
+    curl_easy_setopt(c, CURLOPT_ERRORBUFFER, errorBuffer);
+    curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, writeToFile);
+    curl_easy_setopt(c, CURLOPT_WRITEDATA, file);
+    curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(c, CURLOPT_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(c, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(c, CURLOPT_FOLLOWLOCATION, 1L);
+    curl_easy_setopt(c, CURLOPT_MAXREDIRS, 10L);
+    curl_easy_setopt(c, CURLOPT_SSL_VERIFYPEER, 1L);
+    curl_easy_setopt(c, CURLOPT_SSL_VERIFYHOST, 2L);
+    if (timeoutMs > 0)
+        curl_easy_setopt(c, CURLOPT_TIMEOUT_MS, static_cast<long>(timeoutMs));
+
+    const CURLcode rc = curl_easy_perform(c);
+    long status = 0;
+    curl_easy_getinfo(c, CURLINFO_RESPONSE_CODE, &status);
+    const bool closed = std::fclose(file) == 0;
+
+    int result = 0;
+    if (rc != CURLE_OK) {
+        result = static_cast<int>(rc);
+        logFailure(url, errorBuffer[0] ? errorBuffer : curl_easy_strerror(rc));
+    } else if (status >= 400) {
+        result = static_cast<int>(status);
+        logFailure(url, "HTTP status " + std::to_string(status));
+    } else if (!closed) {
+        result = -1;
+        logFailure(url, "cannot write " + part.string());
+    } else {
+        fs::rename(part, target, ec);
+        if (ec) {
+            result = -1;
+            logFailure(url, "cannot write " + target.string() + ": " + ec.message());
+        }
+    }
+    if (result != 0)
+        fs::remove(part, ec);
+    return result;
+}

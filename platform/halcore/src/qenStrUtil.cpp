@@ -1,0 +1,150 @@
+#include <halcore/qenStrUtil.h>
+
+#include <halcore/CLogger.h>
+
+#include "detail/DecoratedName.h"
+#include "detail/Text.h"
+
+#include <win/CRuntime.h>
+
+#include <cstdio>
+
+using halcore::detail::view;
+
+std::string qenStrUtil::translateDecoratedName(std::string_view decorated)
+{
+    if (decorated.empty() || decorated.front() != '?')
+        return std::string(decorated);
+    return halcore::detail::msvcToItanium(decorated);
+}
+
+CString qenStrUtil::GetSubStr(const CString& text, int field, wchar_t sep)
+{
+    if (field < 1)
+        return CString();
+    int start = 0;
+    for (int i = 1; i < field; ++i) {
+        const int next = text.Find(sep, start);
+        if (next < 0)
+            return CString();
+        start = next + 1;
+    }
+    const int end = text.Find(sep, start);
+    return end < 0 ? text.Mid(start) : text.Mid(start, end - start);
+}
+
+bool qenStrUtil::BeginsWith(const CString& text, const CString& prefix, bool bNoCase)
+{
+    if (prefix.GetLength() > text.GetLength())
+        return false;
+    const std::wstring_view head = view(text).substr(0, static_cast<std::size_t>(prefix.GetLength()));
+    return bNoCase ? halcore::detail::equalsNoCase(head, view(prefix)) : head == view(prefix);
+}
+
+wchar_t qenStrUtil::GetLastChar(const CString& text)
+{
+    return text.IsEmpty() ? L'\0' : text[text.GetLength() - 1];
+}
+
+CString qenStrUtil::removeAllNonNumeric(const CString& text)
+{
+    CString out;
+    for (wchar_t c : view(text))
+        if (c >= L'0' && c <= L'9')
+            out += c;
+    return out;
+}
+
+bool qenStrUtil::MatchesWildcardPattern(const CString& text, const CString& pattern, bool bNoCase)
+{
+    const std::wstring_view t = view(text);
+    const std::wstring_view p = view(pattern);
+    auto same = [bNoCase](wchar_t a, wchar_t b) {
+        return a == b || (bNoCase && qenwin::lowerChar(a) == qenwin::lowerChar(b));
+    };
+    // Greedy matching with one backtrack point: linear in practice, never exponential.
+    std::size_t ti = 0, pi = 0, starP = std::wstring_view::npos, starT = 0;
+    while (ti < t.size()) {
+        if (pi < p.size() && p[pi] == L'*') {
+            starP = pi++;
+            starT = ti;
+        } else if (pi < p.size() && (p[pi] == L'?' || same(p[pi], t[ti]))) {
+            ++pi;
+            ++ti;
+        } else if (starP != std::wstring_view::npos) {
+            pi = starP + 1;
+            ti = ++starT;
+        } else {
+            return false;
+        }
+    }
+    while (pi < p.size() && p[pi] == L'*')
+        ++pi;
+    return pi == p.size();
+}
+
+namespace {
+
+int lastOccurrence(const CString& text, const CString& what)
+{
+    if (what.IsEmpty())
+        return -1;
+    const std::size_t at = view(text).rfind(view(what));
+    return at == std::wstring_view::npos ? -1 : static_cast<int>(at);
+}
+
+}  // namespace
+
+CString qenStrUtil::SubStrLeftFromLastOccurence(const CString& text, const CString& what)
+{
+    const int at = lastOccurrence(text, what);
+    return at < 0 ? text : text.Left(at);
+}
+
+CString qenStrUtil::SubStrRightFromLastOccurence(const CString& text, const CString& what)
+{
+    const int at = lastOccurrence(text, what);
+    return at < 0 ? text : text.Mid(at + what.GetLength());
+}
+
+bool qenStrUtil::writeStringlistToFile(const CString& path, const CStringArray& lines, UINT codePage, bool bAppend)
+{
+    std::vector<const CString*> all;
+    for (INT_PTR i = 0; i < lines.GetSize(); ++i)
+        all.push_back(&lines[i]);
+    return writeLines(path, all, codePage, bAppend);
+}
+
+bool qenStrUtil::writeStringlistToFile(const CString& path, const CStringList& lines, UINT codePage, bool bAppend)
+{
+    std::vector<const CString*> all;
+    for (POSITION pos = lines.GetHeadPosition(); pos;)
+        all.push_back(&lines.GetNext(pos));
+    return writeLines(path, all, codePage, bAppend);
+}
+
+bool qenStrUtil::writeLines(const CString& path, const std::vector<const CString*>& lines, UINT codePage,
+                            bool bAppend)
+{
+    std::wstring text;
+    for (const CString* line : lines) {
+        text += view(*line);
+        text += L'\n';
+    }
+    std::string bytes;
+    try {
+        bytes = qenwin::wideToCodePage(text, codePage);
+    } catch (const std::exception&) {
+        CLogger::GetInstance()->Write(L"ERROR", __FILE__, __LINE__, CString(L"Code page not available: ") + path);
+        return false;
+    }
+    const std::string native = halcore::detail::nativePath(view(path));
+    if (bAppend) {
+        std::FILE* f = std::fopen(native.c_str(), "abe");
+        if (!f)
+            return false;
+        const bool ok = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
+        return std::fclose(f) == 0 && ok;
+    }
+    return halcore::detail::writeFileAtomic(native, bytes);
+}

@@ -1,0 +1,200 @@
+#include <halcore/CFilePath.h>
+#include <halcore/CNode.h>
+#include <halcore/TreeItems.h>
+
+#include <qentest/TestEnv.h>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+void expectSameTree(const CNode& a, const CNode& b)
+{
+    ASSERT_EQ(a.GetName(), b.GetName());
+    ASSERT_EQ(a.NrOfLeaves(), b.NrOfLeaves()) << a.GetName().GetString();
+    ASSERT_EQ(a.NrOfChildren(), b.NrOfChildren()) << a.GetName().GetString();
+    POSITION pa = a.GetFirstLeafPos();
+    POSITION pb = b.GetFirstLeafPos();
+    while (pa) {
+        const CLeaf* la = a.GetNextLeaf(pa);
+        const CLeaf* lb = b.GetNextLeaf(pb);
+        EXPECT_EQ(la->GetName(), lb->GetName());
+        EXPECT_EQ(la->HasValue(), lb->HasValue()) << la->GetName().GetString();
+        EXPECT_EQ(la->GetRawData(), lb->GetRawData()) << la->GetName().GetString();
+    }
+    pa = a.GetFirstChildPos();
+    pb = b.GetFirstChildPos();
+    while (pa)
+        expectSameTree(*a.GetNextChild(pa), *b.GetNextChild(pb));
+}
+
+std::unique_ptr<CNode> sampleTree()
+{
+    auto root = std::make_unique<CNode>(L"Gebäude");
+    root->AddLeaf(L"Name")->SetOnlyValue(L"Haus: Süd\nzweite Zeile");
+    CLeaf* size = root->AddLeaf(L"Size");
+    size->SetFirstValue(10.5);
+    size->SetNextValue(20);
+    size->SetNextValue(L"a:b");
+    size->SetNextValue(L"");
+    size->ExitSetValues();
+    root->AddLeaf(L"Flag");
+    root->AddLeaf(L"Empty")->SetOnlyValue(L"");
+    root->AddLeaf(L" odd = name{} \\")->SetOnlyValue(L"  blanks kept  ");
+    CNode* storey = root->AddChild(L"Geschoss");
+    storey->AddLeaf(L"Höhe")->SetOnlyValue(L"2.8");
+    CNode* room = storey->AddChild(new CNode(L"Raum"));
+    room->AddLeaf(L"Fläche")->SetOnlyValue(L"12,5 m²");
+    room->AddChild(L"#not a comment");
+    root->AddChild(L"Geschoss")->AddLeaf(L"Höhe")->SetOnlyValue(L"3.1");
+    return root;
+}
+
+}  // namespace
+
+TEST(TreeFile, WrittenTreeReadsBackNodeByNode)
+{
+    const auto tree = sampleTree();
+    const CFilePath path(CString(qentest::testPath("tree.prd").wstring().c_str()));
+    ASSERT_TRUE(tree->WriteToFile(path));
+
+    std::unique_ptr<CNode> back(TreeItems::ReadFromFile(path));
+    ASSERT_TRUE(back);
+    expectSameTree(*tree, *back);
+
+    // The values themselves, decoded.
+    CString text;
+    CLeaf* size = back->FindLeaf(L"size");
+    ASSERT_TRUE(size);
+    double d = 0;
+    int i = 0;
+    EXPECT_TRUE(size->GetFirstValue(d));
+    EXPECT_EQ(d, 10.5);
+    EXPECT_TRUE(size->GetNextValue(i));
+    EXPECT_EQ(i, 20);
+    EXPECT_TRUE(size->GetNextValue(text));
+    EXPECT_EQ(text, L"a:b");
+    EXPECT_TRUE(size->GetNextValue(text));
+    EXPECT_EQ(text, L"");
+    EXPECT_FALSE(size->GetNextValue(text));
+    EXPECT_EQ(back->FindLeaf(L"Name")->GetOnlyValue(), L"Haus: Süd\nzweite Zeile");
+    EXPECT_EQ(back->FindLeaf(L" odd = name{} \\")->GetOnlyValue(), L"  blanks kept  ");
+    EXPECT_FALSE(back->FindLeaf(L"Flag")->HasValue());
+    EXPECT_FALSE(back->FindLeaf(L"Flag")->GetFirstValue(text));
+    EXPECT_TRUE(back->FindLeaf(L"Empty")->GetFirstValue(text));
+    EXPECT_EQ(back->GetStrLeafValue(L"Geschoss\\Raum", L"Fläche"), L"12,5 m²");
+
+    // The same text comes out of a second write.
+    CString first;
+    CString second;
+    tree->WriteToString(first);
+    back->WriteToString(second);
+    EXPECT_EQ(first, second);
+}
+
+TEST(TreeFile, FixedTextReads)
+{
+    // CRLF, a byte-order mark, comments, indentation and escapes as a hand-written file has them.
+    const CString text(L"\xFEFF# header\r\nRoot {\r\n\tA=1:2\\:3:x\r\n  # inside\r\n  Child {\r\n    B\r\n  }\r\n}\r\n");
+    std::unique_ptr<CNode> root(TreeItems::ReadFromString(text));
+    ASSERT_TRUE(root);
+    EXPECT_EQ(root->GetName(), L"Root");
+    EXPECT_EQ(root->GetStrLeafValue(L"", L"A", 2), L"2:3");
+    EXPECT_EQ(root->GetStrLeafValue(L"", L"A", 3), L"x");
+    EXPECT_EQ(root->GetStrLeafValue(L"", L"A", 4, L':', L"none"), L"none");
+    POSITION pos = nullptr;
+    CNode* child = root->GetFirstChild(pos);
+    ASSERT_TRUE(child);
+    EXPECT_EQ(child->GetName(), L"Child");
+    EXPECT_EQ(pos, nullptr);
+    EXPECT_TRUE(child->FindLeaf(L"B"));
+}
+
+TEST(TreeFile, DblLeafValue)
+{
+    std::unique_ptr<CNode> root(TreeItems::ReadFromString(L"R {\n  S {\n    T {\n      H=2.5:x:-1e3\n    }\n  }\n}\n"));
+    ASSERT_TRUE(root);
+    EXPECT_EQ(root->GetDblLeafValue(L"S/T", L"H", 1, L':', 7), 2.5);
+    EXPECT_EQ(root->GetDblLeafValue(L"S\\T", L"H", 3, L':', 7), -1000);
+    EXPECT_EQ(root->GetDblLeafValue(L"S\\T", L"Missing", 1, L':', 7), 7);  // no such leaf
+    EXPECT_EQ(root->GetDblLeafValue(L"S\\X", L"H", 1, L':', 7), 7);        // no such node
+    EXPECT_EQ(root->GetDblLeafValue(L"S\\T", L"H", 2, L':', 7), 7);        // no number
+    EXPECT_EQ(root->GetDblLeafValue(L"S\\T", L"H", 4, L':', 7), 7);        // no such value
+}
+
+TEST(TreeFile, BadTextGivesNull)
+{
+    const wchar_t* cases[] = {
+        L"",                       // nothing
+        L"# only a comment\n",     // no node
+        L"A {\n  B=1\n",           // unclosed
+        L"A {\n}\n}\n",            // too many closes
+        L"A {\n}\nB {\n}\n",       // two roots
+        L"X=1\nA {\n}\n",          // leaf outside
+    };
+    for (const wchar_t* text : cases)
+        EXPECT_EQ(TreeItems::ReadFromString(text), nullptr) << CW2A(text).str();
+    EXPECT_EQ(TreeItems::ReadFromFile(CFilePath(L"C:\\missing\\file.prd")), nullptr);
+}
+
+TEST(TreeFile, FindAfterAndWalks)
+{
+    CNode root(L"R");
+    CLeaf* a1 = root.AddLeaf(L"A");
+    root.AddLeaf(L"B");
+    CLeaf* a2 = root.AddLeaf(L"a");
+    EXPECT_EQ(root.FindLeaf(L"A"), a1);
+    EXPECT_EQ(root.FindLeaf(L"A", a1), a2);
+    EXPECT_EQ(root.FindLeaf(L"A", a2), nullptr);
+    CNode* c1 = root.AddChild(L"C");
+    CNode* c2 = root.AddChild(L"C");
+    EXPECT_EQ(root.FindChild(L"c", c1), c2);
+    c2->SetName(L"D");
+    EXPECT_EQ(root.FindChild(L"D"), c2);
+
+    int leaves = 0;
+    for (POSITION pos = root.GetFirstLeafPos(); pos;) {
+        root.GetNextLeaf(pos);
+        ++leaves;
+    }
+    EXPECT_EQ(leaves, 3);
+}
+
+TEST(TreeLeaf, TypedValuesAndStrictNumbers)
+{
+    CLeaf leaf(L"L", L" 12abc:3.5:x:1");
+    int i = -1;
+    double d = 0;
+    bool b = false;
+    EXPECT_TRUE(leaf.GetFirstValue(i));
+    EXPECT_EQ(i, 12);  // read as the C runtime reads it
+    EXPECT_FALSE(leaf.GetFirstValue(i, L':', true));  // not a whole number
+    EXPECT_TRUE(leaf.GetNextValue(d, true));
+    EXPECT_EQ(d, 3.5);
+    EXPECT_TRUE(leaf.GetNextValue(i));
+    EXPECT_EQ(i, 0);
+    EXPECT_TRUE(leaf.GetNextValue(b));
+    EXPECT_TRUE(b);
+    EXPECT_FALSE(leaf.GetNextValue(i));
+    EXPECT_EQ(leaf.GetValueCount(), 4);
+
+    CLeaf point(L"1011");
+    point.SetFirstValue(1.0, L"%f");
+    point.SetNextValue(2.5, L"%f");
+    point.SetNextValue(-3.0, L"%f");
+    point.ExitSetValues();
+    EXPECT_EQ(point.GetRawData(), L"1.000000:2.500000:-3.000000");
+
+    // Another separator: ':' then stays inside values.
+    CLeaf semi(L"S");
+    semi.SetFirstValue(L"a:b", L';');
+    semi.SetNextValue(L"c;d");
+    semi.ExitSetValues();
+    CString v;
+    EXPECT_TRUE(semi.GetFirstValue(v, L';'));
+    EXPECT_EQ(v, L"a:b");
+    EXPECT_TRUE(semi.GetNextValue(v));
+    EXPECT_EQ(v, L"c;d");
+}

@@ -1,0 +1,64 @@
+#pragma once
+// CDialog in the headless model. DoModal creates the window with the controls of the template
+// registered for the dialog's number, sends WM_INITDIALOG (OnInitDialog, which loads the data
+// with UpdateData(FALSE)), then runs the next script registered for the dialog (or for any
+// dialog). A script sets control values and presses buttons: IDOK runs OnOK (UpdateData(TRUE);
+// a failed exchange keeps the dialog open), IDCANCEL runs OnCancel. Without a script OK is
+// pressed (the default button). A dialog still open when its script ends is cancelled.
+#include <mfc/AfxControls.h>
+#include <mfc/CWnd.h>
+#include <win/UiService.h>
+
+#include <cstddef>
+#include <functional>
+
+class CDialog;
+
+namespace qenmfc {
+
+using DialogScript = std::function<void(CDialog&)>;
+// templateId 0: for whichever dialog runs next. Scripts are used once, in order.
+MFC_API void pushDialogScript(UINT templateId, DialogScript script);
+MFC_API void clearDialogScripts() noexcept;
+MFC_API std::size_t pendingDialogScripts() noexcept;
+
+}  // namespace qenmfc
+
+class MFC_API CDialog : public CWnd {
+    DECLARE_DYNAMIC(CDialog)
+public:
+    CDialog() = default;
+    explicit CDialog(UINT templateId, CWnd* parent = nullptr);
+    explicit CDialog(LPCTSTR templateName, CWnd* parent = nullptr);
+    ~CDialog() override;
+
+    // The result passed to EndDialog, or -1.
+    virtual INT_PTR DoModal();
+    // Modeless: creates the window and sends WM_INITDIALOG; DestroyWindow ends it.
+    virtual BOOL Create(UINT templateId, CWnd* parent = nullptr);
+    void EndDialog(int result);
+    virtual BOOL OnInitDialog();
+    virtual void OnOK();
+    virtual void OnCancel();
+
+    // A click on a button (ignored for a disabled or missing-window button): check boxes toggle,
+    // radio buttons check themselves in their group, then WM_COMMAND reaches the dialog.
+    BOOL PressButton(int id);
+    // Whether the modal loop still runs.
+    BOOL IsModalOpen() const noexcept { return m_modalOpen && !m_ended; }
+    UINT GetTemplateId() const noexcept { return m_nIDHelp; }
+
+    UINT m_nIDHelp = 0;
+    LPCTSTR m_lpszTemplateName = nullptr;
+
+protected:
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+    BOOL OnCmdMsg(UINT id, int code, void* extra, AFX_CMDHANDLERINFO* handlerInfo) override;
+    void OnClose() override { OnCancel(); }
+
+private:
+    CString m_templateName;
+    int m_nModalResult = -1;
+    bool m_modalOpen = false;
+    bool m_ended = false;
+};

@@ -1,0 +1,126 @@
+#pragma once
+// The headless window model. A window exists between its creation (CDialog::DoModal or
+// Create) and DestroyWindow; it keeps its text, enabled and visible state and, for a dialog,
+// its controls by id. Controls come from the dialog template registered for the dialog's
+// number (qenmfc::registerDialogTemplate) or into being on first use of their id.
+// A CWnd object of a control (a dialog member bound by DDX_Control or SubclassDlgItem, or
+// what GetDlgItem answers) reads and writes the control's state in its dialog.
+// Without a window, setters do nothing and getters answer empty values.
+#include <mfc/CCmdTarget.h>
+#include <mfc/CString.h>
+#include <mfc/WindowMessages.h>
+
+#include <memory>
+#include <vector>
+
+class CDataExchange;
+
+namespace qenmfc {
+
+enum class ControlKind { Generic, Static, Edit, PushButton, CheckBox, RadioButton, ComboBox, DropDownList, ListBox };
+
+struct ControlSpec {
+    int id = 0;
+    ControlKind kind = ControlKind::Generic;
+    CString text;
+    bool group = false;  // starts a group (radio buttons run up to the next group start)
+};
+
+struct DialogTemplate {
+    CString caption;
+    std::vector<ControlSpec> controls;  // in tab order
+};
+
+MFC_API void registerDialogTemplate(UINT templateId, DialogTemplate dialogTemplate);
+MFC_API void unregisterDialogTemplate(UINT templateId);
+
+namespace detail {
+struct Control;
+struct WindowData;
+}  // namespace detail
+
+}  // namespace qenmfc
+
+class MFC_API CWnd : public CCmdTarget {
+    DECLARE_DYNAMIC(CWnd)
+public:
+    CWnd();
+    ~CWnd() override;
+    CWnd(const CWnd&) = delete;
+    CWnd& operator=(const CWnd&) = delete;
+
+    HWND m_hWnd = nullptr;
+    HWND GetSafeHwnd() const noexcept { return m_hWnd; }
+    // The window or control of a live handle, or null.
+    static CWnd* FromHandle(HWND handle);
+    operator HWND() const noexcept { return m_hWnd; }
+
+    void SetWindowText(LPCTSTR text);
+    void GetWindowText(CString& text) const;
+    int GetWindowText(LPTSTR buffer, int maxCount) const;
+    int GetWindowTextLength() const;
+    // Both answer the previous state (EnableWindow: nonzero when it was disabled).
+    BOOL EnableWindow(BOOL enable = TRUE);
+    BOOL IsWindowEnabled() const;
+    BOOL ShowWindow(int showCommand);
+    BOOL IsWindowVisible() const;
+
+    int GetDlgCtrlID() const noexcept { return m_nID; }
+    CWnd* GetParent() const noexcept { return m_pParentWnd; }
+    // The control with that id (made on first use), or null when the window does not exist.
+    CWnd* GetDlgItem(int id) const;
+    void SetDlgItemText(int id, LPCTSTR text);
+    int GetDlgItemText(int id, CString& text) const;
+    int GetDlgItemText(int id, LPTSTR buffer, int maxCount) const;
+    void SetDlgItemInt(int id, UINT value, BOOL isSigned = TRUE);
+    UINT GetDlgItemInt(int id, BOOL* translated = nullptr, BOOL isSigned = TRUE) const;
+    void CheckDlgButton(int id, UINT check);
+    UINT IsDlgButtonChecked(int id) const;
+    // Checks check and clears the other buttons of first..last.
+    void CheckRadioButton(int firstId, int lastId, int checkId);
+    // The checked button of first..last, or 0.
+    int GetCheckedRadioButton(int firstId, int lastId) const;
+
+    // Binds this object to the dialog's control id.
+    BOOL SubclassDlgItem(UINT id, CWnd* parent);
+    void UnsubclassWindow() { detach(); }
+
+    LRESULT SendMessage(UINT message, WPARAM wParam = 0, LPARAM lParam = 0);
+    // Runs DoDataExchange: TRUE when every exchange succeeded.
+    BOOL UpdateData(BOOL saveAndValidate = TRUE);
+    virtual BOOL DestroyWindow();
+
+    // The kind of control this class stands for.
+    virtual qenmfc::ControlKind controlKind() const noexcept { return qenmfc::ControlKind::Generic; }
+
+protected:
+    virtual LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam);
+    virtual LRESULT DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam);
+    // WM_COMMAND: routes the control id and notification code through OnCmdMsg.
+    virtual BOOL OnCommand(WPARAM wParam, LPARAM lParam);
+    virtual void DoDataExchange(CDataExchange* dx);
+    virtual void OnDestroy() {}
+    virtual void OnClose();
+
+    // Window life of the headless model.
+    void createWindow(const qenmfc::DialogTemplate* dialogTemplate);
+    void destroyWindowData() noexcept;
+    // The state of this window or control; null without a window.
+    qenmfc::detail::Control* state() const;
+    // The control state with that id in this window, made when missing (null without a window).
+    qenmfc::detail::Control* controlState(int id, qenmfc::ControlKind kindIfNew) const;
+    // The controls of the group that starts with id (radio buttons), in tab order.
+    std::vector<int> groupOf(int id) const;
+
+    CWnd* m_pParentWnd = nullptr;
+    int m_nID = 0;
+
+private:
+    friend class CDialog;
+    friend class CDataExchange;
+    void attach(CWnd* parent, int id, qenmfc::detail::Control* control) noexcept;
+    void detach() noexcept;
+
+    bool m_bControl = false;
+    std::unique_ptr<qenmfc::detail::WindowData> m_data;
+};

@@ -1,0 +1,11 @@
+#pragma once
+// Everything of the Windows stand-in.
+#include <win/CodePage.h>
+#include <win/CRuntime.h>
+#include <win/DelayImport.h>
+#include <win/FileApi.h>
+#include <win/Module.h>
+#include <win/Path.h>
+#include <win/UiService.h>
+#include <win/WinError.h>
+#include <win/WinTypes.h>
