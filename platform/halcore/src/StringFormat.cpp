@@ -46,9 +46,9 @@ std::size_t conversionLength(std::wstring_view text, std::size_t i)
     return 0;
 }
 
-std::wstring formatOne(std::wstring_view spec, const CFormatParam& p)
+std::wstring formatOne(std::wstring_view convSpec, const CFormatParam& p)
 {
-    const wchar_t conv = spec.back();
+    const wchar_t conv = convSpec.back();
     qenmfc::FormatArg arg;
     std::wstring textHolder;
     if (conv == L's' || conv == L'S') {
@@ -61,7 +61,7 @@ std::wstring formatOne(std::wstring_view spec, const CFormatParam& p)
         }
         arg.kind = qenmfc::FormatArg::Kind::Wide;
         arg.w = textHolder.c_str();
-        std::wstring wide(spec.substr(0, spec.size() - 1));
+        std::wstring wide(convSpec.substr(0, convSpec.size() - 1));
         wide += L's';
         return qenmfc::formatArgs(wide, &arg, 1);
     }
@@ -87,7 +87,7 @@ std::wstring formatOne(std::wstring_view spec, const CFormatParam& p)
         arg.kind = qenmfc::FormatArg::Kind::Signed;
         arg.i = i;
     }
-    return qenmfc::formatArgs(spec, &arg, 1);
+    return qenmfc::formatArgs(convSpec, &arg, 1);
 }
 
 }  // namespace
@@ -135,8 +135,8 @@ CString StringUtils::DoubleToString(double value, int decimals)
         value = 0;  // no "-0"
     if (decimals < 0)
         return CString(halcore::detail::doubleToText(value));
-    const std::wstring spec = L"%." + std::to_wstring(decimals > 30 ? 30 : decimals) + L"f";
-    std::wstring text = qenmfc::format(spec.c_str(), value);
+    const std::wstring convSpec = L"%." + std::to_wstring(decimals > 30 ? 30 : decimals) + L"f";
+    std::wstring text = qenmfc::format(convSpec.c_str(), value);
     if (text.find(L'.') != std::wstring::npos) {
         while (!text.empty() && text.back() == L'0')
             text.pop_back();

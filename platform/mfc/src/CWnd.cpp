@@ -135,13 +135,13 @@ void CWnd::createWindow(const qenmfc::DialogTemplate* dialogTemplate)
     m_data = std::make_unique<WindowData>();
     if (dialogTemplate) {
         m_data->self.text = dialogTemplate->caption;
-        for (const qenmfc::ControlSpec& spec : dialogTemplate->controls) {
+        for (const qenmfc::ControlSpec& ctl : dialogTemplate->controls) {
             auto c = std::make_unique<Control>();
-            c->id = spec.id;
-            c->kind = spec.kind;
-            c->text = spec.text;
-            c->group = spec.group;
-            addHandle(reinterpret_cast<HWND>(c.get()), this, spec.id);
+            c->id = ctl.id;
+            c->kind = ctl.kind;
+            c->text = ctl.text;
+            c->group = ctl.group;
+            addHandle(reinterpret_cast<HWND>(c.get()), this, ctl.id);
             m_data->controls.push_back(std::move(c));
         }
     }

@@ -259,7 +259,7 @@ bool MsvcParser::parse()
             params.push_back(std::move(p));
         }
     }
-    // Throw specification 'Z'; nothing may follow.
+    // Exception list 'Z'; nothing may follow.
     return eat('Z') && i_ == s_.size();
 }
 
