@@ -151,54 +151,54 @@ private:
             out_.push_back(C('%'));
             return i + 1;
         }
-        Spec spec;
+        Spec conv;
         while (i < fmt_.size()) {
             const C f = fmt_[i];
             if (f == C('-') || f == C('+') || f == C(' ') || f == C('#') || f == C('0')) {
-                if (spec.flags.find(static_cast<char>(f)) == std::string::npos)
-                    spec.flags.push_back(static_cast<char>(f));
+                if (conv.flags.find(static_cast<char>(f)) == std::string::npos)
+                    conv.flags.push_back(static_cast<char>(f));
                 ++i;
             } else {
                 break;
             }
         }
         bool star = false;
-        bool fieldOk = field(i, spec.width, star);
-        if (fieldOk && star && spec.width < 0) {
-            if (!spec.leftAlign())
-                spec.flags.push_back('-');
-            spec.width = -spec.width;
+        bool fieldOk = field(i, conv.width, star);
+        if (fieldOk && star && conv.width < 0) {
+            if (!conv.leftAlign())
+                conv.flags.push_back('-');
+            conv.width = -conv.width;
         }
         if (i < fmt_.size() && fmt_[i] == C('.')) {
             ++i;
-            spec.precision = 0;
+            conv.precision = 0;
             bool pstar = false;
-            if (!field(i, spec.precision, pstar))
+            if (!field(i, conv.precision, pstar))
                 fieldOk = false;
-            if (pstar && spec.precision < 0)
-                spec.precision = -1;
+            if (pstar && conv.precision < 0)
+                conv.precision = -1;
         }
         using Len = Spec::Len;
         if (startsWith(i, "I64")) {
-            spec.len = Len::I64;
+            conv.len = Len::I64;
             i += 3;
         } else if (startsWith(i, "I32")) {
-            spec.len = Len::I32;
+            conv.len = Len::I32;
             i += 3;
         } else if (startsWith(i, "hh")) {
-            spec.len = Len::hh;
+            conv.len = Len::hh;
             i += 2;
         } else if (startsWith(i, "ll")) {
-            spec.len = Len::ll;
+            conv.len = Len::ll;
             i += 2;
         } else if (i < fmt_.size()) {
             switch (static_cast<char>(fmt_[i])) {
-            case 'h': spec.len = Len::h; ++i; break;
-            case 'l': spec.len = Len::l; ++i; break;
-            case 'I': spec.len = Len::I; ++i; break;
-            case 'z': case 'j': case 't': spec.len = Len::z; ++i; break;
-            case 'L': spec.len = Len::L; ++i; break;
-            case 'w': spec.len = Len::w; ++i; break;
+            case 'h': conv.len = Len::h; ++i; break;
+            case 'l': conv.len = Len::l; ++i; break;
+            case 'I': conv.len = Len::I; ++i; break;
+            case 'z': case 'j': case 't': conv.len = Len::z; ++i; break;
+            case 'L': conv.len = Len::L; ++i; break;
+            case 'w': conv.len = Len::w; ++i; break;
             default: break;
             }
         }
@@ -208,27 +208,27 @@ private:
             return fmt_.size();
         }
         const C cc = fmt_[i];
-        spec.conv = (cc >= C(0x20) && cc < C(0x7F)) ? static_cast<char>(cc) : '?';
+        conv.conv = (cc >= C(0x20) && cc < C(0x7F)) ? static_cast<char>(cc) : '?';
         const std::size_t end = i + 1;
         if (!fieldOk) {
             marker("bad", start, end);
             return end;
         }
-        switch (spec.conv) {
+        switch (conv.conv) {
         case 'd': case 'i': case 'u': case 'o': case 'x': case 'X':
-            integer(spec, start, end);
+            integer(conv, start, end);
             break;
         case 'e': case 'E': case 'f': case 'F': case 'g': case 'G': case 'a': case 'A':
-            floating(spec, start, end);
+            floating(conv, start, end);
             break;
         case 'c': case 'C':
-            character(spec, start, end);
+            character(conv, start, end);
             break;
         case 's': case 'S':
-            string(spec, start, end);
+            string(conv, start, end);
             break;
         case 'p':
-            pointer(spec, start, end);
+            pointer(conv, start, end);
             break;
         default:
             // %n and anything unknown: never written through, shown as a marker.
@@ -252,13 +252,13 @@ private:
         return nullptr;
     }
 
-    std::string numberFormat(const Spec& spec, const char* length, char conv) const
+    std::string numberFormat(const Spec& conv, const char* length, char conv) const
     {
-        std::string f = "%" + spec.flags;
-        if (spec.width >= 0)
-            f += std::to_string(spec.width);
-        if (spec.precision >= 0)
-            f += "." + std::to_string(spec.precision);
+        std::string f = "%" + conv.flags;
+        if (conv.width >= 0)
+            f += std::to_string(conv.width);
+        if (conv.precision >= 0)
+            f += "." + std::to_string(conv.precision);
         f += length;
         f.push_back(conv);
         return f;
@@ -280,22 +280,22 @@ private:
         out_.append(big.begin(), big.begin() + n);
     }
 
-    void integer(const Spec& spec, std::size_t start, std::size_t end)
+    void integer(const Spec& conv, std::size_t start, std::size_t end)
     {
         const FormatArg* a = argOf(start, end, {Kind::Signed, Kind::Unsigned});
         if (!a)
             return;
         using Len = Spec::Len;
         const unsigned long long raw = a->u;
-        const bool isSigned = spec.conv == 'd' || spec.conv == 'i';
+        const bool isSigned = conv.conv == 'd' || conv.conv == 'i';
         int bits = 32;
-        switch (spec.len) {
+        switch (conv.len) {
         case Len::hh: bits = 8; break;
         case Len::h: bits = 16; break;
         case Len::ll: case Len::I64: case Len::I: case Len::z: case Len::L: bits = 64; break;
         default: bits = 32; break;  // none, l, I32, w: 32 bits as on the original platform
         }
-        const std::string f = numberFormat(spec, "ll", spec.conv);
+        const std::string f = numberFormat(conv, "ll", conv.conv);
         if (isSigned) {
             long long v = 0;
             switch (bits) {
@@ -313,15 +313,15 @@ private:
         }
     }
 
-    void floating(const Spec& spec, std::size_t start, std::size_t end)
+    void floating(const Spec& conv, std::size_t start, std::size_t end)
     {
         const FormatArg* a = argOf(start, end, {Kind::Double});
         if (!a)
             return;
-        printNumber(numberFormat(spec, "", spec.conv), a->d);
+        printNumber(numberFormat(conv, "", conv.conv), a->d);
     }
 
-    void pointer(const Spec& spec, std::size_t start, std::size_t end)
+    void pointer(const Spec& conv, std::size_t start, std::size_t end)
     {
         const FormatArg* a = argOf(start, end, {Kind::Pointer, Kind::Signed, Kind::Unsigned});
         if (!a)
@@ -330,29 +330,29 @@ private:
             a->kind == Kind::Pointer ? static_cast<unsigned long long>(reinterpret_cast<uintptr_t>(a->p)) : a->u;
         char digits[32];
         std::snprintf(digits, sizeof digits, "%016llX", v);
-        pad(spec, widen<C>(digits));
+        pad(conv, widen<C>(digits));
     }
 
     // Does this conversion want narrow text?
-    bool wantsNarrow(const Spec& spec) const
+    bool wantsNarrow(const Spec& conv) const
     {
         using Len = Spec::Len;
-        if (spec.len == Len::h)
+        if (conv.len == Len::h)
             return true;
-        if (spec.len == Len::l || spec.len == Len::w)
+        if (conv.len == Len::l || conv.len == Len::w)
             return false;
-        const bool upper = spec.conv == 'S' || spec.conv == 'C';
+        const bool upper = conv.conv == 'S' || conv.conv == 'C';
         return kWide ? upper : !upper;
     }
 
-    void pad(const Spec& spec, const std::basic_string<C>& text)
+    void pad(const Spec& conv, const std::basic_string<C>& text)
     {
-        const std::size_t w = spec.width > 0 ? static_cast<std::size_t>(spec.width) : 0;
+        const std::size_t w = conv.width > 0 ? static_cast<std::size_t>(conv.width) : 0;
         if (text.size() >= w) {
             out_ += text;
             return;
         }
-        if (spec.leftAlign()) {
+        if (conv.leftAlign()) {
             out_ += text;
             out_.append(w - text.size(), C(' '));
         } else {
@@ -361,28 +361,28 @@ private:
         }
     }
 
-    void character(const Spec& spec, std::size_t start, std::size_t end)
+    void character(const Spec& conv, std::size_t start, std::size_t end)
     {
         const FormatArg* a = argOf(start, end, {Kind::Signed, Kind::Unsigned});
         if (!a)
             return;
         std::basic_string<C> text;
-        if (wantsNarrow(spec)) {
+        if (wantsNarrow(conv)) {
             const char ch = static_cast<char>(a->u & 0xFF);
             appendConverted(text, std::string_view(&ch, 1));
         } else {
             const wchar_t ch = static_cast<wchar_t>(a->u & (sizeof(wchar_t) == 2 ? 0xFFFFu : 0x1FFFFFu));
             appendConverted(text, std::wstring_view(&ch, 1));
         }
-        pad(spec, text);
+        pad(conv, text);
     }
 
-    void string(const Spec& spec, std::size_t start, std::size_t end)
+    void string(const Spec& conv, std::size_t start, std::size_t end)
     {
         const FormatArg* a = argOf(start, end, {Kind::Narrow, Kind::Wide, Kind::Pointer});
         if (!a)
             return;
-        const std::size_t max = spec.precision >= 0 ? static_cast<std::size_t>(spec.precision) : SIZE_MAX;
+        const std::size_t max = conv.precision >= 0 ? static_cast<std::size_t>(conv.precision) : SIZE_MAX;
         std::basic_string<C> text;
         if (a->kind == Kind::Pointer) {
             // Only a null pointer (nullptr, NULL cast to void*) passes as a string.
@@ -396,7 +396,7 @@ private:
                 appendConverted(text, std::string_view("(null)").substr(0, std::min<std::size_t>(max, 6)));
             } else {
                 std::size_t n = boundedLength(a->s, max);
-                if (spec.precision >= 0)
+                if (conv.precision >= 0)
                     n = utf8Complete(a->s, n);
                 appendConverted(text, std::string_view(a->s, n));
             }
@@ -406,7 +406,7 @@ private:
             else
                 appendConverted(text, std::wstring_view(a->w, boundedLength(a->w, max)));
         }
-        pad(spec, text);
+        pad(conv, text);
     }
 
     std::basic_string_view<C> fmt_;
