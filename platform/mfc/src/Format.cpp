@@ -151,54 +151,54 @@ private:
             out_.push_back(C('%'));
             return i + 1;
         }
-        Spec conv;
+        Spec directive;
         while (i < fmt_.size()) {
             const C f = fmt_[i];
             if (f == C('-') || f == C('+') || f == C(' ') || f == C('#') || f == C('0')) {
-                if (conv.flags.find(static_cast<char>(f)) == std::string::npos)
-                    conv.flags.push_back(static_cast<char>(f));
+                if (directive.flags.find(static_cast<char>(f)) == std::string::npos)
+                    directive.flags.push_back(static_cast<char>(f));
                 ++i;
             } else {
                 break;
             }
         }
         bool star = false;
-        bool fieldOk = field(i, conv.width, star);
-        if (fieldOk && star && conv.width < 0) {
-            if (!conv.leftAlign())
-                conv.flags.push_back('-');
-            conv.width = -conv.width;
+        bool fieldOk = field(i, directive.width, star);
+        if (fieldOk && star && directive.width < 0) {
+            if (!directive.leftAlign())
+                directive.flags.push_back('-');
+            directive.width = -directive.width;
         }
         if (i < fmt_.size() && fmt_[i] == C('.')) {
             ++i;
-            conv.precision = 0;
+            directive.precision = 0;
             bool pstar = false;
-            if (!field(i, conv.precision, pstar))
+            if (!field(i, directive.precision, pstar))
                 fieldOk = false;
-            if (pstar && conv.precision < 0)
-                conv.precision = -1;
+            if (pstar && directive.precision < 0)
+                directive.precision = -1;
         }
         using Len = Spec::Len;
         if (startsWith(i, "I64")) {
-            conv.len = Len::I64;
+            directive.len = Len::I64;
             i += 3;
         } else if (startsWith(i, "I32")) {
-            conv.len = Len::I32;
+            directive.len = Len::I32;
             i += 3;
         } else if (startsWith(i, "hh")) {
-            conv.len = Len::hh;
+            directive.len = Len::hh;
             i += 2;
         } else if (startsWith(i, "ll")) {
-            conv.len = Len::ll;
+            directive.len = Len::ll;
             i += 2;
         } else if (i < fmt_.size()) {
             switch (static_cast<char>(fmt_[i])) {
-            case 'h': conv.len = Len::h; ++i; break;
-            case 'l': conv.len = Len::l; ++i; break;
-            case 'I': conv.len = Len::I; ++i; break;
-            case 'z': case 'j': case 't': conv.len = Len::z; ++i; break;
-            case 'L': conv.len = Len::L; ++i; break;
-            case 'w': conv.len = Len::w; ++i; break;
+            case 'h': directive.len = Len::h; ++i; break;
+            case 'l': directive.len = Len::l; ++i; break;
+            case 'I': directive.len = Len::I; ++i; break;
+            case 'z': case 'j': case 't': directive.len = Len::z; ++i; break;
+            case 'L': directive.len = Len::L; ++i; break;
+            case 'w': directive.len = Len::w; ++i; break;
             default: break;
             }
         }
@@ -208,27 +208,27 @@ private:
             return fmt_.size();
         }
         const C cc = fmt_[i];
-        conv.conv = (cc >= C(0x20) && cc < C(0x7F)) ? static_cast<char>(cc) : '?';
+        directive.conv = (cc >= C(0x20) && cc < C(0x7F)) ? static_cast<char>(cc) : '?';
         const std::size_t end = i + 1;
         if (!fieldOk) {
             marker("bad", start, end);
             return end;
         }
-        switch (conv.conv) {
+        switch (directive.conv) {
         case 'd': case 'i': case 'u': case 'o': case 'x': case 'X':
-            integer(conv, start, end);
+            integer(directive, start, end);
             break;
         case 'e': case 'E': case 'f': case 'F': case 'g': case 'G': case 'a': case 'A':
-            floating(conv, start, end);
+            floating(directive, start, end);
             break;
         case 'c': case 'C':
-            character(conv, start, end);
+            character(directive, start, end);
             break;
         case 's': case 'S':
-            string(conv, start, end);
+            string(directive, start, end);
             break;
         case 'p':
-            pointer(conv, start, end);
+            pointer(directive, start, end);
             break;
         default:
             // %n and anything unknown: never written through, shown as a marker.
@@ -252,13 +252,13 @@ private:
         return nullptr;
     }
 
-    std::string numberFormat(const Spec& conv, const char* length, char conv) const
+    std::string numberFormat(const Spec& directive, const char* length, char conv) const
     {
-        std::string f = "%" + conv.flags;
-        if (conv.width >= 0)
-            f += std::to_string(conv.width);
-        if (conv.precision >= 0)
-            f += "." + std::to_string(conv.precision);
+        std::string f = "%" + directive.flags;
+        if (directive.width >= 0)
+            f += std::to_string(directive.width);
+        if (directive.precision >= 0)
+            f += "." + std::to_string(directive.precision);
         f += length;
         f.push_back(conv);
         return f;
@@ -280,22 +280,22 @@ private:
         out_.append(big.begin(), big.begin() + n);
     }
 
-    void integer(const Spec& conv, std::size_t start, std::size_t end)
+    void integer(const Spec& directive, std::size_t start, std::size_t end)
     {
         const FormatArg* a = argOf(start, end, {Kind::Signed, Kind::Unsigned});
         if (!a)
             return;
         using Len = Spec::Len;
         const unsigned long long raw = a->u;
-        const bool isSigned = conv.conv == 'd' || conv.conv == 'i';
+        const bool isSigned = directive.conv == 'd' || directive.conv == 'i';
         int bits = 32;
-        switch (conv.len) {
+        switch (directive.len) {
         case Len::hh: bits = 8; break;
         case Len::h: bits = 16; break;
         case Len::ll: case Len::I64: case Len::I: case Len::z: case Len::L: bits = 64; break;
         default: bits = 32; break;  // none, l, I32, w: 32 bits as on the original platform
         }
-        const std::string f = numberFormat(conv, "ll", conv.conv);
+        const std::string f = numberFormat(directive, "ll", directive.conv);
         if (isSigned) {
             long long v = 0;
             switch (bits) {
@@ -313,15 +313,15 @@ private:
         }
     }
 
-    void floating(const Spec& conv, std::size_t start, std::size_t end)
+    void floating(const Spec& directive, std::size_t start, std::size_t end)
     {
         const FormatArg* a = argOf(start, end, {Kind::Double});
         if (!a)
             return;
-        printNumber(numberFormat(conv, "", conv.conv), a->d);
+        printNumber(numberFormat(directive, "", directive.conv), a->d);
     }
 
-    void pointer(const Spec& conv, std::size_t start, std::size_t end)
+    void pointer(const Spec& directive, std::size_t start, std::size_t end)
     {
         const FormatArg* a = argOf(start, end, {Kind::Pointer, Kind::Signed, Kind::Unsigned});
         if (!a)
@@ -330,29 +330,29 @@ private:
             a->kind == Kind::Pointer ? static_cast<unsigned long long>(reinterpret_cast<uintptr_t>(a->p)) : a->u;
         char digits[32];
         std::snprintf(digits, sizeof digits, "%016llX", v);
-        pad(conv, widen<C>(digits));
+        pad(directive, widen<C>(digits));
     }
 
     // Does this conversion want narrow text?
-    bool wantsNarrow(const Spec& conv) const
+    bool wantsNarrow(const Spec& directive) const
     {
         using Len = Spec::Len;
-        if (conv.len == Len::h)
+        if (directive.len == Len::h)
             return true;
-        if (conv.len == Len::l || conv.len == Len::w)
+        if (directive.len == Len::l || directive.len == Len::w)
             return false;
-        const bool upper = conv.conv == 'S' || conv.conv == 'C';
+        const bool upper = directive.conv == 'S' || directive.conv == 'C';
         return kWide ? upper : !upper;
     }
 
-    void pad(const Spec& conv, const std::basic_string<C>& text)
+    void pad(const Spec& directive, const std::basic_string<C>& text)
     {
-        const std::size_t w = conv.width > 0 ? static_cast<std::size_t>(conv.width) : 0;
+        const std::size_t w = directive.width > 0 ? static_cast<std::size_t>(directive.width) : 0;
         if (text.size() >= w) {
             out_ += text;
             return;
         }
-        if (conv.leftAlign()) {
+        if (directive.leftAlign()) {
             out_ += text;
             out_.append(w - text.size(), C(' '));
         } else {
@@ -361,28 +361,28 @@ private:
         }
     }
 
-    void character(const Spec& conv, std::size_t start, std::size_t end)
+    void character(const Spec& directive, std::size_t start, std::size_t end)
     {
         const FormatArg* a = argOf(start, end, {Kind::Signed, Kind::Unsigned});
         if (!a)
             return;
         std::basic_string<C> text;
-        if (wantsNarrow(conv)) {
+        if (wantsNarrow(directive)) {
             const char ch = static_cast<char>(a->u & 0xFF);
             appendConverted(text, std::string_view(&ch, 1));
         } else {
             const wchar_t ch = static_cast<wchar_t>(a->u & (sizeof(wchar_t) == 2 ? 0xFFFFu : 0x1FFFFFu));
             appendConverted(text, std::wstring_view(&ch, 1));
         }
-        pad(conv, text);
+        pad(directive, text);
     }
 
-    void string(const Spec& conv, std::size_t start, std::size_t end)
+    void string(const Spec& directive, std::size_t start, std::size_t end)
     {
         const FormatArg* a = argOf(start, end, {Kind::Narrow, Kind::Wide, Kind::Pointer});
         if (!a)
             return;
-        const std::size_t max = conv.precision >= 0 ? static_cast<std::size_t>(conv.precision) : SIZE_MAX;
+        const std::size_t max = directive.precision >= 0 ? static_cast<std::size_t>(directive.precision) : SIZE_MAX;
         std::basic_string<C> text;
         if (a->kind == Kind::Pointer) {
             // Only a null pointer (nullptr, NULL cast to void*) passes as a string.
@@ -396,7 +396,7 @@ private:
                 appendConverted(text, std::string_view("(null)").substr(0, std::min<std::size_t>(max, 6)));
             } else {
                 std::size_t n = boundedLength(a->s, max);
-                if (conv.precision >= 0)
+                if (directive.precision >= 0)
                     n = utf8Complete(a->s, n);
                 appendConverted(text, std::string_view(a->s, n));
             }
@@ -406,7 +406,7 @@ private:
             else
                 appendConverted(text, std::wstring_view(a->w, boundedLength(a->w, max)));
         }
-        pad(conv, text);
+        pad(directive, text);
     }
 
     std::basic_string_view<C> fmt_;
