@@ -1,0 +1,26 @@
+#pragma once
+// The command-line stand-in for the CAD application: loads modules, lists what they registered
+// and unloads them again.
+#include <string>
+#include <vector>
+
+class CadHost {
+public:
+    // Exit codes of run().
+    enum Exit { kOk = 0, kLoadFailed = 1, kUsage = 2, kUnloadFailed = 3 };
+
+    CadHost(int argc, char** argv);
+    int run();
+
+private:
+    void printUsage() const;
+    // Every module of this release beside the host library, ordered by file name.
+    std::vector<std::wstring> modulesOfThisRelease() const;
+    void printClasses() const;
+
+    std::vector<std::wstring> m_modules;
+    bool m_demo = false;
+    bool m_help = false;
+    std::wstring m_usageError;
+    std::string m_program;
+};

@@ -1,0 +1,4 @@
+#pragma once
+#include <acad/AcArray.h>
+
+using AcGeIntArray = AcArray<int>;
