@@ -1,0 +1,55 @@
+#pragma once
+// A polyline through points in space, open or closed. Its vertices are kept with the
+// polyline; its parameter at vertex i is i.
+#include <acad/AcDbCurve.h>
+
+#include <vector>
+
+class ACAD_API AcDb3dPolyline : public AcDbCurve {
+public:
+  ACRX_DECLARE_MEMBERS(AcDb3dPolyline);
+  AcDb3dPolyline();
+  AcDb3dPolyline(AcDb::Poly3dType type, const AcGePoint3dArray& vertices, bool closed = false);
+  ~AcDb3dPolyline() override;
+
+  AcDb::Poly3dType polyType() const;
+  Acad::ErrorStatus setPolyType(AcDb::Poly3dType type);
+  Acad::ErrorStatus makeClosed();
+  Acad::ErrorStatus makeOpen();
+  void setClosed(bool closed);
+
+  unsigned int numVerts() const;
+  Acad::ErrorStatus appendVertex(const AcGePoint3d& point);
+  // Inserts before index (index == numVerts appends).
+  Acad::ErrorStatus insertVertexAt(unsigned int index, const AcGePoint3d& point);
+  Acad::ErrorStatus removeVertexAt(unsigned int index);
+  Acad::ErrorStatus getVertexAt(unsigned int index, AcGePoint3d& point) const;
+  Acad::ErrorStatus setVertexAt(unsigned int index, const AcGePoint3d& point);
+
+  bool isClosed() const override;
+  Acad::ErrorStatus getStartParam(double& param) const override;
+  Acad::ErrorStatus getEndParam(double& param) const override;
+  Acad::ErrorStatus getStartPoint(AcGePoint3d& point) const override;
+  Acad::ErrorStatus getEndPoint(AcGePoint3d& point) const override;
+  Acad::ErrorStatus getPointAtParam(double param, AcGePoint3d& point) const override;
+  Acad::ErrorStatus getDistAtParam(double param, double& dist) const override;
+
+  Acad::ErrorStatus dwgInFields(AcDbDwgFiler* filer) override;
+  Acad::ErrorStatus dwgOutFields(AcDbDwgFiler* filer) const override;
+
+protected:
+  Acad::ErrorStatus subTransformBy(const AcGeMatrix3d& xform) override;
+  Acad::ErrorStatus subGetGeomExtents(AcDbExtents& extents) const override;
+  // One line per segment of non-zero length, with the polyline's properties.
+  Acad::ErrorStatus subExplode(AcDbVoidPtrArray& entitySet) const override;
+  Acad::ErrorStatus subGetGripPoints(AcGePoint3dArray& gripPoints, AcDbIntArray& osnapModes,
+                                     AcDbIntArray& geomIds) const override;
+  Acad::ErrorStatus subMoveGripPointsAt(const AcDbIntArray& indices, const AcGeVector3d& offset) override;
+
+private:
+  unsigned int segmentCount() const;
+
+  std::vector<AcGePoint3d> mVertices;
+  AcDb::Poly3dType mType = AcDb::k3dSimplePoly;
+  bool mClosed = false;
+};

@@ -1,0 +1,74 @@
+#pragma once
+// A block definition: the entities it owns, in the order they were appended.
+#include <memory>
+#include <vector>
+
+#include <acad/AcDbSymbolTableRecord.h>
+#include <acad/AcGePoint3d.h>
+
+class AcDbEntity;
+class AcDbBlockTable;
+class AcDbBlockTableRecord;
+
+class ACAD_API AcDbBlockTableRecordIterator {
+public:
+  ~AcDbBlockTableRecordIterator();
+  void start(bool atBeginning = true, bool skipDeleted = true);
+  bool done() const;
+  void step(bool forward = true, bool skipDeleted = true);
+  Acad::ErrorStatus getEntityId(AcDbObjectId& entityId) const;
+  Acad::ErrorStatus getEntity(AcDbEntity*& entity, AcDb::OpenMode mode = AcDb::kForRead,
+                              bool openErasedEntity = false) const;
+  Acad::ErrorStatus seek(AcDbObjectId id);
+  AcDbBlockTableRecord* blockTableRecord() const { return m_owner; }
+
+private:
+  friend class AcDbBlockTableRecord;
+  AcDbBlockTableRecordIterator(AcDbBlockTableRecord* owner, std::vector<AcDbObjectId> ids, bool atBeginning,
+                               bool skipDeleted);
+  void skip(bool forward);
+  AcDbBlockTableRecord* m_owner;
+  std::vector<AcDbObjectId> m_ids;
+  std::ptrdiff_t m_pos = 0;
+  bool m_skipDeleted = true;
+};
+
+class ACAD_API AcDbBlockTableRecord : public AcDbSymbolTableRecord {
+public:
+  ACRX_DECLARE_MEMBERS(AcDbBlockTableRecord);
+  using TableType = AcDbBlockTable;
+  AcDbBlockTableRecord();
+  ~AcDbBlockTableRecord() override;
+
+  // Adds the entity to the record's database, owned by the record; the entity stays open for
+  // writing and the caller closes it. eNotInDatabase for a record outside a database,
+  // eAlreadyInDb for an entity of a database, eNotOpenForWrite.
+  Acad::ErrorStatus appendAcDbEntity(AcDbEntity* entity);
+  Acad::ErrorStatus appendAcDbEntity(AcDbObjectId& entityId, AcDbEntity* entity);
+  Acad::ErrorStatus newIterator(AcDbBlockTableRecordIterator*& iterator, bool atBeginning = true,
+                                bool skipDeleted = true) const;
+  // Entity ids in order (erased ones included).
+  const std::vector<AcDbObjectId>& entityIds() const { return m_entities; }
+
+  AcGePoint3d origin() const;
+  Acad::ErrorStatus setOrigin(const AcGePoint3d& origin);
+  const ACHAR* comments() const;
+  Acad::ErrorStatus setComments(const ACHAR* comments);
+  // Blocks named "*U<n>" (made by adding a record named "*U").
+  bool isAnonymous() const;
+  // "*Model_Space" and "*Paper_Space".
+  bool isLayout() const;
+
+  Acad::ErrorStatus dwgInFields(AcDbDwgFiler* filer) override;
+  Acad::ErrorStatus dwgOutFields(AcDbDwgFiler* filer) const override;
+
+protected:
+  // Erasing the record erases its entities.
+  Acad::ErrorStatus subErase(bool erasing) override;
+
+private:
+  friend struct AcDbInternals;
+  std::vector<AcDbObjectId> m_entities;
+  AcGePoint3d m_origin;
+  std::wstring m_comments;
+};

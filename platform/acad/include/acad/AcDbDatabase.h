@@ -1,0 +1,178 @@
+#pragma once
+// A drawing database: one object table (ids stable for the database's life, handles
+// persistent), the symbol tables, the named-object dictionary and the header values.
+#include <cstdint>
+#include <memory>
+
+#include <acad/AcDb.h>
+#include <acad/AcDbObjectId.h>
+#include <acad/AcGePoint3d.h>
+#include <acad/AcGeVector3d.h>
+#include <acad/AcRxClass.h>
+
+class AcDbObject;
+class AcDbIdMapping;
+class AcDbDictionary;
+class AcDbBlockTable;
+class AcDbLayerTable;
+class AcDbLinetypeTable;
+class AcDbTextStyleTable;
+class AcDbViewTable;
+class AcDbUCSTable;
+class AcDbViewportTable;
+class AcDbRegAppTable;
+class AcDbDimStyleTable;
+class AcDbTransactionManager;
+struct AcDbDatabaseImpl;
+
+class ACAD_API AcDbDatabase : public AcRxObject {
+public:
+  ACRX_DECLARE_MEMBERS(AcDbDatabase);
+
+  // How readDwgFile shares the file with other databases of the process.
+  enum OpenMode {
+    kForReadAndReadShare = 1,      // others may read it, nobody may write it
+    kForReadAndWriteNoShare = 2,   // nobody else may open it
+    kForReadAndAllShare = 3,       // others may read and write it
+    kTryForReadShare = 4           // as kForReadAndReadShare
+  };
+
+  // A new drawing holds the symbol tables with their standard records, "*Model_Space" and
+  // "*Paper_Space", the named-object dictionary with "ACAD_GROUP" and "ACAD_MATERIAL". Without a
+  // default drawing the database is empty (for readDwgFile).
+  explicit AcDbDatabase(bool buildDefaultDrawing = true, bool noDocument = false);
+  ~AcDbDatabase() override;
+  AcDbDatabase(const AcDbDatabase&) = delete;
+  AcDbDatabase& operator=(const AcDbDatabase&) = delete;
+
+  // Objects. addAcDbObject gives the object a handle and leaves it open for writing: the caller
+  // closes it. eAlreadyInDb for an object of a database, eNullObjectPointer for null.
+  Acad::ErrorStatus addAcDbObject(AcDbObject* obj);
+  Acad::ErrorStatus addAcDbObject(AcDbObjectId& objId, AcDbObject* obj);
+  // The id of the object of handle; with createIfNotFound an id is made for a handle not yet in
+  // use (its object comes later). eNullHandle, eUnknownHandle.
+  Acad::ErrorStatus getAcDbObjectId(AcDbObjectId& retId, bool createIfNotFound, const AcDbHandle& handle,
+                                    std::uint32_t xRefId = 0);
+  // Objects the table holds (erased ones included).
+  std::int64_t approxNumObjects() const;
+  AcDbHandle handseed() const;
+
+  // Symbol tables and dictionaries.
+  Acad::ErrorStatus getBlockTable(AcDbBlockTable*& table, AcDb::OpenMode mode = AcDb::kForRead);
+  Acad::ErrorStatus getLayerTable(AcDbLayerTable*& table, AcDb::OpenMode mode = AcDb::kForRead);
+  Acad::ErrorStatus getLinetypeTable(AcDbLinetypeTable*& table, AcDb::OpenMode mode = AcDb::kForRead);
+  Acad::ErrorStatus getTextStyleTable(AcDbTextStyleTable*& table, AcDb::OpenMode mode = AcDb::kForRead);
+  Acad::ErrorStatus getViewTable(AcDbViewTable*& table, AcDb::OpenMode mode = AcDb::kForRead);
+  Acad::ErrorStatus getUCSTable(AcDbUCSTable*& table, AcDb::OpenMode mode = AcDb::kForRead);
+  Acad::ErrorStatus getViewportTable(AcDbViewportTable*& table, AcDb::OpenMode mode = AcDb::kForRead);
+  Acad::ErrorStatus getRegAppTable(AcDbRegAppTable*& table, AcDb::OpenMode mode = AcDb::kForRead);
+  Acad::ErrorStatus getDimStyleTable(AcDbDimStyleTable*& table, AcDb::OpenMode mode = AcDb::kForRead);
+  Acad::ErrorStatus getSymbolTable(AcDbBlockTable*& table, AcDb::OpenMode mode = AcDb::kForRead) { return getBlockTable(table, mode); }
+  Acad::ErrorStatus getSymbolTable(AcDbLayerTable*& table, AcDb::OpenMode mode = AcDb::kForRead) { return getLayerTable(table, mode); }
+  Acad::ErrorStatus getSymbolTable(AcDbLinetypeTable*& table, AcDb::OpenMode mode = AcDb::kForRead) { return getLinetypeTable(table, mode); }
+  Acad::ErrorStatus getSymbolTable(AcDbTextStyleTable*& table, AcDb::OpenMode mode = AcDb::kForRead) { return getTextStyleTable(table, mode); }
+  Acad::ErrorStatus getSymbolTable(AcDbViewTable*& table, AcDb::OpenMode mode = AcDb::kForRead) { return getViewTable(table, mode); }
+  Acad::ErrorStatus getSymbolTable(AcDbUCSTable*& table, AcDb::OpenMode mode = AcDb::kForRead) { return getUCSTable(table, mode); }
+  Acad::ErrorStatus getSymbolTable(AcDbViewportTable*& table, AcDb::OpenMode mode = AcDb::kForRead) { return getViewportTable(table, mode); }
+  Acad::ErrorStatus getSymbolTable(AcDbRegAppTable*& table, AcDb::OpenMode mode = AcDb::kForRead) { return getRegAppTable(table, mode); }
+  Acad::ErrorStatus getSymbolTable(AcDbDimStyleTable*& table, AcDb::OpenMode mode = AcDb::kForRead) { return getDimStyleTable(table, mode); }
+  AcDbObjectId blockTableId() const;
+  AcDbObjectId layerTableId() const;
+  AcDbObjectId linetypeTableId() const;
+  AcDbObjectId textStyleTableId() const;
+  AcDbObjectId viewTableId() const;
+  AcDbObjectId UCSTableId() const;
+  AcDbObjectId viewportTableId() const;
+  AcDbObjectId regAppTableId() const;
+  AcDbObjectId dimStyleTableId() const;
+
+  Acad::ErrorStatus getNamedObjectsDictionary(AcDbDictionary*& dict, AcDb::OpenMode mode = AcDb::kForRead);
+  AcDbObjectId namedObjectsDictionaryId() const;
+  // "ACAD_GROUP" and "ACAD_MATERIAL" of the named-object dictionary.
+  Acad::ErrorStatus getGroupDictionary(AcDbDictionary*& dict, AcDb::OpenMode mode = AcDb::kForRead);
+  AcDbObjectId groupDictionaryId() const;
+  Acad::ErrorStatus getMaterialDictionary(AcDbDictionary*& dict, AcDb::OpenMode mode = AcDb::kForRead);
+  AcDbObjectId materialDictionaryId() const;
+
+  // Standard records.
+  AcDbObjectId layerZero() const;
+  AcDbObjectId byBlockLinetype() const;
+  AcDbObjectId byLayerLinetype() const;
+  AcDbObjectId continuousLinetype() const;
+  AcDbObjectId byBlockMaterial() const;
+  AcDbObjectId byLayerMaterial() const;
+  AcDbObjectId globalMaterial() const;
+  // "*Model_Space" (the current space of this host).
+  AcDbObjectId currentSpaceId() const;
+
+  // Header values.
+  AcDb::UnitsValue insunits() const;
+  Acad::ErrorStatus setInsunits(AcDb::UnitsValue units);
+  AcDbObjectId clayer() const;
+  Acad::ErrorStatus setClayer(AcDbObjectId layerId);
+  AcDbObjectId celtype() const;
+  Acad::ErrorStatus setCeltype(AcDbObjectId linetypeId);
+  AcDbObjectId textstyle() const;
+  Acad::ErrorStatus setTextstyle(AcDbObjectId styleId);
+  AcDbObjectId dimstyle() const;
+  Acad::ErrorStatus setDimstyle(AcDbObjectId styleId);
+  AcDbObjectId cmaterial() const;
+  Acad::ErrorStatus setCmaterial(AcDbObjectId materialId);
+  double ltscale() const;
+  Acad::ErrorStatus setLtscale(double scale);
+  double celtscale() const;
+  Acad::ErrorStatus setCeltscale(double scale);
+  double textsize() const;
+  Acad::ErrorStatus setTextsize(double size);
+  bool tilemode() const;
+  Acad::ErrorStatus setTilemode(bool mode);
+  // The world coordinate system of the current UCS (UCSORG, UCSXDIR, UCSYDIR).
+  AcGePoint3d ucsorg() const;
+  AcGeVector3d ucsxdir() const;
+  AcGeVector3d ucsydir() const;
+  Acad::ErrorStatus setUcs(const AcGePoint3d& origin, const AcGeVector3d& xAxis, const AcGeVector3d& yAxis);
+
+  // Drawing files in this host's format, under whatever name the caller gives.
+  // saveAs: eFileAccessErr when the file cannot be written, eFileSharingViolation when another
+  // database holds it unshared. readDwgFile reads into this database (its objects are dropped):
+  // eFileNotFound, eFileSharingViolation, eBadDwgHeader for a damaged file, eNotImplementedYet
+  // for a drawing of a newer release, eWasOpenForWrite/eWasOpenForRead while objects are open.
+  Acad::ErrorStatus saveAs(const ACHAR* fileName);
+  Acad::ErrorStatus readDwgFile(const ACHAR* fileName, OpenMode openMode = kForReadAndReadShare,
+                                bool allowCPConversion = false, const wchar_t* password = nullptr);
+  // The file last read or saved; null for a new drawing.
+  Acad::ErrorStatus getFilename(const ACHAR*& fileName) const;
+
+  // Cloning within the database (deep clone) and from another database into this one (wblock
+  // clone: the ids name objects of another database and ownerId one of this one).
+  Acad::ErrorStatus deepCloneObjects(const AcDbObjectIdArray& objectIds, AcDbObjectId ownerId,
+                                     AcDbIdMapping& idMap, bool deferXlation = false);
+  Acad::ErrorStatus wblockCloneObjects(const AcDbObjectIdArray& objectIds, AcDbObjectId ownerId,
+                                       AcDbIdMapping& idMap, AcDb::DuplicateRecordCloning drc,
+                                       bool deferXlation = false);
+
+  // Undo recording. Between beginUndoGroup and endUndoGroup (nested calls join the outer group)
+  // the first assertWriteEnabled of each object records its state, new and erased objects are
+  // recorded too, and header changes keep the old header; undoLastGroup restores the last closed
+  // group and drops it (false when there is none or a group is still open).
+  void beginUndoGroup();
+  void endUndoGroup();
+  bool undoLastGroup();
+  bool isUndoGroupOpen() const;
+  int undoGroupCount() const;
+  // Recording off: groups record nothing.
+  void disableUndoRecording(bool disable);
+  bool undoRecording() const;
+
+  AcDbTransactionManager* transactionManager() const;
+
+  AcDbDatabaseImpl* impl() const { return m_impl.get(); }
+
+private:
+  std::unique_ptr<AcDbDatabaseImpl> m_impl;
+};
+
+// DBMOD of the database: 1 objects changed, 4 header values changed. A save clears it.
+// acdbSetDbmod answers the value it replaced.
+ACAD_API long acdbGetDbmod(AcDbDatabase* db);
+ACAD_API long acdbSetDbmod(AcDbDatabase* db, long newValue);

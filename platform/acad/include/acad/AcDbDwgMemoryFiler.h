@@ -1,0 +1,124 @@
+#pragma once
+// The host's DWG filer: a typed stream in memory. Every item carries its type, so a read of
+// another type than the one written fails with eFilerError (and a read past the end with
+// eEndOfObject); after a failure every further read answers the same status and zero values.
+// File filers write ids as handles and read them back as ids of database(); other filers write
+// the ids themselves.
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+#include <acad/AcDbDwgFiler.h>
+
+class ACAD_API AcDbDwgMemoryFiler : public AcDbDwgFiler {
+public:
+  ACRX_DECLARE_MEMBERS(AcDbDwgMemoryFiler);
+
+  // Item types of the stream.
+  enum ItemType : std::uint8_t {
+    kEnd = 0,
+    kInt8, kInt16, kInt32, kInt64, kUInt8, kUInt16, kUInt32, kUInt64, kBool, kDouble,
+    kString, kBChunk, kHandle, kHardOwnershipId, kSoftOwnershipId, kHardPointerId, kSoftPointerId,
+    kPoint2d, kPoint3d, kVector2d, kVector3d, kScale3d, kBytes
+  };
+
+  explicit AcDbDwgMemoryFiler(AcDb::FilerType type = AcDb::kCopyFiler, AcDbDatabase* db = nullptr);
+  ~AcDbDwgMemoryFiler() override;
+
+  Acad::ErrorStatus filerStatus() const override { return m_status; }
+  AcDb::FilerType filerType() const override { return m_type; }
+  void setFilerStatus(Acad::ErrorStatus status) override { m_status = status; }
+  void resetFilerStatus() override { m_status = Acad::eOk; }
+  AcDbDatabase* database() const override { return m_db; }
+  void setFilerType(AcDb::FilerType type) { m_type = type; }
+  void setDatabase(AcDbDatabase* db) { m_db = db; }
+
+  Acad::ErrorStatus readHardOwnershipId(AcDbHardOwnershipId* id) override;
+  Acad::ErrorStatus writeHardOwnershipId(const AcDbHardOwnershipId& id) override;
+  Acad::ErrorStatus readSoftOwnershipId(AcDbSoftOwnershipId* id) override;
+  Acad::ErrorStatus writeSoftOwnershipId(const AcDbSoftOwnershipId& id) override;
+  Acad::ErrorStatus readHardPointerId(AcDbHardPointerId* id) override;
+  Acad::ErrorStatus writeHardPointerId(const AcDbHardPointerId& id) override;
+  Acad::ErrorStatus readSoftPointerId(AcDbSoftPointerId* id) override;
+  Acad::ErrorStatus writeSoftPointerId(const AcDbSoftPointerId& id) override;
+  Acad::ErrorStatus readString(ACHAR** text) override;
+  Acad::ErrorStatus writeString(const ACHAR* text) override;
+  Acad::ErrorStatus readString(std::wstring& text) override;
+  Acad::ErrorStatus writeString(const std::wstring& text) override;
+  Acad::ErrorStatus readBChunk(ads_binary* chunk) override;
+  Acad::ErrorStatus writeBChunk(const ads_binary& chunk) override;
+  Acad::ErrorStatus readAcDbHandle(AcDbHandle* handle) override;
+  Acad::ErrorStatus writeAcDbHandle(const AcDbHandle& handle) override;
+  Acad::ErrorStatus readInt64(std::int64_t* value) override;
+  Acad::ErrorStatus writeInt64(std::int64_t value) override;
+  Acad::ErrorStatus readInt32(std::int32_t* value) override;
+  Acad::ErrorStatus writeInt32(std::int32_t value) override;
+  Acad::ErrorStatus readInt16(std::int16_t* value) override;
+  Acad::ErrorStatus writeInt16(std::int16_t value) override;
+  Acad::ErrorStatus readInt8(std::int8_t* value) override;
+  Acad::ErrorStatus writeInt8(std::int8_t value) override;
+  Acad::ErrorStatus readUInt64(std::uint64_t* value) override;
+  Acad::ErrorStatus writeUInt64(std::uint64_t value) override;
+  Acad::ErrorStatus readUInt32(std::uint32_t* value) override;
+  Acad::ErrorStatus writeUInt32(std::uint32_t value) override;
+  Acad::ErrorStatus readUInt16(std::uint16_t* value) override;
+  Acad::ErrorStatus writeUInt16(std::uint16_t value) override;
+  Acad::ErrorStatus readUInt8(std::uint8_t* value) override;
+  Acad::ErrorStatus writeUInt8(std::uint8_t value) override;
+  Acad::ErrorStatus readBool(bool* value) override;
+  Acad::ErrorStatus writeBool(bool value) override;
+  Acad::ErrorStatus readDouble(double* value) override;
+  Acad::ErrorStatus writeDouble(double value) override;
+  Acad::ErrorStatus readPoint2d(AcGePoint2d* value) override;
+  Acad::ErrorStatus writePoint2d(const AcGePoint2d& value) override;
+  Acad::ErrorStatus readPoint3d(AcGePoint3d* value) override;
+  Acad::ErrorStatus writePoint3d(const AcGePoint3d& value) override;
+  Acad::ErrorStatus readVector2d(AcGeVector2d* value) override;
+  Acad::ErrorStatus writeVector2d(const AcGeVector2d& value) override;
+  Acad::ErrorStatus readVector3d(AcGeVector3d* value) override;
+  Acad::ErrorStatus writeVector3d(const AcGeVector3d& value) override;
+  Acad::ErrorStatus readScale3d(AcGeScale3d* value) override;
+  Acad::ErrorStatus writeScale3d(const AcGeScale3d& value) override;
+  Acad::ErrorStatus readBytes(void* buffer, std::size_t count) override;
+  Acad::ErrorStatus writeBytes(const void* buffer, std::size_t count) override;
+  // SEEK_SET, SEEK_CUR or SEEK_END over the byte stream; a position must begin an item.
+  Acad::ErrorStatus seek(std::int64_t offset, int method) override;
+  std::int64_t tell() const override { return static_cast<std::int64_t>(m_pos); }
+
+  // The stream.
+  const std::vector<std::uint8_t>& data() const { return m_data; }
+  void setData(std::vector<std::uint8_t> data);
+  void clear();
+  // Reads from the beginning again (the status is reset).
+  void rewind();
+  bool atEnd() const { return m_pos >= m_data.size(); }
+  // Type of the next item; kEnd at the end of the stream.
+  ItemType nextItemType() const;
+  // The items from the read position on, as they are (a proxy keeps them); the read position
+  // moves to the end.
+  std::vector<std::uint8_t> takeRemainingItems();
+  // Appends items taken by takeRemainingItems.
+  void appendItems(const std::vector<std::uint8_t>& items);
+  // Checks that the bytes are a sequence of well-formed items.
+  static bool isWellFormed(const std::uint8_t* data, std::size_t size);
+
+  // Hook for cloning: every id written is passed to the translator with its item type, and the
+  // id it answers is written instead.
+  using IdTranslator = std::function<AcDbObjectId(const AcDbObjectId&, ItemType)>;
+  void setIdTranslator(IdTranslator translator) { m_translator = std::move(translator); }
+
+private:
+  Acad::ErrorStatus writeId(const AcDbObjectId& id, ItemType type);
+  Acad::ErrorStatus readId(AcDbObjectId* id, ItemType type);
+  Acad::ErrorStatus put(ItemType type, const void* payload, std::size_t size);
+  Acad::ErrorStatus get(ItemType type, void* payload, std::size_t size);
+  Acad::ErrorStatus getSized(ItemType type, std::vector<std::uint8_t>& payload, std::size_t unit);
+  Acad::ErrorStatus writeBytesItem(ItemType type, const void* bytes, std::uint32_t n);
+
+  std::vector<std::uint8_t> m_data;
+  std::size_t m_pos = 0;
+  AcDb::FilerType m_type;
+  AcDbDatabase* m_db;
+  Acad::ErrorStatus m_status = Acad::eOk;
+  IdTranslator m_translator;
+};

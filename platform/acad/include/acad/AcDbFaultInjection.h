@@ -1,0 +1,16 @@
+#pragma once
+// Faults tests plant in the database layer. Each planted fault answers its status the given
+// number of times, then the layer behaves normally again.
+#include <acad/AcDbObjectId.h>
+#include <acad/AcadErrorStatus.h>
+
+namespace AcDbFaultInjection {
+
+// The next count calls of AcDbDictionary::setAt answer status and add nothing.
+ACAD_API void failSetAt(Acad::ErrorStatus status = Acad::eHandleInUse, int count = 1);
+// The next count opens of id (of any object for the null id) answer status.
+ACAD_API void failOpen(AcDbObjectId id, Acad::ErrorStatus status, int count = 1);
+// Removes every planted fault.
+ACAD_API void reset();
+
+}  // namespace AcDbFaultInjection

@@ -1,0 +1,356 @@
+#include <acad/AcDbDictionary.h>
+
+#include <acad/AcDbDwgFiler.h>
+#include <acad/AcDbDxfFiler.h>
+
+#include <cstdlib>
+#include <cwchar>
+#include <vector>
+
+#include "DbInternal.h"
+#include "FaultInjection.h"
+
+ACRX_DXF_DEFINE_MEMBERS(AcDbDictionary, AcDbObject, 0, 0, 0, DICTIONARY, ObjectDBX)
+
+using I = AcDbInternals;
+
+namespace {
+
+bool isLive(AcDbObjectId id) { return id.isValid() && !id.isErased(); }
+
+bool isAnonymousRequest(const std::wstring& key) { return key == L"*" || key == L"*A" || key == L"*a"; }
+
+bool isValidKey(const std::wstring& key) {
+  if (key.empty()) return false;
+  for (wchar_t c : key)
+    if (c < 0x20 || c == L'|' || c == L'<' || c == L'>' || c == L'"' || c == L'?' || c == L':') return false;
+  return true;
+}
+
+}  // namespace
+
+bool AcDbDictionary::NoCaseLess::operator()(const std::wstring& a, const std::wstring& b) const {
+  return compareNoCase(a, b) < 0;
+}
+
+AcDbDictionary::AcDbDictionary() = default;
+AcDbDictionary::~AcDbDictionary() = default;
+
+auto AcDbDictionary::findLive(const ACHAR* key) const -> std::map<std::wstring, AcDbObjectId, NoCaseLess>::const_iterator {
+  if (!key) return m_entries.end();
+  auto it = m_entries.find(key);
+  return it != m_entries.end() && isLive(it->second) ? it : m_entries.end();
+}
+
+auto AcDbDictionary::findId(AcDbObjectId id) const -> std::map<std::wstring, AcDbObjectId, NoCaseLess>::const_iterator {
+  if (id.isNull() || !isLive(id)) return m_entries.end();
+  for (auto it = m_entries.begin(); it != m_entries.end(); ++it)
+    if (it->second == id) return it;
+  return m_entries.end();
+}
+
+Acad::ErrorStatus AcDbDictionary::getAt(const ACHAR* key, AcDbObject*& entry, AcDb::OpenMode mode) const {
+  entry = nullptr;
+  AcDbObjectId id;
+  if (const Acad::ErrorStatus es = getAt(key, id); es != Acad::eOk) return es;
+  return acdbOpenAcDbObject(entry, id, mode);
+}
+
+Acad::ErrorStatus AcDbDictionary::getAt(const ACHAR* key, AcDbObjectId& entryId) const {
+  assertReadEnabled();
+  entryId.setNull();
+  if (!key) return Acad::eInvalidKey;
+  auto it = findLive(key);
+  if (it == m_entries.end()) return Acad::eKeyNotFound;
+  entryId = it->second;
+  return Acad::eOk;
+}
+
+Acad::ErrorStatus AcDbDictionary::nameAt(AcDbObjectId objId, std::wstring& name) const {
+  assertReadEnabled();
+  auto it = findId(objId);
+  if (it == m_entries.end()) return Acad::eKeyNotFound;
+  name = it->first;
+  return Acad::eOk;
+}
+
+Acad::ErrorStatus AcDbDictionary::nameAt(AcDbObjectId objId, ACHAR*& name) const {
+  name = nullptr;
+  std::wstring key;
+  if (const Acad::ErrorStatus es = nameAt(objId, key); es != Acad::eOk) return es;
+  name = acutNewString(key.c_str());
+  return name ? Acad::eOk : Acad::eOutOfMemory;
+}
+
+bool AcDbDictionary::has(const ACHAR* key) const {
+  assertReadEnabled();
+  return findLive(key) != m_entries.end();
+}
+
+bool AcDbDictionary::has(AcDbObjectId objId) const {
+  assertReadEnabled();
+  return findId(objId) != m_entries.end();
+}
+
+int AcDbDictionary::numEntries() const {
+  assertReadEnabled();
+  int n = 0;
+  for (const auto& [key, id] : m_entries) n += isLive(id) ? 1 : 0;
+  return n;
+}
+
+Acad::ErrorStatus AcDbDictionary::setAt(const ACHAR* key, AcDbObject* newValue, AcDbObjectId& retObjId) {
+  retObjId.setNull();
+  if (!newValue) return Acad::eNullObjectPointer;
+  if (!key) return Acad::eInvalidKey;
+  if (database() && !isWriteEnabled()) return Acad::eNotOpenForWrite;
+  std::wstring name = key;
+  const bool anonymous = isAnonymousRequest(name);
+  if (!anonymous && !isValidKey(name)) return Acad::eInvalidKey;
+  AcDbDatabase* db = database();
+  if (!db) return Acad::eNotInDatabase;
+  if (newValue->database() && newValue->database() != db) return Acad::eWrongDatabase;
+  if (const Acad::ErrorStatus es = plantedSetAtFault(); es != Acad::eOk) return es;
+  if (newValue->objectId() == objectId()) return Acad::eInvalidInput;
+
+  assertWriteEnabled();
+  if (anonymous) {
+    do name = L"*A" + std::to_wstring(++m_anonymous);
+    while (m_entries.count(name) && isLive(m_entries.find(name)->second));
+  }
+  if (!newValue->database()) {
+    AcDbObjectId id;
+    if (const Acad::ErrorStatus es = db->addAcDbObject(id, newValue); es != Acad::eOk) return es;
+  } else if (const AcDbObjectId old = newValue->ownerId(); old != objectId()) {
+    // An element of this dictionary under another key moves to the new key.
+    for (auto it = m_entries.begin(); it != m_entries.end(); ++it)
+      if (it->second == newValue->objectId()) {
+        m_entries.erase(it);
+        break;
+      }
+  }
+  I::owner(newValue) = objectId();
+
+  auto it = m_entries.find(name);
+  if (it != m_entries.end()) {
+    const AcDbObjectId old = it->second;
+    m_entries.erase(it);
+    if (old != newValue->objectId() && isLive(old)) {
+      AcDbObject* oldObj = nullptr;
+      if (acdbOpenAcDbObject(oldObj, old, AcDb::kForWrite) == Acad::eOk) {
+        if (m_hard) oldObj->erase();
+        else oldObj->setOwnerId(AcDbObjectId());
+        oldObj->close();
+      }
+    }
+  }
+  m_entries.emplace(name, newValue->objectId());
+  retObjId = newValue->objectId();
+  return Acad::eOk;
+}
+
+Acad::ErrorStatus AcDbDictionary::remove(const ACHAR* key) {
+  AcDbObjectId id;
+  return remove(key, id);
+}
+
+Acad::ErrorStatus AcDbDictionary::remove(const ACHAR* key, AcDbObjectId& returnId) {
+  returnId.setNull();
+  if (database() && !isWriteEnabled()) return Acad::eNotOpenForWrite;
+  auto it = findLive(key);
+  if (it == m_entries.end()) return Acad::eKeyNotFound;
+  assertWriteEnabled();
+  returnId = it->second;
+  m_entries.erase(it);
+  AcDbObject* obj = nullptr;
+  if (acdbOpenAcDbObject(obj, returnId, AcDb::kForWrite) == Acad::eOk) {
+    obj->setOwnerId(AcDbObjectId());
+    obj->close();
+  }
+  return Acad::eOk;
+}
+
+Acad::ErrorStatus AcDbDictionary::remove(AcDbObjectId objId) {
+  std::wstring key;
+  if (const Acad::ErrorStatus es = nameAt(objId, key); es != Acad::eOk) return es;
+  return remove(key.c_str());
+}
+
+bool AcDbDictionary::setName(const ACHAR* oldName, const ACHAR* newName) {
+  if (!oldName || !newName || (database() && !isWriteEnabled()) || !isValidKey(newName)) return false;
+  auto it = findLive(oldName);
+  if (it == m_entries.end()) return false;
+  if (auto other = findLive(newName); other != m_entries.end() && other != it) return false;
+  assertWriteEnabled();
+  const AcDbObjectId id = it->second;
+  m_entries.erase(it);
+  m_entries.erase(newName);
+  m_entries.emplace(newName, id);
+  return true;
+}
+
+bool AcDbDictionary::isTreatElementsAsHard() const { return m_hard; }
+void AcDbDictionary::setTreatElementsAsHard(bool doIt) {
+  assertWriteEnabled();
+  m_hard = doIt;
+}
+AcDb::DuplicateRecordCloning AcDbDictionary::mergeStyle() const { return m_mergeStyle; }
+void AcDbDictionary::setMergeStyle(AcDb::DuplicateRecordCloning style) {
+  assertWriteEnabled();
+  m_mergeStyle = style;
+}
+
+Acad::ErrorStatus AcDbDictionary::subErase(bool erasing) {
+  for (const auto& [key, id] : m_entries) {
+    AcDbObject* obj = nullptr;
+    if (acdbOpenAcDbObject(obj, id, AcDb::kForWrite, true) != Acad::eOk) continue;
+    if (obj->ownerId() == objectId() && obj->isErased() != erasing) obj->erase(erasing);
+    obj->close();
+  }
+  return AcDbObject::subErase(erasing);
+}
+
+Acad::ErrorStatus AcDbDictionary::dwgOutFields(AcDbDwgFiler* filer) const {
+  if (const Acad::ErrorStatus es = AcDbObject::dwgOutFields(filer); es != Acad::eOk) return es;
+  const bool file = filer->filerType() == AcDb::kFileFiler;
+  std::uint32_t count = 0;
+  for (const auto& [key, id] : m_entries) count += !file || isLive(id) ? 1 : 0;
+  filer->writeBool(m_hard);
+  filer->writeInt16(static_cast<std::int16_t>(m_mergeStyle));
+  filer->writeInt32(m_anonymous);
+  filer->writeUInt32(count);
+  for (const auto& [key, id] : m_entries) {
+    if (file && !isLive(id)) continue;
+    filer->writeString(key);
+    if (m_hard) filer->writeHardOwnershipId(id);
+    else filer->writeSoftOwnershipId(id);
+  }
+  return filer->filerStatus();
+}
+
+Acad::ErrorStatus AcDbDictionary::dwgInFields(AcDbDwgFiler* filer) {
+  if (const Acad::ErrorStatus es = AcDbObject::dwgInFields(filer); es != Acad::eOk) return es;
+  bool hard = false;
+  std::int16_t merge = 0;
+  std::int32_t anonymous = 0;
+  std::uint32_t count = 0;
+  filer->readBool(&hard);
+  filer->readInt16(&merge);
+  filer->readInt32(&anonymous);
+  filer->readUInt32(&count);
+  std::map<std::wstring, AcDbObjectId, NoCaseLess> entries;
+  for (std::uint32_t i = 0; i < count && filer->filerStatus() == Acad::eOk; ++i) {
+    std::wstring key;
+    AcDbObjectId id;
+    filer->readString(key);
+    if (hard) {
+      AcDbHardOwnershipId h;
+      filer->readHardOwnershipId(&h);
+      id = h;
+    } else {
+      AcDbSoftOwnershipId s;
+      filer->readSoftOwnershipId(&s);
+      id = s;
+    }
+    if (!id.isNull()) entries[key] = id;
+  }
+  if (filer->filerStatus() != Acad::eOk) return filer->filerStatus();
+  m_hard = hard;
+  m_mergeStyle = static_cast<AcDb::DuplicateRecordCloning>(merge);
+  m_anonymous = anonymous;
+  m_entries = std::move(entries);
+  return Acad::eOk;
+}
+
+Acad::ErrorStatus AcDbDictionary::dxfOutFields(AcDbDxfFiler* filer) const {
+  if (const Acad::ErrorStatus es = AcDbObject::dxfOutFields(filer); es != Acad::eOk) return es;
+  filer->writeString(AcDb::kDxfSubclass, L"AcDbDictionary");
+  filer->writeInt16(static_cast<AcDb::DxfCode>(280), m_hard ? 1 : 0);
+  filer->writeInt16(static_cast<AcDb::DxfCode>(281), static_cast<std::int16_t>(m_mergeStyle));
+  for (const auto& [key, id] : m_entries) {
+    if (!isLive(id)) continue;
+    filer->writeString(AcDb::kDxfAttributePrompt, key.c_str());
+    filer->writeObjectId(m_hard ? AcDb::kDxfHardOwnershipId : AcDb::kDxfSoftOwnershipId, id);
+  }
+  return filer->filerStatus();
+}
+
+Acad::ErrorStatus AcDbDictionary::dxfInFields(AcDbDxfFiler* filer) {
+  if (const Acad::ErrorStatus es = AcDbObject::dxfInFields(filer); es != Acad::eOk) return es;
+  if (!filer->atSubclassData(L"AcDbDictionary")) {
+    filer->setError(Acad::eBadDxfSequence, L"AcDbDictionary subclass marker missing");
+    return Acad::eBadDxfSequence;
+  }
+  std::map<std::wstring, AcDbObjectId, NoCaseLess> entries;
+  std::wstring key;
+  resbuf rb{};
+  while (!filer->atEndOfObject() && filer->readItem(&rb) == Acad::eOk) {
+    switch (rb.restype) {
+      case 280: m_hard = rb.resval.rint != 0; break;
+      case 281: m_mergeStyle = static_cast<AcDb::DuplicateRecordCloning>(rb.resval.rint); break;
+      case AcDb::kDxfAttributePrompt: key = rb.resval.rstring ? rb.resval.rstring : L""; break;
+      case AcDb::kDxfHardOwnershipId:
+      case AcDb::kDxfSoftOwnershipId: {
+        AcDbObjectId id;
+        id.setFromOldId(static_cast<std::intptr_t>(rb.resval.rlname[0]));
+        if (!key.empty() && !id.isNull()) entries[key] = id;
+        key.clear();
+        break;
+      }
+      default: break;
+    }
+  }
+  m_entries = std::move(entries);
+  return filer->filerStatus();
+}
+
+// ---- iterator -----------------------------------------------------------------------------------
+
+struct AcDbDictionaryIterator::Snapshot {
+  std::vector<std::pair<std::wstring, AcDbObjectId>> entries;
+};
+
+AcDbDictionaryIterator* AcDbDictionary::newIterator() const {
+  assertReadEnabled();
+  auto snapshot = std::make_unique<AcDbDictionaryIterator::Snapshot>();
+  for (const auto& [key, id] : m_entries)
+    if (isLive(id)) snapshot->entries.emplace_back(key, id);
+  return new AcDbDictionaryIterator(std::move(snapshot));
+}
+
+AcDbDictionaryIterator::AcDbDictionaryIterator(std::unique_ptr<Snapshot> entries) : m_entries(std::move(entries)) {}
+AcDbDictionaryIterator::~AcDbDictionaryIterator() = default;
+
+void AcDbDictionaryIterator::skipErased() {
+  while (m_pos < m_entries->entries.size() && !isLive(m_entries->entries[m_pos].second)) ++m_pos;
+}
+
+const ACHAR* AcDbDictionaryIterator::name() const {
+  return done() ? nullptr : m_entries->entries[m_pos].first.c_str();
+}
+
+AcDbObjectId AcDbDictionaryIterator::objectId() const { return done() ? AcDbObjectId() : m_entries->entries[m_pos].second; }
+
+Acad::ErrorStatus AcDbDictionaryIterator::getObject(AcDbObject*& obj, AcDb::OpenMode mode) {
+  obj = nullptr;
+  if (done()) return Acad::eInvalidIndex;
+  return acdbOpenAcDbObject(obj, objectId(), mode);
+}
+
+bool AcDbDictionaryIterator::done() const { return m_pos >= m_entries->entries.size(); }
+
+bool AcDbDictionaryIterator::next() {
+  if (done()) return false;
+  ++m_pos;
+  skipErased();
+  return !done();
+}
+
+bool AcDbDictionaryIterator::setPosition(AcDbObjectId id) {
+  for (std::size_t i = 0; i < m_entries->entries.size(); ++i)
+    if (m_entries->entries[i].second == id) {
+      m_pos = i;
+      return true;
+    }
+  return false;
+}

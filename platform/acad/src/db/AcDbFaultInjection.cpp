@@ -1,0 +1,46 @@
+#include <acad/AcDbFaultInjection.h>
+
+#include "FaultInjection.h"
+
+namespace {
+
+struct Fault {
+  Acad::ErrorStatus status = Acad::eOk;
+  int count = 0;
+};
+
+Fault gSetAt;
+AcDbObjectId gOpenId;
+Fault gOpen;
+
+Acad::ErrorStatus consume(Fault& fault) {
+  if (fault.count <= 0) return Acad::eOk;
+  --fault.count;
+  return fault.status;
+}
+
+}  // namespace
+
+namespace AcDbFaultInjection {
+
+void failSetAt(Acad::ErrorStatus status, int count) { gSetAt = {status, count}; }
+
+void failOpen(AcDbObjectId id, Acad::ErrorStatus status, int count) {
+  gOpenId = id;
+  gOpen = {status, count};
+}
+
+void reset() {
+  gSetAt = {};
+  gOpen = {};
+  gOpenId.setNull();
+}
+
+}  // namespace AcDbFaultInjection
+
+Acad::ErrorStatus plantedSetAtFault() { return consume(gSetAt); }
+
+Acad::ErrorStatus plantedOpenFault(AcDbObjectId id) {
+  if (gOpen.count <= 0 || (!gOpenId.isNull() && gOpenId != id)) return Acad::eOk;
+  return consume(gOpen);
+}

@@ -1,0 +1,6 @@
+#include <acad/AcDbHostApplicationServices.h>
+
+AcDbHostApplicationServices* acdbHostApplicationServices() {
+  static AcDbHostApplicationServices services;
+  return &services;
+}

@@ -1,0 +1,260 @@
+#include <acad/AcDbSymbolTable.h>
+
+#include <acad/AcDbDwgFiler.h>
+
+#include <cwchar>
+
+#include "DbInternal.h"
+
+ACRX_NO_CONS_DEFINE_MEMBERS(AcDbSymbolTableRecord, AcDbObject)
+ACRX_DXF_DEFINE_MEMBERS(AcDbLayerTableRecord, AcDbSymbolTableRecord, 0, 0, 0, LAYER, ObjectDBX)
+ACRX_DXF_DEFINE_MEMBERS(AcDbLinetypeTableRecord, AcDbSymbolTableRecord, 0, 0, 0, LTYPE, ObjectDBX)
+ACRX_DXF_DEFINE_MEMBERS(AcDbTextStyleTableRecord, AcDbSymbolTableRecord, 0, 0, 0, STYLE, ObjectDBX)
+ACRX_DXF_DEFINE_MEMBERS(AcDbRegAppTableRecord, AcDbSymbolTableRecord, 0, 0, 0, APPID, ObjectDBX)
+ACRX_DXF_DEFINE_MEMBERS(AcDbDimStyleTableRecord, AcDbSymbolTableRecord, 0, 0, 0, DIMSTYLE, ObjectDBX)
+ACRX_NO_CONS_DEFINE_MEMBERS(AcDbAbstractViewTableRecord, AcDbSymbolTableRecord)
+ACRX_DXF_DEFINE_MEMBERS(AcDbViewTableRecord, AcDbAbstractViewTableRecord, 0, 0, 0, VIEW, ObjectDBX)
+ACRX_DXF_DEFINE_MEMBERS(AcDbUCSTableRecord, AcDbAbstractViewTableRecord, 0, 0, 0, UCS, ObjectDBX)
+ACRX_DXF_DEFINE_MEMBERS(AcDbViewportTableRecord, AcDbAbstractViewTableRecord, 0, 0, 0, VPORT, ObjectDBX)
+
+bool acdbIsValidSymbolName(const ACHAR* name, bool allowAnonymous) {
+  if (!name || !*name || std::wcslen(name) > 255) return false;
+  if (name[0] == L' ' || name[std::wcslen(name) - 1] == L' ') return false;
+  for (const ACHAR* p = name; *p; ++p) {
+    if (*p < 0x20 || std::wcschr(L"<>/\\\":;?|,=`", *p)) return false;
+    if (*p == L'*' && !(p == name && (allowAnonymous || name[1] != 0))) return false;
+  }
+  return true;
+}
+
+AcDbSymbolTableRecord::AcDbSymbolTableRecord() = default;
+AcDbSymbolTableRecord::~AcDbSymbolTableRecord() = default;
+
+Acad::ErrorStatus AcDbSymbolTableRecord::getName(ACHAR*& name) const {
+  assertReadEnabled();
+  name = acutNewString(m_name.c_str());
+  return name ? Acad::eOk : Acad::eOutOfMemory;
+}
+
+Acad::ErrorStatus AcDbSymbolTableRecord::getName(const ACHAR*& name) const {
+  assertReadEnabled();
+  name = m_name.c_str();
+  return Acad::eOk;
+}
+
+Acad::ErrorStatus AcDbSymbolTableRecord::getName(std::wstring& name) const {
+  assertReadEnabled();
+  name = m_name;
+  return Acad::eOk;
+}
+
+Acad::ErrorStatus AcDbSymbolTableRecord::setName(const ACHAR* name) {
+  if (database() && !isWriteEnabled()) return Acad::eNotOpenForWrite;
+  // Anonymous requests ("*U") are resolved by the table when the record is added.
+  if (!acdbIsValidSymbolName(name, ownerId().isNull())) return Acad::eInvalidSymbolTableName;
+  if (AcDbStub* owner = ownerId().stub(); owner && owner->object) {
+    const auto* table = static_cast<const AcDbSymbolTable*>(owner->object);
+    AcDbObjectId other;
+    if (table->getAt(name, other) == Acad::eOk && other != objectId()) return Acad::eDuplicateKey;
+  }
+  assertWriteEnabled();
+  m_name = name;
+  return Acad::eOk;
+}
+
+Acad::ErrorStatus AcDbSymbolTableRecord::dwgOutFields(AcDbDwgFiler* filer) const {
+  if (const Acad::ErrorStatus es = AcDbObject::dwgOutFields(filer); es != Acad::eOk) return es;
+  filer->writeString(m_name);
+  return filer->filerStatus();
+}
+
+Acad::ErrorStatus AcDbSymbolTableRecord::dwgInFields(AcDbDwgFiler* filer) {
+  if (const Acad::ErrorStatus es = AcDbObject::dwgInFields(filer); es != Acad::eOk) return es;
+  return filer->readString(m_name);
+}
+
+// ---- layer ------------------------------------------------------------------------------------
+
+AcDbLayerTableRecord::AcDbLayerTableRecord() { m_color.setColorIndex(7); }
+AcDbLayerTableRecord::~AcDbLayerTableRecord() = default;
+bool AcDbLayerTableRecord::isOff() const { return m_off; }
+void AcDbLayerTableRecord::setIsOff(bool off) {
+  assertWriteEnabled();
+  m_off = off;
+}
+bool AcDbLayerTableRecord::isFrozen() const { return m_frozen; }
+Acad::ErrorStatus AcDbLayerTableRecord::setIsFrozen(bool frozen) {
+  assertWriteEnabled();
+  m_frozen = frozen;
+  return Acad::eOk;
+}
+bool AcDbLayerTableRecord::isLocked() const { return m_locked; }
+void AcDbLayerTableRecord::setIsLocked(bool locked) {
+  assertWriteEnabled();
+  m_locked = locked;
+}
+AcCmColor AcDbLayerTableRecord::color() const { return m_color; }
+void AcDbLayerTableRecord::setColor(const AcCmColor& color) {
+  assertWriteEnabled();
+  m_color = color;
+}
+AcDbObjectId AcDbLayerTableRecord::linetypeObjectId() const { return m_linetype; }
+Acad::ErrorStatus AcDbLayerTableRecord::setLinetypeObjectId(AcDbObjectId id) {
+  assertWriteEnabled();
+  m_linetype = id;
+  return Acad::eOk;
+}
+
+Acad::ErrorStatus AcDbLayerTableRecord::dwgOutFields(AcDbDwgFiler* filer) const {
+  if (const Acad::ErrorStatus es = AcDbSymbolTableRecord::dwgOutFields(filer); es != Acad::eOk) return es;
+  filer->writeBool(m_off);
+  filer->writeBool(m_frozen);
+  filer->writeBool(m_locked);
+  m_color.dwgOut(filer);
+  filer->writeHardPointerId(m_linetype);
+  return filer->filerStatus();
+}
+
+Acad::ErrorStatus AcDbLayerTableRecord::dwgInFields(AcDbDwgFiler* filer) {
+  if (const Acad::ErrorStatus es = AcDbSymbolTableRecord::dwgInFields(filer); es != Acad::eOk) return es;
+  filer->readBool(&m_off);
+  filer->readBool(&m_frozen);
+  filer->readBool(&m_locked);
+  m_color.dwgIn(filer);
+  AcDbHardPointerId linetype;
+  filer->readHardPointerId(&linetype);
+  m_linetype = linetype;
+  return filer->filerStatus();
+}
+
+// ---- linetype -------------------------------------------------------------------------------------
+
+AcDbLinetypeTableRecord::AcDbLinetypeTableRecord() = default;
+AcDbLinetypeTableRecord::~AcDbLinetypeTableRecord() = default;
+const ACHAR* AcDbLinetypeTableRecord::comments() const { return m_comments.c_str(); }
+Acad::ErrorStatus AcDbLinetypeTableRecord::setComments(const ACHAR* comments) {
+  assertWriteEnabled();
+  m_comments = comments ? comments : L"";
+  return Acad::eOk;
+}
+double AcDbLinetypeTableRecord::patternLength() const { return m_patternLength; }
+Acad::ErrorStatus AcDbLinetypeTableRecord::setPatternLength(double length) {
+  if (length < 0) return Acad::eNegativeValueNotAllowed;
+  assertWriteEnabled();
+  m_patternLength = length;
+  return Acad::eOk;
+}
+Acad::ErrorStatus AcDbLinetypeTableRecord::dwgOutFields(AcDbDwgFiler* filer) const {
+  if (const Acad::ErrorStatus es = AcDbSymbolTableRecord::dwgOutFields(filer); es != Acad::eOk) return es;
+  filer->writeString(m_comments);
+  filer->writeDouble(m_patternLength);
+  return filer->filerStatus();
+}
+Acad::ErrorStatus AcDbLinetypeTableRecord::dwgInFields(AcDbDwgFiler* filer) {
+  if (const Acad::ErrorStatus es = AcDbSymbolTableRecord::dwgInFields(filer); es != Acad::eOk) return es;
+  filer->readString(m_comments);
+  filer->readDouble(&m_patternLength);
+  return filer->filerStatus();
+}
+
+// ---- text style -------------------------------------------------------------------------------------
+
+AcDbTextStyleTableRecord::AcDbTextStyleTableRecord() = default;
+AcDbTextStyleTableRecord::~AcDbTextStyleTableRecord() = default;
+const ACHAR* AcDbTextStyleTableRecord::fileName() const { return m_fileName.c_str(); }
+Acad::ErrorStatus AcDbTextStyleTableRecord::setFileName(const ACHAR* fileName) {
+  assertWriteEnabled();
+  m_fileName = fileName ? fileName : L"";
+  return Acad::eOk;
+}
+double AcDbTextStyleTableRecord::textSize() const { return m_textSize; }
+Acad::ErrorStatus AcDbTextStyleTableRecord::setTextSize(double size) {
+  if (size < 0) return Acad::eNegativeValueNotAllowed;
+  assertWriteEnabled();
+  m_textSize = size;
+  return Acad::eOk;
+}
+double AcDbTextStyleTableRecord::xScale() const { return m_xScale; }
+Acad::ErrorStatus AcDbTextStyleTableRecord::setXScale(double scale) {
+  if (!(scale > 0)) return Acad::eInvalidInput;
+  assertWriteEnabled();
+  m_xScale = scale;
+  return Acad::eOk;
+}
+Acad::ErrorStatus AcDbTextStyleTableRecord::dwgOutFields(AcDbDwgFiler* filer) const {
+  if (const Acad::ErrorStatus es = AcDbSymbolTableRecord::dwgOutFields(filer); es != Acad::eOk) return es;
+  filer->writeString(m_fileName);
+  filer->writeDouble(m_textSize);
+  filer->writeDouble(m_xScale);
+  return filer->filerStatus();
+}
+Acad::ErrorStatus AcDbTextStyleTableRecord::dwgInFields(AcDbDwgFiler* filer) {
+  if (const Acad::ErrorStatus es = AcDbSymbolTableRecord::dwgInFields(filer); es != Acad::eOk) return es;
+  filer->readString(m_fileName);
+  filer->readDouble(&m_textSize);
+  filer->readDouble(&m_xScale);
+  return filer->filerStatus();
+}
+
+// ---- regapp, dimension style ----------------------------------------------------------------------
+
+AcDbRegAppTableRecord::AcDbRegAppTableRecord() = default;
+AcDbRegAppTableRecord::~AcDbRegAppTableRecord() = default;
+
+AcDbDimStyleTableRecord::AcDbDimStyleTableRecord() = default;
+AcDbDimStyleTableRecord::~AcDbDimStyleTableRecord() = default;
+double AcDbDimStyleTableRecord::dimscale() const { return m_dimscale; }
+Acad::ErrorStatus AcDbDimStyleTableRecord::setDimscale(double scale) {
+  if (scale < 0) return Acad::eNegativeValueNotAllowed;
+  assertWriteEnabled();
+  m_dimscale = scale;
+  return Acad::eOk;
+}
+Acad::ErrorStatus AcDbDimStyleTableRecord::dwgOutFields(AcDbDwgFiler* filer) const {
+  if (const Acad::ErrorStatus es = AcDbSymbolTableRecord::dwgOutFields(filer); es != Acad::eOk) return es;
+  filer->writeDouble(m_dimscale);
+  return filer->filerStatus();
+}
+Acad::ErrorStatus AcDbDimStyleTableRecord::dwgInFields(AcDbDwgFiler* filer) {
+  if (const Acad::ErrorStatus es = AcDbSymbolTableRecord::dwgInFields(filer); es != Acad::eOk) return es;
+  filer->readDouble(&m_dimscale);
+  return filer->filerStatus();
+}
+
+// ---- views, coordinate systems, viewports ----------------------------------------------------------
+
+AcDbAbstractViewTableRecord::AcDbAbstractViewTableRecord() = default;
+AcDbAbstractViewTableRecord::~AcDbAbstractViewTableRecord() = default;
+AcGePoint3d AcDbAbstractViewTableRecord::origin() const { return m_origin; }
+void AcDbAbstractViewTableRecord::setOrigin(const AcGePoint3d& origin) {
+  assertWriteEnabled();
+  m_origin = origin;
+}
+AcGeVector3d AcDbAbstractViewTableRecord::xAxis() const { return m_xAxis; }
+AcGeVector3d AcDbAbstractViewTableRecord::yAxis() const { return m_yAxis; }
+void AcDbAbstractViewTableRecord::setAxes(const AcGeVector3d& xAxis, const AcGeVector3d& yAxis) {
+  assertWriteEnabled();
+  m_xAxis = xAxis;
+  m_yAxis = yAxis;
+}
+Acad::ErrorStatus AcDbAbstractViewTableRecord::dwgOutFields(AcDbDwgFiler* filer) const {
+  if (const Acad::ErrorStatus es = AcDbSymbolTableRecord::dwgOutFields(filer); es != Acad::eOk) return es;
+  filer->writePoint3d(m_origin);
+  filer->writeVector3d(m_xAxis);
+  filer->writeVector3d(m_yAxis);
+  return filer->filerStatus();
+}
+Acad::ErrorStatus AcDbAbstractViewTableRecord::dwgInFields(AcDbDwgFiler* filer) {
+  if (const Acad::ErrorStatus es = AcDbSymbolTableRecord::dwgInFields(filer); es != Acad::eOk) return es;
+  filer->readPoint3d(&m_origin);
+  filer->readVector3d(&m_xAxis);
+  filer->readVector3d(&m_yAxis);
+  return filer->filerStatus();
+}
+
+AcDbViewTableRecord::AcDbViewTableRecord() = default;
+AcDbViewTableRecord::~AcDbViewTableRecord() = default;
+AcDbUCSTableRecord::AcDbUCSTableRecord() = default;
+AcDbUCSTableRecord::~AcDbUCSTableRecord() = default;
+AcDbViewportTableRecord::AcDbViewportTableRecord() = default;
+AcDbViewportTableRecord::~AcDbViewportTableRecord() = default;

@@ -1,0 +1,382 @@
+// Deep and wblock cloning.
+#include <acad/AcDbBlockTableRecord.h>
+#include <acad/AcDbDatabase.h>
+#include <acad/AcDbDictionary.h>
+#include <acad/AcDbEntity.h>
+#include <acad/AcDbIdMapping.h>
+#include <acad/AcDbSymbolTable.h>
+
+#include <unordered_set>
+
+#include "DbInternal.h"
+
+using I = AcDbInternals;
+
+namespace {
+
+bool isOwnership(AcDbDwgMemoryFiler::ItemType t) {
+  return t == AcDbDwgMemoryFiler::kHardOwnershipId || t == AcDbDwgMemoryFiler::kSoftOwnershipId;
+}
+
+// A new object of src's class holding src's data (ids still those of src); the ids src owns
+// (and, with hardPointers, the ids it points to hard) are collected.
+Acad::ErrorStatus copyForClone(const AcDbObject* src, AcDbObject*& copy, AcDb::FilerType type,
+                               std::vector<AcDbObjectId>& owned, std::vector<AcDbObjectId>* hardPointers) {
+  copy = nullptr;
+  AcRxObject* made = src->isA() ? src->isA()->create() : nullptr;
+  AcDbObject* obj = AcDbObject::cast(made);
+  if (!obj) {
+    delete made;
+    return Acad::eCreateFailed;
+  }
+  AcDbDwgMemoryFiler filer(type, src->database());
+  bool ownerSkipped = false;
+  filer.setIdTranslator([&](const AcDbObjectId& id, AcDbDwgMemoryFiler::ItemType t) {
+    if (!ownerSkipped && t == AcDbDwgMemoryFiler::kSoftPointerId) {
+      ownerSkipped = true;  // the first soft pointer of the base fields is the owner
+    } else if (!id.isNull()) {
+      if (isOwnership(t)) owned.push_back(id);
+      else if (hardPointers && t == AcDbDwgMemoryFiler::kHardPointerId) hardPointers->push_back(id);
+    }
+    return id;
+  });
+  Acad::ErrorStatus es = src->dwgOutFields(&filer);
+  if (es == Acad::eOk) {
+    filer.rewind();
+    es = obj->dwgInFields(&filer);
+  }
+  if (es != Acad::eOk) {
+    delete obj;
+    return es;
+  }
+  copy = obj;
+  return Acad::eOk;
+}
+
+// Places the copy in the owner's database: entities appended to a block table record, other
+// objects added with the owner set.
+Acad::ErrorStatus place(AcDbObject* copy, AcDbObject* owner) {
+  auto* entity = AcDbEntity::cast(copy);
+  auto* block = AcDbBlockTableRecord::cast(owner);
+  Acad::ErrorStatus es;
+  if (entity && block) {
+    es = block->appendAcDbEntity(entity);
+  } else {
+    es = owner->database()->addAcDbObject(copy);
+  }
+  if (es == Acad::eOk) I::owner(copy) = owner->objectId();
+  return es;
+}
+
+Acad::ErrorStatus cloneCommon(const AcDbObject* src, AcDbObject* owner, AcDbObject*& clone, AcDbIdMapping& map,
+                              bool isPrimary, bool wblock) {
+  clone = nullptr;
+  if (!owner) return Acad::eNullObjectPointer;
+  if (!owner->database()) return Acad::eNotInDatabase;
+  AcDbIdPair pair(src->objectId(), {}, false);
+  if (map.compute(pair) && (pair.isCloned() || !pair.value().isNull())) return Acad::eOk;
+  std::vector<AcDbObjectId> owned;
+  AcDbObject* copy = nullptr;
+  if (const Acad::ErrorStatus es =
+          copyForClone(src, copy, wblock ? AcDb::kWblockCloneFiler : AcDb::kDeepCloneFiler, owned, nullptr);
+      es != Acad::eOk)
+    return es;
+  if (const Acad::ErrorStatus es = place(copy, owner); es != Acad::eOk) {
+    delete copy;
+    return es;
+  }
+  map.assign(AcDbIdPair(src->objectId(), copy->objectId(), true, isPrimary, true));
+  for (const AcDbObjectId& id : owned) {
+    if (id.database() != src->database()) continue;
+    AcDbObject* ownedObj = nullptr;
+    if (acdbOpenAcDbObject(ownedObj, id, AcDb::kForRead) != Acad::eOk) continue;
+    AcDbObject* sub = nullptr;
+    if (wblock) ownedObj->wblockClone(copy, sub, map, false);
+    else ownedObj->deepClone(copy, sub, map, false);
+    if (sub) sub->close();
+    ownedObj->close();
+  }
+  clone = copy;
+  return Acad::eOk;
+}
+
+// What to do with a source whose key or name is taken in the destination container.
+struct Placement {
+  bool skip = false;          // map the source to existing instead of cloning
+  AcDbObjectId existing;
+  std::wstring key;           // dictionary key or record name for the clone
+};
+
+std::wstring sourceKey(const AcDbObject* src) {
+  if (const auto* rec = AcDbSymbolTableRecord::cast(src)) return rec->name();
+  std::wstring key;
+  AcDbDictionary* dict = nullptr;
+  if (acdbOpenObject(dict, src->ownerId(), AcDb::kForRead) == Acad::eOk) {
+    dict->nameAt(src->objectId(), key);
+    dict->close();
+  }
+  return key;
+}
+
+Placement decide(AcDbObject* destOwner, const AcDbObject* src, AcDb::DuplicateRecordCloning drc) {
+  Placement p;
+  auto* dict = AcDbDictionary::cast(destOwner);
+  auto* table = AcDbSymbolTable::cast(destOwner);
+  if (!dict && !table) return p;
+  p.key = sourceKey(src);
+  if (p.key.empty()) p.key = L"*";
+  if (p.key == L"*" || (p.key.size() > 1 && p.key[0] == L'*' && dict)) {
+    if (dict && p.key.size() > 1 && (p.key[1] == L'A' || p.key[1] == L'a')) p.key = L"*";
+    return p;
+  }
+  AcDbObjectId existing;
+  const bool taken = dict ? dict->getAt(p.key.c_str(), existing) == Acad::eOk : table->getAt(p.key.c_str(), existing) == Acad::eOk;
+  if (!taken) return p;
+  switch (drc) {
+    case AcDb::kDrcIgnore:
+    case AcDb::kDrcUnmangleName:
+      p.skip = true;
+      p.existing = existing;
+      break;
+    case AcDb::kDrcReplace:
+      if (table) {
+        p.skip = true;
+        p.existing = existing;
+      }
+      break;
+    default:
+      for (int n = 0;; ++n) {
+        std::wstring candidate = L"$" + std::to_wstring(n) + L"$" + p.key;
+        const bool used = dict ? dict->has(candidate.c_str()) : table->has(candidate.c_str());
+        if (!used) {
+          p.key = candidate;
+          break;
+        }
+      }
+      break;
+  }
+  return p;
+}
+
+void enterIntoContainer(AcDbObject* destOwner, AcDbObject* clone, const Placement& p) {
+  if (auto* dict = AcDbDictionary::cast(destOwner)) {
+    AcDbObjectId id;
+    dict->setAt(p.key.c_str(), clone, id);
+  } else if (auto* table = AcDbSymbolTable::cast(destOwner)) {
+    if (auto* rec = AcDbSymbolTableRecord::cast(clone)) {
+      I::owner(rec).setNull();
+      if (p.key != rec->name()) rec->setName(p.key.c_str());
+      table->add(rec);
+    }
+  }
+}
+
+// Clones one object (primary or found later) into destOwner under the rules of drc.
+void cloneInto(AcDbObject* src, AcDbObject* destOwner, AcDbIdMapping& map, bool wblock, bool isPrimary,
+               AcDb::DuplicateRecordCloning drc) {
+  const Placement p = decide(destOwner, src, drc);
+  if (p.skip) {
+    const bool replace = drc == AcDb::kDrcReplace;
+    if (replace) {
+      AcDbObject* existing = nullptr;
+      if (acdbOpenAcDbObject(existing, p.existing, AcDb::kForWrite) == Acad::eOk) {
+        // The record keeps its name; the data and references come from the source.
+        std::wstring name;
+        if (auto* rec = AcDbSymbolTableRecord::cast(existing)) name = rec->name();
+        const AcDbObjectId owner = existing->ownerId();
+        const AcDbObjectId xdict = existing->extensionDictionary();
+        AcDbDwgMemoryFiler filer(AcDb::kCopyFiler, src->database());
+        src->dwgOutFields(&filer);
+        filer.rewind();
+        existing->dwgInFields(&filer);
+        I::owner(existing) = owner;
+        I::xDict(existing) = xdict;
+        existing->close();
+      }
+    }
+    map.assign(AcDbIdPair(src->objectId(), p.existing, replace, isPrimary, true));
+    return;
+  }
+  AcDbObject* clone = nullptr;
+  const Acad::ErrorStatus es =
+      wblock ? src->wblockClone(destOwner, clone, map, isPrimary) : src->deepClone(destOwner, clone, map, isPrimary);
+  if (es == Acad::eOk && clone) {
+    enterIntoContainer(destOwner, clone, p);
+    clone->close();
+  }
+}
+
+void ensureRegApps(AcDbDatabase* dest, const AcDbObject* obj) {
+  resbuf* xdata = obj->xData();
+  if (!xdata) return;
+  AcDbRegAppTable* table = nullptr;
+  if (dest->getRegAppTable(table, AcDb::kForWrite) == Acad::eOk) {
+    for (resbuf* rb = xdata; rb; rb = rb->rbnext)
+      if (rb->restype == AcDb::kDxfRegAppName && rb->resval.rstring && !table->has(rb->resval.rstring)) {
+        auto* rec = new AcDbRegAppTableRecord();
+        rec->setName(rb->resval.rstring);
+        if (table->add(rec) == Acad::eOk) rec->close();
+        else delete rec;
+      }
+    table->close();
+  }
+  acutRelRb(xdata);
+}
+
+// Re-files every clone with its ids translated through the map.
+void translate(AcDbIdMapping& map, AcDbDatabase* dest, bool wblock) {
+  for (std::size_t i = 0; i < map.size(); ++i) {
+    const AcDbIdPair pair = map.pairAt(i);
+    if (!pair.isCloned() || pair.value().isNull()) continue;
+    AcDbObject* clone = nullptr;
+    if (acdbOpenAcDbObject(clone, pair.value(), AcDb::kForWrite, true) != Acad::eOk) continue;
+    auto mapped = [&](const AcDbObjectId& id) {
+      if (id.isNull()) return id;
+      AcDbIdPair p(id, {}, false);
+      if (map.compute(p)) return p.value();
+      return wblock && id.database() != dest ? AcDbObjectId() : id;
+    };
+    // Persistent reactors that were not cloned along are dropped.
+    std::vector<AcDbObjectId> reactors;
+    if (const AcDbVoidPtrArray* list = clone->reactors())
+      for (void* r : *list)
+        if (acdbIsPersistentReactor(r)) {
+          AcDbIdPair p(acdbPersistentReactorObjectId(r), {}, false);
+          if (map.compute(p) && !p.value().isNull()) reactors.push_back(p.value());
+        }
+    const AcDbObjectId owner = clone->ownerId();
+    AcDbDwgMemoryFiler filer(AcDb::kIdXlateFiler, dest);
+    filer.setIdTranslator([&](const AcDbObjectId& id, AcDbDwgMemoryFiler::ItemType) { return mapped(id); });
+    clone->dwgOutFields(&filer);
+    filer.rewind();
+    clone->dwgInFields(&filer);
+    I::owner(clone) = owner;
+    if (AcDbObjectExtras* extras = I::extrasIfAny(clone)) {
+      AcDbVoidPtrArray kept;
+      for (void* r : extras->reactors)
+        if (!acdbIsPersistentReactor(r)) kept.append(r);
+      extras->reactors = std::move(kept);
+    }
+    for (const AcDbObjectId& r : reactors) clone->addPersistentReactor(r);
+    if (wblock) ensureRegApps(dest, clone);
+    clone->close();
+  }
+}
+
+// Wblock: objects the clones point to hard come along, into the containers their owners map to.
+void cloneHardPointers(AcDbIdMapping& map, AcDbDatabase* dest, AcDb::DuplicateRecordCloning drc) {
+  for (std::size_t i = 0; i < map.size(); ++i) {
+    const AcDbIdPair pair = map.pairAt(i);
+    if (!pair.isCloned()) continue;
+    AcDbObject* src = nullptr;
+    if (acdbOpenAcDbObject(src, pair.key(), AcDb::kForRead, true) != Acad::eOk) continue;
+    std::vector<AcDbObjectId> hard;
+    AcDbDwgMemoryFiler filer(AcDb::kWblockCloneFiler, src->database());
+    filer.setIdTranslator([&](const AcDbObjectId& id, AcDbDwgMemoryFiler::ItemType t) {
+      if (t == AcDbDwgMemoryFiler::kHardPointerId && !id.isNull()) hard.push_back(id);
+      return id;
+    });
+    src->dwgOutFields(&filer);
+    const AcDbDatabase* origin = src->database();
+    src->close();
+    for (const AcDbObjectId& id : hard) {
+      AcDbIdPair known(id, {}, false);
+      if (id.database() != origin || map.compute(known)) continue;
+      AcDbObject* target = nullptr;
+      if (acdbOpenAcDbObject(target, id, AcDb::kForRead) != Acad::eOk) continue;
+      AcDbIdPair ownerPair(target->ownerId(), {}, false);
+      AcDbObject* destOwner = nullptr;
+      if (map.compute(ownerPair) && acdbOpenAcDbObject(destOwner, ownerPair.value(), AcDb::kForWrite) == Acad::eOk) {
+        cloneInto(target, destOwner, map, true, false, drc);
+        destOwner->close();
+      }
+      target->close();
+    }
+  }
+}
+
+// Source roots stand for the destination's own.
+void mapRoots(AcDbDatabase* from, AcDbDatabase* to, AcDbIdMapping& map) {
+  const std::pair<AcDbObjectId, AcDbObjectId> roots[] = {
+      {from->blockTableId(), to->blockTableId()},         {from->layerTableId(), to->layerTableId()},
+      {from->linetypeTableId(), to->linetypeTableId()},   {from->textStyleTableId(), to->textStyleTableId()},
+      {from->viewTableId(), to->viewTableId()},           {from->UCSTableId(), to->UCSTableId()},
+      {from->viewportTableId(), to->viewportTableId()},   {from->regAppTableId(), to->regAppTableId()},
+      {from->dimStyleTableId(), to->dimStyleTableId()},   {from->namedObjectsDictionaryId(), to->namedObjectsDictionaryId()},
+      {from->currentSpaceId(), to->currentSpaceId()}};
+  for (const auto& [a, b] : roots) {
+    AcDbIdPair known(a, {}, false);
+    if (!a.isNull() && !b.isNull() && !map.compute(known)) map.assign(AcDbIdPair(a, b, false, false, true));
+  }
+}
+
+Acad::ErrorStatus cloneObjects(AcDbDatabase* dest, const AcDbObjectIdArray& ids, AcDbObjectId ownerId, AcDbIdMapping& map,
+                               bool wblock, AcDb::DuplicateRecordCloning drc, bool deferXlation) {
+  if (ownerId.isNull()) return Acad::eNullObjectId;
+  if (ownerId.database() != dest) return Acad::eWrongDatabase;
+  AcDbDatabase* origin = nullptr;
+  for (const AcDbObjectId& id : ids) {
+    if (id.isNull()) return Acad::eNullObjectId;
+    if (!origin) origin = id.database();
+    if (id.database() != origin || (!wblock && origin != dest)) return Acad::eWrongDatabase;
+  }
+  map.setDestDb(dest);
+  map.setOrigDb(origin ? origin : dest);
+  map.setDeepCloneContext(wblock ? AcDb::kDcWblkObjects : AcDb::kDcObjects);
+  map.setDuplicateRecordCloning(drc);
+  if (wblock && origin && origin != dest) mapRoots(origin, dest, map);
+
+  AcDbObject* destOwner = nullptr;
+  if (const Acad::ErrorStatus es = acdbOpenAcDbObject(destOwner, ownerId, AcDb::kForWrite); es != Acad::eOk) return es;
+  for (const AcDbObjectId& id : ids) {
+    AcDbObject* src = nullptr;
+    if (acdbOpenAcDbObject(src, id, AcDb::kForRead) != Acad::eOk) continue;
+    cloneInto(src, destOwner, map, wblock, true, drc);
+    src->close();
+  }
+  destOwner->close();
+  if (wblock && origin != dest) cloneHardPointers(map, dest, drc);
+  if (!deferXlation) translate(map, dest, wblock && origin != dest);
+  return Acad::eOk;
+}
+
+}  // namespace
+
+Acad::ErrorStatus AcDbObject::deepClone(AcDbObject* ownerObject, AcDbObject*& clonedObject, AcDbIdMapping& idMap,
+                                        bool isPrimary) const {
+  clonedObject = nullptr;
+  const Acad::ErrorStatus es = subDeepClone(ownerObject, clonedObject, idMap, isPrimary);
+  if (es == Acad::eOk && clonedObject) {
+    AcDbObject* clone = clonedObject;
+    I::notify(this, [this, clone](AcDbObjectReactor* r) { r->copied(this, clone); },
+              [this, clone](AcDbObject* p) { p->copied(this, clone); });
+  }
+  return es;
+}
+
+Acad::ErrorStatus AcDbObject::wblockClone(AcRxObject* ownerObject, AcDbObject*& clonedObject, AcDbIdMapping& idMap,
+                                          bool isPrimary) const {
+  clonedObject = nullptr;
+  return subWblockClone(ownerObject, clonedObject, idMap, isPrimary);
+}
+
+Acad::ErrorStatus AcDbObject::subDeepClone(AcDbObject* ownerObject, AcDbObject*& clonedObject, AcDbIdMapping& idMap,
+                                           bool isPrimary) const {
+  return cloneCommon(this, ownerObject, clonedObject, idMap, isPrimary, false);
+}
+
+Acad::ErrorStatus AcDbObject::subWblockClone(AcRxObject* ownerObject, AcDbObject*& clonedObject, AcDbIdMapping& idMap,
+                                             bool isPrimary) const {
+  return cloneCommon(this, AcDbObject::cast(ownerObject), clonedObject, idMap, isPrimary, true);
+}
+
+Acad::ErrorStatus AcDbDatabase::deepCloneObjects(const AcDbObjectIdArray& objectIds, AcDbObjectId ownerId,
+                                                 AcDbIdMapping& idMap, bool deferXlation) {
+  return cloneObjects(this, objectIds, ownerId, idMap, false, AcDb::kDrcNotApplicable, deferXlation);
+}
+
+Acad::ErrorStatus AcDbDatabase::wblockCloneObjects(const AcDbObjectIdArray& objectIds, AcDbObjectId ownerId,
+                                                   AcDbIdMapping& idMap, AcDb::DuplicateRecordCloning drc,
+                                                   bool deferXlation) {
+  return cloneObjects(this, objectIds, ownerId, idMap, true, drc, deferXlation);
+}

@@ -1,0 +1,210 @@
+#pragma once
+// Internals shared by the database sources: the object table, open state and undo records.
+#include <acad/AcDbDatabase.h>
+#include <acad/AcDbDwgMemoryFiler.h>
+#include <acad/AcDbObject.h>
+#include <acad/AcDbObjectReactor.h>
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
+
+// One entry of a database's object table. Stubs never move and live as long as the database.
+class AcDbStub {
+public:
+  AcDbObject* object = nullptr;
+  AcDbDatabase* database = nullptr;
+  std::uint64_t handle = 0;
+};
+
+// Owning result-buffer chain.
+struct RbChain {
+  resbuf* head = nullptr;
+  RbChain() = default;
+  explicit RbChain(resbuf* rb) : head(rb) {}
+  RbChain(RbChain&& other) noexcept : head(other.head) { other.head = nullptr; }
+  RbChain& operator=(RbChain&& other) noexcept {
+    if (this != &other) {
+      acutRelRb(head);
+      head = other.head;
+      other.head = nullptr;
+    }
+    return *this;
+  }
+  ~RbChain() { acutRelRb(head); }
+  resbuf* release() {
+    resbuf* rb = head;
+    head = nullptr;
+    return rb;
+  }
+};
+
+struct AcDbObjectExtras {
+  struct App {
+    std::wstring name;
+    RbChain data;  // the items after the 1001 element
+  };
+  std::vector<App> xdata;
+  AcDbVoidPtrArray reactors;  // transient reactor pointers; persistent ids tagged with bit 0
+};
+
+enum class OpenState : std::uint8_t { kClosed = 0, kRead = 1, kWrite = 2, kNotify = 3 };
+
+enum ObjectFlag : std::uint8_t {
+  kFlagErased = 1,
+  kFlagNew = 2,
+  kFlagModified = 4,
+  kFlagModifiedXData = 8,
+  kFlagEraseToggled = 16,
+  kFlagNotifying = 32,
+  kFlagUndoing = 64,
+  kFlagCancelling = 128
+};
+enum ObjectMoreFlag : std::uint16_t {
+  kMoreTransaction = 1,
+  kMoreProxy = 2,
+  kMoreClosing = 4,
+  kMoreOpenedForModify = 8
+};
+
+struct UndoRecord {
+  AcDbStub* stub;
+  bool isNew;
+  bool wasErased;
+  std::vector<std::uint8_t> state;
+};
+
+struct HeaderVars {
+  AcDb::UnitsValue insunits = AcDb::kUnitsMillimeters;
+  AcDbObjectId clayer, celtype, textstyle, dimstyle, cmaterial;
+  double ltscale = 1.0, celtscale = 1.0, textsize = 2.5;
+  bool tilemode = true;
+  AcGePoint3d ucsorg;
+  AcGeVector3d ucsxdir{1, 0, 0}, ucsydir{0, 1, 0};
+};
+
+struct UndoGroup {
+  std::vector<UndoRecord> records;
+  std::unordered_set<AcDbStub*> recorded;
+  std::unique_ptr<HeaderVars> header;  // the header before the group's first change
+};
+
+struct AcDbDatabaseImpl {
+  explicit AcDbDatabaseImpl(AcDbDatabase* db) : self(db) {}
+  ~AcDbDatabaseImpl();
+
+  AcDbDatabase* self;
+
+  // Object table: stubs in fixed-size chunks; handles to stubs, dense with a sparse overflow.
+  static constexpr std::size_t kChunk = 4096;
+  std::vector<std::unique_ptr<AcDbStub[]>> chunks;
+  std::size_t stubCount = 0;
+  std::vector<AcDbStub*> byHandle;
+  std::unordered_map<std::uint64_t, AcDbStub*> sparse;
+  std::uint64_t handseed = 1;
+  std::int64_t objectCount = 0;
+
+  AcDbStub* newStub(std::uint64_t handle);
+  AcDbStub* findStub(std::uint64_t handle) const;
+  AcDbStub* stubAt(std::size_t i) const { return &chunks[i / kChunk][i % kChunk]; }
+  // Deletes every object; stubs stay (their ids are no longer valid).
+  void dropObjects();
+
+  // Roots.
+  AcDbObjectId blockTable, layerTable, linetypeTable, textStyleTable, viewTable, ucsTable, viewportTable,
+      regAppTable, dimStyleTable, nod;
+  HeaderVars header;
+  long dbmod = 0;
+  std::wstring filename;
+
+  // Undo.
+  std::vector<UndoGroup> undoGroups;
+  int undoDepth = 0;
+  bool undoDisabled = false;
+  bool undoing = false;
+  std::unordered_map<AcDbStub*, std::vector<std::uint8_t>> cancelStates;
+
+  UndoGroup* openGroup() { return undoDepth > 0 && !undoDisabled && !undoing ? &undoGroups.back() : nullptr; }
+  void recordNew(AcDbStub* stub);
+  void recordState(AcDbObject* obj);
+  void headerWillChange();
+};
+
+// Access to AcDbObject's private state for the database sources.
+struct AcDbInternals {
+  static AcDbStub*& stub(AcDbObject* obj) { return obj->m_stub; }
+  static AcDbStub* stub(const AcDbObject* obj) { return obj->m_stub; }
+  static OpenState mode(const AcDbObject* obj) { return static_cast<OpenState>(obj->m_mode); }
+  static void setMode(AcDbObject* obj, OpenState mode) { obj->m_mode = static_cast<std::uint8_t>(mode); }
+  static std::uint16_t& readers(AcDbObject* obj) { return obj->m_readers; }
+  static bool flag(const AcDbObject* obj, ObjectFlag f) { return (obj->m_flags & f) != 0; }
+  static void setFlag(AcDbObject* obj, ObjectFlag f, bool on) {
+    obj->m_flags = on ? static_cast<std::uint8_t>(obj->m_flags | f) : static_cast<std::uint8_t>(obj->m_flags & ~f);
+  }
+  static bool more(const AcDbObject* obj, ObjectMoreFlag f) { return (obj->m_more & f) != 0; }
+  static void setMore(AcDbObject* obj, ObjectMoreFlag f, bool on) {
+    obj->m_more = on ? static_cast<std::uint16_t>(obj->m_more | f) : static_cast<std::uint16_t>(obj->m_more & ~f);
+  }
+  static AcDbObjectId& owner(AcDbObject* obj) { return obj->m_ownerId; }
+  static AcDbObjectId& xDict(AcDbObject* obj) { return obj->m_xDictId; }
+  static AcDbObjectExtras& extras(AcDbObject* obj);
+  static AcDbObjectExtras* extrasIfAny(const AcDbObject* obj) { return obj->m_extras.get(); }
+
+  static Acad::ErrorStatus open(AcDbObject*& obj, AcDbObjectId id, AcDb::OpenMode mode, bool openErased);
+  // Places obj in db under stub (reading a file, cloning).
+  static void attach(AcDbObject* obj, AcDbStub* stub);
+  // The object's state through an undo filer, and back.
+  static std::vector<std::uint8_t> saveState(const AcDbObject* obj);
+  static void restoreState(AcDbObject* obj, const std::vector<std::uint8_t>& state, bool erased);
+  // Erase flag without notifications or cascades (undo).
+  static void setErasedRaw(AcDbObject* obj, bool erased) { setFlag(obj, kFlagErased, erased); }
+  static Acad::ErrorStatus subDeepClone(const AcDbObject* obj, AcDbObject* owner, AcDbObject*& clone,
+                                        AcDbIdMapping& map, bool isPrimary) {
+    return obj->subDeepClone(owner, clone, map, isPrimary);
+  }
+  // Calls fn for every transient reactor and every open-able persistent reactor.
+  template <class Transient, class Persistent>
+  static void notify(const AcDbObject* obj, Transient transient, Persistent persistent);
+};
+
+// Case-insensitive ordering and equality of names and keys.
+int compareNoCase(const std::wstring& a, const std::wstring& b);
+struct NoCaseLess {
+  bool operator()(const std::wstring& a, const std::wstring& b) const { return compareNoCase(a, b) < 0; }
+};
+inline bool equalNoCase(const std::wstring& a, const std::wstring& b) { return compareNoCase(a, b) == 0; }
+
+// Result-buffer chains through DWG filers: count, then (code, value) per element; ids of the
+// group codes 330-369 go through the filer's id items.
+Acad::ErrorStatus writeRbChain(AcDbDwgFiler* filer, const resbuf* chain);
+Acad::ErrorStatus readRbChain(AcDbDwgFiler* filer, RbChain& chain);
+
+inline AcDbDatabaseImpl* implOf(AcDbDatabase* db) { return db ? db->impl() : nullptr; }
+
+template <class Transient, class Persistent>
+void AcDbInternals::notify(const AcDbObject* obj, Transient transient, Persistent persistent) {
+  AcDbObjectExtras* extras = obj->m_extras.get();
+  if (!extras || extras->reactors.isEmpty()) return;
+  // Reactors may remove themselves while being told.
+  const AcDbVoidPtrArray reactors = extras->reactors;
+  for (void* r : reactors) {
+    if (acdbIsPersistentReactor(r)) {
+      const AcDbObjectId id = acdbPersistentReactorObjectId(r);
+      AcDbStub* s = id.stub();
+      if (!s || !s->object || flag(s->object, kFlagErased)) continue;
+      AcDbObject* target = s->object;
+      const bool wasNotifying = flag(target, kFlagNotifying);
+      setFlag(target, kFlagNotifying, true);
+      persistent(target);
+      setFlag(target, kFlagNotifying, wasNotifying);
+    } else {
+      transient(static_cast<AcDbObjectReactor*>(r));
+    }
+  }
+}
+
+// Files held by databases (readDwgFile's sharing); a database that goes releases its files.
+void forgetDatabaseFiles(AcDbDatabase* db);

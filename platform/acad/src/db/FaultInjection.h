@@ -1,0 +1,6 @@
+#pragma once
+// Faults planted through AcDbFaultInjection, consumed where they strike.
+#include <acad/AcDbObjectId.h>
+
+Acad::ErrorStatus plantedSetAtFault();
+Acad::ErrorStatus plantedOpenFault(AcDbObjectId id);

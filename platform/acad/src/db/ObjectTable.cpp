@@ -1,0 +1,161 @@
+// The object table of a database, opening objects, and undo recording.
+#include "DbInternal.h"
+#include "FaultInjection.h"
+
+#include <acad/AcDbDictionary.h>
+
+#include <cwctype>
+
+AcDbDatabaseImpl::~AcDbDatabaseImpl() { dropObjects(); }
+
+AcDbStub* AcDbDatabaseImpl::newStub(std::uint64_t handle) {
+  if (stubCount % kChunk == 0 && stubCount / kChunk == chunks.size())
+    chunks.push_back(std::make_unique<AcDbStub[]>(kChunk));
+  AcDbStub* stub = stubAt(stubCount++);
+  stub->database = self;
+  stub->handle = handle;
+  // Dense handles index a vector; far-off ones (read from a file) go to the overflow map.
+  if (handle < byHandle.size() + (1u << 20)) {
+    if (handle >= byHandle.size()) byHandle.resize(std::max<std::size_t>(handle + 1, byHandle.size() * 2), nullptr);
+    byHandle[handle] = stub;
+  } else {
+    sparse[handle] = stub;
+  }
+  if (handle >= handseed) handseed = handle + 1;
+  return stub;
+}
+
+AcDbStub* AcDbDatabaseImpl::findStub(std::uint64_t handle) const {
+  if (handle < byHandle.size()) return byHandle[handle];
+  auto it = sparse.find(handle);
+  return it == sparse.end() ? nullptr : it->second;
+}
+
+void AcDbDatabaseImpl::dropObjects() {
+  cancelStates.clear();
+  undoGroups.clear();
+  undoDepth = 0;
+  for (std::size_t i = 0; i < stubCount; ++i) {
+    AcDbStub* stub = stubAt(i);
+    if (AcDbObject* obj = stub->object) {
+      stub->object = nullptr;
+      if (AcRxClass* cls = obj->isA()) cls->releaseLiveObject();
+      AcDbInternals::stub(obj) = nullptr;
+      delete obj;
+    }
+    stub->handle = 0;
+  }
+  byHandle.clear();
+  sparse.clear();
+  objectCount = 0;
+}
+
+void AcDbDatabaseImpl::recordNew(AcDbStub* stub) {
+  UndoGroup* group = openGroup();
+  if (!group || !group->recorded.insert(stub).second) return;
+  group->records.push_back({stub, true, false, {}});
+}
+
+void AcDbDatabaseImpl::recordState(AcDbObject* obj) {
+  UndoGroup* group = openGroup();
+  AcDbStub* stub = AcDbInternals::stub(obj);
+  if (!group || !group->recorded.insert(stub).second) return;
+  group->records.push_back({stub, false, obj->isErased(), AcDbInternals::saveState(obj)});
+}
+
+void AcDbDatabaseImpl::headerWillChange() {
+  dbmod |= 4;
+  if (UndoGroup* group = openGroup(); group && !group->header) group->header = std::make_unique<HeaderVars>(header);
+}
+
+void AcDbInternals::attach(AcDbObject* obj, AcDbStub* stub) {
+  stub->object = obj;
+  obj->m_stub = stub;
+  if (AcRxClass* cls = obj->isA()) cls->addLiveObject();
+  ++implOf(stub->database)->objectCount;
+}
+
+std::vector<std::uint8_t> AcDbInternals::saveState(const AcDbObject* obj) {
+  AcDbDwgMemoryFiler filer(AcDb::kUndoFiler, obj->database());
+  const std::uint8_t mode = obj->m_mode;
+  auto* self = const_cast<AcDbObject*>(obj);
+  if (static_cast<OpenState>(mode) == OpenState::kClosed) self->m_mode = static_cast<std::uint8_t>(OpenState::kRead);
+  obj->dwgOutFields(&filer);
+  self->m_mode = mode;
+  return filer.data();
+}
+
+void AcDbInternals::restoreState(AcDbObject* obj, const std::vector<std::uint8_t>& state, bool erased) {
+  AcDbDwgMemoryFiler filer(AcDb::kUndoFiler, obj->database());
+  filer.setData(state);
+  const std::uint8_t mode = obj->m_mode;
+  const bool wasUndoing = flag(obj, kFlagUndoing);
+  setFlag(obj, kFlagUndoing, true);
+  obj->m_mode = static_cast<std::uint8_t>(OpenState::kWrite);
+  obj->dwgInFields(&filer);
+  obj->m_mode = mode;
+  setFlag(obj, kFlagUndoing, wasUndoing);
+  setFlag(obj, kFlagErased, erased);
+}
+
+Acad::ErrorStatus AcDbInternals::open(AcDbObject*& obj, AcDbObjectId id, AcDb::OpenMode mode, bool openErased) {
+  obj = nullptr;
+  if (id.isNull()) return Acad::eNullObjectId;
+  AcDbStub* stub = id.stub();
+  AcDbObject* target = stub->object;
+  if (!target) return Acad::eUnknownHandle;
+  if (const Acad::ErrorStatus es = plantedOpenFault(id); es != Acad::eOk) return es;
+  if (target->isErased() && !openErased) return Acad::eWasErased;
+  const OpenState state = AcDbInternals::mode(target);
+  switch (mode) {
+    case AcDb::kForRead:
+      if (state == OpenState::kWrite) return Acad::eWasOpenForWrite;
+      if (state == OpenState::kRead) {
+        if (target->m_readers == 0xFFFF) return Acad::eAtMaxReaders;
+        ++target->m_readers;
+        obj = target;
+        return Acad::eOk;
+      }
+      break;
+    case AcDb::kForWrite:
+    case AcDb::kForNotify:
+      if (state == OpenState::kWrite) return Acad::eWasOpenForWrite;
+      if (state == OpenState::kRead) return Acad::eWasOpenForRead;
+      if (state == OpenState::kNotify) return Acad::eWasOpenForNotify;
+      break;
+  }
+  if (const Acad::ErrorStatus es = target->subOpen(mode); es != Acad::eOk) return es;
+  setMode(target, mode == AcDb::kForRead ? OpenState::kRead : mode == AcDb::kForWrite ? OpenState::kWrite : OpenState::kNotify);
+  target->m_readers = 1;
+  obj = target;
+  return Acad::eOk;
+}
+
+int compareNoCase(const std::wstring& a, const std::wstring& b) {
+  const std::size_t n = std::min(a.size(), b.size());
+  for (std::size_t i = 0; i < n; ++i) {
+    const wint_t x = std::towupper(static_cast<wint_t>(a[i]));
+    const wint_t y = std::towupper(static_cast<wint_t>(b[i]));
+    if (x != y) return x < y ? -1 : 1;
+  }
+  return a.size() == b.size() ? 0 : (a.size() < b.size() ? -1 : 1);
+}
+
+// ---- AcDbObjectId ---------------------------------------------------------------------------------
+
+const AcDbObjectId AcDbObjectId::kNull;
+
+bool AcDbObjectId::isValid() const { return m_stub && m_stub->object; }
+bool AcDbObjectId::isErased() const { return m_stub && m_stub->object && m_stub->object->isErased(); }
+
+bool AcDbObjectId::isEffectivelyErased() const {
+  AcDbStub* s = m_stub;
+  for (int depth = 0; s && s->object && depth < 64; ++depth) {
+    if (s->object->isErased()) return true;
+    s = s->object->ownerId().stub();
+  }
+  return false;
+}
+
+AcDbDatabase* AcDbObjectId::database() const { return m_stub ? m_stub->database : nullptr; }
+AcDbHandle AcDbObjectId::handle() const { return m_stub ? AcDbHandle(m_stub->handle) : AcDbHandle(); }

@@ -1,0 +1,40 @@
+// Registers the entity classes of the host when the library loads.
+#include <acad/AcDb2dPolyline.h>
+#include <acad/AcDb3dPolyline.h>
+#include <acad/AcDbArc.h>
+#include <acad/AcDbAttribute.h>
+#include <acad/AcDbAttributeDefinition.h>
+#include <acad/AcDbBlockReference.h>
+#include <acad/AcDbCircle.h>
+#include <acad/AcDbFace.h>
+#include <acad/AcDbLine.h>
+#include <acad/AcDbPoint.h>
+#include <acad/AcDbPolyFaceMesh.h>
+#include <acad/AcDbPolyline.h>
+
+namespace {
+
+struct EntStartup {
+  EntStartup() {
+    AcDbEntity::rxInit();
+    AcDbCurve::rxInit();
+    AcDbLine::rxInit();
+    AcDbCircle::rxInit();
+    AcDbArc::rxInit();
+    AcDbText::rxInit();
+    AcDbAttributeDefinition::rxInit();
+    AcDbAttribute::rxInit();
+    AcDbBlockReference::rxInit();
+    AcDbPolyline::rxInit();
+    AcDb2dPolyline::rxInit();
+    AcDb3dPolyline::rxInit();
+    AcDbPolyFaceMesh::rxInit();
+    AcDbFace::rxInit();
+    AcDbPoint::rxInit();
+    acrxBuildClassHierarchy();
+  }
+};
+
+const EntStartup startup;
+
+}  // namespace

@@ -1,0 +1,52 @@
+#include <acad/AcGiGeometry.h>
+
+bool AcGiGeometry::polyline(const AcGiPolyline& polyline) const {
+  return this->polyline(polyline.points(), polyline.vertexList(), polyline.normal(), polyline.baseSubEntMarker());
+}
+
+bool AcGiGeometry::polyPolyline(std::uint32_t numPolylines, const AcGiPolyline* polylines) const {
+  if (polylines == nullptr) return false;
+  for (std::uint32_t i = 0; i < numPolylines; ++i) {
+    if (polyline(polylines[i])) return true;
+  }
+  return false;
+}
+
+bool AcGiGeometry::polyPolygon(std::uint32_t numPolygonIndices, const std::uint32_t*, const AcGePoint3d*,
+                               const std::uint32_t* numPolygonPoints, const AcGePoint3d* polygonPoints,
+                               const AcCmEntityColor*, const AcCmEntityColor*, const AcCmTransparency*) const {
+  if (numPolygonPoints == nullptr || polygonPoints == nullptr) return false;
+  const AcGePoint3d* next = polygonPoints;
+  for (std::uint32_t i = 0; i < numPolygonIndices; ++i) {
+    if (polygon(numPolygonPoints[i], next)) return true;
+    next += numPolygonPoints[i];
+  }
+  return false;
+}
+
+bool AcGiGeometry::rowOfDots(int count, const AcGePoint3d& start, const AcGeVector3d& step) const {
+  for (int i = 0; i < count; ++i) {
+    const AcGePoint3d dot = start + step * double(i);
+    if (polypoint(1, &dot)) return true;
+  }
+  return false;
+}
+
+bool AcGiGeometry::worldLine(const AcGePoint3d points[2]) {
+  AcGeMatrix3d worldToModel;
+  getWorldToModelTransform(worldToModel);
+  const AcGePoint3d model[2] = {worldToModel * points[0], worldToModel * points[1]};
+  return polyline(2, model, nullptr, -1);
+}
+
+bool AcGiGeometry::polypoint(std::uint32_t numPoints, const AcGePoint3d* points, const AcGeVector3d* normals,
+                             const AcGsMarker* subEntMarkers) const {
+  if (points == nullptr) return false;
+  for (std::uint32_t i = 0; i < numPoints; ++i) {
+    const AcGePoint3d twice[2] = {points[i], points[i]};
+    const AcGeVector3d* normal = normals != nullptr ? &normals[i] : nullptr;
+    const AcGsMarker marker = subEntMarkers != nullptr ? subEntMarkers[i] : -1;
+    if (polyline(2, twice, normal, marker)) return true;
+  }
+  return false;
+}

@@ -1,0 +1,340 @@
+#include <acad/AcDbFaultInjection.h>
+#include <acad/AcDbGroup.h>
+#include <acad/AcDbMaterial.h>
+#include <acad/AcDbObjectPointer.h>
+#include <acad/AcDbSymbolTable.h>
+
+#include <cstring>
+
+#include "DbTestSupport.h"
+
+namespace {
+
+class DictionaryTest : public ::testing::Test {
+protected:
+  AcDbDatabase db;
+  AcDbDictionary* dict = nullptr;
+  AcDbObjectId dictId;
+
+  void SetUp() override {
+    AcDbDictionary* nod = nullptr;
+    ASSERT_EQ(db.getNamedObjectsDictionary(nod, AcDb::kForWrite), Acad::eOk);
+    dict = new AcDbDictionary();
+    ASSERT_EQ(nod->setAt(L"TESTS", dict, dictId), Acad::eOk);
+    nod->close();
+  }
+  void TearDown() override {
+    if (dict) dict->close();
+  }
+  AcDbObjectId add(const wchar_t* key, int value) {
+    auto* obj = new QenDbTestObject();
+    obj->setValue(value);
+    return addTo(dict, key, obj);
+  }
+};
+
+TEST_F(DictionaryTest, LookupIgnoresCaseAndIteratesInKeyOrder) {
+  const AcDbObjectId b = add(L"beta", 2);
+  add(L"Alpha", 1);
+  add(L"GAMMA", 3);
+  AcDbObjectId found;
+  EXPECT_EQ(dict->getAt(L"BETA", found), Acad::eOk);
+  EXPECT_EQ(found, b);
+  EXPECT_TRUE(dict->has(L"alpha"));
+  EXPECT_FALSE(dict->has(L"delta"));
+  EXPECT_EQ(dict->getAt(L"delta", found), Acad::eKeyNotFound);
+  std::wstring name;
+  EXPECT_EQ(dict->nameAt(b, name), Acad::eOk);
+  EXPECT_EQ(name, L"beta");
+
+  std::vector<std::wstring> keys;
+  std::unique_ptr<AcDbDictionaryIterator> it(dict->newIterator());
+  for (; !it->done(); it->next()) keys.emplace_back(it->name());
+  EXPECT_EQ(keys, (std::vector<std::wstring>{L"Alpha", L"beta", L"GAMMA"}));
+  EXPECT_EQ(dict->numEntries(), 3);
+}
+
+TEST_F(DictionaryTest, SetAtReplacesAndErasesUnderHardOwnership) {
+  for (bool hard : {true, false}) {
+    dict->setTreatElementsAsHard(hard);
+    const AcDbObjectId first = add(L"key", 1);
+    const AcDbObjectId second = add(L"KEY", 2);
+    AcDbObjectId found;
+    ASSERT_EQ(dict->getAt(L"key", found), Acad::eOk);
+    EXPECT_EQ(found, second);
+    EXPECT_EQ(first.isErased(), hard);
+    EXPECT_EQ(dict->numEntries(), 1);
+    dict->remove(L"key");
+  }
+}
+
+TEST_F(DictionaryTest, ErasedElementDisappearsAndComesBack) {
+  const AcDbObjectId id = add(L"gone", 1);
+  add(L"stays", 2);
+  {
+    AcDbObjectPointer<AcDbObject> obj(id, AcDb::kForWrite);
+    obj->erase();
+  }
+  EXPECT_FALSE(dict->has(L"gone"));
+  EXPECT_FALSE(dict->has(id));
+  EXPECT_EQ(dict->numEntries(), 1);
+  std::unique_ptr<AcDbDictionaryIterator> it(dict->newIterator());
+  EXPECT_STREQ(it->name(), L"stays");
+  {
+    AcDbObjectPointer<AcDbObject> obj(id, AcDb::kForWrite, true);
+    obj->erase(false);
+  }
+  EXPECT_TRUE(dict->has(L"GONE"));
+}
+
+TEST_F(DictionaryTest, SetAtStatusesAndAnonymousKeys) {
+  auto* obj = new QenDbTestObject();
+  AcDbObjectId id;
+  EXPECT_EQ(dict->setAt(L"", obj, id), Acad::eInvalidKey);
+  EXPECT_EQ(dict->setAt(L"a|b", obj, id), Acad::eInvalidKey);
+  EXPECT_EQ(dict->setAt(L"x", nullptr, id), Acad::eNullObjectPointer);
+  AcDbDatabase other;
+  const AcDbObjectId foreign = addTestObject(other, L"foreign", 7);
+  {
+    AcDbObjectPointer<AcDbObject> f(foreign, AcDb::kForWrite);
+    EXPECT_EQ(dict->setAt(L"f", f.object(), id), Acad::eWrongDatabase);
+  }
+  ASSERT_EQ(dict->setAt(L"*", obj, id), Acad::eOk);
+  obj->close();
+  const AcDbObjectId second = add(L"*", 2);
+  std::wstring a, b;
+  dict->nameAt(id, a);
+  dict->nameAt(second, b);
+  EXPECT_EQ(a, L"*A1");
+  EXPECT_EQ(b, L"*A2");
+  // Not open for write.
+  dict->downgradeOpen();
+  auto* late = new QenDbTestObject();
+  EXPECT_EQ(dict->setAt(L"late", late, id), Acad::eNotOpenForWrite);
+  delete late;
+}
+
+TEST_F(DictionaryTest, PlantedHandleInUseStrikesOnceAndAddsNothing) {
+  AcDbFaultInjection::failSetAt(Acad::eHandleInUse);
+  auto* obj = new QenDbTestObject();
+  AcDbObjectId id;
+  EXPECT_EQ(dict->setAt(L"retry", obj, id), Acad::eHandleInUse);
+  EXPECT_FALSE(obj->isPersistent());
+  EXPECT_EQ(dict->setAt(L"retry", obj, id), Acad::eOk);
+  obj->close();
+  EXPECT_TRUE(dict->has(L"retry"));
+  AcDbFaultInjection::reset();
+}
+
+TEST_F(DictionaryTest, ExtensionDictionaryIsCreatedOwnedAndErasedWithItsObject) {
+  const AcDbObjectId id = add(L"owner", 1);
+  AcDbObjectId xdictId;
+  {
+    AcDbObjectPointer<QenDbTestObject> obj(id, AcDb::kForWrite);
+    EXPECT_TRUE(obj->extensionDictionary().isNull());
+    ASSERT_EQ(obj->createExtensionDictionary(), Acad::eOk);
+    EXPECT_EQ(obj->createExtensionDictionary(), Acad::eAlreadyInDb);
+    xdictId = obj->extensionDictionary();
+  }
+  {
+    AcDbDictionaryPointer xdict(xdictId, AcDb::kForWrite);
+    ASSERT_EQ(xdict.openStatus(), Acad::eOk);
+    EXPECT_EQ(xdict->ownerId(), id);
+    EXPECT_FALSE(xdict->isTreatElementsAsHard());
+    addTo(xdict.object(), L"rec", new AcDbXrecord());
+  }
+  {
+    AcDbObjectPointer<QenDbTestObject> obj(id, AcDb::kForWrite);
+    obj->erase();
+  }
+  EXPECT_TRUE(xdictId.isErased());
+  EXPECT_TRUE(id.isErased());
+}
+
+TEST_F(DictionaryTest, XrecordKeepsEveryGroupCodeKind) {
+  const AcDbObjectId target = add(L"target", 9);
+  ads_point pt = {1.5, -2.0, 3.25};
+  ads_name name;
+  acdbGetAdsName(name, target);
+  char bytes[] = {5, 0, static_cast<char>(0xAB)};
+  ads_binary chunk{3, bytes};
+  resbuf* chain = acutBuildList(1, L"text", 10, pt, 40, 2.5, 70, 12, 90, 70000, 160, 1LL << 40, 290, 1, 300, L"x",
+                                310, &chunk, 330, name, 340, name, 360, name, 1071, 7, 0);
+  ASSERT_NE(chain, nullptr);
+  auto* xrec = new AcDbXrecord();
+  ASSERT_EQ(xrec->setFromRbChain(chain), Acad::eOk);
+  const AcDbObjectId xid = addTo(dict, L"xrec", xrec);
+  AcDbObjectPointer<AcDbXrecord> back(xid, AcDb::kForRead);
+  resbuf* out = nullptr;
+  ASSERT_EQ(back->rbChain(&out), Acad::eOk);
+  const resbuf* a = chain;
+  const resbuf* b = out;
+  for (; a && b; a = a->rbnext, b = b->rbnext) {
+    ASSERT_EQ(a->restype, b->restype);
+    switch (acutResbufKind(a->restype)) {
+      case AcResbufKind::kString: EXPECT_STREQ(a->resval.rstring, b->resval.rstring); break;
+      case AcResbufKind::kBinary:
+        ASSERT_EQ(a->resval.rbinary.clen, b->resval.rbinary.clen);
+        EXPECT_EQ(std::memcmp(a->resval.rbinary.buf, b->resval.rbinary.buf, 3), 0);
+        break;
+      case AcResbufKind::kPoint: EXPECT_EQ(std::memcmp(a->resval.rpoint, b->resval.rpoint, sizeof(ads_point)), 0); break;
+      case AcResbufKind::kReal: EXPECT_EQ(a->resval.rreal, b->resval.rreal); break;
+      case AcResbufKind::kInt16: EXPECT_EQ(a->resval.rint, b->resval.rint); break;
+      case AcResbufKind::kInt32: EXPECT_EQ(a->resval.rlong, b->resval.rlong); break;
+      case AcResbufKind::kInt64: EXPECT_EQ(a->resval.mnInt64, b->resval.mnInt64); break;
+      case AcResbufKind::kName: EXPECT_EQ(a->resval.rlname[0], b->resval.rlname[0]); break;
+      default: break;
+    }
+  }
+  EXPECT_EQ(a, nullptr);
+  EXPECT_EQ(b, nullptr);
+  acutRelRb(out);
+  acutRelRb(chain);
+  back.close();
+  // A chain with a code that carries no known value is refused, the record unchanged.
+  resbuf* bad = acutNewRb(80);
+  AcDbObjectPointer<AcDbXrecord> writable(xid, AcDb::kForWrite);
+  EXPECT_EQ(writable->setFromRbChain(bad), Acad::eInvalidInput);
+  acutRelRb(bad);
+  ASSERT_EQ(writable->rbChain(&out), Acad::eOk);
+  EXPECT_STREQ(out->resval.rstring, L"text");
+  acutRelRb(out);
+}
+
+TEST_F(DictionaryTest, XDataByRegisteredApplication) {
+  const AcDbObjectId id = add(L"xd", 1);
+  AcDbObjectPointer<QenDbTestObject> obj(id, AcDb::kForWrite);
+  resbuf* unknown = acutBuildList(1001, L"NOAPP", 1000, L"v", 0);
+  EXPECT_EQ(obj->setXData(unknown), Acad::eKeyNotFound);
+  acutRelRb(unknown);
+  {
+    AcDbRegAppTablePointer apps(&db, AcDb::kForWrite);
+    auto* rec = new AcDbRegAppTableRecord();
+    rec->setName(L"QENAPP");
+    ASSERT_EQ(apps->add(rec), Acad::eOk);
+    rec->close();
+  }
+  resbuf* data = acutBuildList(1001, L"QENAPP", 1000, L"hello", 1070, 3, 1001, L"ACAD", 1040, 2.5, 0);
+  ASSERT_EQ(obj->setXData(data), Acad::eOk);
+  acutRelRb(data);
+  resbuf* mine = obj->xData(L"qenapp");
+  ASSERT_NE(mine, nullptr);
+  EXPECT_EQ(mine->restype, 1001);
+  EXPECT_STREQ(mine->rbnext->resval.rstring, L"hello");
+  EXPECT_EQ(mine->rbnext->rbnext->resval.rint, 3);
+  EXPECT_EQ(mine->rbnext->rbnext->rbnext, nullptr);
+  acutRelRb(mine);
+  // An application without data loses its group.
+  resbuf* clear = acutBuildList(1001, L"QENAPP", 0);
+  ASSERT_EQ(obj->setXData(clear), Acad::eOk);
+  acutRelRb(clear);
+  EXPECT_EQ(obj->xData(L"QENAPP"), nullptr);
+  resbuf* all = obj->xData();
+  ASSERT_NE(all, nullptr);
+  EXPECT_STREQ(all->resval.rstring, L"ACAD");
+  acutRelRb(all);
+}
+
+TEST(NewDrawingTest, HoldsTheStandardTablesAndDictionaries) {
+  AcDbDatabase db;
+  EXPECT_EQ(acdbGetDbmod(&db), 0);
+  AcDbBlockTablePointer blocks(&db);
+  EXPECT_TRUE(blocks->has(L"*MODEL_SPACE"));
+  EXPECT_TRUE(blocks->has(L"*Paper_Space"));
+  AcDbLayerTablePointer layers(&db);
+  EXPECT_TRUE(layers->has(L"0"));
+  AcDbLinetypeTablePointer linetypes(&db);
+  for (const wchar_t* n : {L"ByBlock", L"BYLAYER", L"continuous"}) EXPECT_TRUE(linetypes->has(n)) << n;
+  AcDbRegAppTablePointer apps(&db);
+  EXPECT_TRUE(apps->has(L"ACAD"));
+  AcDbTextStyleTablePointer styles(&db);
+  EXPECT_TRUE(styles->has(L"Standard"));
+  AcDbDimStyleTablePointer dims(&db);
+  EXPECT_TRUE(dims->has(L"Standard"));
+  AcDbViewTablePointer views(&db);
+  AcDbUCSTablePointer ucs(&db);
+  AcDbViewportTablePointer vports(&db);
+  EXPECT_EQ(views.openStatus(), Acad::eOk);
+  EXPECT_EQ(ucs.openStatus(), Acad::eOk);
+  EXPECT_EQ(vports.openStatus(), Acad::eOk);
+  AcDbDictionaryPointer nod(db.namedObjectsDictionaryId());
+  EXPECT_TRUE(nod->has(L"ACAD_GROUP"));
+  EXPECT_TRUE(nod->has(L"ACAD_MATERIAL"));
+  AcDbDictionaryPointer materials(db.materialDictionaryId());
+  for (const wchar_t* n : {L"ByBlock", L"ByLayer", L"Global"}) EXPECT_TRUE(materials->has(n)) << n;
+  AcDbObjectPointer<AcDbMaterial> byLayer(db.byLayerMaterial());
+  EXPECT_STREQ(byLayer->name(), L"ByLayer");
+  EXPECT_EQ(db.insunits(), AcDb::kUnitsMillimeters);
+  EXPECT_EQ(db.clayer(), db.layerZero());
+  EXPECT_EQ(db.celtype(), db.byLayerLinetype());
+}
+
+TEST(SymbolTableTest, AddFindIterateSkippingErased) {
+  AcDbDatabase db;
+  AcDbLayerTablePointer layers(&db, AcDb::kForWrite);
+  std::vector<AcDbObjectId> ids;
+  for (const wchar_t* n : {L"Walls", L"Doors", L"Pipes"}) {
+    auto* rec = new AcDbLayerTableRecord();
+    ASSERT_EQ(rec->setName(n), Acad::eOk);
+    AcDbObjectId id;
+    ASSERT_EQ(layers->add(id, rec), Acad::eOk);
+    rec->close();
+    ids.push_back(id);
+  }
+  auto* dup = new AcDbLayerTableRecord();
+  dup->setName(L"WALLS");
+  EXPECT_EQ(layers->add(dup), Acad::eDuplicateKey);
+  EXPECT_EQ(dup->setName(L"a<b"), Acad::eInvalidSymbolTableName);
+  delete dup;
+  EXPECT_EQ(layers->add(static_cast<AcDbLayerTableRecord*>(nullptr)), Acad::eNullObjectPointer);
+  {
+    AcDbLayerTableRecordPointer doors(ids[1], AcDb::kForWrite);
+    doors->erase();
+  }
+  AcDbObjectId id;
+  EXPECT_EQ(layers->getAt(L"doors", id), Acad::eKeyNotFound);
+  EXPECT_EQ(layers->getAt(L"doors", id, true), Acad::eOk);
+  AcDbLayerTableIterator* it = nullptr;
+  layers->newIterator(it);
+  std::vector<std::wstring> names;
+  for (; !it->done(); it->step()) {
+    AcDbLayerTableRecord* rec = nullptr;
+    ASSERT_EQ(it->getRecord(rec), Acad::eOk);
+    names.push_back(rec->name());
+    rec->close();
+  }
+  delete it;
+  EXPECT_EQ(names, (std::vector<std::wstring>{L"0", L"Walls", L"Pipes"}));
+
+  AcDbBlockTablePointer blocks(&db, AcDb::kForWrite);
+  auto* anon = new AcDbBlockTableRecord();
+  anon->setName(L"*U");
+  ASSERT_EQ(blocks->add(anon), Acad::eOk);
+  EXPECT_TRUE(anon->isAnonymous());
+  EXPECT_EQ(anon->name(), L"*U0");
+  anon->close();
+}
+
+TEST(GroupTest, MembersInOrderAndGroupAsReactor) {
+  AcDbDatabase db;
+  const AcDbObjectId a = addTestObject(db, L"a", 1);
+  const AcDbObjectId b = addTestObject(db, L"b", 2);
+  AcDbDictionary* groups = nullptr;
+  ASSERT_EQ(db.getGroupDictionary(groups, AcDb::kForWrite), Acad::eOk);
+  auto* group = new AcDbGroup(L"pipes");
+  AcDbObjectId gid;
+  ASSERT_EQ(groups->setAt(L"*", group, gid), Acad::eOk);
+  groups->close();
+  EXPECT_EQ(group->append(a), Acad::eOk);
+  EXPECT_EQ(group->append(b), Acad::eOk);
+  EXPECT_EQ(group->append(a), Acad::eDuplicateKey);
+  EXPECT_TRUE(group->isAnonymous());
+  AcDbObjectIdArray members;
+  EXPECT_EQ(group->allEntityIds(members), 2u);
+  EXPECT_EQ(members[0], a);
+  group->close();
+  AcDbObjectPointer<QenDbTestObject> obj(a);
+  EXPECT_TRUE(obj->hasPersistentReactor(gid));
+}
+
+}  // namespace

@@ -1,0 +1,247 @@
+#include <acad/AcDbObjectPointer.h>
+#include <acad/AcDbProxyObject.h>
+#include <acad/AcHostRelease.h>
+
+#include <qentest/TestEnv.h>
+
+#include <array>
+#include <cstring>
+#include <fstream>
+
+#include "DbTestSupport.h"
+
+namespace {
+
+std::vector<std::uint8_t> readBytes(const std::wstring& path) {
+  std::ifstream in(std::filesystem::path(path), std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+void writeBytes(const std::wstring& path, const std::vector<std::uint8_t>& bytes) {
+  std::ofstream out(std::filesystem::path(path), std::ios::binary | std::ios::trunc);
+  out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+}
+
+std::uint32_t crc32(const std::uint8_t* data, std::size_t size) {
+  std::uint32_t c = 0xFFFFFFFFu;
+  for (std::size_t i = 0; i < size; ++i) {
+    c ^= data[i];
+    for (int k = 0; k < 8; ++k) c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
+  }
+  return c ^ 0xFFFFFFFFu;
+}
+
+// A drawing with test objects in a dictionary, one with extended data and an extension
+// dictionary holding an XRecord.
+struct Fixture {
+  AcDbObjectId first, second, xrecord;
+  AcDbHandle firstHandle, secondHandle, xrecordHandle, dictHandle;
+
+  void build(AcDbDatabase& db) {
+    AcDbDictionary* nod = nullptr;
+    db.getNamedObjectsDictionary(nod, AcDb::kForWrite);
+    auto* dict = new AcDbDictionary();
+    AcDbObjectId dictId;
+    nod->setAt(L"QEN_TESTS", dict, dictId);
+    nod->close();
+    dict->setTreatElementsAsHard(true);
+    auto* a = new QenDbTestObject();
+    a->setValue(17);
+    a->setText(L"Rohr DN 100 – ä");
+    a->setReal(0.125);
+    a->setPoint(AcGePoint3d(1, 2, 3));
+    first = addTo(dict, L"first", a);
+    auto* b = new QenDbTestObject();
+    b->setValue(-4);
+    b->setReference(first);
+    second = addTo(dict, L"second", b);
+    dict->close();
+
+    AcDbObjectPointer<QenDbTestObject> obj(first, AcDb::kForWrite);
+    resbuf* xd = acutBuildList(1001, L"ACAD", 1000, L"note", 1040, 4.5, 1071, 99, 0);
+    obj->setXData(xd);
+    acutRelRb(xd);
+    obj->createExtensionDictionary();
+    AcDbDictionaryPointer xdict(obj->extensionDictionary(), AcDb::kForWrite);
+    auto* rec = new AcDbXrecord();
+    resbuf* chain = acutBuildList(90, 42, 300, L"piece", 140, 1.5, 330, nullptr, 0);
+    ads_name name;
+    acdbGetAdsName(name, second);
+    std::memcpy(chain->rbnext->rbnext->rbnext->resval.rlname, name, sizeof name);
+    rec->setFromRbChain(chain);
+    acutRelRb(chain);
+    xrecord = addTo(xdict.object(), L"vars", rec);
+    firstHandle = first.handle();
+    secondHandle = second.handle();
+    xrecordHandle = xrecord.handle();
+    dictHandle = dictId.handle();
+  }
+};
+
+AcDbObjectId byHandle(AcDbDatabase& db, AcDbHandle h) {
+  AcDbObjectId id;
+  EXPECT_EQ(db.getAcDbObjectId(id, false, h), Acad::eOk);
+  return id;
+}
+
+TEST(DrawingFileTest, EverythingComesBack) {
+  const std::wstring path = testFile("round.dwg");
+  Fixture f;
+  {
+    AcDbDatabase db;
+    f.build(db);
+    db.setInsunits(AcDb::kUnitsMeters);
+    EXPECT_NE(acdbGetDbmod(&db), 0);
+    ASSERT_EQ(db.saveAs(path.c_str()), Acad::eOk);
+    EXPECT_EQ(acdbGetDbmod(&db), 0);
+  }
+  AcDbDatabase db(false, true);
+  ASSERT_EQ(db.readDwgFile(path.c_str()), Acad::eOk);
+  EXPECT_EQ(db.insunits(), AcDb::kUnitsMeters);
+  EXPECT_EQ(acdbGetDbmod(&db), 0);
+
+  const AcDbObjectId first = byHandle(db, f.firstHandle);
+  const AcDbObjectId second = byHandle(db, f.secondHandle);
+  AcDbObjectPointer<QenDbTestObject> a(first);
+  ASSERT_EQ(a.openStatus(), Acad::eOk);
+  EXPECT_EQ(a->value(), 17);
+  EXPECT_EQ(a->text(), L"Rohr DN 100 – ä");
+  EXPECT_EQ(a->real(), 0.125);
+  EXPECT_EQ(a->point(), AcGePoint3d(1, 2, 3));
+  EXPECT_EQ(a->ownerId(), byHandle(db, f.dictHandle));
+  resbuf* xd = a->xData(L"ACAD");
+  ASSERT_NE(xd, nullptr);
+  EXPECT_STREQ(xd->rbnext->resval.rstring, L"note");
+  EXPECT_EQ(xd->rbnext->rbnext->resval.rreal, 4.5);
+  EXPECT_EQ(xd->rbnext->rbnext->rbnext->resval.rlong, 99);
+  acutRelRb(xd);
+
+  AcDbObjectPointer<QenDbTestObject> b(second);
+  EXPECT_EQ(b->value(), -4);
+  EXPECT_EQ(b->reference(), first);
+
+  AcDbDictionaryPointer xdict(a->extensionDictionary());
+  ASSERT_EQ(xdict.openStatus(), Acad::eOk);
+  EXPECT_EQ(xdict->ownerId(), first);
+  AcDbObjectId recId;
+  ASSERT_EQ(xdict->getAt(L"VARS", recId), Acad::eOk);
+  EXPECT_EQ(recId.handle(), f.xrecordHandle);
+  AcDbObjectPointer<AcDbXrecord> rec(recId);
+  resbuf* chain = nullptr;
+  rec->rbChain(&chain);
+  ASSERT_NE(chain, nullptr);
+  EXPECT_EQ(chain->resval.rlong, 42);
+  EXPECT_STREQ(chain->rbnext->resval.rstring, L"piece");
+  EXPECT_EQ(chain->rbnext->rbnext->resval.rreal, 1.5);
+  AcDbObjectId ref;
+  acdbGetObjectId(ref, chain->rbnext->rbnext->rbnext->resval.rlname);
+  EXPECT_EQ(ref, second);
+  acutRelRb(chain);
+
+  // The standard records came back with the tables.
+  AcDbLayerTablePointer layers(&db);
+  EXPECT_TRUE(layers->has(L"0"));
+  EXPECT_EQ(db.clayer(), db.layerZero());
+  // New objects get handles after the ones read.
+  const AcDbObjectId fresh = addTestObject(db, L"fresh", 1);
+  EXPECT_GT(fresh.handle().value(), f.xrecordHandle.value());
+}
+
+TEST(DrawingFileTest, UnregisteredClassBecomesProxyAndIsWrittenBackUnchanged) {
+  const std::wstring path = testFile("proxy.dwg");
+  const std::wstring again = testFile("proxy-again.dwg");
+  Fixture f;
+  {
+    AcDbDatabase db;
+    f.build(db);
+    ASSERT_EQ(db.saveAs(path.c_str()), Acad::eOk);
+  }
+  ASSERT_EQ(deleteAcRxClass(QenDbTestObject::desc()), Acad::eOk);
+  {
+    AcDbDatabase db(false, true);
+    ASSERT_EQ(db.readDwgFile(path.c_str()), Acad::eOk);
+    AcDbObjectPointer<AcDbProxyObject> proxy(byHandle(db, f.firstHandle));
+    ASSERT_EQ(proxy.openStatus(), Acad::eOk);
+    EXPECT_STREQ(proxy->originalClassName(), L"QenDbTestObject");
+    EXPECT_STREQ(proxy->originalDxfName(), L"QENDBTESTOBJECT");
+    EXPECT_TRUE(proxy->isAProxy());
+    // The base fields stay usable.
+    EXPECT_FALSE(proxy->extensionDictionary().isNull());
+    resbuf* xd = proxy->xData(L"ACAD");
+    EXPECT_NE(xd, nullptr);
+    acutRelRb(xd);
+    proxy.close();
+    ASSERT_EQ(db.saveAs(again.c_str()), Acad::eOk);
+  }
+  registerTestClass();
+  EXPECT_EQ(readBytes(path), readBytes(again));
+  AcDbDatabase db(false, true);
+  ASSERT_EQ(db.readDwgFile(again.c_str()), Acad::eOk);
+  EXPECT_EQ(valueOf(byHandle(db, f.firstHandle)), 17);
+}
+
+TEST(DrawingFileTest, DamagedFilesGiveAnErrorAndLeaveTheDatabase) {
+  const std::wstring path = testFile("good.dwg");
+  Fixture f;
+  {
+    AcDbDatabase db;
+    f.build(db);
+    ASSERT_EQ(db.saveAs(path.c_str()), Acad::eOk);
+  }
+  const std::vector<std::uint8_t> good = readBytes(path);
+  std::vector<std::vector<std::uint8_t>> damaged;
+  for (std::size_t n : {std::size_t(0), std::size_t(5), std::size_t(30), good.size() / 2, good.size() - 1})
+    damaged.emplace_back(good.begin(), good.begin() + static_cast<std::ptrdiff_t>(n));
+  for (std::size_t at : {std::size_t(3), std::size_t(40), good.size() / 2, good.size() - 2}) {
+    damaged.push_back(good);
+    damaged.back()[at] ^= 0x5A;
+  }
+  std::vector<std::uint8_t> text(good.size(), 'x');
+  damaged.push_back(text);
+  const std::wstring bad = testFile("bad.dwg");
+  for (std::size_t i = 0; i < damaged.size(); ++i) {
+    writeBytes(bad, damaged[i]);
+    AcDbDatabase db;
+    const AcDbObjectId keep = addTestObject(db, L"keep", 5);
+    EXPECT_EQ(db.readDwgFile(bad.c_str()), Acad::eBadDwgHeader) << "case " << i;
+    EXPECT_EQ(valueOf(keep), 5) << "case " << i;
+  }
+  AcDbDatabase db(false, true);
+  EXPECT_EQ(db.readDwgFile(testFile("missing.dwg").c_str()), Acad::eFileNotFound);
+}
+
+TEST(DrawingFileTest, NewerReleaseIsRefused) {
+  const std::wstring path = testFile("newer.dwg");
+  {
+    AcDbDatabase db;
+    ASSERT_EQ(db.saveAs(path.c_str()), Acad::eOk);
+  }
+  std::vector<std::uint8_t> bytes = readBytes(path);
+  const std::int32_t newer = acHostRelease().dwgVersion + 1;
+  std::memcpy(bytes.data() + 12, &newer, 4);
+  const std::uint32_t crc = crc32(bytes.data(), bytes.size() - 4);
+  std::memcpy(bytes.data() + bytes.size() - 4, &crc, 4);
+  writeBytes(path, bytes);
+  AcDbDatabase db(false, true);
+  EXPECT_EQ(db.readDwgFile(path.c_str()), Acad::eNotImplementedYet);
+}
+
+TEST(DrawingFileTest, UnsharedFileIsRefusedToOthers) {
+  const std::wstring path = testFile("shared.dwg");
+  {
+    AcDbDatabase db;
+    ASSERT_EQ(db.saveAs(path.c_str()), Acad::eOk);
+  }
+  {
+    auto holder = std::make_unique<AcDbDatabase>(false, true);
+    ASSERT_EQ(holder->readDwgFile(path.c_str(), AcDbDatabase::kForReadAndWriteNoShare), Acad::eOk);
+    AcDbDatabase other(false, true);
+    EXPECT_EQ(other.readDwgFile(path.c_str()), Acad::eFileSharingViolation);
+    AcDbDatabase writer;
+    EXPECT_EQ(writer.saveAs(path.c_str()), Acad::eFileSharingViolation);
+    holder.reset();
+    EXPECT_EQ(other.readDwgFile(path.c_str()), Acad::eOk);
+  }
+}
+
+}  // namespace
