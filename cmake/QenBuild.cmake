@@ -99,9 +99,16 @@ function(qen_cad_module)
     _qen_collect(_more ${A_SOURCE_DIR})
     list(APPEND _src ${_more})
   endif()
+  # Every module carries its own DLL locator and delay-load hooks (shared/): they find and bind
+  # what the module imports by name at run time, relative to the module's file, and report what
+  # cannot be bound through Halcore, which every module therefore links.
+  file(GLOB _shared CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/shared/*.cpp)
+  list(APPEND _src ${_shared})
   add_library(${A_NAME}_objs OBJECT ${_src})
   _qen_api_macro(${A_NAME}_objs ${A_NAME})
   target_include_directories(${A_NAME}_objs PUBLIC ${A_INCLUDE})
+  target_include_directories(${A_NAME}_objs PRIVATE ${CMAKE_SOURCE_DIR})
+  target_link_libraries(${A_NAME}_objs PRIVATE halcore)
   # Headers of the host are release-neutral: compile against the 2025 interface.
   target_link_libraries(${A_NAME}_objs PUBLIC ${A_PUBLIC_LIBS} PRIVATE ${A_PRIVATE_LIBS})
   target_include_directories(${A_NAME}_objs PUBLIC $<TARGET_PROPERTY:acad_objs,INTERFACE_INCLUDE_DIRECTORIES>)
@@ -115,7 +122,7 @@ function(qen_cad_module)
     # The DllMain shim goes last, so that its constructor runs after the module's static objects.
     add_library(${t} SHARED $<TARGET_OBJECTS:${A_NAME}_objs> ${QEN_DLLMAIN_SHIM})
     target_include_directories(${t} PUBLIC ${A_INCLUDE})
-    target_link_libraries(${t} PUBLIC acad_${rel} ${A_PUBLIC_LIBS} PRIVATE ${A_PRIVATE_LIBS})
+    target_link_libraries(${t} PUBLIC acad_${rel} ${A_PUBLIC_LIBS} PRIVATE ${A_PRIVATE_LIBS} halcore)
     foreach(m ${A_MODULES})
       target_link_libraries(${t} PUBLIC ${m}_${rel})
     endforeach()

@@ -60,3 +60,10 @@ CString CLocalizer::GetLocalizedFile(const CString& path, bool bMustExist) const
         return CString();
     return path;
 }
+
+CString CLocalizer::GetMyRegionsToken() const
+{
+    CString region = setting("QEN_REGION");
+    region.MakeUpper();
+    return region.GetLength() == 3 ? region : CString(L"DEU");
+}

@@ -41,6 +41,19 @@ T* findNamed(const std::vector<std::unique_ptr<T>>& items, const CString& name, 
     return nullptr;
 }
 
+template <class T>
+bool eraseOwned(std::vector<std::unique_ptr<T>>& items, const T* item)
+{
+    if (!item)
+        return false;
+    for (auto it = items.begin(); it != items.end(); ++it)
+        if (it->get() == item) {
+            items.erase(it);
+            return true;
+        }
+    return false;
+}
+
 void writeNode(const CNode& node, std::wstring& out, int depth)
 {
     const std::wstring indent(static_cast<std::size_t>(depth) * 4, L' ');
@@ -123,6 +136,16 @@ CNode* CNode::FindNode(const CString& nodePath) const
     return const_cast<CNode*>(node);
 }
 
+bool CNode::DeleteChild(CNode* child)
+{
+    return eraseOwned(m_children, child);
+}
+
+bool CNode::DeleteLeaf(CLeaf* leaf)
+{
+    return eraseOwned(m_leaves, leaf);
+}
+
 POSITION CNode::GetFirstChildPos() const noexcept
 {
     return m_children.empty() ? nullptr : toPos(0);
@@ -190,6 +213,29 @@ double CNode::GetDblLeafValue(const CString& nodePath, const CString& leafName, 
     if (leaf && leaf->GetValue(index, text, sep) && halcore::detail::parseDouble(view(text), value))
         return value;
     return def;
+}
+
+bool CNode::SetStrLeafValue(const CString& nodePath, const CString& leafName, const CString& value, int index,
+                            wchar_t sep)
+{
+    CNode* node = FindNode(nodePath);
+    if (!node || index < 1)
+        return false;
+    CLeaf* leaf = node->FindLeaf(leafName);
+    if (!leaf)
+        leaf = node->AddLeaf(leafName);
+    const int count = leaf->GetValueCount(sep);
+    const int total = count > index ? count : index;
+    std::vector<CString> values(static_cast<std::size_t>(total));
+    for (int i = 1; i <= count; ++i)
+        leaf->GetValue(i, values[static_cast<std::size_t>(i - 1)], sep);
+    values[static_cast<std::size_t>(index - 1)] = value;
+    leaf->InitSetValues(sep);
+    leaf->SetFirstValue(values[0], sep);
+    for (std::size_t i = 1; i < values.size(); ++i)
+        leaf->SetNextValue(values[i]);
+    leaf->ExitSetValues();
+    return true;
 }
 
 void CNode::WriteToString(CString& text) const

@@ -1,6 +1,7 @@
 #include <halcore/CTranslationManager.h>
 
 #include <halcore/CFilePath.h>
+#include <halcore/CLocalizer.h>
 
 #include <win/Module.h>
 #include <win/Path.h>
@@ -90,4 +91,31 @@ CString CTranslationManager::GetStringTableText(UINT id, const CTranslationModul
     }
     const wchar_t* prompt = frameworkPrompt(id);
     return prompt ? CString(prompt) : CString();
+}
+
+CString CTranslationManager::GetActualLanguage() const
+{
+    {
+        std::lock_guard lock(m_mutex);
+        if (!m_language.IsEmpty())
+            return m_language;
+    }
+    return CLocalizer::instance()->GetLanguage();
+}
+
+CString CTranslationManager::GetActualPrintLanguage() const
+{
+    return GetActualLanguage();
+}
+
+void CTranslationManager::SetLanguage(const CString& language)
+{
+    std::lock_guard lock(m_mutex);
+    m_language = language;
+}
+
+void CTranslationManager::ResetLanguage()
+{
+    std::lock_guard lock(m_mutex);
+    m_language.Empty();
 }

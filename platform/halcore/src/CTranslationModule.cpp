@@ -1,11 +1,18 @@
 #include <halcore/CTranslationModule.h>
 
+#include <halcore/CDirPath.h>
 #include <halcore/CFilePath.h>
 #include <halcore/TreeItems.h>
 
 #include "detail/Text.h"
 
+#include <algorithm>
+#include <cctype>
+#include <cwctype>
+#include <filesystem>
 #include <memory>
+#include <system_error>
+#include <vector>
 
 using halcore::detail::view;
 
@@ -71,4 +78,43 @@ bool CTranslationModule::LoadTableFile(const CString& path)
         }
     }
     return true;
+}
+
+int CTranslationModule::ScanDirectory(const CString& folder)
+{
+    if (folder.IsEmpty())
+        return 0;
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    const fs::path native = fs::path(halcore::detail::nativePath(view(folder))).lexically_normal();
+    if (!fs::is_directory(native, ec))
+        return 0;
+    std::wstring key = halcore::detail::fromUtf8(native.string());
+    std::transform(key.begin(), key.end(), key.begin(), [](wchar_t c) { return std::towlower(c); });
+    if (!key.empty() && key.back() == L'/')
+        key.pop_back();
+    if (!m_scannedFolders.insert(key).second)
+        return 0;
+    std::vector<fs::path> tables;
+    for (fs::directory_iterator it(native, ec), end; !ec && it != end; it.increment(ec)) {
+        const fs::path& p = it->path();
+        std::string ext = p.extension().string();
+        std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+        if (ext == ".trn" && it->is_regular_file(ec))
+            tables.push_back(p);
+    }
+    std::sort(tables.begin(), tables.end());
+    int loaded = 0;
+    for (const fs::path& p : tables)
+        if (LoadTableFile(CString(halcore::detail::fromUtf8(p.string()))))
+            ++loaded;
+    return loaded;
+}
+
+int CTranslationModule::ScanWordbookFiles(const CString& path)
+{
+    std::error_code ec;
+    if (std::filesystem::is_directory(halcore::detail::nativePath(view(path)), ec))
+        return ScanDirectory(path);
+    return ScanDirectory(CFilePath(path).GetDirPath().GetPath());
 }

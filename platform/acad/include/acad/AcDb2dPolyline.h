@@ -47,6 +47,10 @@ public:
 
   Acad::ErrorStatus dwgInFields(AcDbDwgFiler* filer) override;
   Acad::ErrorStatus dwgOutFields(AcDbDwgFiler* filer) const override;
+  // Groups 70 (1 closed), 75 the kind, 38, 39, 210, 40/41 the default widths, then per
+  // vertex 10 followed by its widths (40, 41) and bulge (42).
+  Acad::ErrorStatus dxfInFields(AcDbDxfFiler* filer) override;
+  Acad::ErrorStatus dxfOutFields(AcDbDxfFiler* filer) const override;
 
 protected:
   // As the lightweight polyline: a mirror keeps the normal and reverses the bulges.

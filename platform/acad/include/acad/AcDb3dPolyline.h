@@ -36,6 +36,9 @@ public:
 
   Acad::ErrorStatus dwgInFields(AcDbDwgFiler* filer) override;
   Acad::ErrorStatus dwgOutFields(AcDbDwgFiler* filer) const override;
+  // Group 70 (1 closed), 75 the kind, then one group 10 per vertex.
+  Acad::ErrorStatus dxfInFields(AcDbDxfFiler* filer) override;
+  Acad::ErrorStatus dxfOutFields(AcDbDxfFiler* filer) const override;
 
 protected:
   Acad::ErrorStatus subTransformBy(const AcGeMatrix3d& xform) override;

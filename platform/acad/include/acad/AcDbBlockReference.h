@@ -32,6 +32,8 @@ public:
 
   // The transform from block coordinates to world coordinates.
   AcGeMatrix3d blockTransform() const;
+  // The block transform.
+  void getEcs(AcGeMatrix3d& retVal) const override;
   // Takes position, normal, rotation and scale factors from the transform;
   // eCannotScaleNonUniformly for a shear or projection (the reference is left as it was).
   virtual Acad::ErrorStatus setBlockTransform(const AcGeMatrix3d& xform);
@@ -73,6 +75,8 @@ protected:
                                       const AcGePoint3d& pickPoint, const AcGePoint3d& lastPoint,
                                       const AcGeMatrix3d& viewXform, AcGePoint3dArray& snapPoints,
                                       AcDbIntArray& geomIds) const override;
+  // The attributes.
+  void getSubentityIds(std::vector<AcDbObjectId>& ids) const override;
   // Erases (unerases) the attributes with the reference.
   Acad::ErrorStatus subErase(bool erasing) override;
 

@@ -8,16 +8,18 @@
 #include <acad/AcDbEntityTypes.h>
 #include <acad/AcDbExtents.h>
 #include <acad/AcDbObject.h>
+#include <acad/AcDbSubentId.h>
 #include <acad/AcGeMatrix3d.h>
 #include <acad/AcGePoint3dArray.h>
 
+#include <functional>
 #include <string>
+#include <vector>
 
 class AcGiWorldDraw;
 class AcGiViewportDraw;
 class AcGiDrawableTraits;
 class AcGePlane;
-class AcDbFullSubentPath;
 class AcDbAuditInfo;
 
 class ACAD_API AcDbEntity : public AcDbObject {
@@ -126,6 +128,19 @@ public:
                                   AcGsMarker otherGsMarker = 0) const;
 
   Acad::ErrorStatus getCompoundObjectTransform(AcGeMatrix3d& xMat) const;
+  // The entity coordinate system; the base answers the identity.
+  virtual void getEcs(AcGeMatrix3d& retVal) const;
+  // Drag notifications; the base ignores them.
+  virtual void dragStatus(AcDb::DragStat status);
+  // Highlighting of the entity or one of its sub-entities (the host's display keeps no
+  // highlight state: the base answers eOk).
+  Acad::ErrorStatus highlight(const AcDbFullSubentPath& subId = AcDbFullSubentPath(), bool highlightAll = false) const;
+  Acad::ErrorStatus unhighlight(const AcDbFullSubentPath& subId = AcDbFullSubentPath(),
+                                bool highlightAll = false) const;
+  // A new entity for the sub-entity (the caller deletes it); the base has none.
+  AcDbEntity* subentPtr(const AcDbFullSubentPath& id) const;
+  // Whether the host may drag a clone instead of the entity; the base allows it.
+  bool cloneMeForDragging();
   Acad::ErrorStatus getSubentPathsAtGsMarker(AcDb::SubentType type, AcGsMarker gsMark, const AcGePoint3d& pickPoint,
                                              const AcGeMatrix3d& viewXform, int& numPaths,
                                              AcDbFullSubentPath*& subentPaths, int numInserts = 0,
@@ -197,11 +212,23 @@ protected:
                                                         const AcGePoint3d& pickPoint, const AcGeMatrix3d& viewXform,
                                                         int& numPaths, AcDbFullSubentPath*& subentPaths,
                                                         int numInserts, AcDbObjectId* entAndInsertStack) const;
+  // eOk.
+  virtual Acad::ErrorStatus subHighlight(const AcDbFullSubentPath& subId, bool highlightAll) const;
+  virtual Acad::ErrorStatus subUnhighlight(const AcDbFullSubentPath& subId, bool highlightAll) const;
+  // Null.
+  virtual AcDbEntity* subSubentPtr(const AcDbFullSubentPath& id) const;
+  // True.
+  virtual bool subCloneMeForDragging();
   // Stores the visibility.
   virtual Acad::ErrorStatus subSetVisibility(AcDb::Visibility visibility, bool doSubents);
+  // The separately stored entities the entity owns (the attributes of a block reference):
+  // the property setters called with doSubents pass the property on to them. None here.
+  virtual void getSubentityIds(std::vector<AcDbObjectId>& ids) const;
 
 private:
   AcDbDatabase* lookupDatabase() const;
+  // Opens each owned entity for writing and applies the setter.
+  void forSubentities(bool doSubents, const std::function<void(AcDbEntity*)>& apply);
 
   AcCmColor mColor;
   AcCmTransparency mTransparency;

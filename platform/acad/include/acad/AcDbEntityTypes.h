@@ -62,6 +62,9 @@ enum Intersect { kOnBothOperands = 0, kExtendThis = 1, kExtendArg = 2, kExtendBo
 enum SubentType { kNullSubentType = 0, kFaceSubentType = 1, kEdgeSubentType = 2, kVertexSubentType = 3,
                   kMlineSubentCache = 4, kClassSubentType = 5, kAxisSubentType = 6 };
 
+// Drag notifications.
+enum DragStat { kDragStart = 0, kDragEnd = 1, kDragAbort = 2 };
+
 // State changes of grips reported to the entity.
 enum GripStat { kGripsDone = 0, kGripsToBeDeleted = 1, kDimDataToBeDeleted = 2 };
 

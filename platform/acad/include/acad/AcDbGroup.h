@@ -42,7 +42,7 @@ public:
   Acad::ErrorStatus dwgOutFields(AcDbDwgFiler* filer) const override;
 
   // A member that is erased drops out of numEntities and allEntityIds by itself.
-  void erased(const AcDbObject* dbObj, bool erasing = true) override {}
+  void erased(const AcDbObject* /*dbObj*/, bool /*erasing*/ = true) override {}
 
 private:
   std::vector<AcDbObjectId> m_ids;

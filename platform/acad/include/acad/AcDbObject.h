@@ -127,19 +127,19 @@ public:
                                 bool isPrimary = true) const;
 
   // Notifications from objects this object is a persistent reactor of.
-  virtual void cancelled(const AcDbObject* dbObj) {}
-  virtual void copied(const AcDbObject* dbObj, const AcDbObject* newObj) {}
-  virtual void erased(const AcDbObject* dbObj, bool erasing = true) {}
-  virtual void goodbye(const AcDbObject* dbObj) {}
-  virtual void openedForModify(const AcDbObject* dbObj) {}
-  virtual void modified(const AcDbObject* dbObj) {}
-  virtual void modifiedXData(const AcDbObject* dbObj) {}
-  virtual void objectClosed(const AcDbObjectId objId) {}
+  virtual void cancelled(const AcDbObject* /*dbObj*/) {}
+  virtual void copied(const AcDbObject* /*dbObj*/, const AcDbObject* /*newObj*/) {}
+  virtual void erased(const AcDbObject* /*dbObj*/, bool /*erasing*/ = true) {}
+  virtual void goodbye(const AcDbObject* /*dbObj*/) {}
+  virtual void openedForModify(const AcDbObject* /*dbObj*/) {}
+  virtual void modified(const AcDbObject* /*dbObj*/) {}
+  virtual void modifiedXData(const AcDbObject* /*dbObj*/) {}
+  virtual void objectClosed(const AcDbObjectId /*objId*/) {}
 
 protected:
   AcDbObject();
 
-  virtual Acad::ErrorStatus subOpen(AcDb::OpenMode mode) { return Acad::eOk; }
+  virtual Acad::ErrorStatus subOpen(AcDb::OpenMode /*mode*/) { return Acad::eOk; }
   virtual Acad::ErrorStatus subClose() { return Acad::eOk; }
   // The base erases or unerases the extension dictionary.
   virtual Acad::ErrorStatus subErase(bool erasing);

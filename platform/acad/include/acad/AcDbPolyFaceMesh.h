@@ -26,6 +26,9 @@ public:
 
   Acad::ErrorStatus dwgInFields(AcDbDwgFiler* filer) override;
   Acad::ErrorStatus dwgOutFields(AcDbDwgFiler* filer) const override;
+  // Groups 71 and 72 (counts), one group 10 per vertex, then per face groups 71 to 74.
+  Acad::ErrorStatus dxfInFields(AcDbDxfFiler* filer) override;
+  Acad::ErrorStatus dxfOutFields(AcDbDxfFiler* filer) const override;
 
 protected:
   Acad::ErrorStatus subTransformBy(const AcGeMatrix3d& xform) override;

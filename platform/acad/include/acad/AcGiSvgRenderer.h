@@ -23,7 +23,7 @@ struct ACAD_API AcGiSvgOptions {
   AcGeVector3d viewDirection{0.0, 0.0, 1.0};
   // Up in the picture; zero: world Y for a view along Z, else world Z.
   AcGeVector3d upVector{0.0, 0.0, 0.0};
-  // Picture width in pixels; the height follows the drawing's proportions.
+  // The longer side of the picture in pixels; the other follows the drawing's proportions.
   double width = 800.0;
   double margin = 16.0;
   // "#rrggbb".

@@ -116,11 +116,10 @@ Acad::ErrorStatus AcDbGroup::setSelectable(bool selectable) {
 
 Acad::ErrorStatus AcDbGroup::getName(std::wstring& name) const {
   name.clear();
-  AcDbDictionary* dict = nullptr;
-  if (const Acad::ErrorStatus es = acdbOpenObject(dict, ownerId(), AcDb::kForRead); es != Acad::eOk) return es;
-  const Acad::ErrorStatus es = dict->nameAt(objectId(), name);
-  dict->close();
-  return es;
+  // The group dictionary is often open while its groups are worked on: read it in place.
+  AcDbStub* owner = ownerId().stub();
+  const auto* dict = owner ? AcDbDictionary::cast(owner->object) : nullptr;
+  return dict ? dict->nameAt(objectId(), name) : Acad::eKeyNotFound;
 }
 
 Acad::ErrorStatus AcDbGroup::getName(ACHAR*& name) const {

@@ -25,6 +25,15 @@ AcDbObject::AcDbObject() = default;
 
 AcDbObject::~AcDbObject() {
   I::notify(this, [this](AcDbObjectReactor* r) { r->goodbye(this); }, [this](AcDbObject* p) { p->goodbye(this); });
+  // An object of a database is deleted by its database; one deleted otherwise leaves its id
+  // without an object rather than dangling.
+  if (m_stub && m_stub->object == this) {
+    m_stub->object = nullptr;
+    if (AcDbDatabaseImpl* impl = implOf(m_stub->database)) {
+      --impl->objectCount;
+      impl->cancelStates.erase(m_stub);
+    }
+  }
 }
 
 AcDbObjectId AcDbObject::objectId() const { return AcDbObjectId(m_stub); }

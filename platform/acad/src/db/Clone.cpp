@@ -6,6 +6,7 @@
 #include <acad/AcDbIdMapping.h>
 #include <acad/AcDbSymbolTable.h>
 
+#include <algorithm>
 #include <unordered_set>
 
 #include "DbInternal.h"
@@ -53,13 +54,22 @@ Acad::ErrorStatus copyForClone(const AcDbObject* src, AcDbObject*& copy, AcDb::F
   return Acad::eOk;
 }
 
-// Places the copy in the owner's database: entities appended to a block table record, other
-// objects added with the owner set.
-Acad::ErrorStatus place(AcDbObject* copy, AcDbObject* owner) {
+// A container that names the source is a clone still to be translated when the source is not
+// a primary object or comes from another database; otherwise it is the source's own container.
+bool isUntranslatedClone(bool namesSource, const AcDbObject* container, AcDbObjectId source, bool isPrimary) {
+  return namesSource && (!isPrimary || container->database() != source.database());
+}
+
+// Places the copy in the owner's database: entities appended to a block table record (unless
+// the owner is a clone whose list names the source already), other objects added with the
+// owner set.
+Acad::ErrorStatus place(AcDbObject* copy, AcDbObject* owner, AcDbObjectId source, bool isPrimary) {
   auto* entity = AcDbEntity::cast(copy);
   auto* block = AcDbBlockTableRecord::cast(owner);
   Acad::ErrorStatus es;
-  if (entity && block) {
+  const bool listed =
+      block && std::find(block->entityIds().begin(), block->entityIds().end(), source) != block->entityIds().end();
+  if (entity && block && !isUntranslatedClone(listed, owner, source, isPrimary)) {
     es = block->appendAcDbEntity(entity);
   } else {
     es = owner->database()->addAcDbObject(copy);
@@ -81,7 +91,7 @@ Acad::ErrorStatus cloneCommon(const AcDbObject* src, AcDbObject* owner, AcDbObje
           copyForClone(src, copy, wblock ? AcDb::kWblockCloneFiler : AcDb::kDeepCloneFiler, owned, nullptr);
       es != Acad::eOk)
     return es;
-  if (const Acad::ErrorStatus es = place(copy, owner); es != Acad::eOk) {
+  if (const Acad::ErrorStatus es = place(copy, owner, src->objectId(), isPrimary); es != Acad::eOk) {
     delete copy;
     return es;
   }
@@ -109,12 +119,10 @@ struct Placement {
 
 std::wstring sourceKey(const AcDbObject* src) {
   if (const auto* rec = AcDbSymbolTableRecord::cast(src)) return rec->name();
+  // The owner may be open already (it can be the destination): read it in place.
   std::wstring key;
-  AcDbDictionary* dict = nullptr;
-  if (acdbOpenObject(dict, src->ownerId(), AcDb::kForRead) == Acad::eOk) {
-    dict->nameAt(src->objectId(), key);
-    dict->close();
-  }
+  AcDbStub* owner = src->ownerId().stub();
+  if (const auto* dict = owner ? AcDbDictionary::cast(owner->object) : nullptr) dict->nameAt(src->objectId(), key);
   return key;
 }
 
@@ -158,11 +166,16 @@ Placement decide(AcDbObject* destOwner, const AcDbObject* src, AcDb::DuplicateRe
   return p;
 }
 
-void enterIntoContainer(AcDbObject* destOwner, AcDbObject* clone, const Placement& p) {
+// Enters the clone in the destination container, unless that is a clone itself that names the
+// source already (the translation re-points it).
+void enterIntoContainer(AcDbObject* destOwner, AcDbObject* clone, AcDbObjectId source, bool isPrimary,
+                        const Placement& p) {
   if (auto* dict = AcDbDictionary::cast(destOwner)) {
+    if (isUntranslatedClone(dict->has(source), destOwner, source, isPrimary)) return;
     AcDbObjectId id;
     dict->setAt(p.key.c_str(), clone, id);
   } else if (auto* table = AcDbSymbolTable::cast(destOwner)) {
+    if (isUntranslatedClone(table->has(source), destOwner, source, isPrimary)) return;
     if (auto* rec = AcDbSymbolTableRecord::cast(clone)) {
       I::owner(rec).setNull();
       if (p.key != rec->name()) rec->setName(p.key.c_str());
@@ -201,7 +214,7 @@ void cloneInto(AcDbObject* src, AcDbObject* destOwner, AcDbIdMapping& map, bool 
   const Acad::ErrorStatus es =
       wblock ? src->wblockClone(destOwner, clone, map, isPrimary) : src->deepClone(destOwner, clone, map, isPrimary);
   if (es == Acad::eOk && clone) {
-    enterIntoContainer(destOwner, clone, p);
+    enterIntoContainer(destOwner, clone, src->objectId(), isPrimary, p);
     clone->close();
   }
 }

@@ -359,10 +359,13 @@ Acad::ErrorStatus AcDbDatabase::readDwgFile(const ACHAR* fileName, OpenMode open
     if (AcDbObject* obj = d.stubAt(i)->object; obj && I::mode(obj) != OpenState::kClosed)
       return I::mode(obj) == OpenState::kRead ? Acad::eWasOpenForRead : Acad::eWasOpenForWrite;
 
-  std::ifstream in(native, std::ios::binary);
+  std::ifstream in(native, std::ios::binary | std::ios::ate);
   if (!in) return Acad::eFileAccessErr;
-  std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (in.bad()) return Acad::eFileAccessErr;
+  const std::streamoff size = in.tellg();
+  if (size < 0) return Acad::eFileAccessErr;
+  std::vector<std::uint8_t> bytes(static_cast<std::size_t>(size));
+  in.seekg(0);
+  if (!in.read(reinterpret_cast<char*>(bytes.data()), size)) return Acad::eFileAccessErr;
 
   // The whole layout is checked before the database changes.
   if (bytes.size() < 8 + 16 + 4 || std::memcmp(bytes.data(), kMagic, 8) != 0) return Acad::eBadDwgHeader;

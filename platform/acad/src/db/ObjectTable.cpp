@@ -4,6 +4,7 @@
 
 #include <acad/AcDbDictionary.h>
 
+#include <algorithm>
 #include <cwctype>
 
 AcDbDatabaseImpl::~AcDbDatabaseImpl() { dropObjects(); }
@@ -14,9 +15,12 @@ AcDbStub* AcDbDatabaseImpl::newStub(std::uint64_t handle) {
   AcDbStub* stub = stubAt(stubCount++);
   stub->database = self;
   stub->handle = handle;
-  // Dense handles index a vector; far-off ones (read from a file) go to the overflow map.
-  if (handle < byHandle.size() + (1u << 20)) {
-    if (handle >= byHandle.size()) byHandle.resize(std::max<std::size_t>(handle + 1, byHandle.size() * 2), nullptr);
+  // Dense handles index a vector, kept within a few times the number of stubs; far-off ones
+  // (read from a file) go to the overflow map.
+  const std::size_t limit = 2 * stubCount + 65536;
+  if (handle < limit) {
+    if (handle >= byHandle.size())
+      byHandle.resize(std::max<std::size_t>(handle + 1, std::min(byHandle.size() * 2, limit)), nullptr);
     byHandle[handle] = stub;
   } else {
     sparse[handle] = stub;
@@ -26,7 +30,8 @@ AcDbStub* AcDbDatabaseImpl::newStub(std::uint64_t handle) {
 }
 
 AcDbStub* AcDbDatabaseImpl::findStub(std::uint64_t handle) const {
-  if (handle < byHandle.size()) return byHandle[handle];
+  if (handle < byHandle.size() && byHandle[handle]) return byHandle[handle];
+  if (sparse.empty()) return nullptr;
   auto it = sparse.find(handle);
   return it == sparse.end() ? nullptr : it->second;
 }
@@ -133,9 +138,14 @@ Acad::ErrorStatus AcDbInternals::open(AcDbObject*& obj, AcDbObjectId id, AcDb::O
 
 int compareNoCase(const std::wstring& a, const std::wstring& b) {
   const std::size_t n = std::min(a.size(), b.size());
+  auto upper = [](wchar_t c) -> wint_t {
+    if (c < 0x80) return c >= L'a' && c <= L'z' ? static_cast<wint_t>(c - (L'a' - L'A')) : static_cast<wint_t>(c);
+    return std::towupper(static_cast<wint_t>(c));
+  };
   for (std::size_t i = 0; i < n; ++i) {
-    const wint_t x = std::towupper(static_cast<wint_t>(a[i]));
-    const wint_t y = std::towupper(static_cast<wint_t>(b[i]));
+    if (a[i] == b[i]) continue;
+    const wint_t x = upper(a[i]);
+    const wint_t y = upper(b[i]);
     if (x != y) return x < y ? -1 : 1;
   }
   return a.size() == b.size() ? 0 : (a.size() < b.size() ? -1 : 1);

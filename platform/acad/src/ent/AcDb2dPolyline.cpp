@@ -1,7 +1,9 @@
 #include <acad/AcDb2dPolyline.h>
 
 #include <acad/AcDbDwgFiler.h>
+#include <acad/AcDbDxfFiler.h>
 
+#include "EntFiling.h"
 #include "EntGeometry.h"
 #include "EntStartup.h"
 
@@ -240,4 +242,88 @@ Acad::ErrorStatus AcDb2dPolyline::dwgInFields(AcDbDwgFiler* filer) {
   mShape.setThickness(thickness);
   mShape.setNormal(normal);
   return filer->filerStatus();
+}
+
+Acad::ErrorStatus AcDb2dPolyline::dxfOutFields(AcDbDxfFiler* filer) const {
+  assertReadEnabled();
+  Acad::ErrorStatus es = AcDbCurve::dxfOutFields(filer);
+  if (es != Acad::eOk) return es;
+  filer->writeString(AcDb::kDxfSubclass, L"AcDb2dPolyline");
+  filer->writeInt16(AcDb::kDxfInt16, mShape.isClosed() ? 1 : 0);
+  filer->writeInt16(AcDb::DxfCode(75), static_cast<std::int16_t>(mType));
+  filer->writeDouble(AcDb::kDxfElevation, mShape.elevation());
+  filer->writeDouble(AcDb::kDxfThickness, mShape.thickness());
+  filer->writeVector3d(AcDb::kDxfNormalX, mShape.normal());
+  filer->writeDouble(AcDb::kDxfReal, mDefaultStartWidth);
+  filer->writeDouble(AcDb::DxfCode(41), mDefaultEndWidth);
+  for (unsigned int i = 0; i < mShape.numVerts(); ++i) {
+    AcGePoint2d point;
+    double bulge = 0.0;
+    double startWidth = 0.0;
+    double endWidth = 0.0;
+    mShape.getPointAt(i, point);
+    mShape.getBulgeAt(i, bulge);
+    mShape.getWidthsAt(i, startWidth, endWidth);
+    filer->writePoint2d(AcDb::kDxfXCoord, point);
+    filer->writeDouble(AcDb::kDxfReal, startWidth);
+    filer->writeDouble(AcDb::DxfCode(41), endWidth);
+    filer->writeDouble(AcDb::DxfCode(42), bulge);
+  }
+  return filer->filerStatus();
+}
+
+Acad::ErrorStatus AcDb2dPolyline::dxfInFields(AcDbDxfFiler* filer) {
+  assertWriteEnabled();
+  Acad::ErrorStatus es = AcDbCurve::dxfInFields(filer);
+  if (es != Acad::eOk) return es;
+  struct Vertex {
+    AcGePoint2d point;
+    double startWidth, endWidth, bulge;
+  };
+  std::vector<Vertex> vertices;
+  bool closed = false;
+  AcDb::Poly2dType type = mType;
+  double elevation = 0.0;
+  double thickness = 0.0;
+  AcGeVector3d normal = AcGeVector3d::kZAxis;
+  es = qenacad::ent::readDxfGroups(filer, L"AcDb2dPolyline", [&](const resbuf& rb) {
+    switch (rb.restype) {
+      case AcDb::kDxfInt16: closed = (rb.resval.rint & 1) != 0; return true;
+      case 75:
+        if (rb.resval.rint < AcDb::k2dSimplePoly || rb.resval.rint > AcDb::k2dCubicSplinePoly) return false;
+        type = static_cast<AcDb::Poly2dType>(rb.resval.rint);
+        return true;
+      case AcDb::kDxfElevation: elevation = rb.resval.rreal; return true;
+      case AcDb::kDxfThickness: thickness = rb.resval.rreal; return true;
+      case AcDb::kDxfNormalX: normal = qenacad::ent::unitNormal(qenacad::ent::vectorOf(rb)); return true;
+      case AcDb::kDxfXCoord:
+        vertices.push_back(Vertex{AcGePoint2d(rb.resval.rpoint[0], rb.resval.rpoint[1]), mDefaultStartWidth,
+                                  mDefaultEndWidth, 0.0});
+        return true;
+      case AcDb::kDxfReal:
+      case 41: {
+        const double width = std::max(rb.resval.rreal, 0.0);
+        if (vertices.empty())
+          (rb.restype == AcDb::kDxfReal ? mDefaultStartWidth : mDefaultEndWidth) = width;
+        else
+          (rb.restype == AcDb::kDxfReal ? vertices.back().startWidth : vertices.back().endWidth) = width;
+        return true;
+      }
+      case 42:
+        if (vertices.empty()) return false;
+        vertices.back().bulge = rb.resval.rreal;
+        return true;
+      default: return false;
+    }
+  });
+  if (es != Acad::eOk) return es;
+  mShape.reset(false, 0);
+  for (const Vertex& vertex : vertices)
+    mShape.addVertexAt(mShape.numVerts(), vertex.point, vertex.bulge, vertex.startWidth, vertex.endWidth);
+  mType = type;
+  mShape.setClosed(closed);
+  mShape.setElevation(elevation);
+  mShape.setThickness(thickness);
+  mShape.setNormal(normal);
+  return Acad::eOk;
 }

@@ -1,8 +1,10 @@
 #include <acad/AcDb3dPolyline.h>
 
 #include <acad/AcDbDwgFiler.h>
+#include <acad/AcDbDxfFiler.h>
 #include <acad/AcDbLine.h>
 
+#include "EntFiling.h"
 #include "EntStartup.h"
 
 #include <algorithm>
@@ -199,4 +201,35 @@ Acad::ErrorStatus AcDb3dPolyline::dwgInFields(AcDbDwgFiler* filer) {
   mType = static_cast<AcDb::Poly3dType>(type);
   mVertices = std::move(vertices);
   return Acad::eOk;
+}
+
+Acad::ErrorStatus AcDb3dPolyline::dxfOutFields(AcDbDxfFiler* filer) const {
+  assertReadEnabled();
+  Acad::ErrorStatus es = AcDbCurve::dxfOutFields(filer);
+  if (es != Acad::eOk) return es;
+  filer->writeString(AcDb::kDxfSubclass, L"AcDb3dPolyline");
+  filer->writeInt16(AcDb::kDxfInt16, mClosed ? 1 : 0);
+  filer->writeInt16(AcDb::DxfCode(75), static_cast<std::int16_t>(mType));
+  for (const AcGePoint3d& vertex : mVertices) filer->writePoint3d(AcDb::kDxfXCoord, vertex);
+  return filer->filerStatus();
+}
+
+Acad::ErrorStatus AcDb3dPolyline::dxfInFields(AcDbDxfFiler* filer) {
+  assertWriteEnabled();
+  Acad::ErrorStatus es = AcDbCurve::dxfInFields(filer);
+  if (es != Acad::eOk) return es;
+  std::vector<AcGePoint3d> vertices;
+  es = qenacad::ent::readDxfGroups(filer, L"AcDb3dPolyline", [&](const resbuf& rb) {
+    switch (rb.restype) {
+      case AcDb::kDxfInt16: mClosed = (rb.resval.rint & 1) != 0; return true;
+      case 75:
+        if (rb.resval.rint < AcDb::k3dSimplePoly || rb.resval.rint > AcDb::k3dCubicSplinePoly) return false;
+        mType = static_cast<AcDb::Poly3dType>(rb.resval.rint);
+        return true;
+      case AcDb::kDxfXCoord: vertices.push_back(qenacad::ent::pointOf(rb)); return true;
+      default: return false;
+    }
+  });
+  if (es == Acad::eOk) mVertices = std::move(vertices);
+  return es;
 }

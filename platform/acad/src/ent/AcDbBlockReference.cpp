@@ -124,6 +124,8 @@ AcGeMatrix3d AcDbBlockReference::blockTransform() const {
   return m;
 }
 
+void AcDbBlockReference::getEcs(AcGeMatrix3d& retVal) const { retVal = blockTransform(); }
+
 Acad::ErrorStatus AcDbBlockReference::decompose(const AcGeMatrix3d& xform) {
   const auto& e = xform.entry;
   if (std::fabs(e[3][0]) > 1e-12 || std::fabs(e[3][1]) > 1e-12 || std::fabs(e[3][2]) > 1e-12 ||
@@ -316,6 +318,10 @@ Acad::ErrorStatus AcDbBlockReference::subGetOsnapPoints(AcDb::OsnapMode osnapMod
                                                         AcGePoint3dArray& snapPoints, AcDbIntArray&) const {
   if (osnapMode == AcDb::kOsModeIns) snapPoints.append(mPosition);
   return Acad::eOk;
+}
+
+void AcDbBlockReference::getSubentityIds(std::vector<AcDbObjectId>& ids) const {
+  ids.insert(ids.end(), mAttributes.begin(), mAttributes.end());
 }
 
 Acad::ErrorStatus AcDbBlockReference::subErase(bool erasing) {

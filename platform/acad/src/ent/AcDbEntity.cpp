@@ -50,6 +50,7 @@ Acad::ErrorStatus AcDbEntity::setColor(const AcCmColor& color, bool doSubents) {
   assertWriteEnabled();
   mColor = color;
   recordGraphicsModified();
+  forSubentities(doSubents, [&](AcDbEntity* e) { e->setColor(color, true); });
   return Acad::eOk;
 }
 
@@ -80,6 +81,7 @@ Acad::ErrorStatus AcDbEntity::setTransparency(const AcCmTransparency& transparen
   assertWriteEnabled();
   mTransparency = transparency;
   recordGraphicsModified();
+  forSubentities(doSubents, [&](AcDbEntity* e) { e->setTransparency(transparency, true); });
   return Acad::eOk;
 }
 
@@ -112,6 +114,7 @@ Acad::ErrorStatus AcDbEntity::setLayer(AcDbObjectId layerId, bool doSubents, boo
   assertWriteEnabled();
   mLayerId = layerId;
   recordGraphicsModified();
+  forSubentities(doSubents, [&](AcDbEntity* e) { e->setLayer(layerId, true, allowHiddenLayer); });
   return Acad::eOk;
 }
 
@@ -142,6 +145,7 @@ Acad::ErrorStatus AcDbEntity::setLinetype(AcDbObjectId linetypeId, bool doSubent
   assertWriteEnabled();
   mLinetypeId = linetypeId;
   recordGraphicsModified();
+  forSubentities(doSubents, [&](AcDbEntity* e) { e->setLinetype(linetypeId, true); });
   return Acad::eOk;
 }
 
@@ -155,6 +159,7 @@ Acad::ErrorStatus AcDbEntity::setLinetypeScale(double scale, bool doSubents) {
   assertWriteEnabled();
   mLinetypeScale = scale;
   recordGraphicsModified();
+  forSubentities(doSubents, [&](AcDbEntity* e) { e->setLinetypeScale(scale, true); });
   return Acad::eOk;
 }
 
@@ -172,6 +177,7 @@ Acad::ErrorStatus AcDbEntity::subSetVisibility(AcDb::Visibility visibility, bool
   assertWriteEnabled();
   mVisibility = visibility;
   recordGraphicsModified();
+  forSubentities(doSubents, [&](AcDbEntity* e) { e->setVisibility(visibility, true); });
   return Acad::eOk;
 }
 
@@ -185,6 +191,7 @@ Acad::ErrorStatus AcDbEntity::setLineWeight(AcDb::LineWeight weight, bool doSube
   assertWriteEnabled();
   mLineWeight = weight;
   recordGraphicsModified();
+  forSubentities(doSubents, [&](AcDbEntity* e) { e->setLineWeight(weight, true); });
   return Acad::eOk;
 }
 
@@ -211,6 +218,7 @@ Acad::ErrorStatus AcDbEntity::setMaterial(AcDbObjectId materialId, bool doSubent
   assertWriteEnabled();
   mMaterialId = materialId;
   recordGraphicsModified();
+  forSubentities(doSubents, [&](AcDbEntity* e) { e->setMaterial(materialId, true); });
   return Acad::eOk;
 }
 
@@ -229,8 +237,9 @@ Acad::ErrorStatus AcDbEntity::setPropertiesFrom(const AcDbEntity* entity, bool d
   mLinetypeScale = entity->mLinetypeScale;
   mLineWeight = entity->mLineWeight;
   mMaterialId = entity->mMaterialId;
-  if (entity->mVisibility != mVisibility) subSetVisibility(entity->mVisibility, doSubents);
+  if (entity->mVisibility != mVisibility) subSetVisibility(entity->mVisibility, false);
   recordGraphicsModified();
+  forSubentities(doSubents, [&](AcDbEntity* e) { e->setPropertiesFrom(entity, true); });
   return Acad::eOk;
 }
 
@@ -250,6 +259,20 @@ void AcDbEntity::setDatabaseDefaults(AcDbDatabase* db) {
 }
 
 void AcDbEntity::subSetDatabaseDefaults(AcDbDatabase* db) {}
+
+void AcDbEntity::getSubentityIds(std::vector<AcDbObjectId>& ids) const {}
+
+void AcDbEntity::forSubentities(bool doSubents, const std::function<void(AcDbEntity*)>& apply) {
+  if (!doSubents) return;
+  std::vector<AcDbObjectId> ids;
+  getSubentityIds(ids);
+  for (const AcDbObjectId& id : ids) {
+    AcDbEntity* entity = nullptr;
+    if (acdbOpenObject(entity, id, AcDb::kForWrite) != Acad::eOk) continue;
+    apply(entity);
+    entity->close();
+  }
+}
 
 void AcDbEntity::recordGraphicsModified(bool setModified) {
   mGraphicsModified = true;
@@ -391,7 +414,43 @@ Acad::ErrorStatus AcDbEntity::getSubentPathsAtGsMarker(AcDb::SubentType type, Ac
                                      entAndInsertStack);
 }
 
+void AcDbEntity::getEcs(AcGeMatrix3d& retVal) const {
+  assertReadEnabled();
+  retVal = AcGeMatrix3d::kIdentity;
+}
+
+void AcDbEntity::dragStatus(AcDb::DragStat status) {}
+
+Acad::ErrorStatus AcDbEntity::highlight(const AcDbFullSubentPath& subId, bool highlightAll) const {
+  assertReadEnabled();
+  return subHighlight(subId, highlightAll);
+}
+
+Acad::ErrorStatus AcDbEntity::unhighlight(const AcDbFullSubentPath& subId, bool highlightAll) const {
+  assertReadEnabled();
+  return subUnhighlight(subId, highlightAll);
+}
+
+AcDbEntity* AcDbEntity::subentPtr(const AcDbFullSubentPath& id) const {
+  assertReadEnabled();
+  return subSubentPtr(id);
+}
+
+bool AcDbEntity::cloneMeForDragging() { return subCloneMeForDragging(); }
+
 // ---- default answers of the protocol ----
+
+Acad::ErrorStatus AcDbEntity::subHighlight(const AcDbFullSubentPath& subId, bool highlightAll) const {
+  return Acad::eOk;
+}
+
+Acad::ErrorStatus AcDbEntity::subUnhighlight(const AcDbFullSubentPath& subId, bool highlightAll) const {
+  return Acad::eOk;
+}
+
+AcDbEntity* AcDbEntity::subSubentPtr(const AcDbFullSubentPath& id) const { return nullptr; }
+
+bool AcDbEntity::subCloneMeForDragging() { return true; }
 
 bool AcDbEntity::subWorldDraw(AcGiWorldDraw* mode) { return false; }
 

@@ -1,8 +1,10 @@
 #include <acad/AcDbPolyFaceMesh.h>
 
 #include <acad/AcDbDwgFiler.h>
+#include <acad/AcDbDxfFiler.h>
 #include <acad/AcDbFace.h>
 
+#include "EntFiling.h"
 #include "EntStartup.h"
 
 #include <cstdlib>
@@ -135,6 +137,67 @@ Acad::ErrorStatus AcDbPolyFaceMesh::dwgInFields(AcDbDwgFiler* filer) {
     if (!validFace(face)) {
       filer->setFilerStatus(Acad::eFilerError);
       return Acad::eFilerError;
+    }
+    mFaces.push_back(face);
+  }
+  return Acad::eOk;
+}
+
+Acad::ErrorStatus AcDbPolyFaceMesh::dxfOutFields(AcDbDxfFiler* filer) const {
+  assertReadEnabled();
+  Acad::ErrorStatus es = AcDbEntity::dxfOutFields(filer);
+  if (es != Acad::eOk) return es;
+  filer->writeString(AcDb::kDxfSubclass, L"AcDbPolyFaceMesh");
+  filer->writeInt16(AcDb::kDxfRegAppFlags, static_cast<std::int16_t>(mVertices.size()));
+  filer->writeInt16(AcDb::DxfCode(72), static_cast<std::int16_t>(mFaces.size()));
+  for (const AcGePoint3d& vertex : mVertices) filer->writePoint3d(AcDb::kDxfXCoord, vertex);
+  for (const auto& face : mFaces)
+    for (int corner = 0; corner < 4; ++corner)
+      filer->writeInt16(AcDb::DxfCode(71 + corner), face[static_cast<std::size_t>(corner)]);
+  return filer->filerStatus();
+}
+
+Acad::ErrorStatus AcDbPolyFaceMesh::dxfInFields(AcDbDxfFiler* filer) {
+  assertWriteEnabled();
+  Acad::ErrorStatus es = AcDbEntity::dxfInFields(filer);
+  if (es != Acad::eOk) return es;
+  int vertexCount = -1;
+  int faceCount = -1;
+  std::vector<AcGePoint3d> vertices;
+  std::vector<std::array<std::int16_t, 4>> faces;
+  int corner = 0;
+  es = qenacad::ent::readDxfGroups(filer, L"AcDbPolyFaceMesh", [&](const resbuf& rb) {
+    if (vertexCount < 0 && rb.restype == 71) {
+      vertexCount = rb.resval.rint;
+      return true;
+    }
+    if (faceCount < 0 && rb.restype == 72) {
+      faceCount = rb.resval.rint;
+      return true;
+    }
+    if (rb.restype == AcDb::kDxfXCoord) {
+      vertices.push_back(qenacad::ent::pointOf(rb));
+      return true;
+    }
+    if (rb.restype == 71 + corner) {
+      if (corner == 0) faces.push_back({0, 0, 0, 0});
+      faces.back()[static_cast<std::size_t>(corner)] = rb.resval.rint;
+      corner = (corner + 1) % 4;
+      return true;
+    }
+    return false;
+  });
+  if (es != Acad::eOk) return es;
+  if (corner != 0 || vertexCount != static_cast<int>(vertices.size()) || faceCount != static_cast<int>(faces.size())) {
+    filer->setError(Acad::eBadDxfSequence, L"mesh counts do not match its data");
+    return Acad::eBadDxfSequence;
+  }
+  mVertices = std::move(vertices);
+  mFaces.clear();
+  for (const auto& face : faces) {
+    if (!validFace(face)) {
+      filer->setError(Acad::eInvalidInput, L"face names a missing vertex");
+      return Acad::eInvalidInput;
     }
     mFaces.push_back(face);
   }

@@ -6,6 +6,9 @@
 #include <acad/AcDbAttributeDefinition.h>
 #include <acad/AcDbBlockReference.h>
 #include <acad/AcDbCircle.h>
+#include <acad/AcDbEllipse.h>
+#include <acad/AcDbHatch.h>
+#include <acad/AcDbMText.h>
 #include <acad/AcDbFace.h>
 #include <acad/AcDbLine.h>
 #include <acad/AcDbPoint.h>
@@ -31,6 +34,9 @@ struct EntStartup {
     AcDbPolyFaceMesh::rxInit();
     AcDbFace::rxInit();
     AcDbPoint::rxInit();
+    AcDbEllipse::rxInit();
+    AcDbMText::rxInit();
+    AcDbHatch::rxInit();
     acrxBuildClassHierarchy();
   }
 };

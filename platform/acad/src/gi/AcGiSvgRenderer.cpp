@@ -142,7 +142,7 @@ public:
     group.kind = acgiPrimitiveKindName(p.kind);
     Shape base;
     base.color = color(p.traits.color);
-    base.width = p.traits.lineWeight > 0 ? std::max(1.0, p.traits.lineWeight * 96.0 / 2540.0) : 1.0;
+    base.width = p.traits.lineWeight > 0 ? std::max(1.0, static_cast<double>(p.traits.lineWeight) * 96.0 / 2540.0) : 1.0;
     if (p.traits.transparency.isByAlpha()) base.opacity = p.traits.transparency.alpha() / 255.0;
     const bool fill = p.traits.fillType == kAcGiFillAlways;
 
@@ -477,14 +477,21 @@ public:
   Writer(const AcGiSvgOptions& options, const Box& box) : mOptions(options), mBox(box) {
     const double margin = std::max(0.0, options.margin);
     const double inner = std::max(1.0, options.width - 2.0 * margin);
+    // A drawing without width or height (a line along an axis) gets a thin one.
+    const double least = std::max({box.maxX - box.minX, box.maxY - box.minY, 1e-9}) * 1e-3;
     double w = box.maxX - box.minX;
     double h = box.maxY - box.minY;
-    const double size = std::max({w, h, 1e-9});
-    mScale = inner / std::max(w, size * 1e-3);
-    if (w < size * 1e-3) mBox.minX -= (size * 1e-3 - w) / 2.0, w = size * 1e-3;
-    if (h < size * 1e-3) mBox.minY -= (size * 1e-3 - h) / 2.0, h = size * 1e-3;
+    if (w < least) {
+      mBox.minX -= (least - w) / 2.0;
+      w = least;
+    }
+    if (h < least) {
+      mBox.minY -= (least - h) / 2.0;
+      h = least;
+    }
+    mScale = inner / std::max(w, h);
     mMargin = margin;
-    mWidth = options.width;
+    mWidth = w * mScale + 2.0 * margin;
     mHeight = h * mScale + 2.0 * margin;
     // The picture in drawing units, margins included: where infinite lines end.
     mPicture.minX = mBox.minX - margin / mScale;
@@ -556,16 +563,10 @@ private:
             << number(std::max(1.5, s.width)) << "\" fill=\"" << s.color << "\"/>\n";
         break;
       case Shape::kLine:
-      case Shape::kRayShape: {
-        P2 from = s.points[0];
-        P2 to = s.points[1];
-        if (s.type == Shape::kRayShape || s.points.size() == 2) {
-          // Edges are segments; xlines and rays run to the picture's border.
-        }
-        out << "<line x1=\"" << x(from.x) << "\" y1=\"" << y(from.y) << "\" x2=\"" << x(to.x) << "\" y2=\""
-            << y(to.y) << "\"" << paint(s) << "/>\n";
+      case Shape::kRayShape:
+        out << "<line x1=\"" << x(s.points[0].x) << "\" y1=\"" << y(s.points[0].y) << "\" x2=\"" << x(s.points[1].x)
+            << "\" y2=\"" << y(s.points[1].y) << "\"" << paint(s) << "/>\n";
         break;
-      }
       case Shape::kText: {
         const double degrees = -s.angle * 180.0 / kPi;
         out << "<text x=\"" << x(s.points[0].x) << "\" y=\"" << y(s.points[0].y) << "\" font-size=\""

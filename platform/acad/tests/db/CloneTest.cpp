@@ -28,7 +28,9 @@ TEST(CloneTest, DeepCloneTranslatesReferencesAndClonesOwnedObjects) {
     addTo(xdict.object(), L"inner", new AcDbXrecord());
   }
   AcDbIdMapping map;
-  AcDbObjectIdArray ids{a, b};
+  AcDbObjectIdArray ids;
+  ids.append(a);
+  ids.append(b);
   ASSERT_EQ(db.deepCloneObjects(ids, db.namedObjectsDictionaryId(), map), Acad::eOk);
   const AcDbObjectId ca = mapped(map, a);
   const AcDbObjectId cb = mapped(map, b);
@@ -78,7 +80,9 @@ TEST(CloneTest, WblockCloneIntoAnotherDrawingWithDuplicateRules) {
     addTo(xdict.object(), L"layer", rec);
   }
   AcDbIdMapping map;
-  AcDbObjectIdArray ids{custom, source.byLayerMaterial()};
+  AcDbObjectIdArray ids;
+  ids.append(custom);
+  ids.append(source.byLayerMaterial());
   ASSERT_EQ(target.wblockCloneObjects(ids, target.materialDictionaryId(), map, AcDb::kDrcIgnore), Acad::eOk);
   EXPECT_EQ(mapped(map, source.byLayerMaterial()), target.byLayerMaterial());
   const AcDbObjectId copy = mapped(map, custom);

@@ -196,6 +196,11 @@ TEST_F(EntityProperties, DefaultProtocolAnswers) {
   AcGeMatrix3d inner;
   EXPECT_EQ(entity->getCompoundObjectTransform(inner), Acad::eNotApplicable);
   EXPECT_FALSE(entity->worldDraw(nullptr));
+  EXPECT_EQ(entity->highlight(), Acad::eOk);
+  EXPECT_EQ(entity->subentPtr(AcDbFullSubentPath(id, AcDb::kEdgeSubentType, 1)), nullptr);
+  EXPECT_TRUE(entity->cloneMeForDragging());
+  entity->getEcs(inner);
+  EXPECT_EQ(inner, AcGeMatrix3d::kIdentity);
   qenacad::commandLine().clear();
   entity->list();
   EXPECT_NE(qenacad::commandLine().text().find(L"QenTestEntity"), std::wstring::npos);

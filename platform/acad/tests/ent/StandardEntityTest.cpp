@@ -6,8 +6,12 @@
 #include <acad/AcDbAttributeDefinition.h>
 #include <acad/AcDbBlockReference.h>
 #include <acad/AcDbCircle.h>
+#include <acad/AcDbDxfMemoryFiler.h>
+#include <acad/AcDbEllipse.h>
 #include <acad/AcDbFace.h>
+#include <acad/AcDbHatch.h>
 #include <acad/AcDbLine.h>
+#include <acad/AcDbMText.h>
 #include <acad/AcDbPoint.h>
 #include <acad/AcDbPolyFaceMesh.h>
 #include <acad/AcDbPolyline.h>
@@ -44,6 +48,27 @@ std::vector<Sample> samples() {
       {"line", [](AcDbObjectId) { return new AcDbLine(AcGePoint3d(1, 2, 0), AcGePoint3d(4, 6, 1)); }},
       {"circle", [](AcDbObjectId) { return new AcDbCircle(AcGePoint3d(2, 3, 0), AcGeVector3d::kZAxis, 1.5); }},
       {"arc", [](AcDbObjectId) { return new AcDbArc(AcGePoint3d(1, 1, 0), 2.0, 0.3, 2.0); }},
+      {"ellipse",
+       [](AcDbObjectId) {
+         return new AcDbEllipse(AcGePoint3d(1, 2, 0), AcGeVector3d::kZAxis, AcGeVector3d(3, 1, 0), 0.4, 0.5, 4.0);
+       }},
+      {"mtext",
+       [](AcDbObjectId) {
+         auto* m = new AcDbMText();
+         m->setContents(L"First line\\PSecond\nThird");
+         m->setLocation(AcGePoint3d(2, 8, 0));
+         m->setTextHeight(0.5);
+         m->setAttachment(AcDbMText::kMiddleLeft);
+         return m;
+       }},
+      {"hatch",
+       [](AcDbObjectId) {
+         auto* h = new AcDbHatch();
+         h->setElevation(1.0);
+         h->appendLoop(AcDbHatch::kExternal, arrayOf({AcGePoint2d(0, 0), AcGePoint2d(4, 0), AcGePoint2d(4, 3)}),
+                       arrayOf({0.0, 0.5, 0.0}));
+         return h;
+       }},
       {"polyline",
        [](AcDbObjectId) {
          auto* p = new AcDbPolyline();
@@ -150,6 +175,27 @@ TEST_F(StandardEntities, EverySampleSurvivesSaveAndRead) {
     original->close();
     copy->close();
     EXPECT_EQ(enttest::filedState(readId), enttest::filedState(id)) << name;
+  }
+}
+
+TEST_F(StandardEntities, EverySampleSurvivesDxfFiling) {
+  const AcDbObjectId block = sampleBlock();
+  for (const Sample& sample : samples()) {
+    std::unique_ptr<AcDbEntity> entity(sample.make(block));
+    entity->setColorIndex(4);
+    AcDbDxfMemoryFiler filer(AcDb::kBagFiler, db.get());
+    ASSERT_EQ(entity->dxfOutFields(&filer), Acad::eOk) << sample.name;
+    filer.rewind();
+    std::unique_ptr<AcDbEntity> copy(AcDbEntity::cast(entity->isA()->create()));
+    ASSERT_NE(copy, nullptr) << sample.name;
+    ASSERT_EQ(copy->dxfInFields(&filer), Acad::eOk) << sample.name;
+    EXPECT_EQ(copy->colorIndex(), 4) << sample.name;
+    AcDbExtents expected;
+    AcDbExtents actual;
+    ASSERT_EQ(entity->getGeomExtents(expected), Acad::eOk) << sample.name;
+    ASSERT_EQ(copy->getGeomExtents(actual), Acad::eOk) << sample.name;
+    expectExtents(actual, expected.minPoint(), expected.maxPoint(), 1e-9);
+    if (HasFailure()) FAIL() << sample.name;
   }
 }
 
@@ -328,4 +374,43 @@ TEST_F(StandardEntities, MirroredTextReadsBackward) {
   AcDbExtents extents;
   ASSERT_EQ(text.getGeomExtents(extents), Acad::eOk);
   expectExtents(extents, AcGePoint3d(-2, 0, 0), AcGePoint3d(0, 1, 0));
+}
+
+TEST_F(StandardEntities, MTextLinesAndExplode) {
+  AcDbMText text;
+  text.setContents(L"One\\PTwo\nThree");
+  text.setTextHeight(1.0);
+  text.setLocation(AcGePoint3d(0, 10, 0));
+  ASSERT_EQ(text.lines().size(), 3u);
+  EXPECT_EQ(text.lines()[1], L"Two");
+  AcDbVoidPtrArray pieces;
+  ASSERT_EQ(text.explode(pieces), Acad::eOk);
+  ASSERT_EQ(pieces.length(), 3);
+  std::vector<std::unique_ptr<AcDbEntity>> owned;
+  for (void* piece : pieces) owned.emplace_back(static_cast<AcDbEntity*>(piece));
+  auto* first = AcDbText::cast(owned[0].get());
+  auto* last = AcDbText::cast(owned[2].get());
+  ASSERT_NE(first, nullptr);
+  ASSERT_NE(last, nullptr);
+  EXPECT_STREQ(last->textStringConst(), L"Three");
+  expectNear(first->position(), AcGePoint3d(0, 9, 0));
+  EXPECT_GT(first->position().y, last->position().y);
+}
+
+TEST_F(StandardEntities, HatchLoopsAndArea) {
+  AcDbHatch hatch;
+  EXPECT_TRUE(hatch.isSolidFill());
+  EXPECT_EQ(hatch.appendLoop(AcDbHatch::kExternal, arrayOf({AcGePoint2d(0, 0), AcGePoint2d(1, 0)}), AcGeDoubleArray()),
+            Acad::eInvalidInput);
+  ASSERT_EQ(hatch.appendLoop(AcDbHatch::kExternal,
+                             arrayOf({AcGePoint2d(0, 0), AcGePoint2d(4, 0), AcGePoint2d(4, 4), AcGePoint2d(0, 4)}),
+                             AcGeDoubleArray()),
+            Acad::eOk);
+  ASSERT_EQ(hatch.appendLoop(AcDbHatch::kDefault,
+                             arrayOf({AcGePoint2d(1, 1), AcGePoint2d(2, 1), AcGePoint2d(2, 2), AcGePoint2d(1, 2)}),
+                             AcGeDoubleArray()),
+            Acad::eOk);
+  double area = 0.0;
+  ASSERT_EQ(hatch.getArea(area), Acad::eOk);
+  EXPECT_NEAR(area, 15.0, 1e-12);
 }

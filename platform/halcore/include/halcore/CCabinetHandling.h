@@ -15,6 +15,9 @@ public:
     // A damaged cabinet, or one without a fitting member, gives the empty outPath and false.
     // Every failure is written to the logger as an "ERROR" with its reason.
     static bool getUncabedPathName(const CString& path, CString& outPath);
+    // Whether the file can be reached: mode 0 any entry of that name, 1 a file (not a folder),
+    // 2 a file that may be written, 4 a file that may be read, 6 both.
+    static bool accessFile(const CString& path, int mode = 0);
     // Removes every file unpacked so far.
     static void destroy();
 };

@@ -15,6 +15,8 @@ public:
     // the file itself. The source language (DE) has no variants. With bMustExist the empty text
     // is answered when neither exists.
     CString GetLocalizedFile(const CString& path, bool bMustExist = false) const;
+    // The user's region: the setting QEN_REGION (three letters, upper-cased), "DEU" when unset.
+    CString GetMyRegionsToken() const;
 
 private:
     CLocalizer() = default;

@@ -38,6 +38,10 @@ public:
     // The node at the path, or null.
     CNode* FindNode(const CString& nodePath) const;
 
+    // Destroy one child or leaf of this node; false (nothing changes) when it is none of them.
+    bool DeleteChild(CNode* child);
+    bool DeleteLeaf(CLeaf* leaf);
+
     int NrOfChildren() const noexcept { return static_cast<int>(m_children.size()); }
     int NrOfLeaves() const noexcept { return static_cast<int>(m_leaves.size()); }
     POSITION GetFirstChildPos() const noexcept;
@@ -52,6 +56,12 @@ public:
                             wchar_t sep = L':', const CString& def = CString()) const;
     double GetDblLeafValue(const CString& nodePath, const CString& leafName, int index = 1,
                            wchar_t sep = L':', double def = 0.0) const;
+    // Sets value number index (from 1) of the leaf leafName of the node at nodePath, creating
+    // the leaf when it is missing; missing values before index become empty. The value is
+    // escaped, so a separator inside it stays part of it. false when the node is missing or
+    // index is below 1.
+    bool SetStrLeafValue(const CString& nodePath, const CString& leafName, const CString& value,
+                         int index = 1, wchar_t sep = L':');
 
     // The node as tree text (see <halcore/TreeItems.h>), and as a UTF-8 file. WriteToFile
     // replaces the file only when the whole text was written.

@@ -25,6 +25,14 @@ public:
     // (61712 to 61716, the number and text checks of dialog data exchange); empty otherwise.
     CString GetStringTableText(UINT id, const CTranslationModule* module) const;
 
+    // The current language: the one set by SetLanguage, else the user's (CLocalizer), e.g. "DE".
+    CString GetActualLanguage() const;
+    // The language of printed texts: the same as GetActualLanguage here.
+    CString GetActualPrintLanguage() const;
+    // Sets the current language (as given); ResetLanguage returns to the user's language.
+    void SetLanguage(const CString& language);
+    void ResetLanguage();
+
 private:
     CTranslationManager() = default;
 
@@ -34,4 +42,5 @@ private:
     };
     mutable std::mutex m_mutex;
     std::map<HMODULE, Entry> m_modules;
+    CString m_language;
 };

@@ -15,6 +15,7 @@
 #include <win/WinTypes.h>
 
 #include <map>
+#include <set>
 #include <string>
 
 class HALCORE_API CTranslationModule {
@@ -34,6 +35,13 @@ public:
     // Adds the translations of a table file; false when it cannot be read (nothing is added).
     bool LoadTableFile(const CString& path);
 
+    // Word books: the table files ("*.trn") of a folder. ScanDirectory loads those of folder
+    // that were not loaded before (each folder is scanned once, compared ignoring case) and
+    // answers how many it loaded; a missing folder gives 0. ScanWordbookFiles scans the folder
+    // of a data file, or path itself when it names a folder.
+    int ScanDirectory(const CString& folder);
+    int ScanWordbookFiles(const CString& path);
+
     // The source text without its leading "@context@".
     static CString StripContext(const CString& text);
 
@@ -41,4 +49,5 @@ private:
     HMODULE m_instance;
     std::map<std::wstring, std::wstring> m_texts;
     std::map<UINT, std::wstring> m_strings;
+    std::set<std::wstring> m_scannedFolders;  // native paths
 };

@@ -1,0 +1,87 @@
+// Speed of the database: many small objects, and drawing files of many objects.
+#include <acad/AcDbDatabase.h>
+#include <acad/AcDbDictionary.h>
+#include <acad/AcDbXrecord.h>
+
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+#include <vector>
+
+namespace {
+
+constexpr int kManyObjects = 1'000'000;
+constexpr int kDrawingObjects = 100'000;
+
+void BM_CreateOpenClose(benchmark::State& state) {
+  const int n = static_cast<int>(state.range(0));
+  for (auto _ : state) {
+    AcDbDatabase db;
+    std::vector<AcDbObjectId> ids;
+    ids.reserve(static_cast<std::size_t>(n));
+    for (int i = 0; i < n; ++i) {
+      auto* obj = new AcDbXrecord();
+      AcDbObjectId id;
+      db.addAcDbObject(id, obj);
+      obj->close();
+      ids.push_back(id);
+    }
+    for (const AcDbObjectId& id : ids) {
+      AcDbObject* obj = nullptr;
+      acdbOpenAcDbObject(obj, id, AcDb::kForRead);
+      obj->close();
+    }
+    benchmark::DoNotOptimize(ids.data());
+  }
+  state.SetItemsProcessed(state.iterations() * n);
+}
+BENCHMARK(BM_CreateOpenClose)->Arg(kManyObjects)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+std::filesystem::path drawingPath() { return std::filesystem::temp_directory_path() / "qen_acad_bench.dwg"; }
+
+// A drawing with n XRecords of three values in one dictionary.
+void fill(AcDbDatabase& db, int n) {
+  AcDbDictionary* nod = nullptr;
+  db.getNamedObjectsDictionary(nod, AcDb::kForWrite);
+  auto* dict = new AcDbDictionary();
+  AcDbObjectId dictId;
+  nod->setAt(L"BENCH", dict, dictId);
+  nod->close();
+  resbuf* chain = acutBuildList(90, 1, 140, 2.5, 300, L"value", 0);
+  for (int i = 0; i < n; ++i) {
+    auto* rec = new AcDbXrecord();
+    rec->setFromRbChain(chain);
+    AcDbObjectId id;
+    dict->setAt(std::to_wstring(i).c_str(), rec, id);
+    rec->close();
+  }
+  acutRelRb(chain);
+  dict->close();
+}
+
+void BM_SaveDrawing(benchmark::State& state) {
+  AcDbDatabase db;
+  fill(db, static_cast<int>(state.range(0)));
+  const std::wstring path = drawingPath().wstring();
+  for (auto _ : state) benchmark::DoNotOptimize(db.saveAs(path.c_str()));
+  state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(BM_SaveDrawing)->Arg(kDrawingObjects)->Unit(benchmark::kMillisecond);
+
+void BM_ReadDrawing(benchmark::State& state) {
+  const std::wstring path = drawingPath().wstring();
+  {
+    AcDbDatabase db;
+    fill(db, static_cast<int>(state.range(0)));
+    db.saveAs(path.c_str());
+  }
+  for (auto _ : state) {
+    AcDbDatabase db(false, true);
+    benchmark::DoNotOptimize(db.readDwgFile(path.c_str()));
+  }
+  state.SetItemsProcessed(state.iterations() * state.range(0));
+  std::filesystem::remove(drawingPath());
+}
+BENCHMARK(BM_ReadDrawing)->Arg(kDrawingObjects)->Unit(benchmark::kMillisecond);
+
+}  // namespace

@@ -1,0 +1,6 @@
+#pragma once
+#include <win/Export.h>
+
+#ifndef CORVEX_API
+#define CORVEX_API QEN_EXPORT
+#endif

@@ -1,0 +1,37 @@
+# Fakes of the late-binding tests (2025 only), each in a folder of its own under build/tests/corvex:
+#   - DliProbe, a CAD module that binds functions through its delayed imports (and so carries the
+#     DLL locator and delay-load hooks of every module), and DliTarget, a plain extern "C" library
+#     it binds, which the tests copy into folder trees under the names they need;
+#   - the user-interface module CorvexUi and its fallback HalvikUi (".arx" files).
+# Included by corvex/CMakeLists.txt once corvex_tests exists.
+set(_lb_dir ${CMAKE_BINARY_DIR}/tests/corvex)
+set(_lb_src ${CMAKE_CURRENT_LIST_DIR})
+
+qen_cad_module(NAME DliProbe RELEASES 2k25 OUTPUT_DIR ${_lb_dir}/dli
+  SOURCES ${_lb_src}/dlifakes/DliProbe.cpp)
+
+# No soname, and nowhere on a search path: found only where a test puts a copy.
+add_library(corvex_dlitarget SHARED ${_lb_src}/dlifakes/DliTarget.cpp)
+set_target_properties(corvex_dlitarget PROPERTIES NO_SONAME ON
+                      LIBRARY_OUTPUT_DIRECTORY ${_lb_dir}/dlitarget)
+
+file(RELATIVE_PATH _lb_tolib ${_lb_dir}/ui ${CMAKE_LIBRARY_OUTPUT_DIRECTORY})
+foreach(_ui CorvexUi HalvikUi)
+  add_library(corvex_fake_${_ui} SHARED ${_lb_src}/uifakes/Fake${_ui}.cpp)
+  target_link_libraries(corvex_fake_${_ui} PRIVATE acad_2k25)
+  set_target_properties(corvex_fake_${_ui} PROPERTIES PREFIX "" OUTPUT_NAME ${_ui}_2k25x64 SUFFIX ".arx"
+                        LIBRARY_OUTPUT_DIRECTORY ${_lb_dir}/ui BUILD_RPATH "$ORIGIN/${_lb_tolib}")
+  target_link_options(corvex_fake_${_ui} PRIVATE -Wl,-Bsymbolic-functions)
+endforeach()
+
+add_dependencies(corvex_tests DliProbe_2k25 corvex_dlitarget corvex_fake_CorvexUi corvex_fake_HalvikUi)
+target_include_directories(corvex_tests PRIVATE ${_lb_src}/uifakes)
+target_compile_definitions(corvex_tests PRIVATE
+  QEN_DLI_PROBE_MODULE="$<TARGET_FILE:DliProbe_2k25>"
+  QEN_DLI_TARGET_LIBRARY="$<TARGET_FILE:corvex_dlitarget>"
+  QEN_FAKE_CORVEXUI_MODULE="$<TARGET_FILE:corvex_fake_CorvexUi>"
+  QEN_FAKE_HALVIKUI_MODULE="$<TARGET_FILE:corvex_fake_HalvikUi>")
+
+# The locator's path rules are also tested on their own.
+target_sources(corvex_tests PRIVATE ${CMAKE_SOURCE_DIR}/shared/DllLocator.cpp)
+target_include_directories(corvex_tests PRIVATE ${CMAKE_SOURCE_DIR})

@@ -1,0 +1,74 @@
+// A test trade module whose initialisation fails with 3, after it has registered its class
+// (derived from the base module's) and a classification callback.
+#include "corvex/tests/modules/base/QenTestBaseEntities.h"
+#include "corvex/tests/modules/log/TestLog.h"
+
+#include "corvex/framework/QenAppDbx.h"
+#include "corvex/framework/QenRxClassDecorator.h"
+#include "corvex/framework/qenBauteilKlassifizierung.h"
+
+#include <acad/acrxEntryPoint.h>
+
+class qenTestFailedEntity : public qenTestMidEntity {
+public:
+    ACRX_DECLARE_MEMBERS(qenTestFailedEntity);
+};
+
+namespace {
+
+HINSTANCE hFailsInstance = nullptr;
+CTranslationModule* pFailsTranslation = nullptr;
+
+bool classifyAnything(const AcDbEntity*, CString* trade, CString*, CString*, CString*, CString*,
+                      CString*, CString*)
+{
+    corvextest::note("initfails:classify");
+    if (trade != nullptr)
+        *trade = L"InitFails";
+    return true;
+}
+
+class InitFailsApp : public QenAppDbx {
+public:
+    explicit InitFailsApp(HINSTANCE instance) : QenAppDbx(L"QenTestInitFails", instance, pFailsTranslation) {}
+
+protected:
+    AcRx::AppRetCode initApp() override
+    {
+        corvextest::note("initfails:initApp");
+        QenAppDbx::initApp();
+        qenBauteilKlassifizierung::addTypeFunctions(classifyAnything, nullptr);
+        return AcRx::kRetError;
+    }
+    AcRx::AppRetCode initAppMsg() override
+    {
+        corvextest::note("initfails:initAppMsg");
+        return AcRx::kRetOK;
+    }
+};
+
+InitFailsApp* theApp = nullptr;
+
+}  // namespace
+
+QEN_RX_DXF_DEFINE_MEMBERS(qenTestFailedEntity, qenTestMidEntity, L"QENTESTFAILEDENTITY", L"QenTestInitFails")
+QEN_RX_DECLARE_CLASS(qenTestFailedEntity, qenTestMidEntity, hFailsInstance);
+
+ACRX_DEFINE_API_VERSION
+
+BOOL WINAPI DllMain(HINSTANCE instance, DWORD reason, LPVOID)
+{
+    if (reason == DLL_PROCESS_ATTACH) {
+        hFailsInstance = instance;
+        theApp = new InitFailsApp(instance);
+    } else if (reason == DLL_PROCESS_DETACH) {
+        delete theApp;
+        theApp = nullptr;
+    }
+    return TRUE;
+}
+
+extern "C" QEN_EXPORT AcRx::AppRetCode acrxEntryPoint(AcRx::AppMsgCode msg, void* appId)
+{
+    return theApp != nullptr ? theApp->entryPoint(msg, appId) : AcRx::kRetOK;
+}

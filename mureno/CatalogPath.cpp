@@ -1,0 +1,78 @@
+#include "mureno/CatalogPath.h"
+
+#include <vector>
+
+namespace mureno::detail {
+
+CString normaliseRelative(const CString& relative, bool* refused)
+{
+    if (refused)
+        *refused = true;
+    if (relative.IsEmpty()) {
+        if (refused)
+            *refused = false;
+        return CString();
+    }
+    CString text(relative);
+    text.Replace(L'/', L'\\');
+    if (text[0] == L'\\' || (text.GetLength() >= 2 && text[1] == L':'))
+        return CString();
+    std::vector<CString> parts;
+    int start = 0;
+    while (start <= text.GetLength()) {
+        int end = text.Find(L'\\', start);
+        if (end < 0)
+            end = text.GetLength();
+        CString part = text.Mid(start, end - start);
+        start = end + 1;
+        if (part.IsEmpty() || part == L".")
+            continue;
+        if (part == L"..") {
+            if (parts.empty())
+                return CString();
+            parts.pop_back();
+            continue;
+        }
+        // Trailing dots and blanks are dropped by the original platform: "..." or ". ." would
+        // name a folder above; refuse them.
+        CString bare(part);
+        bare.TrimRight(L" .");
+        if (bare.IsEmpty())
+            return CString();
+        parts.push_back(part);
+    }
+    CString out;
+    for (std::size_t i = 0; i < parts.size(); ++i) {
+        if (i)
+            out += L'\\';
+        out += parts[i];
+    }
+    if (!out.IsEmpty() && (relative[relative.GetLength() - 1] == L'\\' || relative[relative.GetLength() - 1] == L'/'))
+        out += L'\\';
+    if (refused)
+        *refused = false;
+    return out;
+}
+
+CString joinInside(const CString& folder, const CString& relative)
+{
+    bool refused = false;
+    const CString name = normaliseRelative(relative, &refused);
+    return refused ? CString() : folder + name;
+}
+
+CString folderOf(const CString& path)
+{
+    for (int i = path.GetLength() - 1; i >= 0; --i)
+        if (path[i] == L'\\' || path[i] == L'/')
+            return path.Left(i + 1);
+    return CString();
+}
+
+CString afterLastBackslash(const CString& text)
+{
+    const int sep = text.ReverseFind(L'\\');
+    return sep < 0 ? text : text.Mid(sep + 1);
+}
+
+}  // namespace mureno::detail

@@ -1,0 +1,20 @@
+#pragma once
+// The drawing interfaces in one include.
+#include <acad/AcGiClipBoundary.h>
+#include <acad/AcGiCommonDraw.h>
+#include <acad/AcGiContext.h>
+#include <acad/AcGiDrawable.h>
+#include <acad/AcGiEdgeData.h>
+#include <acad/AcGiFaceData.h>
+#include <acad/AcGiGeometry.h>
+#include <acad/AcGiGlyph.h>
+#include <acad/AcGiPolyline.h>
+#include <acad/AcGiSubEntityTraits.h>
+#include <acad/AcGiTextStyle.h>
+#include <acad/AcGiTypes.h>
+#include <acad/AcGiVertexData.h>
+#include <acad/AcGiViewport.h>
+#include <acad/AcGiViewportDraw.h>
+#include <acad/AcGiViewportGeometry.h>
+#include <acad/AcGiWorldDraw.h>
+#include <acad/AcGiWorldGeometry.h>

@@ -1,0 +1,70 @@
+#include <halcore/CRegUtil.h>
+
+#include "detail/Text.h"
+
+#include <win/FileApi.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <system_error>
+#include <vector>
+
+namespace {
+
+// Highest precedence first.
+std::vector<CString> herstellerDirs(bool existingOnly)
+{
+    std::vector<CString> dirs;
+    const char* setting = std::getenv("QEN_HERSTELLER_DIRS");
+    if (!setting)
+        return dirs;
+    const std::wstring text = halcore::detail::fromUtf8(setting);
+    std::size_t start = 0;
+    while (start <= text.size()) {
+        std::size_t end = text.find(L';', start);
+        if (end == std::wstring::npos)
+            end = text.size();
+        CString dir(text.substr(start, end - start));
+        dir.Trim();
+        start = end + 1;
+        if (dir.IsEmpty())
+            continue;
+        const wchar_t last = dir[dir.GetLength() - 1];
+        if (last != L'\\' && last != L'/')
+            dir += (dir.Find(L'\\') < 0 && dir.Find(L'/') >= 0) ? L'/' : L'\\';
+        std::error_code ec;
+        if (existingOnly && !std::filesystem::is_directory(halcore::detail::nativePath(halcore::detail::view(dir)), ec))
+            continue;
+        dirs.push_back(dir);
+    }
+    return dirs;
+}
+
+}  // namespace
+
+int CRegUtil::getAllHerstellerDirs(CStringList& dirs, bool bExistingOnly)
+{
+    dirs.RemoveAll();
+    const std::vector<CString> found = herstellerDirs(bExistingOnly);
+    for (auto it = found.rbegin(); it != found.rend(); ++it)
+        dirs.AddTail(*it);
+    return static_cast<int>(found.size());
+}
+
+int CRegUtil::getAllHerstellerDirsReversed(CStringList& dirs, bool bExistingOnly)
+{
+    dirs.RemoveAll();
+    const std::vector<CString> found = herstellerDirs(bExistingOnly);
+    for (const CString& dir : found)
+        dirs.AddTail(dir);
+    return static_cast<int>(found.size());
+}
+
+CString CRegUtil::getWindowsTempPath()
+{
+    wchar_t buffer[MAX_PATH * 4];
+    const DWORD n = GetTempPathW(static_cast<DWORD>(std::size(buffer)), buffer);
+    if (n == 0 || n >= std::size(buffer))
+        return CString();
+    return CString(buffer, static_cast<int>(n));
+}

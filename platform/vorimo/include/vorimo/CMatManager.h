@@ -1,0 +1,60 @@
+#pragma once
+// The material databases (MMD files) of the manufacturers: articles with their texts, bitmaps
+// and the articles they consist of. Databases stay loaded for the life of the process; the
+// queries are static. A CMatManager object brackets a group of queries (they are only counted).
+//
+// Material-database file (UTF-8 text, lines end in LF or CRLF; blank lines and lines whose
+// first character is '#' are skipped; fields are separated by one tab):
+//
+//   QENMMD<tab>1                                   first line: the format and its version
+//   CODE<tab>AB                                    the manufacturer code (required)
+//   BITMAPS<tab>Bmp                                bitmap folder relative to the file's folder
+//   ART<tab>4711<tab>Pumpe<tab>Pumpe DN 25\nmit Motor<tab>pump.bmp<tab>
+//   ART<tab>S100<tab><tab><tab><tab>4711*2;4712     an article made of two 4711 and one 4712
+//
+// ART fields: article number (required), short text, complete text, bitmap file (in the bitmap
+// folder; empty: the article has none), parts (article numbers of the same database separated
+// by ';', each optionally followed by '*' and a quantity). Short fields may be left off at the
+// end. In texts "\n" is a line break, "\t" a tab and "\\" a backslash.
+//
+// An article is found by its key: the manufacturer code (ignoring case), '\' and the article
+// number (exact). A key met again in a later file names the later file's article.
+#include <vorimo/CArtikelSet.h>
+#include <vorimo/VorimoExport.h>
+
+#include <mfc/CString.h>
+
+class VORIMO_API CMatManager {
+public:
+    CMatManager();
+    ~CMatManager();
+    CMatManager(const CMatManager&) = delete;
+    CMatManager& operator=(const CMatManager&) = delete;
+
+    // Loads a database file (once; bReload reads a loaded file again, replacing its articles)
+    // and answers its manufacturer code; the empty text when the file cannot be read or is no
+    // material database (a database loaded before stays loaded).
+    static CString loadMMDFileAndGetKuerzel(const CString& path, bool bReload);
+    // Index of the loaded database of that manufacturer code (ignoring case); -1 when none.
+    static int FindKatalog(const CString& code);
+    // The article's handle; 0 when no loaded database has the key ("AB\4711").
+    static long KeyToHdl(const CString& key);
+
+    // Texts of an article; false (text empty) for a handle that names no article.
+    static bool GetKurzText(CString& text, long handle);
+    static bool GetGesamtText(CString& text, long handle);
+    // Full path of the article's bitmap; "default.bmp" in the bitmap folder when it has none.
+    // handle 0: the article of key. false (path empty) when there is no such article.
+    static bool GetBmpFullName(CString& path, const CString& key, long handle);
+
+    // Replaces every article of the set that consists of other articles by those articles
+    // (quantities multiplied, flag kept), through every level (at most 16, which also ends an
+    // article that contains itself); an article with a part that no loaded database knows stays
+    // whole. Answers the number of entries.
+    static int ExplodeSet(CArtikelSet& set);
+
+    // Unloads every database (handles handed out become invalid).
+    static void UnloadAll();
+    // Number of CMatManager objects that exist.
+    static int OpenSessions() noexcept;
+};

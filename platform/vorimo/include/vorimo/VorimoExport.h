@@ -1,0 +1,6 @@
+#pragma once
+#include <win/Export.h>
+
+#ifndef VORIMO_API
+#define VORIMO_API QEN_EXPORT
+#endif

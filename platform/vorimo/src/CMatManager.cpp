@@ -1,0 +1,220 @@
+#include <vorimo/CMatManager.h>
+
+#include "MaterialStore.h"
+
+#include <win/Path.h>
+
+#include <atomic>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+
+using vorimo::Article;
+using vorimo::Database;
+using vorimo::MaterialStore;
+
+namespace {
+
+std::atomic<int> sessions{0};
+
+std::wstring_view view(const CString& s) noexcept
+{
+    return {s.GetString(), static_cast<std::size_t>(s.GetLength())};
+}
+
+bool readWhole(const CString& path, std::string& bytes)
+{
+    std::ifstream in(qenwin::toNativePath(view(path)), std::ios::binary);
+    if (!in)
+        return false;
+    std::ostringstream buffer;
+    buffer << in.rdbuf();
+    bytes = buffer.str();
+    return !in.bad();
+}
+
+// The folder of a file path, ending with its separator.
+std::wstring folderOf(const std::wstring& path)
+{
+    const std::size_t sep = path.find_last_of(L"\\/");
+    return sep == std::wstring::npos ? std::wstring() : path.substr(0, sep + 1);
+}
+
+std::wstring joinFolder(const std::wstring& base, const std::wstring& relative)
+{
+    if (relative.empty())
+        return base;
+    const wchar_t sep = base.find(L'\\') == std::wstring::npos && base.find(L'/') != std::wstring::npos ? L'/' : L'\\';
+    std::wstring dir = base + relative;
+    if (dir.back() != L'\\' && dir.back() != L'/')
+        dir += sep;
+    return dir;
+}
+
+}  // namespace
+
+CMatManager::CMatManager()
+{
+    ++sessions;
+}
+
+CMatManager::~CMatManager()
+{
+    --sessions;
+}
+
+int CMatManager::OpenSessions() noexcept
+{
+    return sessions.load();
+}
+
+CString CMatManager::loadMMDFileAndGetKuerzel(const CString& path, bool bReload)
+{
+    if (path.IsEmpty())
+        return CString();
+    MaterialStore& store = MaterialStore::instance();
+    const std::wstring pathKey = MaterialStore::upper(view(path));
+    {
+        std::lock_guard lock(store.mutex);
+        if (!bReload)
+            for (const Database& db : store.databases)
+                if (db.pathKey == pathKey)
+                    return CString(db.code);
+    }
+    std::string bytes;
+    vorimo::ParsedDatabase parsed;
+    if (!readWhole(path, bytes) || !vorimo::parseDatabase(bytes, parsed))
+        return CString();
+
+    std::lock_guard lock(store.mutex);
+    std::size_t index = store.databases.size();
+    for (std::size_t i = 0; i < store.databases.size(); ++i)
+        if (store.databases[i].pathKey == pathKey)
+            index = i;
+    if (index == store.databases.size()) {
+        store.databases.push_back({});
+    } else {
+        // Reloading: the file's former articles go.
+        for (std::size_t h = 0; h < store.articles.size(); ++h) {
+            Article& a = store.articles[h];
+            if (a.live && a.database == index) {
+                a.live = false;
+                const auto it = store.byKey.find(MaterialStore::keyOf(store.databases[index].code, a.number));
+                if (it != store.byKey.end() && it->second == static_cast<long>(h + 1))
+                    store.byKey.erase(it);
+            }
+        }
+    }
+    Database& db = store.databases[index];
+    db.path = std::wstring(view(path));
+    db.pathKey = pathKey;
+    db.code = parsed.code;
+    db.bitmapDir = joinFolder(folderOf(db.path), parsed.bitmapDir);
+    for (Article& a : parsed.articles) {
+        a.database = index;
+        store.articles.push_back(std::move(a));
+        const Article& added = store.articles.back();
+        store.byKey[MaterialStore::keyOf(db.code, added.number)] = static_cast<long>(store.articles.size());
+    }
+    return CString(db.code);
+}
+
+int CMatManager::FindKatalog(const CString& code)
+{
+    MaterialStore& store = MaterialStore::instance();
+    const std::wstring wanted = MaterialStore::upper(view(code));
+    std::lock_guard lock(store.mutex);
+    for (std::size_t i = 0; i < store.databases.size(); ++i)
+        if (MaterialStore::upper(store.databases[i].code) == wanted)
+            return static_cast<int>(i);
+    return -1;
+}
+
+long CMatManager::KeyToHdl(const CString& key)
+{
+    MaterialStore& store = MaterialStore::instance();
+    std::lock_guard lock(store.mutex);
+    return store.handleOf(view(key));
+}
+
+bool CMatManager::GetKurzText(CString& text, long handle)
+{
+    MaterialStore& store = MaterialStore::instance();
+    std::lock_guard lock(store.mutex);
+    const Article* a = store.article(handle);
+    text = a ? CString(a->shortText) : CString();
+    return a != nullptr;
+}
+
+bool CMatManager::GetGesamtText(CString& text, long handle)
+{
+    MaterialStore& store = MaterialStore::instance();
+    std::lock_guard lock(store.mutex);
+    const Article* a = store.article(handle);
+    text = a ? CString(a->completeText) : CString();
+    return a != nullptr;
+}
+
+bool CMatManager::GetBmpFullName(CString& path, const CString& key, long handle)
+{
+    MaterialStore& store = MaterialStore::instance();
+    std::lock_guard lock(store.mutex);
+    const Article* a = store.article(handle ? handle : store.handleOf(view(key)));
+    if (!a) {
+        path.Empty();
+        return false;
+    }
+    const Database& db = store.databases[a->database];
+    path = CString(db.bitmapDir + (a->bitmap.empty() ? std::wstring(L"default.bmp") : a->bitmap));
+    return true;
+}
+
+int CMatManager::ExplodeSet(CArtikelSet& set)
+{
+    // Deep enough for any real bill of materials; an article that names itself through its
+    // parts stops there instead of looping.
+    constexpr int maxDepth = 16;
+    MaterialStore& store = MaterialStore::instance();
+    std::lock_guard lock(store.mutex);
+    std::vector<CArtikelSet::Entry> current = set.entries();
+    for (int depth = 0; depth < maxDepth; ++depth) {
+        bool changed = false;
+        std::vector<CArtikelSet::Entry> next;
+        for (const CArtikelSet::Entry& e : current) {
+            const Article* a = store.article(e.handle);
+            if (!a || a->parts.empty()) {
+                next.push_back(e);
+                continue;
+            }
+            // An article with a part that no database knows stays whole.
+            const std::wstring& code = store.databases[a->database].code;
+            std::vector<CArtikelSet::Entry> parts;
+            for (const vorimo::Part& p : a->parts) {
+                const auto it = store.byKey.find(MaterialStore::keyOf(code, p.number));
+                if (it == store.byKey.end())
+                    break;
+                parts.push_back({e.quantity * p.quantity, it->second, e.flag});
+            }
+            if (parts.size() != a->parts.size()) {
+                next.push_back(e);
+                continue;
+            }
+            next.insert(next.end(), parts.begin(), parts.end());
+            changed = true;
+        }
+        current.swap(next);
+        if (!changed)
+            break;
+    }
+    set.replaceEntries(std::move(current));
+    return set.GetCount();
+}
+
+void CMatManager::UnloadAll()
+{
+    MaterialStore& store = MaterialStore::instance();
+    std::lock_guard lock(store.mutex);
+    store.databases.clear();
+    store.articles.clear();
+    store.byKey.clear();
+}
