@@ -33,11 +33,11 @@ CString normaliseRelative(const CString& relative, bool* refused)
             parts.pop_back();
             continue;
         }
-        // Trailing dots and blanks are dropped by the original platform: "..." or ". ." would
-        // name a folder above; refuse them.
+        // Trailing dots and blanks are dropped on the original platform, so "..." or ". ." would
+        // name a folder above; a ':' names a drive or a stream. Refuse them.
         CString bare(part);
         bare.TrimRight(L" .");
-        if (bare.IsEmpty())
+        if (bare.IsEmpty() || part.Find(L':') >= 0)
             return CString();
         parts.push_back(part);
     }

@@ -14,7 +14,14 @@
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <ostream>
 #include <string>
+
+// Readable failures.
+inline void PrintTo(const CString& text, std::ostream* out)
+{
+    *out << '"' << CStringA(text).GetString() << '"';
+}
 
 class CatalogTest : public ::testing::Test {
 protected:
@@ -45,7 +52,7 @@ protected:
                "\n    Content=" + content + "\n" + more + "}\n";
     }
 
-    static qenCatalogManager* discover(const wchar_t* pattern = L"qenCat.qcat")
+    static qenCatalogManager* discover(const wchar_t* pattern = L".qcat")
     {
         qenCatalogManager* manager = qenCatalogManager::getInstance();
         const CStringArray all;

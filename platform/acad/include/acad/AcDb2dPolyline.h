@@ -53,6 +53,7 @@ public:
   Acad::ErrorStatus dxfOutFields(AcDbDxfFiler* filer) const override;
 
 protected:
+  using AcDbEntity::subGetGripPoints;
   // As the lightweight polyline: a mirror keeps the normal and reverses the bulges.
   Acad::ErrorStatus subTransformBy(const AcGeMatrix3d& xform) override;
   Acad::ErrorStatus subGetGeomExtents(AcDbExtents& extents) const override;

@@ -45,6 +45,8 @@ public:
   Acad::ErrorStatus dxfOutFields(AcDbDxfFiler* filer) const override;
 
 protected:
+  using AcDbEntity::subGetGripPoints;
+  using AcDbEntity::subGetOsnapPoints;
   // A rotation, mirror or uniform scale (a mirror swaps the ends); eCannotScaleNonUniformly
   // otherwise.
   Acad::ErrorStatus subTransformBy(const AcGeMatrix3d& xform) override;

@@ -56,6 +56,8 @@ public:
   Acad::ErrorStatus dxfOutFields(AcDbDxfFiler* filer) const override;
 
 protected:
+  using AcDbEntity::subGetGripPoints;
+  using AcDbEntity::subMoveGripPointsAt;
   // Carries the block transform and the attributes.
   Acad::ErrorStatus subTransformBy(const AcGeMatrix3d& xform) override;
   // The block's entities (not its attribute definitions unless constant) carried by the

@@ -38,6 +38,9 @@ public:
   Acad::ErrorStatus dxfOutFields(AcDbDxfFiler* filer) const override;
 
 protected:
+  using AcDbEntity::subGetGripPoints;
+  using AcDbEntity::subMoveGripPointsAt;
+  using AcDbEntity::subGetOsnapPoints;
   // A rotation, mirror or uniform scale; eCannotScaleNonUniformly otherwise.
   Acad::ErrorStatus subTransformBy(const AcGeMatrix3d& xform) override;
   Acad::ErrorStatus subGetGeomExtents(AcDbExtents& extents) const override;

@@ -44,6 +44,7 @@ public:
   Acad::ErrorStatus dxfOutFields(AcDbDxfFiler* filer) const override;
 
 protected:
+  using AcDbEntity::subGetGripPoints;
   // A rotation, mirror or uniform scale (a mirror keeps the sense of the normal and reverses
   // the parameter range); eCannotScaleNonUniformly otherwise.
   Acad::ErrorStatus subTransformBy(const AcGeMatrix3d& xform) override;

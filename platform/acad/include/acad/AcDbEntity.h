@@ -158,8 +158,9 @@ protected:
   AcDbEntity();
 
   // The host's default answers (each overridable):
-  // world draw false (nothing drawn; viewport draw follows), viewport draw nothing,
-  // attributes 0.
+  // world draw false (nothing drawn; viewport draw follows), viewport draw nothing;
+  // setAttributes hands the general properties to the traits and answers 0, or the
+  // invisible flag (16) for an invisible entity.
   virtual bool subWorldDraw(AcGiWorldDraw* mode);
   virtual void subViewportDraw(AcGiViewportDraw* mode);
   virtual std::uint32_t subSetAttributes(AcGiDrawableTraits* traits);

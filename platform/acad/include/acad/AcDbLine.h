@@ -36,6 +36,9 @@ public:
   Acad::ErrorStatus dxfOutFields(AcDbDxfFiler* filer) const override;
 
 protected:
+  using AcDbEntity::subGetGripPoints;
+  using AcDbEntity::subMoveGripPointsAt;
+  using AcDbEntity::subGetOsnapPoints;
   Acad::ErrorStatus subTransformBy(const AcGeMatrix3d& xform) override;
   Acad::ErrorStatus subGetGeomExtents(AcDbExtents& extents) const override;
   // Grips: start, midpoint (moves the whole line), end.

@@ -15,6 +15,7 @@
 #include <acad/AcArray.h>
 #include <acad/AcDb.h>
 #include <acad/AcDbObjectId.h>
+#include <acad/AcGiDrawable.h>
 #include <acad/AcRxClass.h>
 #include <acad/AcadErrorStatus.h>
 #include <acad/resbuf.h>
@@ -30,7 +31,8 @@ struct AcDbInternals;
 
 using AcDbVoidPtrArray = AcArray<void*>;
 
-class ACAD_API AcDbObject : public AcRxObject {
+// Every database object is drawable; entities draw, other objects answer the defaults.
+class ACAD_API AcDbObject : public AcGiDrawable {
 public:
   ACRX_DECLARE_MEMBERS(AcDbObject);
   ~AcDbObject() override;
@@ -81,7 +83,8 @@ public:
   bool isTransactionResident() const;
   bool isAProxy() const;
   // Held by a database.
-  bool isPersistent() const { return m_stub != nullptr; }
+  bool isPersistent() const override { return m_stub != nullptr; }
+  AcDbObjectId id() const override { return objectId(); }
 
   // Extended data: a chain of (1001 application name, data ...) groups. xData answers a copy the
   // caller releases with acutRelRb: one application's group, or all of them for a null name.

@@ -69,6 +69,8 @@ public:
   Acad::ErrorStatus dxfOutFields(AcDbDxfFiler* filer) const override;
 
 protected:
+  using AcDbEntity::subGetGripPoints;
+  using AcDbEntity::subMoveGripPointsAt;
   // Keeps the polyline in its plane: a mirror keeps the normal and reverses the bulges;
   // widths scale. Arcs need a uniform scale (eCannotScaleNonUniformly otherwise).
   Acad::ErrorStatus subTransformBy(const AcGeMatrix3d& xform) override;

@@ -55,6 +55,9 @@ public:
   Acad::ErrorStatus dxfOutFields(AcDbDxfFiler* filer) const override;
 
 protected:
+  using AcDbEntity::subGetGripPoints;
+  using AcDbEntity::subMoveGripPointsAt;
+  using AcDbEntity::subGetOsnapPoints;
   // Any transformation that keeps the text planar; a mirror makes the text backward.
   Acad::ErrorStatus subTransformBy(const AcGeMatrix3d& xform) override;
   // The box of the text's frame: each character is taken as wide as high (times the width

@@ -12,7 +12,7 @@
 
 #include "DbInternal.h"
 
-ACRX_NO_CONS_DEFINE_MEMBERS(AcDbObject, AcRxObject)
+ACRX_NO_CONS_DEFINE_MEMBERS(AcDbObject, AcGiDrawable)
 
 using I = AcDbInternals;
 

@@ -4,6 +4,7 @@
 #include <acad/AcDbDwgFiler.h>
 #include <acad/AcDbDxfFiler.h>
 #include <acad/AcDbHostApplicationServices.h>
+#include <acad/AcGiSubEntityTraits.h>
 #include <acad/acutPrint.h>
 
 #include "EntSymbols.h"
@@ -456,7 +457,19 @@ bool AcDbEntity::subWorldDraw(AcGiWorldDraw* mode) { return false; }
 
 void AcDbEntity::subViewportDraw(AcGiViewportDraw* mode) {}
 
-std::uint32_t AcDbEntity::subSetAttributes(AcGiDrawableTraits* traits) { return 0; }
+std::uint32_t AcDbEntity::subSetAttributes(AcGiDrawableTraits* traits) {
+  if (traits != nullptr) {
+    traits->setColor(static_cast<std::uint16_t>(mColor.colorIndex()));
+    if (mColor.isByColor()) traits->setTrueColor(mColor.entityColor());
+    traits->setLayer(layerId());
+    traits->setLineType(linetypeId());
+    traits->setLineWeight(mLineWeight);
+    traits->setLineTypeScale(mLinetypeScale);
+    traits->setMaterial(mMaterialId);
+    traits->setTransparency(mTransparency);
+  }
+  return mVisibility == AcDb::kInvisible ? 16u : 0u;  // kDrawableIsInvisible
+}
 
 Acad::ErrorStatus AcDbEntity::subTransformBy(const AcGeMatrix3d& xform) { return Acad::eNotApplicable; }
 

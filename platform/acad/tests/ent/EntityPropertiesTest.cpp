@@ -4,6 +4,7 @@
 #include <acad/AcDbDxfMemoryFiler.h>
 #include <acad/AcDbLine.h>
 #include <acad/AcDbSymbolTableRecord.h>
+#include <acad/AcGiSubEntityTraits.h>
 #include <acad/acutPrint.h>
 
 using enttest::EntityTest;
@@ -43,6 +44,35 @@ private:
 };
 
 ACRX_DXF_DEFINE_MEMBERS(QenTestEntity, AcDbEntity, 33, 325, 0, QENTESTENTITY, QenEntTests)
+
+// Traits that keep what they are given.
+class KeptTraits : public AcGiDrawableTraits {
+public:
+  void setColor(std::uint16_t color) override { mColor = color; }
+  void setTrueColor(const AcCmEntityColor& color) override { mTrueColor = color; }
+  void setLayer(AcDbObjectId layerId) override { mLayer = layerId; }
+  void setLineType(AcDbObjectId linetypeId) override { mLinetype = linetypeId; }
+  void setSelectionMarker(AcGsMarker) override {}
+  void setFillType(AcGiFillType) override {}
+  void setLineWeight(AcDb::LineWeight lineWeight) override { mLineWeight = lineWeight; }
+  void setLineTypeScale(double scale) override { mScale = scale; }
+  void setThickness(double) override {}
+  std::uint16_t color() const override { return mColor; }
+  AcCmEntityColor trueColor() const override { return mTrueColor; }
+  AcDbObjectId layerId() const override { return mLayer; }
+  AcDbObjectId lineTypeId() const override { return mLinetype; }
+  AcGiFillType fillType() const override { return kAcGiFillNever; }
+  AcDb::LineWeight lineWeight() const override { return mLineWeight; }
+  double lineTypeScale() const override { return mScale; }
+  double thickness() const override { return 0.0; }
+
+  std::uint16_t mColor = 0;
+  AcCmEntityColor mTrueColor;
+  AcDbObjectId mLayer;
+  AcDbObjectId mLinetype;
+  AcDb::LineWeight mLineWeight = AcDb::kLnWtByLwDefault;
+  double mScale = 0.0;
+};
 
 AcDbObjectId addLayer(AcDbDatabase* db, const wchar_t* name) {
   AcDbLayerTable* table = nullptr;
@@ -196,6 +226,18 @@ TEST_F(EntityProperties, DefaultProtocolAnswers) {
   AcGeMatrix3d inner;
   EXPECT_EQ(entity->getCompoundObjectTransform(inner), Acad::eNotApplicable);
   EXPECT_FALSE(entity->worldDraw(nullptr));
+  entity->setColorIndex(30);
+  entity->setLayer(walls);
+  entity->setLinetypeScale(3.0);
+  KeptTraits traits;
+  EXPECT_EQ(entity->setAttributes(&traits), 0u);
+  EXPECT_EQ(traits.mColor, 30);
+  EXPECT_EQ(traits.mLayer, walls);
+  EXPECT_EQ(traits.mLinetype, db->byLayerLinetype());
+  EXPECT_EQ(traits.mLineWeight, AcDb::kLnWtByLayer);
+  EXPECT_DOUBLE_EQ(traits.mScale, 3.0);
+  entity->setVisibility(AcDb::kInvisible);
+  EXPECT_EQ(entity->setAttributes(&traits), 16u) << "invisible";
   EXPECT_EQ(entity->highlight(), Acad::eOk);
   EXPECT_EQ(entity->subentPtr(AcDbFullSubentPath(id, AcDb::kEdgeSubentType, 1)), nullptr);
   EXPECT_TRUE(entity->cloneMeForDragging());
@@ -204,6 +246,7 @@ TEST_F(EntityProperties, DefaultProtocolAnswers) {
   qenacad::commandLine().clear();
   entity->list();
   EXPECT_NE(qenacad::commandLine().text().find(L"QenTestEntity"), std::wstring::npos);
-  EXPECT_NE(qenacad::commandLine().text().find(L"Layer: \"0\""), std::wstring::npos);
+  EXPECT_NE(qenacad::commandLine().text().find(L"Layer: \"Walls\""), std::wstring::npos);
+  EXPECT_NE(qenacad::commandLine().text().find(L"Invisible"), std::wstring::npos);
   entity->close();
 }

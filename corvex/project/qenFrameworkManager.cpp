@@ -1,0 +1,62 @@
+#include "corvex/project/qenFrameworkManager.h"
+
+#include <acad/AcDbDatabase.h>
+#include <acad/AcDbHostApplicationServices.h>
+#include <acad/AcDbSymbolTable.h>
+#include <acad/acutWcMatch.h>
+
+#include <memory>
+#include <string>
+
+bool qenFrameworkManager::layerNameMatches(const wchar_t* layerName, const CString& pattern)
+{
+    if (layerName == nullptr)
+        return false;
+    std::wstring_view name(layerName);
+    if (const std::size_t bar = name.find(L'|'); bar != std::wstring_view::npos)
+        name.remove_prefix(bar + 1);
+    if (name == L"0")
+        return false;
+    const std::size_t width = static_cast<std::size_t>(pattern.GetLength());
+    if (name.size() > width)
+        return false;
+    std::wstring padded(name);
+    padded.resize(width, L'_');
+    return acutWcMatch(padded.c_str(), pattern.GetString()) == RTNORM;
+}
+
+void qenFrameworkManager::getAllMatchingLayers(AcDbObjectIdArray& ids, const CString& pattern,
+                                               AcDbDatabase* db)
+{
+    ids.setLogicalLength(0);
+    if (db == nullptr)
+        db = acdbHostApplicationServices()->workingDatabase();
+    if (db == nullptr)
+        return;
+    AcDbLayerTable* table = nullptr;
+    if (db->getLayerTable(table, AcDb::kForRead) != Acad::eOk)
+        return;
+    AcDbLayerTableIterator* raw = nullptr;
+    const Acad::ErrorStatus es = table->newIterator(raw);
+    table->close();
+    if (es != Acad::eOk)
+        return;
+    const std::unique_ptr<AcDbLayerTableIterator> it(raw);
+    for (; !it->done(); it->step()) {
+        AcDbLayerTableRecord* layer = nullptr;
+        if (it->getRecord(layer, AcDb::kForRead) != Acad::eOk)
+            continue;
+        const bool match = layerNameMatches(layer->name().c_str(), pattern);
+        const AcDbObjectId id = layer->objectId();
+        layer->close();
+        if (match)
+            ids.append(id);
+    }
+}
+
+AcDbObjectIdArray qenFrameworkManager::getMatchingLayers(const CString& pattern, AcDbDatabase* db)
+{
+    AcDbObjectIdArray ids;
+    getAllMatchingLayers(ids, pattern, db);
+    return ids;
+}

@@ -1,0 +1,25 @@
+#pragma once
+// The drawing's layer key: finding the layers whose names match a layer-name pattern.
+#include "corvex/framework/CorvexExport.h"
+
+#include <acad/AcDbObjectId.h>
+#include <mfc/CString.h>
+
+class AcDbDatabase;
+
+class CORVEX_API qenFrameworkManager {
+public:
+    qenFrameworkManager() = delete;
+
+    // Empties ids, then adds every layer of the database (the working database when null) whose
+    // name matches the wildcard pattern: the part of the name up to and including the first "|"
+    // (the external-reference prefix) is cut, layer "0" and names longer than the pattern are
+    // skipped, a shorter name is padded with "_" to the pattern's length before it is matched.
+    // The array stays empty when the layer table cannot be opened.
+    static void getAllMatchingLayers(AcDbObjectIdArray& ids, const CString& pattern, AcDbDatabase* db);
+    // The same ids as a returned array.
+    static AcDbObjectIdArray getMatchingLayers(const CString& pattern, AcDbDatabase* db);
+
+    // Whether a layer name matches the pattern by the rule of getAllMatchingLayers.
+    static bool layerNameMatches(const wchar_t* layerName, const CString& pattern);
+};

@@ -1,0 +1,84 @@
+#pragma once
+// A viewport of a layout: a rectangle in paper space (centre, width, height) through which the
+// model is seen (view target, direction, centre, height and twist), with the layers frozen in
+// this viewport only.
+#include <acad/AcDbEntity.h>
+#include <acad/AcGePoint2d.h>
+
+#include <vector>
+
+class ACAD_API AcDbViewport : public AcDbEntity {
+public:
+  ACRX_DECLARE_MEMBERS(AcDbViewport);
+  AcDbViewport();
+  ~AcDbViewport() override;
+
+  // The frame in paper space. Width and height are above 0 (eInvalidInput otherwise).
+  AcGePoint3d centerPoint() const;
+  Acad::ErrorStatus setCenterPoint(const AcGePoint3d& center);
+  double width() const;
+  Acad::ErrorStatus setWidth(double width);
+  double height() const;
+  Acad::ErrorStatus setHeight(double height);
+
+  // The view: model-space target, direction from the target to the camera (not zero), the view
+  // centre in display coordinates, the model height the frame shows (above 0) and the twist.
+  AcGePoint3d viewTarget() const;
+  Acad::ErrorStatus setViewTarget(const AcGePoint3d& target);
+  AcGeVector3d viewDirection() const;
+  Acad::ErrorStatus setViewDirection(const AcGeVector3d& direction);
+  AcGePoint2d viewCenter() const;
+  Acad::ErrorStatus setViewCenter(const AcGePoint2d& center);
+  double viewHeight() const;
+  Acad::ErrorStatus setViewHeight(double height);
+  double twistAngle() const;
+  Acad::ErrorStatus setTwistAngle(double angle);
+  // Model units shown per paper unit: viewHeight / height.
+  double customScale() const;
+
+  // The viewport's number in its layout (1 is the layout's own paper-space viewport); 0 until
+  // numbered.
+  int number() const;
+  Acad::ErrorStatus setNumber(int number);
+  bool isOn() const;
+  Acad::ErrorStatus setOn();
+  Acad::ErrorStatus setOff();
+
+  // Layers frozen in this viewport only. Freezing ignores null ids and layers already frozen;
+  // thawing ignores layers that are not. eNotOpenForWrite follows the open rules.
+  Acad::ErrorStatus freezeLayersInViewport(const AcDbObjectIdArray& layerIds);
+  Acad::ErrorStatus thawLayersInViewport(const AcDbObjectIdArray& layerIds);
+  Acad::ErrorStatus thawAllLayersInViewport();
+  bool isLayerFrozenInViewport(const AcDbObjectId& layerId) const;
+  // In the order they were frozen.
+  Acad::ErrorStatus getFrozenLayerList(AcDbObjectIdArray& layerIds) const;
+
+  Acad::ErrorStatus dwgInFields(AcDbDwgFiler* filer) override;
+  Acad::ErrorStatus dwgOutFields(AcDbDwgFiler* filer) const override;
+  Acad::ErrorStatus dxfInFields(AcDbDxfFiler* filer) override;
+  Acad::ErrorStatus dxfOutFields(AcDbDxfFiler* filer) const override;
+
+protected:
+  // The frame as a closed polyline.
+  bool subWorldDraw(AcGiWorldDraw* mode) override;
+  // Moves the centre; a uniform scale scales the frame (the view keeps its scale factor).
+  // eCannotScaleNonUniformly otherwise.
+  Acad::ErrorStatus subTransformBy(const AcGeMatrix3d& xform) override;
+  Acad::ErrorStatus subGetGeomExtents(AcDbExtents& extents) const override;
+
+private:
+  // The frame corners counter-clockwise from the lower left.
+  void corners(AcGePoint3d (&points)[4]) const;
+
+  AcGePoint3d mCenter;
+  double mWidth = 1.0;
+  double mHeight = 1.0;
+  AcGePoint3d mViewTarget;
+  AcGeVector3d mViewDirection = AcGeVector3d::kZAxis;
+  AcGePoint2d mViewCenter;
+  double mViewHeight = 1.0;
+  double mTwist = 0.0;
+  int mNumber = 0;
+  bool mOn = true;
+  std::vector<AcDbObjectId> mFrozenLayers;
+};
