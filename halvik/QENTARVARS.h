@@ -9,8 +9,8 @@
 // Record layouts (a persistent format; other modules read their container records):
 //   int        [90: value]                    bool as the int 0 or 1
 //   double     [140: value]
-//   string     [300: piece] ...               pieces of 127 characters, the last with the rest
-//                                             (1..127); the empty text is one empty piece
+//   string     [300: segment] ...             segments of 127 characters, the last with the rest
+//                                             (1..127); the empty text is one empty segment
 //   container  [90: current version] [the container's own elements ...]
 //
 // Every drawing or object access holds a document lock of the store's database. No operation
@@ -155,7 +155,7 @@ public:
     bool listVars(const CString& pattern, int withValues, CStringList& list);
     // The same to the command line (empty path) or a UTF-8 file (an absolute path).
     bool listVars(const CString& pattern, int withValues, const CString& path);
-    // Rewrites string records held as one element of more than 256 characters in pieces.
+    // Rewrites string records held as one element of more than 256 characters in segments.
     void repairVars();
 
 private:

@@ -18,7 +18,7 @@
 
 namespace {
 
-// Records of one piece longer than this are rewritten in pieces.
+// Records of one segment longer than this are rewritten in segments.
 constexpr int kRepairLength = 256;
 
 void showError(const wchar_t* message, const CString& path)
@@ -114,9 +114,9 @@ void QENTARVARS::repairVars()
             RESBUFCLASS old(chain);
             const wchar_t* text = chain->restype == qenvars::kStringCode ? chain->resval.rstring : nullptr;
             if (text && CString(text).GetLength() > kRepairLength && record->upgradeOpen() == Acad::eOk) {
-                RESBUFCLASS pieces;
-                if (pieces.Add(qenvars::kStringCode, text) == RTNORM)
-                    record->setFromRbChain(pieces);
+                RESBUFCLASS segments;
+                if (segments.Add(qenvars::kStringCode, text) == RTNORM)
+                    record->setFromRbChain(segments);
             }
         }
         entry->close();

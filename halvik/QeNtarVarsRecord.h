@@ -19,7 +19,7 @@ inline constexpr short kStringCode = 300;
 // The value of a record chain; false when its first element is not of the kind (or it is empty).
 bool decode(const resbuf* chain, int& value);
 bool decode(const resbuf* chain, double& value);
-// The first piece and every directly following group-300 piece.
+// The first segment and every directly following group-300 segment.
 bool decode(const resbuf* chain, CString& value);
 
 // A record chain of the value; false when memory is missing.

@@ -10,7 +10,7 @@
 
 namespace {
 
-constexpr std::size_t kPieceLength = 127;  // characters of a group-300 piece, bytes of a binary piece
+constexpr std::size_t kSegmentLength = 127;  // characters of a group-300 segment, bytes of a binary segment
 constexpr short kXTextString = 300;
 constexpr short kXDataStart = -3;
 
@@ -277,7 +277,7 @@ int RESBUFCLASS::addText(short code, const wchar_t* text, bool split)
         text = L"";
     std::size_t left = std::wcslen(text);
     do {
-        const std::size_t n = split ? std::min(left, kPieceLength) : left;
+        const std::size_t n = split ? std::min(left, kSegmentLength) : left;
         resbuf* rb = acutNewRb(code);
         if (!rb)
             return RTERROR;
@@ -298,7 +298,7 @@ int RESBUFCLASS::addBinary(short code, const char* bytes, int count)
     if (!holdsBinary(code))
         return RTERROR;
     for (int done = 0; done < count;) {
-        const int n = std::min(count - done, static_cast<int>(kPieceLength));
+        const int n = std::min(count - done, static_cast<int>(kSegmentLength));
         resbuf* rb = acutNewRb(code);
         if (!rb)
             return RTERROR;

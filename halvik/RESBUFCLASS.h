@@ -60,8 +60,8 @@ public:
     // A 32-bit integer.
     int Add(short code, long value);
     int Add(short code, double value);
-    // With code 300 a text longer than 126 characters goes into pieces of 127 characters and a
-    // last piece with the rest; other codes keep the text whole. The int has no effect.
+    // With code 300 a text longer than 126 characters goes into segments of 127 characters and a
+    // last segment with the rest; other codes keep the text whole. The int has no effect.
     int Add(short code, const wchar_t* text, int unused = 0);
     int Add(short code, const double point[3]);
     int Add(short code, const std::int64_t name[2]) { return AddAdsName(code, name); }

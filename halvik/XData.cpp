@@ -17,7 +17,7 @@
 namespace {
 
 constexpr wchar_t kSep = L':';
-constexpr int kBinaryPiece = 127;
+constexpr int kBinarySegment = 127;
 
 bool isTextCode(int code) { return code == 1000 || code == 1001 || code == 1002 || code == 1005; }
 
@@ -101,8 +101,8 @@ void loadLeaf(CLeaf& leaf, RESBUFCLASS& chain)
         std::vector<char> bytes;
         if (!loadBinary(leaf, bytes))
             return;
-        for (std::size_t done = 0; done < bytes.size(); done += kBinaryPiece) {
-            const auto n = std::min<std::size_t>(kBinaryPiece, bytes.size() - done);
+        for (std::size_t done = 0; done < bytes.size(); done += kBinarySegment) {
+            const auto n = std::min<std::size_t>(kBinarySegment, bytes.size() - done);
             chain.Add(code, ads_binary{static_cast<short>(n), bytes.data() + done});
         }
         return;

@@ -61,18 +61,23 @@ CString joinInside(const CString& folder, const CString& relative)
     return refused ? CString() : folder + name;
 }
 
-CString folderOf(const CString& path)
+int lastSeparator(const CString& path)
 {
     for (int i = path.GetLength() - 1; i >= 0; --i)
         if (path[i] == L'\\' || path[i] == L'/')
-            return path.Left(i + 1);
-    return CString();
+            return i;
+    return -1;
 }
 
-CString afterLastBackslash(const CString& text)
+CString folderOf(const CString& path)
 {
-    const int sep = text.ReverseFind(L'\\');
-    return sep < 0 ? text : text.Mid(sep + 1);
+    const int sep = lastSeparator(path);
+    return sep < 0 ? CString() : path.Left(sep + 1);
+}
+
+CString afterLastSeparator(const CString& text)
+{
+    return text.Mid(lastSeparator(text) + 1);
 }
 
 }  // namespace mureno::detail

@@ -61,7 +61,8 @@ qenCatalogProduct* qenCatalogAnbauteil::getReferenceProduct() const
     const qenCatalogRoot* root = findRoot();
     if (!root)
         return nullptr;
-    return qenCatalogManager::getInstance()->findProduct(root->getCatKzl(), m_a->artNr);
+    qenCatalogManager* manager = qenCatalogManager::existingInstance();
+    return manager ? manager->findProduct(root->getCatKzl(), m_a->artNr) : nullptr;
 }
 
 CString qenCatalogAnbauteil::getArtNr() const { return m_a->artNr; }

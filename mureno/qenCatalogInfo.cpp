@@ -61,8 +61,9 @@ qenCatalogInfo::qenCatalogInfo(CNode* rootNode, const CString& infoFilePath, con
     d.infoFile = infoFilePath;
     d.language = language;
     d.region = region;
-    const int sep = infoFilePath.ReverseFind(L'\\');
-    d.rootDir = (sep < 0 ? CString() : infoFilePath.Left(sep)) + L"\\";
+    d.rootDir = mureno::detail::folderOf(infoFilePath);
+    if (d.rootDir.IsEmpty())
+        d.rootDir = L"\\";
     if (!rootNode)
         return;
     auto inRoot = [&d](const CString& relative) { return mureno::detail::joinInside(d.rootDir, relative); };
@@ -118,7 +119,7 @@ CString qenCatalogInfo::getStrDisplayName() const { return mureno::detail::dataT
 CString qenCatalogInfo::getStrCatalogDescr() const { return mureno::detail::dataText(m_d->description); }
 CString qenCatalogInfo::getStrToolboxDescr() const { return mureno::detail::dataText(m_d->toolboxDescr); }
 CString qenCatalogInfo::getStrDisplayNameUntranslated() const { return m_d->displayName; }
-CString qenCatalogInfo::getStrDisplayLogoFileName() const { return mureno::detail::afterLastBackslash(m_d->displayLogo); }
+CString qenCatalogInfo::getStrDisplayLogoFileName() const { return mureno::detail::afterLastSeparator(m_d->displayLogo); }
 CFilePath qenCatalogInfo::getStrLogoPathName() const { return CFilePath(m_d->logoPath); }
 CFilePath qenCatalogInfo::getInfoFilePathName() const { return CFilePath(m_d->infoFile); }
 CFilePath qenCatalogInfo::getStrPrdFilePathName() const { return CFilePath(m_d->catalogFile); }

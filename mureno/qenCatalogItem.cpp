@@ -126,14 +126,14 @@ int qenCatalogItem::setFromNode(CNode* node, const CString& rootDir)
 
 int qenCatalogItem::setFromDir(const CString& dir)
 {
-    m_d->name = mureno::detail::afterLastBackslash(dir.Left(dir.GetLength() - 1));
+    m_d->name = mureno::detail::afterLastSeparator(dir.Left(dir.GetLength() - 1));
     return 1;
 }
 
 int qenCatalogItem::setFromFile(const CString& file)
 {
     const int dot = file.ReverseFind(L'.');
-    m_d->name = mureno::detail::afterLastBackslash(dot < 0 ? file : file.Left(dot));
+    m_d->name = mureno::detail::afterLastSeparator(dot < 0 ? file : file.Left(dot));
     return 1;
 }
 

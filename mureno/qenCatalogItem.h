@@ -15,6 +15,7 @@
 
 class CNode;
 class qenAppExtCatalogData;
+class qenCatalogRoot;
 
 // Where addChild links a child.
 enum enInsertPosition {
@@ -119,7 +120,7 @@ protected:
     // Translation of a catalogue text with the library's translations.
     static CString translate(const CString& text);
     // The first catalogue root among the ancestors (not the item itself), or null.
-    const class qenCatalogRoot* findRoot() const;
+    const qenCatalogRoot* findRoot() const;
 
 private:
     struct Data;

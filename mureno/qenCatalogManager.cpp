@@ -1,6 +1,7 @@
 #include "mureno/qenCatalogManager.h"
 
 #include "mureno/CatalogManagerData.h"
+#include "mureno/CatalogPath.h"
 #include "mureno/MurenoState.h"
 #include "mureno/qenCatalogAnbauteil.h"
 #include "mureno/qenCatalogFolder.h"
@@ -65,8 +66,7 @@ std::vector<CString> findFiles(const CString& pattern)
 CString familyBaseName(const qenCatalogInfo& info)
 {
     const CString path = info.getInfoFilePathName().GetPath();
-    const int sep = path.ReverseFind(L'\\');
-    CString name = sep < 0 ? path : path.Mid(sep + 1);
+    const CString name = path.Mid(mureno::detail::lastSeparator(path) + 1);
     const int cut = name.FindOneOf(L"_.");
     return cut < 0 ? name : name.Left(cut);
 }
@@ -82,8 +82,7 @@ bool sameFamily(const qenCatalogInfo& a, const qenCatalogInfo& b)
 CString languageGroupKey(const qenCatalogInfo& info)
 {
     const CString path = info.getInfoFilePathName().GetPath();
-    const int sep = path.ReverseFind(L'\\');
-    int cut = path.Find(L'_', sep + 1);
+    int cut = path.Find(L'_', mureno::detail::lastSeparator(path) + 1);
     if (cut < 0)
         cut = path.ReverseFind(L'.');
     return (cut < 0 ? path : path.Left(cut)) + L"<#=#>" + info.getRegion();
@@ -210,7 +209,7 @@ void qenCatalogManager::init(const wchar_t* pattern, const wchar_t*, const CStri
                 continue;
             auto info = std::make_unique<qenCatalogInfo>(root.release(), c.path, c.language, c.region);
             const CString id = info->getStrID();
-            if (id.IsEmpty() || m_d->byId.count(key(id)))
+            if (id.IsEmpty() || m_d->byId.contains(mureno::detail::view(id)))
                 continue;
             if (names.GetSize() > 0) {
                 bool accepted = false;
@@ -230,7 +229,7 @@ qenCatalogInfo* qenCatalogManager::findCatalogInfo(const wchar_t* id) const
 {
     if (!id)
         return nullptr;
-    const auto it = m_d->byId.find(id);
+    const auto it = m_d->byId.find(std::wstring_view(id));
     return it == m_d->byId.end() ? nullptr : it->second;
 }
 

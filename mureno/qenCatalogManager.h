@@ -73,7 +73,8 @@ public:
     // Fills an item from a drawing file; false when the item refused it (it is destroyed then).
     bool updateCatalogFile(qenCatalogItem* item, const CString& file);
     // Adds a drawing below a scanned catalogue's folder (loading missing sub-folders); the
-    // drawing's item, or null when the file lies outside the catalogue's folder or is refused.
+    // drawing's item, or null when the catalogue is no scanned one, the file lies outside its
+    // folder or is refused.
     qenCatalogItem* addCatalogFile(const wchar_t* id, const CString& file);
     int getHighestTempIndexFor(const wchar_t* id);
     qenCatalogItem* findItemByTmpIndex(const wchar_t* id, int tmpIndex);

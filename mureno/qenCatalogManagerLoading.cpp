@@ -158,7 +158,7 @@ const CRuntimeClass* qenCatalogManager::handlerFor(const CString& moduleKey, con
     if (!moduleKey.IsEmpty())
         if (const auto it = m_d->handlers.find(handlerKey(moduleKey, nodeKind)); it != m_d->handlers.end())
             return it->second;
-    const auto it = m_d->handlers.find(nodeKind);
+    const auto it = m_d->handlers.find(std::wstring_view(nodeKind));
     return it == m_d->handlers.end() ? nullptr : it->second;
 }
 
@@ -357,7 +357,8 @@ qenCatalogItem* qenCatalogManager::addCatalogFile(const wchar_t* id, const CStri
     qenCatalogRoot* root = info->getPrdCatalogPtr();
     if (!root)
         root = findCatalog(id);
-    if (!root)
+    // Only scanned catalogues grow by drawings.
+    if (!root || !root->isScanned())
         return nullptr;
     mureno::detail::LibraryState& s = state();
     s.tempIndexCounter = getHighestTempIndexFor(id) + 1;
@@ -436,21 +437,17 @@ qenCatalogProduct* qenCatalogManager::findProduct(const wchar_t* id, const CStri
     qenCatalogRoot* root = findCatalog(id);
     if (!root)
         return nullptr;
-    qenCatalogInfo* info = findCatalogInfo(id);
-    mureno::detail::ArticleIndex& index = m_d->articleIndexes[info];
+    mureno::detail::ArticleIndex& index = m_d->articleIndexes[findCatalogInfo(id)];
     if (index.products.empty() || index.treeEdits != state().treeEdits) {
         index.products.clear();
         const CRuntimeClass* cls = qenCatalogProduct::GetThisClass();
         for (qenCatalogItem* item = root->getNextTypedItem(cls, TRUE); item; item = item->getNextTypedItem(cls, TRUE)) {
             auto* product = static_cast<qenCatalogProduct*>(item);
-            const CString number = product->getArtNr();
-            index.products.try_emplace(std::wstring(number.GetString(), static_cast<std::size_t>(number.GetLength())),
-                                       product);
+            index.products.try_emplace(std::wstring(mureno::detail::view(product->getArtNr())), product);
         }
         index.treeEdits = state().treeEdits;
     }
-    const auto it = index.products.find(
-        std::wstring(articleNumber.GetString(), static_cast<std::size_t>(articleNumber.GetLength())));
+    const auto it = index.products.find(mureno::detail::view(articleNumber));
     return it == index.products.end() ? nullptr : it->second;
 }
 

@@ -102,7 +102,7 @@ int qenCatalogProduct::setFromFile(const CString& file)
     mureno::detail::noteTreeEdit();
     Data& d = *m_p;
     const int dot = file.ReverseFind(L'.');
-    d.artNr = mureno::detail::afterLastBackslash(dot < 0 ? file : file.Left(dot));
+    d.artNr = mureno::detail::afterLastSeparator(dot < 0 ? file : file.Left(dot));
     d.blockName = d.artNr;
     const qenCatalogItem* top = getRootItem();
     const int rootLength = top->IsKindOf(qenCatalogRoot::GetThisClass())

@@ -1,5 +1,6 @@
 #pragma once
 // Filing and opening helpers shared by the display-configuration objects (module-internal).
+#include <acad/AcDbDatabase.h>
 #include <acad/AcDbDxfFiler.h>
 #include <acad/AcDbObject.h>
 #include <acad/AcTransactionManager.h>

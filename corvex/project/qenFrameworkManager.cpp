@@ -8,11 +8,11 @@
 #include <memory>
 #include <string>
 
-bool qenFrameworkManager::layerNameMatches(const wchar_t* layerName, const CString& pattern)
+namespace {
+
+// The matching rule; padded is scratch space kept across calls.
+bool matches(std::wstring_view name, const CString& pattern, std::wstring& padded)
 {
-    if (layerName == nullptr)
-        return false;
-    std::wstring_view name(layerName);
     if (const std::size_t bar = name.find(L'|'); bar != std::wstring_view::npos)
         name.remove_prefix(bar + 1);
     if (name == L"0")
@@ -20,9 +20,17 @@ bool qenFrameworkManager::layerNameMatches(const wchar_t* layerName, const CStri
     const std::size_t width = static_cast<std::size_t>(pattern.GetLength());
     if (name.size() > width)
         return false;
-    std::wstring padded(name);
+    padded.assign(name);
     padded.resize(width, L'_');
     return acutWcMatch(padded.c_str(), pattern.GetString()) == RTNORM;
+}
+
+}  // namespace
+
+bool qenFrameworkManager::layerNameMatches(const wchar_t* layerName, const CString& pattern)
+{
+    std::wstring padded;
+    return layerName != nullptr && matches(layerName, pattern, padded);
 }
 
 void qenFrameworkManager::getAllMatchingLayers(AcDbObjectIdArray& ids, const CString& pattern,
@@ -42,11 +50,12 @@ void qenFrameworkManager::getAllMatchingLayers(AcDbObjectIdArray& ids, const CSt
     if (es != Acad::eOk)
         return;
     const std::unique_ptr<AcDbLayerTableIterator> it(raw);
+    std::wstring padded;
     for (; !it->done(); it->step()) {
         AcDbLayerTableRecord* layer = nullptr;
         if (it->getRecord(layer, AcDb::kForRead) != Acad::eOk)
             continue;
-        const bool match = layerNameMatches(layer->name().c_str(), pattern);
+        const bool match = matches(layer->name(), pattern, padded);
         const AcDbObjectId id = layer->objectId();
         layer->close();
         if (match)

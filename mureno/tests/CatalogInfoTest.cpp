@@ -49,7 +49,7 @@ TEST_F(CatalogTest, InformationFileKeys)
     EXPECT_EQ(info->getLanguage(), L"de");
     info->rewriteInstallInfoRegKey();
     EXPECT_EQ(info->getStrInstallInfoRegKey().GetPath(), L"Software\\Wow6432Node\\Maker\\Catalog\\");
-    EXPECT_EQ(info->getOrgInfoRootNode()->NrOfLeaves(), 13) << "every leaf stays in the node";
+    EXPECT_EQ(info->getOrgInfoRootNode()->NrOfLeaves(), 12) << "every leaf stays in the node";
     EXPECT_FALSE(info->isPrdCatalogLoaded());
 
     // Content list PRD_3D, SCAN, EXTRA.

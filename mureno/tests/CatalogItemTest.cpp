@@ -278,8 +278,11 @@ TEST_F(CatalogTest, ExtensionDataSeesLeavesBeforeAndAfterAndGoesWithItsClass)
     EXPECT_EQ(productData->getPrevTypedExtDataItem(ext, TRUE), folderData);
     EXPECT_EQ(product->getExtCatalogDataFor(qenAppExtCatalogData::GetThisClass()), nullptr);
 
-    // Removing the class leaves none of its objects in the loaded trees.
+    // Removing the class's last appointment leaves none of its objects in the loaded trees.
+    qenCatalogItem::appointExtDataClass(ext, qenCatalogFolder::GetThisClass());
     qenCatalogItem::removeExtDataClass(ext, qenCatalogProduct::GetThisClass());
+    EXPECT_EQ(TestExtData::alive, 3) << "still appointed for folders";
+    qenCatalogItem::removeExtDataClass(ext, qenCatalogFolder::GetThisClass());
     EXPECT_EQ(TestExtData::alive, 0);
     EXPECT_EQ(root->getExtCatalogDataFor(ext), nullptr);
 }

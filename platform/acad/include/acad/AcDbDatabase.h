@@ -23,6 +23,7 @@ class AcDbViewportTable;
 class AcDbRegAppTable;
 class AcDbDimStyleTable;
 class AcDbTransactionManager;
+class AcGeMatrix3d;
 struct AcDbDatabaseImpl;
 
 class ACAD_API AcDbDatabase : public AcRxObject {
@@ -134,7 +135,8 @@ public:
 
   // Drawing files in this host's format, under whatever name the caller gives.
   // saveAs: eFileAccessErr when the file cannot be written, eFileSharingViolation when another
-  // database holds it unshared. readDwgFile reads into this database (its objects are dropped):
+  // database holds it unshared, eNotThatKindOfClass (nothing written) when an object's class is no
+  // longer registered. readDwgFile reads into this database (its objects are dropped):
   // eFileNotFound, eFileSharingViolation, eBadDwgHeader for a damaged file, eNotImplementedYet
   // for a drawing of a newer release, eWasOpenForWrite/eWasOpenForRead while objects are open.
   Acad::ErrorStatus saveAs(const ACHAR* fileName);
@@ -150,6 +152,21 @@ public:
   Acad::ErrorStatus wblockCloneObjects(const AcDbObjectIdArray& objectIds, AcDbObjectId ownerId,
                                        AcDbIdMapping& idMap, AcDb::DuplicateRecordCloning drc,
                                        bool deferXlation = false);
+
+  // Inserting another drawing, deep-cloned with the context kDcInsert: every record of its
+  // symbol tables (a name this database has keeps this database's record, an anonymous block
+  // gets a new number), the entries of its named-object dictionary (dictionaries under a key
+  // both have are merged, other taken keys keep this database's entry) and its model-space
+  // entities, every id translated. The first form makes the model space a new block named
+  // blockName (eInvalidSymbolTableName, eDuplicateKey for a name taken); the second appends the
+  // entities to this model space moved by xform (the first refusal of an entity, such as
+  // eCannotScaleNonUniformly, is answered; the others are moved). eNoDatabase for a null source,
+  // eInvalidInput for this database itself, eWasOpenForWrite while an object of the source is
+  // open for writing, the open status of a container of this database that cannot be written.
+  // The source is left unchanged either way.
+  Acad::ErrorStatus insert(AcDbObjectId& blockId, const ACHAR* blockName, AcDbDatabase* source,
+                           bool preserveSourceDatabase = true);
+  Acad::ErrorStatus insert(const AcGeMatrix3d& xform, AcDbDatabase* source, bool preserveSourceDatabase = true);
 
   // Undo recording. Between beginUndoGroup and endUndoGroup (nested calls join the outer group)
   // the first assertWriteEnabled of each object records its state, new and erased objects are

@@ -20,7 +20,6 @@ class AcGiWorldDraw;
 class AcGiViewportDraw;
 class AcGiDrawableTraits;
 class AcGePlane;
-class AcDbAuditInfo;
 
 class ACAD_API AcDbEntity : public AcDbObject {
 public:
@@ -151,8 +150,6 @@ public:
   Acad::ErrorStatus dwgOutFields(AcDbDwgFiler* filer) const override;
   Acad::ErrorStatus dxfInFields(AcDbDxfFiler* filer) override;
   Acad::ErrorStatus dxfOutFields(AcDbDxfFiler* filer) const override;
-  // Checks the general properties; the base answers eOk.
-  virtual Acad::ErrorStatus audit(AcDbAuditInfo* auditInfo);
 
 protected:
   AcDbEntity();

@@ -1,5 +1,7 @@
 #pragma once
 // Enumerations and small types of the entity protocol.
+#include <algorithm>
+#include <array>
 #include <cstdint>
 
 #include <acad/AcArray.h>
@@ -77,6 +79,22 @@ enum Poly2dType { k2dSimplePoly = 0, k2dFitCurvePoly = 1, k2dQuadSplinePoly = 2,
 enum Poly3dType { k3dSimplePoly = 0, k3dQuadSplinePoly = 1, k3dCubicSplinePoly = 2 };
 
 }  // namespace AcDb
+
+namespace qenacad {
+
+// The standard line weights of the host, thinnest first.
+inline constexpr std::array<AcDb::LineWeight, 24> kStandardLineWeights = {
+    AcDb::kLnWt000, AcDb::kLnWt005, AcDb::kLnWt009, AcDb::kLnWt013, AcDb::kLnWt015, AcDb::kLnWt018,
+    AcDb::kLnWt020, AcDb::kLnWt025, AcDb::kLnWt030, AcDb::kLnWt035, AcDb::kLnWt040, AcDb::kLnWt050,
+    AcDb::kLnWt053, AcDb::kLnWt060, AcDb::kLnWt070, AcDb::kLnWt080, AcDb::kLnWt090, AcDb::kLnWt100,
+    AcDb::kLnWt106, AcDb::kLnWt120, AcDb::kLnWt140, AcDb::kLnWt158, AcDb::kLnWt200, AcDb::kLnWt211};
+
+// One of kStandardLineWeights (not a special value).
+constexpr bool isStandardLineWeight(int weight) {
+  return std::find(kStandardLineWeights.begin(), kStandardLineWeights.end(), weight) != kStandardLineWeights.end();
+}
+
+}  // namespace qenacad
 
 // The marker of a drawn sub-entity (selection marker).
 using AcGsMarker = std::intptr_t;

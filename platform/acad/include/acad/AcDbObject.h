@@ -20,6 +20,7 @@
 #include <acad/AcadErrorStatus.h>
 #include <acad/resbuf.h>
 
+class AcDbAuditInfo;
 class AcDbDatabase;
 class AcDbDwgFiler;
 class AcDbDxfFiler;
@@ -59,7 +60,7 @@ public:
   Acad::ErrorStatus downgradeOpen();
   Acad::ErrorStatus close();
   // Closes the object and takes back every change since it was opened for writing; a new object
-  // is erased.
+  // is erased. A refusal of subCancel is answered and the object stays open.
   Acad::ErrorStatus cancel();
   Acad::ErrorStatus erase(bool erasing = true);
 
@@ -117,6 +118,9 @@ public:
 
   virtual AcDb::DuplicateRecordCloning mergeStyle() const { return AcDb::kDrcIgnore; }
 
+  // Checks the object's data and mends what it can; the base finds nothing and answers eOk.
+  virtual Acad::ErrorStatus audit(AcDbAuditInfo* auditInfo);
+
   // Copies the other object's data (not its identity, owner or extension dictionary) through a
   // copy filer; both must be of the same class.
   Acad::ErrorStatus copyFrom(const AcRxObject* other) override;
@@ -144,6 +148,8 @@ protected:
 
   virtual Acad::ErrorStatus subOpen(AcDb::OpenMode /*mode*/) { return Acad::eOk; }
   virtual Acad::ErrorStatus subClose() { return Acad::eOk; }
+  // Called by cancel before the changes are taken back; another answer than eOk stops the cancel.
+  virtual Acad::ErrorStatus subCancel() { return Acad::eOk; }
   // The base erases or unerases the extension dictionary.
   virtual Acad::ErrorStatus subErase(bool erasing);
   virtual Acad::ErrorStatus subDeepClone(AcDbObject* ownerObject, AcDbObject*& clonedObject,

@@ -3,6 +3,7 @@
 #include <string>
 
 #include <acad/AcCmColor.h>
+#include <acad/AcDbEntityTypes.h>
 #include <acad/AcDbObject.h>
 #include <acad/AcGePoint3d.h>
 #include <acad/AcGeVector3d.h>
@@ -64,6 +65,10 @@ public:
   void setColor(const AcCmColor& color);
   AcDbObjectId linetypeObjectId() const;
   Acad::ErrorStatus setLinetypeObjectId(AcDbObjectId id);
+  // A standard line weight or the default (kLnWtByLwDefault, the weight of a new layer); by
+  // layer and by block are eInvalidInput.
+  AcDb::LineWeight lineWeight() const;
+  Acad::ErrorStatus setLineWeight(AcDb::LineWeight weight);
 
   Acad::ErrorStatus dwgInFields(AcDbDwgFiler* filer) override;
   Acad::ErrorStatus dwgOutFields(AcDbDwgFiler* filer) const override;
@@ -72,6 +77,7 @@ private:
   bool m_off = false, m_frozen = false, m_locked = false;
   AcCmColor m_color;
   AcDbObjectId m_linetype;
+  AcDb::LineWeight m_lineWeight = AcDb::kLnWtByLwDefault;
 };
 
 class ACAD_API AcDbLinetypeTableRecord : public AcDbSymbolTableRecord {

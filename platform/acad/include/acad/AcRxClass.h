@@ -1,6 +1,7 @@
 #pragma once
 // Run-time class of the host, and the macros a class uses to take part in the class system.
 #include <acad/AcRxObject.h>
+#include <acad/AppNameChangeFuncPtr.h>
 #include <acad/acrxAbort.h>
 
 #include <atomic>
@@ -61,6 +62,8 @@ public:
     int proxyFlags() const { return m_proxyFlags; }
     Acad::ErrorStatus getClassVersion(int& dwgVersion, int& maintenanceVersion) const;
     AcRxPseudoConstructor constructor() const { return m_factory; }
+    AppNameChangeFuncPtr appNameCallbackPtr() const { return m_appNameChange; }
+    void setAppNameCallback(AppNameChangeFuncPtr callback) { m_appNameChange = callback; }
 
     // A new object of the class through its factory; null for a class without one.
     AcRxObject* create() const;
@@ -101,6 +104,7 @@ private:
     int m_maintenanceVersion;
     int m_proxyFlags;
     AcRxPseudoConstructor m_factory;
+    AppNameChangeFuncPtr m_appNameChange = nullptr;
     const void* m_module;
     mutable AcRxClass* m_parent = nullptr;
     std::map<const AcRxClass*, AcRxObject*> m_extensions;

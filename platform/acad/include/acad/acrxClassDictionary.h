@@ -3,6 +3,8 @@
 #include <acad/AcRx.h>
 #include <acad/AcadErrorStatus.h>
 
+#include <acad/AppNameChangeFuncPtr.h>
+
 #include <vector>
 
 class AcRxClass;
@@ -14,7 +16,8 @@ class AcRxObject;
 ACAD_API AcRxClass* newAcRxClass(const ACHAR* className, const ACHAR* parentClassName,
                                  int dwgVersion, int maintenanceVersion, int proxyFlags = 0,
                                  AcRxObject* (*pseudoConstructor)() = nullptr,
-                                 const ACHAR* dxfName = nullptr, const ACHAR* appName = nullptr);
+                                 const ACHAR* dxfName = nullptr, const ACHAR* appName = nullptr,
+                                 AppNameChangeFuncPtr appNameChange = nullptr);
 // Short form: DWG and maintenance versions 0.
 ACAD_API AcRxClass* newAcRxClass(const ACHAR* className, const ACHAR* parentClassName,
                                  int proxyFlags = 0, AcRxObject* (*pseudoConstructor)() = nullptr,

@@ -168,6 +168,7 @@ Acad::ErrorStatus AcDbObject::close() {
 Acad::ErrorStatus AcDbObject::cancel() {
   if (!m_stub) return Acad::eNotInDatabase;
   if (static_cast<OpenState>(m_mode) != OpenState::kWrite) return close();
+  if (const Acad::ErrorStatus es = subCancel(); es != Acad::eOk) return es;
   AcDbDatabaseImpl* impl = implOf(database());
   m_flags |= kFlagCancelling;
   if (isNewObject()) {
@@ -185,6 +186,8 @@ Acad::ErrorStatus AcDbObject::cancel() {
   m_flags &= static_cast<std::uint8_t>(~(kFlagModified | kFlagModifiedXData));
   return close();
 }
+
+Acad::ErrorStatus AcDbObject::audit(AcDbAuditInfo* /*auditInfo*/) { return Acad::eOk; }
 
 Acad::ErrorStatus AcDbObject::erase(bool erasing) {
   if (!m_stub) return Acad::eNotInDatabase;

@@ -105,6 +105,18 @@ Acad::ErrorStatus AcDbLayerTableRecord::setLinetypeObjectId(AcDbObjectId id) {
   return Acad::eOk;
 }
 
+namespace {
+bool isLayerLineWeight(int weight) { return weight == AcDb::kLnWtByLwDefault || qenacad::isStandardLineWeight(weight); }
+}  // namespace
+
+AcDb::LineWeight AcDbLayerTableRecord::lineWeight() const { return m_lineWeight; }
+Acad::ErrorStatus AcDbLayerTableRecord::setLineWeight(AcDb::LineWeight weight) {
+  if (!isLayerLineWeight(weight)) return Acad::eInvalidInput;
+  assertWriteEnabled();
+  m_lineWeight = weight;
+  return Acad::eOk;
+}
+
 Acad::ErrorStatus AcDbLayerTableRecord::dwgOutFields(AcDbDwgFiler* filer) const {
   if (const Acad::ErrorStatus es = AcDbSymbolTableRecord::dwgOutFields(filer); es != Acad::eOk) return es;
   filer->writeBool(m_off);
@@ -112,6 +124,7 @@ Acad::ErrorStatus AcDbLayerTableRecord::dwgOutFields(AcDbDwgFiler* filer) const 
   filer->writeBool(m_locked);
   m_color.dwgOut(filer);
   filer->writeHardPointerId(m_linetype);
+  filer->writeInt16(static_cast<std::int16_t>(m_lineWeight));
   return filer->filerStatus();
 }
 
@@ -124,7 +137,15 @@ Acad::ErrorStatus AcDbLayerTableRecord::dwgInFields(AcDbDwgFiler* filer) {
   AcDbHardPointerId linetype;
   filer->readHardPointerId(&linetype);
   m_linetype = linetype;
-  return filer->filerStatus();
+  std::int16_t lineWeight = AcDb::kLnWtByLwDefault;
+  filer->readInt16(&lineWeight);
+  if (filer->filerStatus() != Acad::eOk) return filer->filerStatus();
+  if (!isLayerLineWeight(lineWeight)) {
+    filer->setFilerStatus(Acad::eFilerError);
+    return Acad::eFilerError;
+  }
+  m_lineWeight = static_cast<AcDb::LineWeight>(lineWeight);
+  return Acad::eOk;
 }
 
 // ---- linetype -------------------------------------------------------------------------------------

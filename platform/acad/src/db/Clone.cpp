@@ -7,6 +7,7 @@
 #include <acad/AcDbSymbolTable.h>
 
 #include <algorithm>
+#include <memory>
 #include <unordered_set>
 
 #include "DbInternal.h"
@@ -133,6 +134,11 @@ Placement decide(AcDbObject* destOwner, const AcDbObject* src, AcDb::DuplicateRe
   if (!dict && !table) return p;
   p.key = sourceKey(src);
   if (p.key.empty()) p.key = L"*";
+  // An anonymous block is a block of its own wherever it goes: the table numbers it afresh.
+  if (const auto* block = AcDbBlockTableRecord::cast(src); block && table && block->isAnonymous()) {
+    p.key = L"*U";
+    return p;
+  }
   if (p.key == L"*" || (p.key.size() > 1 && p.key[0] == L'*' && dict)) {
     if (dict && p.key.size() > 1 && (p.key[1] == L'A' || p.key[1] == L'a')) p.key = L"*";
     return p;
@@ -236,8 +242,9 @@ void ensureRegApps(AcDbDatabase* dest, const AcDbObject* obj) {
   acutRelRb(xdata);
 }
 
-// Re-files every clone with its ids translated through the map.
-void translate(AcDbIdMapping& map, AcDbDatabase* dest, bool wblock) {
+// Re-files every clone with its ids translated through the map. From another database, ids
+// the map does not name are dropped and the registered applications of extended data come along.
+void translate(AcDbIdMapping& map, AcDbDatabase* dest, bool fromOtherDb) {
   for (std::size_t i = 0; i < map.size(); ++i) {
     const AcDbIdPair pair = map.pairAt(i);
     if (!pair.isCloned() || pair.value().isNull()) continue;
@@ -247,7 +254,7 @@ void translate(AcDbIdMapping& map, AcDbDatabase* dest, bool wblock) {
       if (id.isNull()) return id;
       AcDbIdPair p(id, {}, false);
       if (map.compute(p)) return p.value();
-      return wblock && id.database() != dest ? AcDbObjectId() : id;
+      return fromOtherDb && id.database() != dest ? AcDbObjectId() : id;
     };
     // Persistent reactors that were not cloned along are dropped.
     std::vector<AcDbObjectId> reactors;
@@ -271,7 +278,7 @@ void translate(AcDbIdMapping& map, AcDbDatabase* dest, bool wblock) {
       extras->reactors = std::move(kept);
     }
     for (const AcDbObjectId& r : reactors) clone->addPersistentReactor(r);
-    if (wblock) ensureRegApps(dest, clone);
+    if (fromOtherDb) ensureRegApps(dest, clone);
     clone->close();
   }
 }
@@ -353,6 +360,148 @@ Acad::ErrorStatus cloneObjects(AcDbDatabase* dest, const AcDbObjectIdArray& ids,
   return Acad::eOk;
 }
 
+// ---- insert: a whole drawing deep-cloned into another ---------------------------------------------
+
+// Ids of the live entries of a symbol table or block table record (empty when it does not open).
+std::vector<AcDbObjectId> liveEntries(AcDbObjectId containerId) {
+  std::vector<AcDbObjectId> ids;
+  AcDbObject* container = nullptr;
+  if (acdbOpenAcDbObject(container, containerId, AcDb::kForRead) != Acad::eOk) return ids;
+  if (const auto* table = AcDbSymbolTable::cast(container)) ids = table->recordIds();
+  else if (const auto* block = AcDbBlockTableRecord::cast(container)) ids = block->entityIds();
+  container->close();
+  std::erase_if(ids, [](const AcDbObjectId& id) { return !id.isValid() || id.isErased(); });
+  return ids;
+}
+
+// Clones each source object not mapped yet into the destination container; a name the
+// destination has already keeps the destination's object.
+Acad::ErrorStatus cloneEach(const std::vector<AcDbObjectId>& ids, AcDbObjectId destId, AcDbIdMapping& map,
+                            bool isPrimary) {
+  AcDbObject* dest = nullptr;
+  if (const Acad::ErrorStatus es = acdbOpenAcDbObject(dest, destId, AcDb::kForWrite); es != Acad::eOk) return es;
+  for (const AcDbObjectId& id : ids) {
+    AcDbIdPair known(id, {}, false);
+    if (map.compute(known)) continue;
+    AcDbObject* src = nullptr;
+    if (acdbOpenAcDbObject(src, id, AcDb::kForRead) != Acad::eOk) continue;
+    cloneInto(src, dest, map, false, isPrimary, AcDb::kDrcIgnore);
+    src->close();
+  }
+  dest->close();
+  return Acad::eOk;
+}
+
+bool isDictionary(AcDbObjectId id) {
+  AcDbObject* obj = nullptr;
+  if (acdbOpenAcDbObject(obj, id, AcDb::kForRead) != Acad::eOk) return false;
+  const bool dict = AcDbDictionary::cast(obj) != nullptr;
+  obj->close();
+  return dict;
+}
+
+// Entries of the source dictionary go into the destination's: a dictionary under a key both
+// have is merged entry by entry, any other entry under a taken key keeps the destination's.
+Acad::ErrorStatus mergeDictionary(AcDbObjectId sourceId, AcDbObjectId destId, AcDbIdMapping& map) {
+  map.assign(AcDbIdPair(sourceId, destId, false, false, true));
+  std::vector<std::pair<std::wstring, AcDbObjectId>> entries;
+  {
+    AcDbDictionary* source = nullptr;
+    if (const Acad::ErrorStatus es = acdbOpenObject(source, sourceId, AcDb::kForRead); es != Acad::eOk) return es;
+    std::unique_ptr<AcDbDictionaryIterator> it(source->newIterator());
+    for (; !it->done(); it->next()) entries.emplace_back(it->name(), it->objectId());
+    source->close();
+  }
+  std::vector<AcDbObjectId> toClone;
+  for (const auto& [key, id] : entries) {
+    AcDbObjectId existing;
+    {
+      AcDbDictionary* dest = nullptr;
+      if (const Acad::ErrorStatus es = acdbOpenObject(dest, destId, AcDb::kForRead); es != Acad::eOk) return es;
+      if (dest->getAt(key.c_str(), existing) != Acad::eOk) existing.setNull();
+      dest->close();
+    }
+    if (!existing.isNull() && isDictionary(id) && isDictionary(existing)) {
+      if (const Acad::ErrorStatus es = mergeDictionary(id, existing, map); es != Acad::eOk) return es;
+    } else {
+      toClone.push_back(id);
+    }
+  }
+  return cloneEach(toClone, destId, map, false);
+}
+
+Acad::ErrorStatus checkWritable(AcDbObjectId id) {
+  AcDbObject* obj = nullptr;
+  const Acad::ErrorStatus es = acdbOpenAcDbObject(obj, id, AcDb::kForWrite);
+  if (es == Acad::eOk) obj->close();
+  return es;
+}
+
+AcDbObjectId paperSpaceOf(AcDbDatabase* db) {
+  AcDbBlockTable* table = nullptr;
+  AcDbObjectId id;
+  if (db->getBlockTable(table, AcDb::kForRead) != Acad::eOk) return id;
+  if (table->getAt(ACDB_PAPER_SPACE, id) != Acad::eOk) id.setNull();
+  table->close();
+  return id;
+}
+
+// Every record of the source's symbol tables, the entries of its named-object dictionary and
+// its model-space entities (into destSpace) are deep-cloned with the context kDcInsert and
+// translated; inserted answers the clones of the model-space entities.
+Acad::ErrorStatus insertDatabase(AcDbDatabase* dest, AcDbDatabase* source, AcDbObjectId destSpace,
+                                 std::vector<AcDbObjectId>& inserted) {
+  AcDbIdMapping map;
+  map.setDestDb(dest);
+  map.setOrigDb(source);
+  map.setDeepCloneContext(AcDb::kDcInsert);
+  map.setDuplicateRecordCloning(AcDb::kDrcIgnore);
+  map.assign(AcDbIdPair(source->currentSpaceId(), destSpace, false, false, true));
+  const AcDbObjectId sourcePaper = paperSpaceOf(source), destPaper = paperSpaceOf(dest);
+  if (!sourcePaper.isNull() && !destPaper.isNull()) map.assign(AcDbIdPair(sourcePaper, destPaper, false, false, true));
+  mapRoots(source, dest, map);
+
+  // Records first (the tables in the order their records refer to each other), then the
+  // model-space entities, then the dictionaries.
+  const std::pair<AcDbObjectId, AcDbObjectId> tables[] = {
+      {source->regAppTableId(), dest->regAppTableId()},       {source->linetypeTableId(), dest->linetypeTableId()},
+      {source->textStyleTableId(), dest->textStyleTableId()}, {source->layerTableId(), dest->layerTableId()},
+      {source->dimStyleTableId(), dest->dimStyleTableId()},   {source->viewTableId(), dest->viewTableId()},
+      {source->UCSTableId(), dest->UCSTableId()},             {source->viewportTableId(), dest->viewportTableId()},
+      {source->blockTableId(), dest->blockTableId()}};
+  // Every destination container must take the clones before anything is cloned.
+  for (const auto& [from, to] : tables)
+    if (const Acad::ErrorStatus es = checkWritable(to); es != Acad::eOk) return es;
+  for (const AcDbObjectId& id : {destSpace, dest->namedObjectsDictionaryId()})
+    if (const Acad::ErrorStatus es = checkWritable(id); es != Acad::eOk) return es;
+
+  for (const auto& [from, to] : tables)
+    if (const Acad::ErrorStatus es = cloneEach(liveEntries(from), to, map, false); es != Acad::eOk) return es;
+  const std::vector<AcDbObjectId> entities = liveEntries(source->currentSpaceId());
+  if (const Acad::ErrorStatus es = cloneEach(entities, destSpace, map, true); es != Acad::eOk) return es;
+  if (const Acad::ErrorStatus es = mergeDictionary(source->namedObjectsDictionaryId(), dest->namedObjectsDictionaryId(), map);
+      es != Acad::eOk)
+    return es;
+  translate(map, dest, true);
+
+  for (const AcDbObjectId& id : entities) {
+    AcDbIdPair pair(id, {}, false);
+    if (map.compute(pair) && pair.isCloned() && !pair.value().isNull()) inserted.push_back(pair.value());
+  }
+  return Acad::eOk;
+}
+
+// Why the source cannot be inserted into dest: the same database, or objects of it still open
+// for writing (their state would be half-made).
+Acad::ErrorStatus checkInsertSource(const AcDbDatabase* dest, AcDbDatabase* source) {
+  if (!source) return Acad::eNoDatabase;
+  if (source == dest) return Acad::eInvalidInput;
+  const AcDbDatabaseImpl& d = *source->impl();
+  for (std::size_t i = 0; i < d.stubCount; ++i)
+    if (AcDbObject* obj = d.stubAt(i)->object; obj && I::mode(obj) == OpenState::kWrite) return Acad::eWasOpenForWrite;
+  return Acad::eOk;
+}
+
 }  // namespace
 
 Acad::ErrorStatus AcDbObject::deepClone(AcDbObject* ownerObject, AcDbObject*& clonedObject, AcDbIdMapping& idMap,
@@ -392,4 +541,46 @@ Acad::ErrorStatus AcDbDatabase::wblockCloneObjects(const AcDbObjectIdArray& obje
                                                    AcDbIdMapping& idMap, AcDb::DuplicateRecordCloning drc,
                                                    bool deferXlation) {
   return cloneObjects(this, objectIds, ownerId, idMap, true, drc, deferXlation);
+}
+
+Acad::ErrorStatus AcDbDatabase::insert(AcDbObjectId& blockId, const ACHAR* blockName, AcDbDatabase* source,
+                                       bool /*preserveSourceDatabase*/) {
+  blockId.setNull();
+  if (!blockName || !*blockName) return Acad::eInvalidInput;
+  if (const Acad::ErrorStatus es = checkInsertSource(this, source); es != Acad::eOk) return es;
+  AcDbBlockTable* table = nullptr;
+  if (const Acad::ErrorStatus es = getBlockTable(table, AcDb::kForWrite); es != Acad::eOk) return es;
+  auto* record = new AcDbBlockTableRecord();
+  Acad::ErrorStatus es = record->setName(blockName);
+  AcDbObjectId recordId;
+  if (es == Acad::eOk) es = table->add(recordId, record);
+  table->close();
+  if (es != Acad::eOk) {
+    if (!record->database()) delete record;
+    else record->close();
+    return es;
+  }
+  record->close();
+  std::vector<AcDbObjectId> inserted;
+  es = insertDatabase(this, source, recordId, inserted);
+  if (es == Acad::eOk) blockId = recordId;
+  return es;
+}
+
+Acad::ErrorStatus AcDbDatabase::insert(const AcGeMatrix3d& xform, AcDbDatabase* source, bool /*preserveSourceDatabase*/) {
+  if (const Acad::ErrorStatus es = checkInsertSource(this, source); es != Acad::eOk) return es;
+  std::vector<AcDbObjectId> inserted;
+  if (const Acad::ErrorStatus es = insertDatabase(this, source, currentSpaceId(), inserted); es != Acad::eOk) return es;
+  // Every entity is moved; the first refusal is reported.
+  Acad::ErrorStatus result = Acad::eOk;
+  for (const AcDbObjectId& id : inserted) {
+    AcDbEntity* entity = nullptr;
+    Acad::ErrorStatus es = acdbOpenObject(entity, id, AcDb::kForWrite);
+    if (es == Acad::eOk) {
+      es = entity->transformBy(xform);
+      entity->close();
+    }
+    if (result == Acad::eOk) result = es;
+  }
+  return result;
 }

@@ -205,17 +205,25 @@ struct ObjectRecord {
   std::vector<std::uint8_t> stream;
 };
 
-AcDbProxyClassInfo classInfoOf(const AcDbObject* obj) {
-  if (const auto* p = AcDbProxyObject::cast(obj)) return p->originalClass();
-  if (const auto* p = AcDbProxyEntity::cast(obj)) return p->originalClass();
-  AcDbProxyClassInfo info;
+// The class an object is filed under: a proxy's original class, else its own. False for an
+// object whose class is no longer registered (nothing could read it back).
+bool classInfoOf(const AcDbObject* obj, AcDbProxyClassInfo& info) {
+  if (const auto* p = AcDbProxyObject::cast(obj)) {
+    info = p->originalClass();
+    return true;
+  }
+  if (const auto* p = AcDbProxyEntity::cast(obj)) {
+    info = p->originalClass();
+    return true;
+  }
   const AcRxClass* cls = obj->isA();
+  if (!cls) return false;
   info.className = cls->name();
   info.dxfName = cls->dxfName() ? cls->dxfName() : L"";
   info.appName = cls->appName() ? cls->appName() : L"";
   info.proxyFlags = cls->proxyFlags();
   info.isEntity = obj->isKindOf(AcDbEntity::desc());
-  return info;
+  return true;
 }
 
 // Reads an object of the class into a new object; null when the class is missing or refuses.
@@ -309,7 +317,8 @@ Acad::ErrorStatus AcDbDatabase::saveAs(const ACHAR* fileName) {
   std::sort(stubs.begin(), stubs.end(), [](const AcDbStub* a, const AcDbStub* b) { return a->handle < b->handle; });
   for (AcDbStub* stub : stubs) {
     AcDbObject* obj = stub->object;
-    const AcDbProxyClassInfo info = classInfoOf(obj);
+    AcDbProxyClassInfo info;
+    if (!classInfoOf(obj, info)) return Acad::eNotThatKindOfClass;
     auto [it, added] = classIndex.try_emplace(info.className, static_cast<std::uint32_t>(classes.size()));
     if (added) classes.push_back(info);
     filer.clear();

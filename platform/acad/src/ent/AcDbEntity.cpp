@@ -3,25 +3,19 @@
 #include <acad/AcDbDatabase.h>
 #include <acad/AcDbDwgFiler.h>
 #include <acad/AcDbDxfFiler.h>
-#include <acad/AcDbHostApplicationServices.h>
 #include <acad/AcGiSubEntityTraits.h>
 #include <acad/acutPrint.h>
 
 #include "EntSymbols.h"
 
-#include <algorithm>
-#include <array>
 
 ACRX_NO_CONS_DEFINE_MEMBERS(AcDbEntity, AcDbObject)
 
 namespace {
 
-constexpr std::array<int, 24> kStandardWeights = {0,  5,  9,  13, 15, 18,  20,  25,  30,  35,  40,  50,
-                                                  53, 60, 70, 80, 90, 100, 106, 120, 140, 158, 200, 211};
-
 bool isValidLineWeight(int weight) {
   return weight == AcDb::kLnWtByLayer || weight == AcDb::kLnWtByBlock || weight == AcDb::kLnWtByLwDefault ||
-         std::find(kStandardWeights.begin(), kStandardWeights.end(), weight) != kStandardWeights.end();
+         qenacad::isStandardLineWeight(weight);
 }
 
 // An id of another database than the entity's cannot be stored.
@@ -573,8 +567,6 @@ Acad::ErrorStatus AcDbEntity::subGetSubentPathsAtGsMarker(AcDb::SubentType type,
   subentPaths = nullptr;
   return Acad::eNotApplicable;
 }
-
-Acad::ErrorStatus AcDbEntity::audit(AcDbAuditInfo* auditInfo) { return Acad::eOk; }
 
 // ---- filing ----
 

@@ -151,11 +151,16 @@ std::vector<const AcRxClass*> AcRxClassDictionary::classesWithLiveObjects(const 
 
 AcRxClass* newAcRxClass(const ACHAR* className, const ACHAR* parentClassName, int dwgVersion,
                         int maintenanceVersion, int proxyFlags, AcRxObject* (*pseudoConstructor)(),
-                        const ACHAR* dxfName, const ACHAR* appName)
+                        const ACHAR* dxfName, const ACHAR* appName,
+                        AppNameChangeFuncPtr appNameChange)
 {
-    return AcRxClassDictionary::instance().add(className, parentClassName, dwgVersion,
-                                               maintenanceVersion, proxyFlags, pseudoConstructor,
-                                               dxfName, appName, __builtin_return_address(0));
+    AcRxClass* cls = AcRxClassDictionary::instance().add(className, parentClassName, dwgVersion,
+                                                         maintenanceVersion, proxyFlags,
+                                                         pseudoConstructor, dxfName, appName,
+                                                         __builtin_return_address(0));
+    if (cls != nullptr && appNameChange != nullptr)
+        cls->setAppNameCallback(appNameChange);
+    return cls;
 }
 
 AcRxClass* newAcRxClass(const ACHAR* className, const ACHAR* parentClassName, int proxyFlags,

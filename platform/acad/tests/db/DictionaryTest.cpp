@@ -315,6 +315,35 @@ TEST(SymbolTableTest, AddFindIterateSkippingErased) {
   anon->close();
 }
 
+TEST(SymbolTableTest, LayerLineWeightTakesStandardWeightsAndIsFiled) {
+  const std::wstring path = testFile("layers.dwg");
+  AcDbHandle handle;
+  {
+    AcDbDatabase db;
+    AcDbLayerTablePointer layers(&db, AcDb::kForWrite);
+    auto* rec = new AcDbLayerTableRecord();
+    rec->setName(L"Pipes");
+    EXPECT_EQ(rec->lineWeight(), AcDb::kLnWtByLwDefault);
+    for (int refused : {int(AcDb::kLnWtByLayer), int(AcDb::kLnWtByBlock), 17, 212})
+      EXPECT_EQ(rec->setLineWeight(static_cast<AcDb::LineWeight>(refused)), Acad::eInvalidInput) << refused;
+    EXPECT_EQ(rec->lineWeight(), AcDb::kLnWtByLwDefault);
+    AcDbObjectId id;
+    ASSERT_EQ(layers->add(id, rec), Acad::eOk);
+    EXPECT_EQ(rec->setLineWeight(AcDb::kLnWt211), Acad::eOk);
+    rec->close();
+    layers.close();
+    handle = id.handle();
+    ASSERT_EQ(db.saveAs(path.c_str()), Acad::eOk);
+  }
+  AcDbDatabase db(false, true);
+  ASSERT_EQ(db.readDwgFile(path.c_str()), Acad::eOk);
+  AcDbObjectId id;
+  ASSERT_EQ(db.getAcDbObjectId(id, false, handle), Acad::eOk);
+  AcDbLayerTableRecordPointer pipes(id);
+  ASSERT_EQ(pipes.openStatus(), Acad::eOk);
+  EXPECT_EQ(pipes->lineWeight(), AcDb::kLnWt211);
+}
+
 TEST(GroupTest, MembersInOrderAndGroupAsReactor) {
   AcDbDatabase db;
   const AcDbObjectId a = addTestObject(db, L"a", 1);

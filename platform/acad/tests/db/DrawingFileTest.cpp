@@ -180,6 +180,47 @@ TEST(DrawingFileTest, UnregisteredClassBecomesProxyAndIsWrittenBackUnchanged) {
   EXPECT_EQ(valueOf(byHandle(db, f.firstHandle)), 17);
 }
 
+}  // namespace
+
+// A class whose module never registered it.
+class QenUnregisteredObject : public AcDbObject {
+public:
+  ACRX_DECLARE_MEMBERS(QenUnregisteredObject);
+};
+ACRX_DXF_DEFINE_MEMBERS(QenUnregisteredObject, AcDbObject, 0, 0, 0, QENUNREGISTEREDOBJECT, QenDbTests)
+
+namespace {
+
+TEST(DrawingFileTest, ObjectOfAnUnregisteredClassIsRefusedAndNothingIsWritten) {
+  const std::wstring path = testFile("kept.dwg");
+  AcDbDatabase db;
+  Fixture f;
+  f.build(db);
+  ASSERT_EQ(db.saveAs(path.c_str()), Acad::eOk);
+  const std::vector<std::uint8_t> saved = readBytes(path);
+  ASSERT_EQ(QenUnregisteredObject::desc(), nullptr);
+  AcDbObjectId stray;
+  {
+    AcDbDictionaryPointer nod(db.namedObjectsDictionaryId(), AcDb::kForWrite);
+    stray = addTo(nod.object(), L"STRAY", new QenUnregisteredObject());
+  }
+  EXPECT_EQ(db.saveAs(path.c_str()), Acad::eNotThatKindOfClass);
+  EXPECT_EQ(readBytes(path), saved) << "the file on disk stays as it was";
+  const std::wstring fresh = testFile("fresh.dwg");
+  EXPECT_EQ(db.saveAs(fresh.c_str()), Acad::eNotThatKindOfClass);
+  EXPECT_FALSE(std::filesystem::exists(std::filesystem::path(fresh)));
+  // Without the object the drawing saves again.
+  {
+    AcDbObjectPointer<AcDbObject> obj(stray, AcDb::kForWrite);
+    ASSERT_EQ(obj.openStatus(), Acad::eOk);
+    ASSERT_EQ(obj->erase(), Acad::eOk);
+  }
+  EXPECT_EQ(db.saveAs(fresh.c_str()), Acad::eOk);
+  AcDbDatabase back(false, true);
+  ASSERT_EQ(back.readDwgFile(fresh.c_str()), Acad::eOk);
+  EXPECT_EQ(valueOf(byHandle(back, f.firstHandle)), 17);
+}
+
 TEST(DrawingFileTest, DamagedFilesGiveAnErrorAndLeaveTheDatabase) {
   const std::wstring path = testFile("good.dwg");
   Fixture f;

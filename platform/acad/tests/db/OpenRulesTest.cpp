@@ -97,6 +97,43 @@ TEST_F(OpenRulesTest, CancelTakesBackChanges) {
   EXPECT_TRUE(freshId.isErased());
 }
 
+// A test object whose subCancel is counted and may refuse.
+class CancelProbe : public QenDbTestObject {
+public:
+  int calls = 0;
+  Acad::ErrorStatus answer = Acad::eOk;
+
+protected:
+  Acad::ErrorStatus subCancel() override {
+    ++calls;
+    return answer != Acad::eOk ? answer : QenDbTestObject::subCancel();
+  }
+};
+
+TEST_F(OpenRulesTest, SubCancelIsAskedFirstAndMayRefuse) {
+  auto* probe = new CancelProbe();
+  AcDbObjectId probeId;
+  ASSERT_EQ(db.addAcDbObject(probeId, probe), Acad::eOk);
+  probe->setValue(1);
+  probe->close();
+  AcDbObject* obj = nullptr;
+  ASSERT_EQ(acdbOpenAcDbObject(obj, probeId, AcDb::kForWrite), Acad::eOk);
+  probe->setValue(2);
+  probe->answer = Acad::eNotApplicable;
+  EXPECT_EQ(obj->cancel(), Acad::eNotApplicable);
+  EXPECT_TRUE(obj->isWriteEnabled()) << "a refused cancel leaves the object open";
+  EXPECT_EQ(probe->value(), 2);
+  probe->answer = Acad::eOk;
+  EXPECT_EQ(obj->cancel(), Acad::eOk);
+  EXPECT_EQ(probe->calls, 2);
+  EXPECT_EQ(valueOf(probeId), 1);
+  // Closed or read-only objects are only closed: nothing to take back.
+  ASSERT_EQ(acdbOpenAcDbObject(obj, probeId, AcDb::kForRead), Acad::eOk);
+  EXPECT_EQ(obj->audit(nullptr), Acad::eOk) << "the host's objects find nothing to mend";
+  EXPECT_EQ(obj->cancel(), Acad::eOk);
+  EXPECT_EQ(probe->calls, 2);
+}
+
 TEST_F(OpenRulesTest, PlantedOpenFailureStrikesOnce) {
   AcDbFaultInjection::failOpen(id, Acad::eWasOpenForWrite);
   AcDbObject* obj = nullptr;

@@ -6,6 +6,7 @@
 #include <acad/AcDbCircle.h>
 #include <acad/AcDbIdMapping.h>
 #include <acad/AcDbLine.h>
+#include <acad/AcDbSymbolTableRecord.h>
 #include <acad/AcGePlane.h>
 
 #include <cmath>
@@ -194,7 +195,17 @@ TEST_F(BlockReferences, CloneIntoAnotherDatabaseKeepsOneRecordPerBlockAndMapsEve
   const AcDbObjectId inner = unitBlock();
   auto* innerRefA = new AcDbBlockReference(AcGePoint3d(0, 0, 0), inner);
   auto* innerRefB = new AcDbBlockReference(AcGePoint3d(5, 0, 0), inner);
-  const AcDbObjectId outer = makeBlock(L"Outer", {innerRefA, innerRefB, new AcDbLine(AcGePoint3d(), AcGePoint3d(0, 9, 0))});
+  AcDbLayerTable* layers = nullptr;
+  ASSERT_EQ(db->getLayerTable(layers, AcDb::kForWrite), Acad::eOk);
+  auto* wallsRecord = new AcDbLayerTableRecord();
+  wallsRecord->setName(L"Walls");
+  AcDbObjectId walls;
+  ASSERT_EQ(layers->add(walls, wallsRecord), Acad::eOk);
+  wallsRecord->close();
+  layers->close();
+  auto* wall = new AcDbLine(AcGePoint3d(), AcGePoint3d(0, 9, 0));
+  wall->setLayer(walls);
+  const AcDbObjectId outer = makeBlock(L"Outer", {innerRefA, innerRefB, wall});
   const AcDbObjectId refA = reference(outer, AcGePoint3d(100, 0, 0), 0.0, AcGeScale3d(1, 1, 1));
   const AcDbObjectId refB = reference(outer, AcGePoint3d(200, 0, 0), 0.0, AcGeScale3d(1, 1, 1));
 
@@ -240,6 +251,9 @@ TEST_F(BlockReferences, CloneIntoAnotherDatabaseKeepsOneRecordPerBlockAndMapsEve
     AcDbEntity* entity = nullptr;
     ASSERT_EQ(acdbOpenObject(entity, entityId, AcDb::kForRead), Acad::eOk);
     EXPECT_EQ(entity->layerId().database(), &dest);
+    if (AcDbLine::cast(entity) != nullptr) {
+      EXPECT_STREQ(entity->layer(), L"Walls") << "the layer comes along";
+    }
     if (auto* nestedRef = AcDbBlockReference::cast(entity)) {
       EXPECT_EQ(nestedRef->blockTableRecord(), innerPair.value());
       ++nested;

@@ -1,0 +1,45 @@
+#pragma once
+// Kinds of joint at a connection point. The enumerator's name is the type's key in files and
+// catalogues (35 is written "glattes Rohrende"; 27 has no key of its own). Values above 1000
+// are special types known by their key only; they are numbered per process and records store
+// them as SpezialVerbindung (1000) followed by the key.
+enum eVerbindungsTyp : int {
+    KeinVerbindungsTyp = -1,
+    Flanschverbindung = 0,
+    Schweissverbindung = 1,
+    Innengewinde = 2,
+    Aussengewinde = 3,
+    VierkantFlansch = 4,
+    RohrEinschweissung = 5,
+    Bauteilverbindung = 6,
+    SteckverbindungRundInnen = 7,
+    SteckverbindungRundAussen = 8,
+    SteckverbindungRechteckInnen = 9,
+    SteckverbindungRechteckAussen = 10,
+    SteckverbindungOvalInnen = 11,
+    SteckverbindungOvalAussen = 12,
+    KanalflanschRechteckig = 13,
+    KanalflanschRund = 14,
+    KanalflanschOval = 15,
+    FlanschdichtungRechteckig = 16,
+    FlanschdichtungRund = 17,
+    FlanschdichtungOval = 18,
+    VerschraubungInnengewinde = 19,
+    VerschraubungAussengewinde = 20,
+    InnenLoetEnde = 21,
+    AussenLoetEnde = 22,
+    SchweissAussengewinde = 23,
+    GewindeMetrischInnen = 24,
+    GewindeMetrischAussen = 25,
+    SchlauchEnde = 26,
+    UndefinierteVerbindung = 27,
+    KanalMuffeRechteckig = 28,
+    KanalMuffeOval = 29,
+    KanalMuffeRund = 30,
+    KanalNippelRechteckig = 31,
+    KanalNippelOval = 32,
+    KanalNippelRund = 33,
+    Universalanschluss = 34,
+    GlattesRohrende = 35,
+    SpezialVerbindung = 1000
+};

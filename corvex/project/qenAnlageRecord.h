@@ -1,0 +1,33 @@
+#pragma once
+// Plants (layer part A): a layer-part row without fields of its own, and the plant table.
+#include "corvex/project/qenBaseLayerPartManager.h"
+#include "corvex/project/qenLayerPartsBaseRecord.h"
+
+class CORVEX_API qenAnlageRecord : public qenLayerPartsBaseRecord {
+public:
+    ACRX_DECLARE_MEMBERS(qenAnlageRecord);
+
+    qenAnlageRecord();
+    ~qenAnlageRecord() override;
+
+    Acad::ErrorStatus dwgInFields(AcDbDwgFiler* filer) override;
+    Acad::ErrorStatus dwgOutFields(AcDbDwgFiler* filer) const override;
+    Acad::ErrorStatus dxfInFields(AcDbDxfFiler* filer) override;
+    Acad::ErrorStatus dxfOutFields(AcDbDxfFiler* filer) const override;
+
+    int getCurrentVersion() const override;
+    int getDwgVersion() const override;
+
+private:
+    std::int32_t m_fileVersion = 0;
+};
+
+// The plant table "QEN_ANLAGEN_DICT".
+class CORVEX_API qenAnlagenManager final : public qenBaseLayerPartManager {
+public:
+    static qenAnlagenManager* instance();
+    qenLayerPartsBaseRecord* newRecord() override;
+
+private:
+    qenAnlagenManager();
+};

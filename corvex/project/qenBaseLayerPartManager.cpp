@@ -1,0 +1,236 @@
+#include "corvex/project/qenBaseLayerPartManager.h"
+
+#include "corvex/project/qenLayerPartsBaseRecord.h"
+
+#include <acad/AcDbDatabase.h>
+#include <acad/AcDbDictionary.h>
+
+#include <memory>
+
+qenBaseLayerPartManager::qenBaseLayerPartManager(const wchar_t* dictName) : m_dictName(dictName) {}
+
+qenLayerPartsBaseRecord* qenBaseLayerPartManager::newRecord() { return nullptr; }
+
+AcDbDictionary* qenBaseLayerPartManager::getDict(AcDbDatabase* db, AcDb::OpenMode mode)
+{
+    if (db == nullptr)
+        return nullptr;
+    AcDbDictionary* nod = nullptr;
+    if (db->getNamedObjectsDictionary(nod, AcDb::kForRead) != Acad::eOk)
+        return nullptr;
+    AcDbObjectId id;
+    Acad::ErrorStatus es = nod->getAt(m_dictName, id);
+    if (es == Acad::eKeyNotFound) {
+        auto* created = new AcDbDictionary();
+        es = nod->upgradeOpen();
+        if (es == Acad::eOk)
+            es = nod->setAt(m_dictName, created, id);
+        if (es != Acad::eOk) {
+            delete created;
+            nod->close();
+            return nullptr;
+        }
+        created->close();
+    }
+    nod->close();
+    if (es != Acad::eOk)
+        return nullptr;
+    AcDbDictionary* dict = nullptr;
+    if (acdbOpenObject(dict, id, mode) != Acad::eOk)
+        return nullptr;
+    return dict;
+}
+
+int qenBaseLayerPartManager::getCount(AcDbDatabase* db)
+{
+    AcDbDictionary* dict = getDict(db, AcDb::kForRead);
+    if (dict == nullptr)
+        return 0;
+    const int count = dict->numEntries();
+    dict->close();
+    return count;
+}
+
+AcDbDictionaryIterator* qenBaseLayerPartManager::newIterator(int /*iterationType*/, AcDbDatabase* db)
+{
+    AcDbDictionary* dict = getDict(db, AcDb::kForRead);
+    if (dict == nullptr)
+        return nullptr;
+    AcDbDictionaryIterator* it = dict->newIterator();
+    dict->close();
+    return it;
+}
+
+AcDbObjectIdArray qenBaseLayerPartManager::getRecordIds(AcDbDatabase* db)
+{
+    AcDbObjectIdArray ids;
+    const std::unique_ptr<AcDbDictionaryIterator> it(newIterator(0, db));
+    if (it != nullptr) {
+        for (; !it->done(); it->next())
+            ids.append(it->objectId());
+    }
+    return ids;
+}
+
+template <class Fn>
+AcDbObjectId qenBaseLayerPartManager::findRecord(AcDbDatabase* db, AcDb::OpenMode mode, Fn&& fn)
+{
+    const std::unique_ptr<AcDbDictionaryIterator> it(newIterator(0, db));
+    if (it == nullptr)
+        return AcDbObjectId::kNull;
+    for (; !it->done(); it->next()) {
+        qenLayerPartsBaseRecord* record = nullptr;
+        if (acdbOpenObject(record, it->objectId(), mode) != Acad::eOk)
+            continue;
+        const bool found = fn(it->objectId(), record);
+        record->close();
+        if (found)
+            return it->objectId();
+    }
+    return AcDbObjectId::kNull;
+}
+
+AcDbObjectId qenBaseLayerPartManager::getAtDictkuerzel(const CString& key, AcDbDatabase* db)
+{
+    AcDbDictionary* dict = getDict(db, AcDb::kForRead);
+    if (dict == nullptr)
+        return AcDbObjectId::kNull;
+    AcDbObjectId id;
+    if (dict->getAt(key, id) != Acad::eOk)
+        id.setNull();
+    dict->close();
+    return id;
+}
+
+AcDbObjectId qenBaseLayerPartManager::getAtBezeichnung(const CString& designation, AcDbDatabase* db)
+{
+    return findRecord(db, AcDb::kForRead, [&](AcDbObjectId, qenLayerPartsBaseRecord* record) {
+        return record->getBezeichnung() == designation;
+    });
+}
+
+AcDbObjectId qenBaseLayerPartManager::getAtLayerkuerzel(const CString& layerKey, AcDbDatabase* db)
+{
+    return findRecord(db, AcDb::kForRead, [&](AcDbObjectId, qenLayerPartsBaseRecord* record) {
+        return record->getLayerkuerzel() == layerKey;
+    });
+}
+
+CString qenBaseLayerPartManager::getBezeichnung(AcDbObjectId recordId)
+{
+    qenLayerPartsBaseRecord* record = nullptr;
+    if (acdbOpenObject(record, recordId, AcDb::kForRead) != Acad::eOk)
+        return CString();
+    const CString text = record->getBezeichnung();
+    record->close();
+    return text;
+}
+
+CString qenBaseLayerPartManager::getLayerkuerzel(AcDbObjectId recordId)
+{
+    qenLayerPartsBaseRecord* record = nullptr;
+    if (acdbOpenObject(record, recordId, AcDb::kForRead) != Acad::eOk)
+        return CString();
+    const CString text = record->getLayerkuerzel();
+    record->close();
+    return text;
+}
+
+CString qenBaseLayerPartManager::getDictkuerzel(AcDbObjectId recordId)
+{
+    if (recordId.isNull())
+        return CString();
+    AcDbDictionary* dict = getDict(recordId.database(), AcDb::kForRead);
+    if (dict == nullptr)
+        return CString();
+    std::wstring name;
+    const Acad::ErrorStatus es = dict->nameAt(recordId, name);
+    dict->close();
+    return es == Acad::eOk ? CString(name) : CString();
+}
+
+AcDbObjectId qenBaseLayerPartManager::getActSelection(AcDbDatabase* db)
+{
+    m_actSelection.setNull();
+    AcDbObjectId first;
+    AcDbObjectId active = findRecord(db, AcDb::kForRead, [&](AcDbObjectId id, qenLayerPartsBaseRecord* record) {
+        if (first.isNull())
+            first = id;
+        return record->getActiveFlag() != 0;
+    });
+    m_actSelection = active.isNull() ? first : active;
+    return m_actSelection;
+}
+
+CString qenBaseLayerPartManager::getActBezeichnung(AcDbDatabase* db)
+{
+    return getBezeichnung(getActSelection(db));
+}
+
+CString qenBaseLayerPartManager::getActDictkuerzel(AcDbDatabase* db)
+{
+    return getDictkuerzel(getActSelection(db));
+}
+
+CString qenBaseLayerPartManager::getActLayerkuerzel(AcDbDatabase* db)
+{
+    return getLayerkuerzel(getActSelection(db));
+}
+
+bool qenBaseLayerPartManager::setActSelection(AcDbObjectId recordId, AcDbDatabase* db)
+{
+    if (recordId.isNull())
+        return false;
+    bool found = false;
+    findRecord(db, AcDb::kForWrite, [&](AcDbObjectId id, qenLayerPartsBaseRecord* record) {
+        const int flag = id == recordId ? 1 : 0;
+        found = found || flag != 0;
+        if (record->getActiveFlag() != flag)
+            record->setActiveFlag(flag);
+        return false;
+    });
+    return found;
+}
+
+AcDbObjectId qenBaseLayerPartManager::appendRec(const CString& key, qenLayerPartsBaseRecord* record,
+                                                AcDbDatabase* db, bool replace)
+{
+    std::unique_ptr<qenLayerPartsBaseRecord> owned(record);
+    if (owned == nullptr)
+        return AcDbObjectId::kNull;
+    AcDbDictionary* dict = getDict(db, AcDb::kForWrite);
+    if (dict == nullptr)
+        return AcDbObjectId::kNull;
+    CString normalised = key;
+    normalised.Replace(L'\\', L'@');
+    AcDbObjectId id;
+    if (dict->getAt(normalised, id) != Acad::eOk) {
+        if (dict->setAt(normalised, owned.get(), id) == Acad::eOk)
+            owned.release()->close();
+        else
+            id.setNull();
+    } else if (replace) {
+        qenLayerPartsBaseRecord* existing = nullptr;
+        if (acdbOpenObject(existing, id, AcDb::kForWrite) == Acad::eOk) {
+            existing->copyFrom(owned.get());
+            existing->close();
+        }
+    }
+    dict->close();
+    return id;
+}
+
+bool qenBaseLayerPartManager::removeRec(const CString& key, AcDbDatabase* db)
+{
+    const AcDbObjectId id = getAtDictkuerzel(key, db);
+    if (id.isNull())
+        return false;
+    qenLayerPartsBaseRecord* record = nullptr;
+    if (acdbOpenObject(record, id, AcDb::kForWrite) != Acad::eOk)
+        return false;
+    bool erased = false;
+    if (record->getLockFlag() == 0)
+        erased = record->erase() == Acad::eOk;
+    record->close();
+    return erased;
+}

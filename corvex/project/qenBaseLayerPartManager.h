@@ -1,0 +1,77 @@
+#pragma once
+// The common manager of one project-structure table: the table is a dictionary under the
+// manager's name in the drawing's named-object dictionary, and every row a
+// qenLayerPartsBaseRecord. Every lookup opens objects for read and closes them again; ids are
+// null when nothing was found. Each kind has one process-wide manager (its instance()).
+#include "corvex/framework/CorvexExport.h"
+
+#include <acad/AcDb.h>
+#include <acad/AcDbObjectId.h>
+#include <mfc/CString.h>
+
+class AcDbDatabase;
+class AcDbDictionary;
+class AcDbDictionaryIterator;
+class qenLayerPartsBaseRecord;
+
+class CORVEX_API qenBaseLayerPartManager {
+public:
+    qenBaseLayerPartManager(const qenBaseLayerPartManager&) = delete;
+    qenBaseLayerPartManager& operator=(const qenBaseLayerPartManager&) = delete;
+
+    // A new empty record of the manager's kind, not in any database (the caller owns it); null
+    // in the base.
+    virtual qenLayerPartsBaseRecord* newRecord();
+    // Adds the record under key (every backslash becomes "@"); when the key is taken, the existing
+    // row is overwritten with the record's filed data when replace is set and left alone
+    // otherwise. The manager owns the record from this call on. The id of the added or existing
+    // row; null without dictionary.
+    virtual AcDbObjectId appendRec(const CString& key, qenLayerPartsBaseRecord* record, AcDbDatabase* db,
+                                   bool replace);
+    // Erases the row of that key; false when there is none, it cannot be opened or it is locked.
+    virtual bool removeRec(const CString& key, AcDbDatabase* db);
+
+    const CString& dictName() const noexcept { return m_dictName; }
+
+    // The table, created when missing; null without database or when it cannot be opened or
+    // created. The caller closes it.
+    AcDbDictionary* getDict(AcDbDatabase* db, AcDb::OpenMode mode);
+    int getCount(AcDbDatabase* db);
+    // An iterator over the table (the caller deletes it); null without table. The type is unused.
+    AcDbDictionaryIterator* newIterator(int iterationType, AcDbDatabase* db);
+    AcDbObjectIdArray getRecordIds(AcDbDatabase* db);
+
+    AcDbObjectId getAtDictkuerzel(const CString& key, AcDbDatabase* db);
+    // The first row whose designation or layer key equals the text (case-sensitive).
+    AcDbObjectId getAtBezeichnung(const CString& designation, AcDbDatabase* db);
+    AcDbObjectId getAtLayerkuerzel(const CString& layerKey, AcDbDatabase* db);
+
+    CString getBezeichnung(AcDbObjectId recordId);
+    CString getLayerkuerzel(AcDbObjectId recordId);
+    // The row's entry name in this manager's table of the row's database.
+    CString getDictkuerzel(AcDbObjectId recordId);
+
+    // The first active row, else the first row, else null; kept as the cached selection.
+    AcDbObjectId getActSelection(AcDbDatabase* db);
+    CString getActBezeichnung(AcDbDatabase* db);
+    CString getActDictkuerzel(AcDbDatabase* db);
+    CString getActLayerkuerzel(AcDbDatabase* db);
+    // Makes that row the only active one; false for an id that is no row of the table.
+    bool setActSelection(AcDbObjectId recordId, AcDbDatabase* db);
+
+    AcDbObjectId cachedActSelection() const noexcept { return m_actSelection; }
+    void resetCachedActSelection() noexcept { m_actSelection.setNull(); }
+
+protected:
+    explicit qenBaseLayerPartManager(const wchar_t* dictName);
+    ~qenBaseLayerPartManager() = default;
+
+private:
+    // Applies fn(id, record) to every row that opens in mode, in table order, until fn answers
+    // true; the id it stopped at, else null.
+    template <class Fn>
+    AcDbObjectId findRecord(AcDbDatabase* db, AcDb::OpenMode mode, Fn&& fn);
+
+    CString m_dictName;
+    AcDbObjectId m_actSelection;
+};

@@ -1,0 +1,201 @@
+#include "corvex/project/qenLayerPartsBaseRecord.h"
+
+#include "corvex/display/CorvexAppDescription.h"
+#include "corvex/framework/CorvexModule.h"
+#include "corvex/framework/QenRxClassDecorator.h"
+#include "corvex/project/qenLayerPartFiling.h"
+
+#include <acad/AcDbDictionary.h>
+#include <acad/AcDbDwgFiler.h>
+#include <acad/AcDbDxfFiler.h>
+#include <halcore/CTranslationManager.h>
+
+#include <string>
+
+QEN_RX_DXF_DEFINE_MEMBERS(qenLayerPartsBaseRecord, AcDbObject, L"qenLayerPartsBaseRecord",
+                          kCorvexAppDescription)
+QEN_RX_DECLARE_CLASS(qenLayerPartsBaseRecord, AcDbObject, hCorvexInstance);
+
+namespace {
+
+constexpr std::int32_t kCurrentVersion = 2;
+constexpr const wchar_t* kNoMediumKey = L"$OHNE$";
+
+}  // namespace
+
+qenLayerPartsBaseRecord::qenLayerPartsBaseRecord() : m_bezeichnung(defaultBezeichnung()) {}
+
+qenLayerPartsBaseRecord::~qenLayerPartsBaseRecord() = default;
+
+CString qenLayerPartsBaseRecord::defaultBezeichnung()
+{
+    return CTranslationManager::GetInstance()->GetDataText(L"@LayerPart-Bezeichnung@Unbenannt",
+                                                           pCorvexTranslation);
+}
+
+int qenLayerPartsBaseRecord::getCurrentVersion() const { return kCurrentVersion; }
+int qenLayerPartsBaseRecord::getDwgVersion() const { return getCurrentVersion(); }
+
+int qenLayerPartsBaseRecord::fileVersion() const
+{
+    assertReadEnabled();
+    return m_fileVersion;
+}
+
+int qenLayerPartsBaseRecord::getLockFlag() const
+{
+    assertReadEnabled();
+    return m_lockFlag;
+}
+
+void qenLayerPartsBaseRecord::setLockFlag(int lock)
+{
+    assertWriteEnabled();
+    m_lockFlag = lock;
+}
+
+int qenLayerPartsBaseRecord::getActiveFlag() const
+{
+    assertReadEnabled();
+    return m_activeFlag;
+}
+
+void qenLayerPartsBaseRecord::setActiveFlag(int active)
+{
+    assertWriteEnabled();
+    m_activeFlag = active;
+}
+
+CString qenLayerPartsBaseRecord::getBezeichnung() const
+{
+    assertReadEnabled();
+    return m_bezeichnung;
+}
+
+void qenLayerPartsBaseRecord::setBezeichnung(const CString& designation)
+{
+    assertWriteEnabled();
+    m_bezeichnung = designation;
+}
+
+CString qenLayerPartsBaseRecord::getLayerkuerzel() const
+{
+    assertReadEnabled();
+    resolveLayerKey();
+    return m_layerkuerzel;
+}
+
+void qenLayerPartsBaseRecord::setLayerkuerzel(const CString& layerKey)
+{
+    assertWriteEnabled();
+    m_layerKeyFromEntryName = false;
+    m_layerkuerzel = layerKey;
+}
+
+CString qenLayerPartsBaseRecord::getDictkuerzel() const
+{
+    if (ownerId().isNull() || objectId().isNull())
+        return CString();
+    AcDbDictionary* owner = nullptr;
+    if (acdbOpenObject(owner, ownerId(), AcDb::kForRead) != Acad::eOk)
+        return CString();
+    std::wstring name;
+    const Acad::ErrorStatus es = owner->nameAt(objectId(), name);
+    owner->close();
+    return es == Acad::eOk ? CString(name) : CString();
+}
+
+bool qenLayerPartsBaseRecord::isUnnamed() const
+{
+    assertReadEnabled();
+    return m_bezeichnung == defaultBezeichnung();
+}
+
+void qenLayerPartsBaseRecord::resolveLayerKey() const
+{
+    if (!m_layerKeyFromEntryName || ownerId().isNull())
+        return;
+    m_layerKeyFromEntryName = false;
+    const CString entry = getDictkuerzel();
+    m_layerkuerzel = entry == kNoMediumKey ? CString() : entry;
+}
+
+Acad::ErrorStatus qenLayerPartsBaseRecord::dwgOutFields(AcDbDwgFiler* filer) const
+{
+    assertReadEnabled();
+    Acad::ErrorStatus es = AcDbObject::dwgOutFields(filer);
+    if (es != Acad::eOk)
+        return es;
+    resolveLayerKey();
+    filer->writeInt32(kCurrentVersion);
+    filer->writeBool(m_activeFlag != 0);
+    filer->writeString(m_bezeichnung.GetString());
+    filer->writeString(m_layerkuerzel.GetString());
+    return filer->filerStatus();
+}
+
+Acad::ErrorStatus qenLayerPartsBaseRecord::dwgInFields(AcDbDwgFiler* filer)
+{
+    assertWriteEnabled();
+    Acad::ErrorStatus es = AcDbObject::dwgInFields(filer);
+    if (es != Acad::eOk)
+        return es;
+    std::int32_t version = 0;
+    if ((es = filer->readInt32(&version)) != Acad::eOk)
+        return es;
+    if (version < 1 || version > kCurrentVersion)
+        return Acad::eMakeMeProxy;
+    bool active = false;
+    std::wstring designation;
+    std::wstring layerKey;
+    if ((es = filer->readBool(&active)) != Acad::eOk || (es = filer->readString(designation)) != Acad::eOk)
+        return es;
+    if (version >= 2 && (es = filer->readString(layerKey)) != Acad::eOk)
+        return es;
+    m_fileVersion = version;
+    m_activeFlag = active ? 1 : 0;
+    m_bezeichnung = CString(designation);
+    m_layerkuerzel = CString(layerKey);
+    // A file names the owner only after the record is read: the entry name is taken on first use.
+    m_layerKeyFromEntryName = version < 2;
+    resolveLayerKey();
+    return Acad::eOk;
+}
+
+Acad::ErrorStatus qenLayerPartsBaseRecord::dxfOutFields(AcDbDxfFiler* filer) const
+{
+    assertReadEnabled();
+    if (filer->filerType() == AcDb::kFileFiler)
+        return Acad::eNotImplementedYet;
+    Acad::ErrorStatus es = AcDbObject::dxfOutFields(filer);
+    if (es != Acad::eOk)
+        return es;
+    if ((es = qenLayerPartFiling::dxfOutHead(filer, L"qenLayerPartsBaseRecord", kCurrentVersion)) != Acad::eOk)
+        return es;
+    if ((es = filer->writeBool(AcDb::kDxfInt8, m_activeFlag != 0)) != Acad::eOk)
+        return es;
+    return filer->writeString(AcDb::kDxfSymbolTableName, m_bezeichnung.GetString());
+}
+
+Acad::ErrorStatus qenLayerPartsBaseRecord::dxfInFields(AcDbDxfFiler* filer)
+{
+    assertWriteEnabled();
+    std::int32_t version = 0;
+    if (filer->filerType() == AcDb::kFileFiler)
+        return qenLayerPartFiling::dxfInHead(filer, L"qenLayerPartsBaseRecord", kCurrentVersion, version);
+    Acad::ErrorStatus es = AcDbObject::dxfInFields(filer);
+    if (es != Acad::eOk)
+        return es;
+    if ((es = qenLayerPartFiling::dxfInHead(filer, L"qenLayerPartsBaseRecord", kCurrentVersion, version)) !=
+        Acad::eOk)
+        return es;
+    std::int32_t active = 0;
+    std::wstring designation;
+    if ((es = qenLayerPartFiling::readInt(filer, AcDb::kDxfInt8, active)) != Acad::eOk ||
+        (es = qenLayerPartFiling::readString(filer, AcDb::kDxfSymbolTableName, designation)) != Acad::eOk)
+        return es;
+    m_fileVersion = version;
+    m_activeFlag = active != 0 ? 1 : 0;
+    m_bezeichnung = CString(designation);
+    return Acad::eOk;
+}

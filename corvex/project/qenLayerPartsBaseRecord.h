@@ -1,0 +1,59 @@
+#pragma once
+// A row of one of the project-structure tables (storeys, plants, trades, plan types, components,
+// media, disciplines): the common fields of every kind. The row's dictionary key is its entry name
+// in the owning dictionary, not a field.
+#include "corvex/framework/CorvexExport.h"
+
+#include <acad/AcDbObject.h>
+#include <mfc/CString.h>
+
+#include <cstdint>
+
+class CORVEX_API qenLayerPartsBaseRecord : public AcDbObject {
+public:
+    ACRX_DECLARE_MEMBERS(qenLayerPartsBaseRecord);
+
+    qenLayerPartsBaseRecord();
+    ~qenLayerPartsBaseRecord() override;
+
+    Acad::ErrorStatus dwgInFields(AcDbDwgFiler* filer) override;
+    Acad::ErrorStatus dwgOutFields(AcDbDwgFiler* filer) const override;
+    Acad::ErrorStatus dxfInFields(AcDbDxfFiler* filer) override;
+    Acad::ErrorStatus dxfOutFields(AcDbDxfFiler* filer) const override;
+
+    // The class's current record version; getDwgVersion answers the same.
+    virtual int getCurrentVersion() const;
+    virtual int getDwgVersion() const;
+
+    // The version found by the last input of this base (0 in a new record).
+    int fileVersion() const;
+
+    int getLockFlag() const;
+    void setLockFlag(int lock);
+    int getActiveFlag() const;
+    void setActiveFlag(int active);
+    CString getBezeichnung() const;
+    void setBezeichnung(const CString& designation);
+    CString getLayerkuerzel() const;
+    void setLayerkuerzel(const CString& layerKey);
+
+    // The entry name in the owning dictionary; empty when the owner cannot be opened or does not
+    // hold the record.
+    CString getDictkuerzel() const;
+    // The designation is still the translated default.
+    bool isUnnamed() const;
+
+    // The designation a new record gets.
+    static CString defaultBezeichnung();
+
+private:
+    // A record of version 1 takes its layer key from its entry name, once its owner is known.
+    void resolveLayerKey() const;
+
+    std::int32_t m_fileVersion = 0;
+    std::int32_t m_lockFlag = 0;
+    std::int32_t m_activeFlag = 0;
+    CString m_bezeichnung;
+    mutable CString m_layerkuerzel;
+    mutable bool m_layerKeyFromEntryName = false;
+};

@@ -1,0 +1,224 @@
+#include "corvex/project/qenPartsDataDictRecord.h"
+
+#include "corvex/project/qenProjectDxfFiling.h"
+#include "corvex/framework/CorvexModule.h"
+#include "corvex/framework/QenRxClassDecorator.h"
+
+#include <acad/AcDbDwgFiler.h>
+#include <halcore/CQenSubStr.h>
+
+#include <cfloat>
+
+QEN_RX_NO_CONS_DEFINE_MEMBERS(qenPartsDataDictRecord, AcDbObject)
+QEN_RX_DECLARE_CLASS(qenPartsDataDictRecord, AcDbObject, hCorvexInstance);
+
+namespace {
+
+constexpr int kCurrentVersion = 1;
+constexpr wchar_t kTextSeparator = L':';
+
+bool isLevel(int level) { return level >= 1 && level <= qenPartsDataDictRecord::kLevels; }
+bool isConnection(int index) { return index >= 0 && index < qenPartsDataDictRecord::kConnections; }
+
+}  // namespace
+
+qenPartsDataDictRecord::qenPartsDataDictRecord() : m_recordValue(DBL_MAX)
+{
+    m_levels.fill(DBL_MAX);
+}
+
+qenPartsDataDictRecord::~qenPartsDataDictRecord() = default;
+
+int qenPartsDataDictRecord::BirthVersion() const { return kCurrentVersion; }
+int qenPartsDataDictRecord::CurrentVersion() const { return kCurrentVersion; }
+
+bool qenPartsDataDictRecord::setLevel1FromLeaf(CLeaf*, const CString&, const CString&, qenPartsDataDict*,
+                                               CStringList&)
+{
+    return false;
+}
+
+bool qenPartsDataDictRecord::setLevel2FromLeaf(CLeaf*, const CString&, const CString&, qenPartsDataDict*,
+                                               CStringList&)
+{
+    return false;
+}
+
+bool qenPartsDataDictRecord::setLevel3FromLeaf(CLeaf*, const CString&, const CString&, qenPartsDataDict*,
+                                               CStringList&)
+{
+    return false;
+}
+
+bool qenPartsDataDictRecord::setLevel4FromLeaf(CLeaf*, const CString&, const CString&, qenPartsDataDict*,
+                                               CStringList&)
+{
+    return false;
+}
+
+CString qenPartsDataDictRecord::getStlText() { return CString(); }
+
+double qenPartsDataDictRecord::getNumericValue() { return 0.0; }
+
+double qenPartsDataDictRecord::getLevelValue(int level) const
+{
+    assertReadEnabled();
+    return isLevel(level) ? m_levels[static_cast<std::size_t>(level - 1)] : DBL_MAX;
+}
+
+void qenPartsDataDictRecord::setLevelValue(int level, double value)
+{
+    if (!isLevel(level))
+        return;
+    assertWriteEnabled();
+    m_levels[static_cast<std::size_t>(level - 1)] = value;
+}
+
+CString qenPartsDataDictRecord::getAnsDesc(int connection) const
+{
+    assertReadEnabled();
+    return isConnection(connection) ? m_ansDesc[static_cast<std::size_t>(connection)] : CString();
+}
+
+void qenPartsDataDictRecord::setAnsDesc(int connection, const CString& text)
+{
+    if (!isConnection(connection))
+        return;
+    assertWriteEnabled();
+    m_ansDesc[static_cast<std::size_t>(connection)] = text;
+}
+
+CString qenPartsDataDictRecord::getRecordText() const
+{
+    assertReadEnabled();
+    return m_recordText;
+}
+
+void qenPartsDataDictRecord::setRecordText(const CString& text)
+{
+    assertWriteEnabled();
+    m_recordText = text;
+}
+
+double qenPartsDataDictRecord::getRecordValue() const
+{
+    assertReadEnabled();
+    return m_recordValue;
+}
+
+void qenPartsDataDictRecord::setRecordValue(double value)
+{
+    assertWriteEnabled();
+    m_recordValue = value;
+}
+
+CString qenPartsDataDictRecord::getBlockFilePath() const
+{
+    assertReadEnabled();
+    return m_blockFilePath;
+}
+
+void qenPartsDataDictRecord::setBlockFilePath(const CString& path)
+{
+    assertWriteEnabled();
+    m_blockFilePath = path;
+}
+
+AcDbObjectId qenPartsDataDictRecord::getBlockId() const
+{
+    assertReadEnabled();
+    return m_blockId;
+}
+
+void qenPartsDataDictRecord::setBlockId(AcDbObjectId blockId)
+{
+    assertWriteEnabled();
+    m_blockId = blockId;
+}
+
+int qenPartsDataDictRecord::fileVersion() const
+{
+    assertReadEnabled();
+    return m_fileVersion;
+}
+
+Acad::ErrorStatus qenPartsDataDictRecord::dwgOutFields(AcDbDwgFiler* filer) const
+{
+    assertReadEnabled();
+    const Acad::ErrorStatus es = AcDbObject::dwgOutFields(filer);
+    if (es != Acad::eOk)
+        return es;
+    filer->writeInt32(kCurrentVersion);
+    for (double level : m_levels)
+        filer->writeDouble(level);
+    // The descriptions travel in the text field, only when one of the first two is set.
+    if (m_ansDesc[0].IsEmpty() && m_ansDesc[1].IsEmpty()) {
+        filer->writeString(m_recordText.str());
+    } else {
+        CQenSubStr joined;
+        joined.AddInit(kTextSeparator);
+        joined.Add(m_recordText);
+        for (const CString& desc : m_ansDesc)
+            joined.Add(desc);
+        filer->writeString(joined.AddEnd().str());
+    }
+    filer->writeDouble(m_recordValue);
+    filer->writeString(m_blockFilePath.str());
+    filer->writeHardPointerId(m_blockId);
+    return filer->filerStatus();
+}
+
+Acad::ErrorStatus qenPartsDataDictRecord::dwgInFields(AcDbDwgFiler* filer)
+{
+    assertWriteEnabled();
+    Acad::ErrorStatus es = AcDbObject::dwgInFields(filer);
+    if (es != Acad::eOk)
+        return es;
+    std::int32_t version = 0;
+    if ((es = filer->readInt32(&version)) != Acad::eOk)
+        return es;
+    if (version != kCurrentVersion)
+        return Acad::eMakeMeProxy;
+    m_fileVersion = version;
+
+    std::array<double, kLevels> levels{};
+    for (double& level : levels)
+        if ((es = filer->readDouble(&level)) != Acad::eOk)
+            return es;
+    std::wstring text, path;
+    double value = 0.0;
+    AcDbHardPointerId block;
+    if ((es = filer->readString(text)) != Acad::eOk || (es = filer->readDouble(&value)) != Acad::eOk ||
+        (es = filer->readString(path)) != Acad::eOk || (es = filer->readHardPointerId(&block)) != Acad::eOk)
+        return es;
+
+    m_levels = levels;
+    CQenSubStr parts;
+    parts.GetInit(CString(text), kTextSeparator);
+    m_recordText.Empty();
+    parts.Get(m_recordText);
+    for (CString& desc : m_ansDesc) {
+        desc.Empty();
+        parts.Get(desc);
+    }
+    m_recordValue = value;
+    m_blockFilePath = CString(path);
+    m_blockId = block;
+    return filer->filerStatus();
+}
+
+Acad::ErrorStatus qenPartsDataDictRecord::dxfOutFields(AcDbDxfFiler* filer) const
+{
+    assertReadEnabled();
+    return qenProjectDxfFiling::dxfOut(*this, filer, L"qenPartsDataDictRecord", kCurrentVersion);
+}
+
+Acad::ErrorStatus qenPartsDataDictRecord::dxfInFields(AcDbDxfFiler* filer)
+{
+    assertWriteEnabled();
+    int version = 0;
+    const Acad::ErrorStatus es = qenProjectDxfFiling::dxfIn(*this, filer, L"qenPartsDataDictRecord", kCurrentVersion, version);
+    if (es == Acad::eOk)
+        m_fileVersion = version;
+    return es;
+}

@@ -1,0 +1,32 @@
+#pragma once
+// Finding the parts sets of a drawing: every set is an entry of the dictionary
+// "PARTS_SETS_DICT" in the drawing's named-object dictionary, under a name of the form prefix,
+// '_', set ID.
+#include "corvex/framework/CorvexExport.h"
+
+#include <acad/AcDb.h>
+#include <acad/AcDbObjectId.h>
+#include <mfc/CString.h>
+
+class AcDbDatabase;
+class AcDbDictionary;
+class qenPartsSet;
+
+class CORVEX_API qenPartsSetsManager {
+public:
+    static constexpr const wchar_t* kPartsSetsDictName = L"PARTS_SETS_DICT";
+    // partsSetName answers an empty text for a name of this length or longer.
+    static constexpr int kNameBufferSize = 2048;
+
+    // The database's (null: the working database's) "PARTS_SETS_DICT", created when missing,
+    // opened in the mode; null when it can be neither opened nor created. The caller closes it.
+    static AcDbDictionary* getPartsSetsRoot(AcDbDatabase* db, AcDb::OpenMode mode);
+    // The id of the set of that name; null when missing.
+    static AcDbObjectId findPartsSet(const CString& setName, AcDbDatabase* db);
+    // The set of that name opened in the mode; null when missing or not openable. The caller
+    // closes it.
+    static qenPartsSet* findPartsSet(const CString& setName, AcDbDatabase* db, AcDb::OpenMode mode);
+    // The set's entry name in its database's "PARTS_SETS_DICT", in a buffer shared by all callers
+    // and valid until the next call; empty when the id is no entry; null for an invalid id.
+    static const wchar_t* partsSetName(AcDbObjectId setId);
+};

@@ -1,0 +1,164 @@
+#include "corvex/project/qenPlanartRecord.h"
+
+#include "corvex/display/CorvexAppDescription.h"
+#include "corvex/framework/CorvexModule.h"
+#include "corvex/framework/QenRxClassDecorator.h"
+#include "corvex/project/qenLayerPartFiling.h"
+
+#include <acad/AcDbDwgFiler.h>
+#include <acad/AcDbDxfFiler.h>
+
+QEN_RX_DXF_DEFINE_MEMBERS(qenPlanartRecord, qenLayerPartsBaseRecord, L"qenPlanartRecord", kCorvexAppDescription)
+QEN_RX_DECLARE_CLASS(qenPlanartRecord, qenLayerPartsBaseRecord, hCorvexInstance);
+
+namespace {
+
+constexpr std::int32_t kCurrentVersion = 2;
+// The first version that files the colour.
+constexpr std::int32_t kColorVersion = 2;
+constexpr const wchar_t* kClassName = L"qenPlanartRecord";
+
+bool validIndex(int index) { return index >= 0 && index < 3; }
+
+}  // namespace
+
+qenPlanartRecord::qenPlanartRecord() { m_color.setByBlock(); }
+qenPlanartRecord::~qenPlanartRecord() = default;
+
+int qenPlanartRecord::getCurrentVersion() const { return kCurrentVersion; }
+int qenPlanartRecord::getDwgVersion() const { return getCurrentVersion(); }
+
+double qenPlanartRecord::factor() const
+{
+    assertReadEnabled();
+    return m_factor;
+}
+
+void qenPlanartRecord::setFactor(double factor)
+{
+    assertWriteEnabled();
+    m_factor = factor;
+}
+
+AcDb::LineWeight qenPlanartRecord::lineWeight(int index) const
+{
+    assertReadEnabled();
+    return validIndex(index) ? static_cast<AcDb::LineWeight>(m_lineWeights[index]) : AcDb::kLnWtByLayer;
+}
+
+void qenPlanartRecord::setLineWeight(int index, AcDb::LineWeight weight)
+{
+    if (!validIndex(index))
+        return;
+    assertWriteEnabled();
+    m_lineWeights[index] = weight;
+}
+
+AcCmColor qenPlanartRecord::color() const
+{
+    assertReadEnabled();
+    return m_color;
+}
+
+void qenPlanartRecord::setColor(const AcCmColor& color)
+{
+    assertWriteEnabled();
+    m_color = color;
+}
+
+Acad::ErrorStatus qenPlanartRecord::dwgOutFields(AcDbDwgFiler* filer) const
+{
+    assertReadEnabled();
+    Acad::ErrorStatus es = qenLayerPartsBaseRecord::dwgOutFields(filer);
+    if (es != Acad::eOk)
+        return es;
+    filer->writeInt32(kCurrentVersion);
+    filer->writeDouble(m_factor);
+    for (const std::int32_t weight : m_lineWeights)
+        filer->writeInt32(weight);
+    if ((es = m_color.dwgOut(filer)) != Acad::eOk)
+        return es;
+    return filer->filerStatus();
+}
+
+Acad::ErrorStatus qenPlanartRecord::dwgInFields(AcDbDwgFiler* filer)
+{
+    assertWriteEnabled();
+    Acad::ErrorStatus es = qenLayerPartsBaseRecord::dwgInFields(filer);
+    if (es != Acad::eOk)
+        return es;
+    std::int32_t version = 0;
+    if ((es = filer->readInt32(&version)) != Acad::eOk)
+        return es;
+    if (version < 1 || version > kCurrentVersion)
+        return Acad::eMakeMeProxy;
+    double factor = 0.0;
+    std::int32_t weights[3] = {};
+    AcCmColor color = m_color;
+    if ((es = filer->readDouble(&factor)) != Acad::eOk)
+        return es;
+    for (std::int32_t& weight : weights) {
+        if ((es = filer->readInt32(&weight)) != Acad::eOk)
+            return es;
+    }
+    if (version >= kColorVersion && (es = color.dwgIn(filer)) != Acad::eOk)
+        return es;
+    m_fileVersion = version;
+    m_factor = factor;
+    for (int i = 0; i < 3; ++i)
+        m_lineWeights[i] = weights[i];
+    m_color = color;
+    return Acad::eOk;
+}
+
+Acad::ErrorStatus qenPlanartRecord::dxfOutFields(AcDbDxfFiler* filer) const
+{
+    assertReadEnabled();
+    Acad::ErrorStatus es = qenLayerPartsBaseRecord::dxfOutFields(filer);
+    if (es != Acad::eOk || (es = qenLayerPartFiling::dxfOutHead(filer, kClassName, kCurrentVersion)) != Acad::eOk)
+        return es;
+    if ((es = filer->writeDouble(AcDb::kDxfReal, m_factor)) != Acad::eOk)
+        return es;
+    for (const std::int32_t weight : m_lineWeights) {
+        if ((es = filer->writeInt16(AcDb::kDxfInt16, static_cast<std::int16_t>(weight))) != Acad::eOk)
+            return es;
+    }
+    return m_color.dxfOut(filer);
+}
+
+Acad::ErrorStatus qenPlanartRecord::dxfInFields(AcDbDxfFiler* filer)
+{
+    assertWriteEnabled();
+    Acad::ErrorStatus es = qenLayerPartsBaseRecord::dxfInFields(filer);
+    std::int32_t version = 0;
+    if (es != Acad::eOk ||
+        (es = qenLayerPartFiling::dxfInHead(filer, kClassName, kCurrentVersion, version)) != Acad::eOk)
+        return es;
+    double factor = 0.0;
+    std::int32_t weights[3] = {};
+    AcCmColor color = m_color;
+    if ((es = qenLayerPartFiling::readDouble(filer, AcDb::kDxfReal, factor)) != Acad::eOk)
+        return es;
+    for (std::int32_t& weight : weights) {
+        if ((es = qenLayerPartFiling::readInt(filer, AcDb::kDxfInt16, weight)) != Acad::eOk)
+            return es;
+    }
+    if (version >= kColorVersion && (es = color.dxfIn(filer)) != Acad::eOk)
+        return es;
+    m_fileVersion = version;
+    m_factor = factor;
+    for (int i = 0; i < 3; ++i)
+        m_lineWeights[i] = weights[i];
+    m_color = color;
+    return Acad::eOk;
+}
+
+qenPlanartenManager::qenPlanartenManager() : qenBaseLayerPartManager(L"QEN_PLANARTEN_DICT") {}
+
+qenPlanartenManager* qenPlanartenManager::instance()
+{
+    static qenPlanartenManager manager;
+    return &manager;
+}
+
+qenLayerPartsBaseRecord* qenPlanartenManager::newRecord() { return new qenPlanartRecord(); }

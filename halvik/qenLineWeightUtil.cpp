@@ -1,0 +1,104 @@
+#include "halvik/qenLineWeightUtil.h"
+
+#include "halvik/HalvikModule.h"
+
+#include <halcore/CTranslationManager.h>
+#include <mfc/AfxControls.h>
+
+#include <array>
+#include <cmath>
+#include <cwchar>
+
+namespace {
+
+constexpr std::array<int, 24> kStandardWeights
+    = { 0, 5, 9, 13, 15, 18, 20, 25, 30, 35, 40, 50, 53, 60, 70, 80, 90, 100, 106, 120, 140, 158, 200, 211 };
+constexpr std::array<AcDb::LineWeight, 3> kSpecialWeights
+    = { AcDb::kLnWtByLayer, AcDb::kLnWtByBlock, AcDb::kLnWtByLwDefault };
+constexpr std::array<const wchar_t*, 3> kSpecialTexts = { L"VonLayer", L"VonBlock", L"Standard" };
+
+CString translated(const wchar_t* text)
+{
+    return CTranslationManager::GetInstance()->GetDataText(CString(text), pHalvikTranslation);
+}
+
+// Hundredths of a millimetre (truncated) to the standard weight it falls to.
+AcDb::LineWeight mapHundredths(long long v)
+{
+    for (std::size_t i = 1; i < kStandardWeights.size(); ++i) {
+        if (kStandardWeights[i] >= v) {
+            const int middle = (kStandardWeights[i - 1] + kStandardWeights[i]) / 2;
+            return static_cast<AcDb::LineWeight>(v < middle ? kStandardWeights[i - 1] : kStandardWeights[i]);
+        }
+    }
+    return static_cast<AcDb::LineWeight>(kStandardWeights.back());
+}
+
+AcDb::LineWeight mapMillimetres(double millimetres)
+{
+    if (!(millimetres > 0.0))
+        return AcDb::kLnWt000; // NaN as well
+    const double hundredths = millimetres * 100.0;
+    return mapHundredths(hundredths > 1e6 ? 1000000LL : static_cast<long long>(hundredths));
+}
+
+} // namespace
+
+namespace qenLineWeightUtil {
+
+AcDb::LineWeight getWeight(const CString& text)
+{
+    for (std::size_t i = 0; i < kSpecialTexts.size(); ++i)
+        if (text.CompareNoCase(translated(kSpecialTexts[i]).GetString()) == 0)
+            return kSpecialWeights[i];
+    return mapMillimetres(std::wcstod(text.GetString(), nullptr));
+}
+
+int calcWeight(double millimetres, AcDb::LineWeight& weight)
+{
+    const double hundredths = millimetres * 100.0;
+    for (const AcDb::LineWeight special : kSpecialWeights) {
+        if (std::fabs(hundredths - static_cast<double>(special)) < 1e-6) {
+            weight = special;
+            return 1;
+        }
+    }
+    weight = mapMillimetres(millimetres);
+    return 1;
+}
+
+CString getWeightName(AcDb::LineWeight weight)
+{
+    for (std::size_t i = 0; i < kSpecialWeights.size(); ++i)
+        if (weight == kSpecialWeights[i])
+            return translated(kSpecialTexts[i]);
+    CString name;
+    name.Format(L"%.2f", static_cast<double>(weight) / 100.0);
+    return name;
+}
+
+void getAllWeightNames(CStringArray& names, bool withSpecial)
+{
+    names.RemoveAll();
+    if (withSpecial)
+        for (const wchar_t* text : kSpecialTexts)
+            names.Add(translated(text));
+    for (const int weight : kStandardWeights)
+        names.Add(getWeightName(static_cast<AcDb::LineWeight>(weight)));
+}
+
+void fillAllWeights(CComboBox& comboBox, bool withSpecial)
+{
+    auto add = [&](AcDb::LineWeight weight) {
+        const int index = comboBox.AddString(getWeightName(weight).GetString());
+        if (index >= 0)
+            comboBox.SetItemData(index, static_cast<DWORD_PTR>(static_cast<INT_PTR>(weight)));
+    };
+    if (withSpecial)
+        for (const AcDb::LineWeight weight : kSpecialWeights)
+            add(weight);
+    for (const int weight : kStandardWeights)
+        add(static_cast<AcDb::LineWeight>(weight));
+}
+
+} // namespace qenLineWeightUtil

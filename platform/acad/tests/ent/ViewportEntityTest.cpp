@@ -1,0 +1,154 @@
+// Paper-space viewports: the frame, per-viewport layer freezing and its filing.
+#include <acad/AcDbViewport.h>
+#include <acad/AcGiRecording.h>
+
+#include "EntTestSupport.h"
+
+using enttest::EntityTest;
+
+namespace {
+
+class ViewportEntity : public EntityTest {
+protected:
+  AcDbObjectId addLayer(const wchar_t* name) {
+    AcDbLayerTable* table = nullptr;
+    EXPECT_EQ(db->getLayerTable(table, AcDb::kForWrite), Acad::eOk);
+    auto* layer = new AcDbLayerTableRecord();
+    layer->setName(name);
+    AcDbObjectId id;
+    EXPECT_EQ(table->add(id, layer), Acad::eOk);
+    layer->close();
+    table->close();
+    return id;
+  }
+
+  AcDbObjectId addViewport(const AcGePoint3d& center) {
+    auto* viewport = new AcDbViewport();
+    viewport->setCenterPoint(center);
+    viewport->setWidth(200.0);
+    viewport->setHeight(100.0);
+    AcDbBlockTable* table = nullptr;
+    EXPECT_EQ(db->getBlockTable(table, AcDb::kForRead), Acad::eOk);
+    AcDbObjectId paperSpace;
+    EXPECT_EQ(table->getAt(ACDB_PAPER_SPACE, paperSpace), Acad::eOk);
+    table->close();
+    return append(viewport, paperSpace);
+  }
+
+  static bool frozenIn(AcDbObjectId viewportId, AcDbObjectId layerId) {
+    AcDbViewport* viewport = nullptr;
+    if (acdbOpenObject(viewport, viewportId, AcDb::kForRead) != Acad::eOk) return false;
+    const bool frozen = viewport->isLayerFrozenInViewport(layerId);
+    viewport->close();
+    return frozen;
+  }
+};
+
+}  // namespace
+
+TEST_F(ViewportEntity, FreezingInOneViewportLeavesTheOtherViewportsAlone) {
+  const AcDbObjectId walls = addLayer(L"Walls"), pipes = addLayer(L"Pipes");
+  const AcDbObjectId first = addViewport({100, 100, 0}), second = addViewport({400, 100, 0});
+
+  AcDbViewport* viewport = nullptr;
+  ASSERT_EQ(acdbOpenObject(viewport, first, AcDb::kForWrite), Acad::eOk);
+  AcDbObjectIdArray layers;
+  layers.append(walls);
+  layers.append(pipes);
+  layers.append(walls);  // twice: kept once
+  layers.append(AcDbObjectId::kNull);
+  EXPECT_EQ(viewport->freezeLayersInViewport(layers), Acad::eOk);
+  viewport->close();
+
+  EXPECT_TRUE(frozenIn(first, walls));
+  EXPECT_TRUE(frozenIn(first, pipes));
+  EXPECT_FALSE(frozenIn(second, walls));
+  EXPECT_FALSE(frozenIn(second, pipes));
+
+  ASSERT_EQ(acdbOpenObject(viewport, first, AcDb::kForRead), Acad::eOk);
+  AcDbObjectIdArray frozen;
+  viewport->getFrozenLayerList(frozen);
+  ASSERT_EQ(frozen.length(), 2);
+  EXPECT_EQ(frozen[0], walls);
+  EXPECT_EQ(frozen[1], pipes);
+  // Read access does not change the list.
+  EXPECT_EQ(viewport->freezeLayersInViewport(layers), Acad::eNotOpenForWrite);
+  viewport->close();
+
+  ASSERT_EQ(acdbOpenObject(viewport, first, AcDb::kForWrite), Acad::eOk);
+  AcDbObjectIdArray thaw;
+  thaw.append(walls);
+  EXPECT_EQ(viewport->thawLayersInViewport(thaw), Acad::eOk);
+  viewport->close();
+  EXPECT_FALSE(frozenIn(first, walls));
+  EXPECT_TRUE(frozenIn(first, pipes));
+
+  ASSERT_EQ(acdbOpenObject(viewport, first, AcDb::kForWrite), Acad::eOk);
+  EXPECT_EQ(viewport->thawAllLayersInViewport(), Acad::eOk);
+  viewport->close();
+  EXPECT_FALSE(frozenIn(first, pipes));
+}
+
+TEST_F(ViewportEntity, KeepsFrameViewAndFrozenLayersThroughTheDrawingFile) {
+  const AcDbObjectId walls = addLayer(L"Walls");
+  const AcDbObjectId id = addViewport({100, 50, 0});
+  AcDbViewport* viewport = nullptr;
+  ASSERT_EQ(acdbOpenObject(viewport, id, AcDb::kForWrite), Acad::eOk);
+  AcDbObjectIdArray layers;
+  layers.append(walls);
+  viewport->freezeLayersInViewport(layers);
+  viewport->setViewTarget({10, 20, 0});
+  viewport->setViewDirection({1, 1, 1});
+  viewport->setViewCenter({5, 6});
+  viewport->setViewHeight(500.0);
+  viewport->setTwistAngle(0.5);
+  viewport->setNumber(2);
+  viewport->setOff();
+  viewport->close();
+
+  const AcDbObjectId readId = saveAndRead(id);
+  AcDbObjectId readWalls;
+  ASSERT_EQ(reread->getAcDbObjectId(readWalls, false, walls.handle()), Acad::eOk);
+  ASSERT_EQ(acdbOpenObject(viewport, readId, AcDb::kForRead), Acad::eOk);
+  enttest::expectNear(viewport->centerPoint(), {100, 50, 0});
+  EXPECT_DOUBLE_EQ(viewport->width(), 200.0);
+  EXPECT_DOUBLE_EQ(viewport->height(), 100.0);
+  enttest::expectNear(viewport->viewTarget(), {10, 20, 0});
+  EXPECT_TRUE(viewport->viewDirection().isParallelTo(AcGeVector3d(1, 1, 1)));
+  EXPECT_DOUBLE_EQ(viewport->viewCenter().y, 6.0);
+  EXPECT_DOUBLE_EQ(viewport->customScale(), 5.0);
+  EXPECT_DOUBLE_EQ(viewport->twistAngle(), 0.5);
+  EXPECT_EQ(viewport->number(), 2);
+  EXPECT_FALSE(viewport->isOn());
+  EXPECT_TRUE(viewport->isLayerFrozenInViewport(readWalls));
+  viewport->close();
+}
+
+TEST_F(ViewportEntity, DrawsItsFrameAndRefusesDegenerateValues) {
+  const AcDbObjectId id = addViewport({100, 50, 0});
+  AcDbViewport* viewport = nullptr;
+  ASSERT_EQ(acdbOpenObject(viewport, id, AcDb::kForWrite), Acad::eOk);
+  EXPECT_EQ(viewport->setWidth(0.0), Acad::eInvalidInput);
+  EXPECT_EQ(viewport->setHeight(-1.0), Acad::eInvalidInput);
+  EXPECT_EQ(viewport->setViewHeight(0.0), Acad::eInvalidInput);
+  EXPECT_EQ(viewport->setViewDirection(AcGeVector3d(0, 0, 0)), Acad::eInvalidInput);
+
+  AcGiRecording recording;
+  EXPECT_TRUE(recording.draw(viewport));
+  const auto polylines = recording.primitives(AcGiRecordedPrimitive::kPolyline);
+  ASSERT_EQ(polylines.size(), 1u);
+  EXPECT_EQ(polylines[0]->traits.layerId, db->layerZero());
+  const auto& points = polylines[0]->points;
+  ASSERT_EQ(points.size(), 5u);
+  enttest::expectNear(points[0], {0, 0, 0});
+  enttest::expectNear(points[2], {200, 100, 0});
+  enttest::expectNear(points[4], points[0]);
+
+  // Moving and scaling carry the frame; turning it is refused.
+  EXPECT_EQ(viewport->transformBy(AcGeMatrix3d::scaling(2.0, AcGePoint3d(100, 50, 0))), Acad::eOk);
+  EXPECT_DOUBLE_EQ(viewport->width(), 400.0);
+  EXPECT_EQ(viewport->transformBy(AcGeMatrix3d::rotation(0.3, AcGeVector3d::kZAxis, AcGePoint3d::kOrigin)),
+            Acad::eNotApplicable);
+  viewport->close();
+  enttest::expectExtents(enttest::extentsOf(id), {-100, -50, 0}, {300, 150, 0});
+}

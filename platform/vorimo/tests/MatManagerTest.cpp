@@ -1,0 +1,105 @@
+#include <vorimo/CMatManager.h>
+
+#include <qentest/TestEnv.h>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+const char* const database =
+    "# Maker AB\r\n"
+    "QENMMD\t1\r\n"
+    "CODE\tAB\r\n"
+    "BITMAPS\tBmp\r\n"
+    "ART\t4711\tPumpe\tPumpe DN 25\\nmit Motor\\tTab\tpump.bmp\r\n"
+    "ART\t4712\tVentil\r\n"
+    "ART\tS1\t\t\t\t4712*2;4711\r\n"
+    "ART\tS2\t\t\t\tS1*3;4712\r\n"
+    "ART\tLOOP\t\t\t\tLOOP\r\n"
+    "ART\tGAP\t\t\t\t4711;NOPE\r\n";
+
+class MatManagerTest : public ::testing::Test {
+protected:
+    void TearDown() override { CMatManager::UnloadAll(); }
+    static CString load(const std::string& name, const std::string& text)
+    {
+        qentest::writeFile("drive/Mmd/" + name, text);
+        return CMatManager::loadMMDFileAndGetKuerzel(CString(L"C:\\MMD\\") + CString(name.c_str()), false);
+    }
+};
+
+}  // namespace
+
+TEST_F(MatManagerTest, ArticlesByKey)
+{
+    EXPECT_EQ(load("ab.mmd", database), L"AB");
+    EXPECT_EQ(CMatManager::FindKatalog(L"ab"), 0);
+    EXPECT_EQ(CMatManager::FindKatalog(L"XY"), -1);
+    const long pump = CMatManager::KeyToHdl(L"AB\\4711");
+    ASSERT_NE(pump, 0);
+    EXPECT_EQ(CMatManager::KeyToHdl(L"ab\\4711"), pump) << "codes ignore case";
+    EXPECT_EQ(CMatManager::KeyToHdl(L"AB\\4711 "), 0) << "article numbers are exact";
+    EXPECT_EQ(CMatManager::KeyToHdl(L"AB4711"), 0);
+
+    CString text;
+    EXPECT_TRUE(CMatManager::GetKurzText(text, pump));
+    EXPECT_EQ(text, L"Pumpe");
+    EXPECT_TRUE(CMatManager::GetGesamtText(text, pump));
+    EXPECT_EQ(text, L"Pumpe DN 25\nmit Motor\tTab");
+    EXPECT_FALSE(CMatManager::GetKurzText(text, 0));
+    EXPECT_TRUE(text.IsEmpty());
+
+    CString bitmap;
+    EXPECT_TRUE(CMatManager::GetBmpFullName(bitmap, L"AB\\4711", 0));
+    EXPECT_EQ(bitmap, L"C:\\MMD\\Bmp\\pump.bmp");
+    EXPECT_TRUE(CMatManager::GetBmpFullName(bitmap, CString(), CMatManager::KeyToHdl(L"AB\\4712")));
+    EXPECT_EQ(bitmap, L"C:\\MMD\\Bmp\\default.bmp");
+    EXPECT_FALSE(CMatManager::GetBmpFullName(bitmap, L"AB\\none", 0));
+
+    // Loaded once; a reload replaces the articles.
+    EXPECT_EQ(load("ab.mmd", "QENMMD\t1\nCODE\tAB\nART\t4711\tNeu\n"), L"AB");
+    EXPECT_EQ(CMatManager::KeyToHdl(L"AB\\4711"), pump);
+    EXPECT_EQ(CMatManager::loadMMDFileAndGetKuerzel(L"C:\\Mmd\\ab.mmd", true), L"AB");
+    EXPECT_EQ(CMatManager::KeyToHdl(L"AB\\4712"), 0);
+    CMatManager::GetKurzText(text, CMatManager::KeyToHdl(L"AB\\4711"));
+    EXPECT_EQ(text, L"Neu");
+    EXPECT_FALSE(CMatManager::GetKurzText(text, pump)) << "the old handle is gone";
+}
+
+TEST_F(MatManagerTest, FilesThatAreNoDatabase)
+{
+    const char* const bad[] = {"", "CODE\tAB\n", "QENMMD\t2\nCODE\tAB\n", "QENMMD\t1\n",
+                               "QENMMD\t1\nCODE\tAB\nWHAT\tx\n", "QENMMD\t1\nCODE\tAB\nART\tS\t\t\t\tA*x\n"};
+    int n = 0;
+    for (const char* text : bad)
+        EXPECT_TRUE(load("bad" + std::to_string(n++) + ".mmd", text).IsEmpty()) << text;
+    EXPECT_TRUE(CMatManager::loadMMDFileAndGetKuerzel(L"C:\\Mmd\\missing.mmd", false).IsEmpty());
+    EXPECT_EQ(CMatManager::FindKatalog(L"AB"), -1);
+}
+
+TEST_F(MatManagerTest, ExplodingSets)
+{
+    load("ab.mmd", database);
+    auto handle = [](const wchar_t* number) { return CMatManager::KeyToHdl(CString(L"AB\\") + number); };
+    CArtikelSet set;
+    set.Add(1.0, handle(L"S2"), 0);
+    set.Add(2.0, handle(L"4711"), 5);
+    EXPECT_EQ(CMatManager::ExplodeSet(set), 4);
+    const struct {
+        double quantity;
+        const wchar_t* number;
+        int flag;
+    } expected[] = {{6, L"4712", 0}, {3, L"4711", 0}, {1, L"4712", 0}, {2, L"4711", 5}};
+    ASSERT_EQ(set.GetCount(), 4);
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_DOUBLE_EQ(set.GetAt(i).quantity, expected[i].quantity) << i;
+        EXPECT_EQ(set.GetAt(i).handle, handle(expected[i].number)) << i;
+        EXPECT_EQ(set.GetAt(i).flag, expected[i].flag) << i;
+    }
+
+    CArtikelSet odd;
+    odd.Add(1.0, handle(L"LOOP"), 0);
+    odd.Add(1.0, handle(L"GAP"), 0);
+    EXPECT_EQ(CMatManager::ExplodeSet(odd), 2) << "a loop ends, a set with an unknown part stays whole";
+    EXPECT_EQ(odd.GetAt(1).handle, handle(L"GAP"));
+}
