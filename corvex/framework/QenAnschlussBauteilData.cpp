@@ -21,7 +21,7 @@ namespace {
 constexpr double kEps = 1e-10;
 constexpr std::int32_t kRecordVersion = 4;
 
-bool near(double a, double b) { return std::fabs(a - b) <= kEps; }
+bool nearlyEqual(double a, double b) { return std::fabs(a - b) <= kEps; }
 
 CString translate(const wchar_t* text)
 {
@@ -135,7 +135,7 @@ CString QenAnschlussBauteilData::getVerbindungsBezeichnung() const
 
 double QenAnschlussBauteilData::getDurchmesser() const
 {
-    return near(m_breite, 0.0) || near(m_breite, 1.0) ? m_dn : m_breite;
+    return nearlyEqual(m_breite, 0.0) || nearlyEqual(m_breite, 1.0) ? m_dn : m_breite;
 }
 
 double QenAnschlussBauteilData::getMinPn() const
@@ -226,7 +226,7 @@ bool QenAnschlussBauteilData::fitsVerbindungstyp(const QenAnschlussBauteilData& 
 
 bool QenAnschlussBauteilData::fitsDn(const QenAnschlussBauteilData& other) const
 {
-    return near(m_dn, other.m_dn) || near(m_dn, 0.0) || near(other.m_dn, 0.0);
+    return nearlyEqual(m_dn, other.m_dn) || nearlyEqual(m_dn, 0.0) || nearlyEqual(other.m_dn, 0.0);
 }
 
 bool QenAnschlussBauteilData::fitsDimension(const QenAnschlussBauteilData& other, bool turned) const

@@ -3,7 +3,7 @@
 // section, pressure rating, usage and calculation kind. Also the process-wide knowledge about
 // connection types: keys and display names, special types made from key strings at run time,
 // the table of mutually fitting type pairs, complements and the logical fit of two connections.
-#include "corvex/framework/AnschlussTyp.h"
+#include "corvex/framework/QenAnschlussTypTabellen.h"
 #include "corvex/framework/CorvexExport.h"
 #include "corvex/framework/eVerbindungsTyp.h"
 

@@ -1,4 +1,4 @@
-#include "corvex/framework/AnschlussTyp.h"
+#include "corvex/framework/QenAnschlussTypTabellen.h"
 
 #include "corvex/framework/CorvexModule.h"
 

@@ -181,15 +181,21 @@ bool qenBaseLayerPartManager::setActSelection(AcDbObjectId recordId, AcDbDatabas
 {
     if (recordId.isNull())
         return false;
-    bool found = false;
+    // An id that is no row of the table leaves the selection as it is.
+    AcDbDictionary* dict = getDict(db, AcDb::kForRead);
+    if (dict == nullptr)
+        return false;
+    const bool isRow = dict->has(recordId);
+    dict->close();
+    if (!isRow)
+        return false;
     findRecord(db, AcDb::kForWrite, [&](AcDbObjectId id, qenLayerPartsBaseRecord* record) {
         const int flag = id == recordId ? 1 : 0;
-        found = found || flag != 0;
         if (record->getActiveFlag() != flag)
             record->setActiveFlag(flag);
         return false;
     });
-    return found;
+    return true;
 }
 
 AcDbObjectId qenBaseLayerPartManager::appendRec(const CString& key, qenLayerPartsBaseRecord* record,

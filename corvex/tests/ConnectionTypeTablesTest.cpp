@@ -1,5 +1,5 @@
 // Usage tables of connections from their tree or text files.
-#include "corvex/framework/AnschlussTyp.h"
+#include "corvex/framework/QenAnschlussTypTabellen.h"
 #include "corvex/framework/QenAnschlussBauteilData.h"
 
 #include "ConnectionTestSupport.h"

@@ -1,6 +1,7 @@
 #pragma once
 // A circular arc, counter-clockwise about its normal from the start angle to the end angle;
 // the angles are measured from the ECS X axis of the normal. Its parameter is the angle.
+#include <acad/AcDbCircleFrame.h>
 #include <acad/AcDbCurve.h>
 
 class ACAD_API AcDbArc : public AcDbCurve {
@@ -61,13 +62,9 @@ protected:
                                       AcDbIntArray& geomIds) const override;
 
 private:
-  AcGePoint3d pointAt(double angle) const;
   double sweepEnd() const;
 
-  AcGePoint3d mCenter;
-  double mRadius = 1.0;
-  AcGeVector3d mNormal = AcGeVector3d::kZAxis;
-  double mThickness = 0.0;
+  qenacad::CircleFrame mFrame;
   double mStartAngle = 0.0;
   double mEndAngle = 0.0;
 };

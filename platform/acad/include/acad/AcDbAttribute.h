@@ -1,5 +1,6 @@
 #pragma once
 // An attribute of a block reference: a tagged text owned by the reference.
+#include <acad/AcDbAttributeFields.h>
 #include <acad/AcDbText.h>
 
 class AcDbAttributeDefinition;
@@ -36,11 +37,5 @@ public:
   Acad::ErrorStatus dxfOutFields(AcDbDxfFiler* filer) const override;
 
 private:
-  std::wstring mTag;
-  bool mInvisible = false;
-  bool mConstant = false;
-  bool mVerifiable = false;
-  bool mPreset = false;
-  bool mLockPosition = false;
-  int mFieldLength = 0;
+  qenacad::AttributeFields mFields;
 };

@@ -1,5 +1,6 @@
 #pragma once
 // The definition of an attribute in a block: tag, prompt, default value (the text) and flags.
+#include <acad/AcDbAttributeFields.h>
 #include <acad/AcDbText.h>
 
 class ACAD_API AcDbAttributeDefinition : public AcDbText {
@@ -37,12 +38,7 @@ public:
   Acad::ErrorStatus dxfOutFields(AcDbDxfFiler* filer) const override;
 
 private:
-  std::wstring mTag;
+  friend class AcDbAttribute;  // setAttributeFromBlock takes the shared fields whole
+  qenacad::AttributeFields mFields;
   std::wstring mPrompt;
-  bool mInvisible = false;
-  bool mConstant = false;
-  bool mVerifiable = false;
-  bool mPreset = false;
-  bool mLockPosition = false;
-  int mFieldLength = 0;
 };

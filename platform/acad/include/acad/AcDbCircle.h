@@ -1,6 +1,7 @@
 #pragma once
 // A full circle about its centre in the plane of its normal. Its parameter is the angle from
 // the ECS X axis of the normal (0 to 2 pi).
+#include <acad/AcDbCircleFrame.h>
 #include <acad/AcDbCurve.h>
 
 class ACAD_API AcDbCircle : public AcDbCurve {
@@ -55,8 +56,5 @@ protected:
                                       AcDbIntArray& geomIds) const override;
 
 private:
-  AcGePoint3d mCenter;
-  double mRadius = 1.0;
-  AcGeVector3d mNormal = AcGeVector3d::kZAxis;
-  double mThickness = 0.0;
+  qenacad::CircleFrame mFrame;
 };

@@ -158,7 +158,8 @@ public:
   // gets a new number), the entries of its named-object dictionary (dictionaries under a key
   // both have are merged, other taken keys keep this database's entry) and its model-space
   // entities, every id translated. The first form makes the model space a new block named
-  // blockName (eInvalidSymbolTableName, eDuplicateKey for a name taken); the second appends the
+  // blockName (eInvalidSymbolTableName, eDuplicateKey for a name taken here, eInvalidInput for
+  // the name of a block of the source: the block would hold itself); the second appends the
   // entities to this model space moved by xform (the first refusal of an entity, such as
   // eCannotScaleNonUniformly, is answered; the others are moved). eNoDatabase for a null source,
   // eInvalidInput for this database itself, eWasOpenForWrite while an object of the source is

@@ -550,6 +550,22 @@ Acad::ErrorStatus AcDbDatabase::insert(AcDbObjectId& blockId, const ACHAR* block
   if (const Acad::ErrorStatus es = checkInsertSource(this, source); es != Acad::eOk) return es;
   AcDbBlockTable* table = nullptr;
   if (const Acad::ErrorStatus es = getBlockTable(table, AcDb::kForWrite); es != Acad::eOk) return es;
+  if (table->has(blockName)) {
+    table->close();
+    return Acad::eDuplicateKey;
+  }
+  // A block of that name in the source would be merged into the new block: it would hold itself.
+  AcDbBlockTable* sourceBlocks = nullptr;
+  if (const Acad::ErrorStatus es = source->getBlockTable(sourceBlocks, AcDb::kForRead); es != Acad::eOk) {
+    table->close();
+    return es;
+  }
+  const bool holdsItself = sourceBlocks->has(blockName);
+  sourceBlocks->close();
+  if (holdsItself) {
+    table->close();
+    return Acad::eInvalidInput;
+  }
   auto* record = new AcDbBlockTableRecord();
   Acad::ErrorStatus es = record->setName(blockName);
   AcDbObjectId recordId;
@@ -563,8 +579,16 @@ Acad::ErrorStatus AcDbDatabase::insert(AcDbObjectId& blockId, const ACHAR* block
   record->close();
   std::vector<AcDbObjectId> inserted;
   es = insertDatabase(this, source, recordId, inserted);
-  if (es == Acad::eOk) blockId = recordId;
-  return es;
+  if (es != Acad::eOk) {
+    // Refused before anything was cloned: the new block goes again.
+    if (acdbOpenObject(record, recordId, AcDb::kForWrite) == Acad::eOk) {
+      record->erase();
+      record->close();
+    }
+    return es;
+  }
+  blockId = recordId;
+  return Acad::eOk;
 }
 
 Acad::ErrorStatus AcDbDatabase::insert(const AcGeMatrix3d& xform, AcDbDatabase* source, bool /*preserveSourceDatabase*/) {

@@ -13,8 +13,26 @@ ACRX_DXF_DEFINE_MEMBERS(AcDb2dPolyline, AcDbCurve, QEN_ENT_DWG_VERSION, QEN_ENT_
                         ObjectDBX Classes)
 
 namespace {
+
 constexpr std::int32_t kMaxVertices = 1 << 24;
+
+// One vertex as filed.
+struct Vertex {
+  AcGePoint2d point;
+  double startWidth = 0.0;
+  double endWidth = 0.0;
+  double bulge = 0.0;
+};
+
+Vertex vertexOf(const AcDbPolyline& shape, unsigned int index) {
+  Vertex v;
+  shape.getPointAt(index, v.point);
+  shape.getBulgeAt(index, v.bulge);
+  shape.getWidthsAt(index, v.startWidth, v.endWidth);
+  return v;
 }
+
+}  // namespace
 
 AcDb2dPolyline::AcDb2dPolyline() = default;
 AcDb2dPolyline::AcDb2dPolyline(AcDb::Poly2dType type, const AcGePoint3dArray& vertices, double elevation, bool closed,
@@ -185,17 +203,11 @@ Acad::ErrorStatus AcDb2dPolyline::dwgOutFields(AcDbDwgFiler* filer) const {
   filer->writeDouble(mDefaultEndWidth);
   filer->writeInt32(static_cast<std::int32_t>(mShape.numVerts()));
   for (unsigned int i = 0; i < mShape.numVerts(); ++i) {
-    AcGePoint2d point;
-    double bulge = 0.0;
-    double startWidth = 0.0;
-    double endWidth = 0.0;
-    mShape.getPointAt(i, point);
-    mShape.getBulgeAt(i, bulge);
-    mShape.getWidthsAt(i, startWidth, endWidth);
-    filer->writePoint2d(point);
-    filer->writeDouble(bulge);
-    filer->writeDouble(startWidth);
-    filer->writeDouble(endWidth);
+    const Vertex v = vertexOf(mShape, i);
+    filer->writePoint2d(v.point);
+    filer->writeDouble(v.bulge);
+    filer->writeDouble(v.startWidth);
+    filer->writeDouble(v.endWidth);
   }
   return filer->filerStatus();
 }
@@ -226,15 +238,13 @@ Acad::ErrorStatus AcDb2dPolyline::dwgInFields(AcDbDwgFiler* filer) {
   }
   mShape.reset(false, 0);
   for (std::int32_t i = 0; i < count && filer->filerStatus() == Acad::eOk; ++i) {
-    AcGePoint2d point;
-    double bulge = 0.0;
-    double startWidth = 0.0;
-    double endWidth = 0.0;
-    filer->readPoint2d(&point);
-    filer->readDouble(&bulge);
-    filer->readDouble(&startWidth);
-    filer->readDouble(&endWidth);
-    mShape.addVertexAt(static_cast<unsigned int>(i), point, bulge, std::max(startWidth, 0.0), std::max(endWidth, 0.0));
+    Vertex v;
+    filer->readPoint2d(&v.point);
+    filer->readDouble(&v.bulge);
+    filer->readDouble(&v.startWidth);
+    filer->readDouble(&v.endWidth);
+    mShape.addVertexAt(static_cast<unsigned int>(i), v.point, v.bulge, std::max(v.startWidth, 0.0),
+                       std::max(v.endWidth, 0.0));
   }
   mType = static_cast<AcDb::Poly2dType>(type);
   mShape.setClosed(closed);
@@ -257,17 +267,11 @@ Acad::ErrorStatus AcDb2dPolyline::dxfOutFields(AcDbDxfFiler* filer) const {
   filer->writeDouble(AcDb::kDxfReal, mDefaultStartWidth);
   filer->writeDouble(AcDb::DxfCode(41), mDefaultEndWidth);
   for (unsigned int i = 0; i < mShape.numVerts(); ++i) {
-    AcGePoint2d point;
-    double bulge = 0.0;
-    double startWidth = 0.0;
-    double endWidth = 0.0;
-    mShape.getPointAt(i, point);
-    mShape.getBulgeAt(i, bulge);
-    mShape.getWidthsAt(i, startWidth, endWidth);
-    filer->writePoint2d(AcDb::kDxfXCoord, point);
-    filer->writeDouble(AcDb::kDxfReal, startWidth);
-    filer->writeDouble(AcDb::DxfCode(41), endWidth);
-    filer->writeDouble(AcDb::DxfCode(42), bulge);
+    const Vertex v = vertexOf(mShape, i);
+    filer->writePoint2d(AcDb::kDxfXCoord, v.point);
+    filer->writeDouble(AcDb::kDxfReal, v.startWidth);
+    filer->writeDouble(AcDb::DxfCode(41), v.endWidth);
+    filer->writeDouble(AcDb::DxfCode(42), v.bulge);
   }
   return filer->filerStatus();
 }
@@ -276,10 +280,6 @@ Acad::ErrorStatus AcDb2dPolyline::dxfInFields(AcDbDxfFiler* filer) {
   assertWriteEnabled();
   Acad::ErrorStatus es = AcDbCurve::dxfInFields(filer);
   if (es != Acad::eOk) return es;
-  struct Vertex {
-    AcGePoint2d point;
-    double startWidth, endWidth, bulge;
-  };
   std::vector<Vertex> vertices;
   bool closed = false;
   AcDb::Poly2dType type = mType;

@@ -14,12 +14,4 @@ inline wchar_t* mallocCopy(const std::wstring& text) {
   return copy;
 }
 
-// Attribute tags: not empty, no spaces.
-inline bool isValidTag(const wchar_t* tag) {
-  return tag != nullptr && *tag != 0 && std::wcschr(tag, L' ') == nullptr;
-}
-
-// Attribute flag bits as filed.
-enum AttributeFlags : int { kAttInvisible = 1, kAttConstant = 2, kAttVerifiable = 4, kAttPreset = 8 };
-
 }  // namespace qenacad::ent

@@ -19,6 +19,8 @@ TEST_F(EntityTest, AlignedDimensionMeasuresTheDistanceOfItsPoints) {
   EXPECT_EQ(dim.setNormal(AcGeVector3d::kIdentity), Acad::eInvalidInput);
   EXPECT_EQ(dim.setNormal(AcGeVector3d(0, 0, -3)), Acad::eOk);
   EXPECT_EQ(dim.normal(), AcGeVector3d(0, 0, -1));
+  EXPECT_TRUE(dim.isKindOf(AcDbDimension::desc()));
+  EXPECT_TRUE(dim.isKindOf(AcDbEntity::desc()));
   // New dimensions draw by block.
   EXPECT_TRUE(dim.dimclrd().isByBlock());
   EXPECT_TRUE(dim.dimclre().isByBlock());

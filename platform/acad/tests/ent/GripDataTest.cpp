@@ -57,7 +57,7 @@ TEST(GripData, OwnsItsAlternateBasePointAndAppDataGivenWithADeleter) {
   {
     AcDbGripData grip(AcGePoint3d::kOrigin, nullptr);
     grip.setAlternateBasePoint(new AcGePoint3d(4, 5, 6));
-    grip.setAlternateBasePoint(new AcGePoint3d(7, 8, 9));  // the first is deleted (checked by the sanitizer)
+    grip.setAlternateBasePoint(new AcGePoint3d(7, 8, 9));  // the first one is deleted
     EXPECT_EQ(*grip.alternateBasePoint(), AcGePoint3d(7, 8, 9));
 
     grip.setAppData(new int(1), releaseCounter);

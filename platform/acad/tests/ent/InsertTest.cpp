@@ -289,11 +289,18 @@ TEST_F(Insert, RefusesItselfAndBadArgumentsWithoutChangingAnything) {
   EXPECT_EQ(db->insert(id, L"", source.get()), Acad::eInvalidInput);
   EXPECT_EQ(db->insert(id, L"A<B", source.get()), Acad::eInvalidSymbolTableName);
   EXPECT_EQ(db->insert(id, ACDB_MODEL_SPACE, source.get()), Acad::eDuplicateKey);
+  EXPECT_EQ(db->insert(id, L"outer", source.get()), Acad::eInvalidInput) << "the block would hold itself";
   // An object of the source open for writing would be copied half-made.
   AcDbEntity* open = nullptr;
   ASSERT_EQ(acdbOpenObject(open, wallLine, AcDb::kForWrite), Acad::eOk);
   EXPECT_EQ(db->insert(id, L"Busy", source.get()), Acad::eWasOpenForWrite);
   open->close();
+  // A table of the destination that cannot take the records: nothing is inserted.
+  AcDbLayerTable* layers = nullptr;
+  ASSERT_EQ(db->getLayerTable(layers, AcDb::kForWrite), Acad::eOk);
+  EXPECT_EQ(db->insert(id, L"Locked", source.get()), Acad::eWasOpenForWrite);
+  EXPECT_EQ(db->insert(AcGeMatrix3d(), source.get()), Acad::eWasOpenForWrite);
+  layers->close();
   EXPECT_TRUE(id.isNull());
   EXPECT_EQ(records<AcDbBlockTable>(db.get()).size(), blocks);
   EXPECT_EQ(entitiesOf(db->currentSpaceId()).size(), entities);

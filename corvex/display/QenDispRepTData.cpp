@@ -1,0 +1,3 @@
+#include "corvex/display/QenDispRepTData.h"
+
+QenDispRepTData::~QenDispRepTData() = default;

@@ -1,0 +1,399 @@
+#include "corvex/display/QenStreamAcad.h"
+
+#include "corvex/display/qenDbDispCfg.h"
+#include "corvex/display/qenDispCfgManager.h"
+#include "corvex/display/qenGeoCache.h"
+#include "corvex/display/qenVpDispCfg.h"
+#include "corvex/framework/CorvexDbData.h"
+#include "corvex/framework/CorvexUiWrapper.h"
+
+#include <acad/AcDbDatabase.h>
+#include <acad/AcDbEntity.h>
+#include <acad/AcDbHostApplicationServices.h>
+#include <acad/AcDbPolyline.h>
+#include <acad/AcGeCircArc3d.h>
+#include <acad/AcGeLineSeg3d.h>
+#include <acad/AcGeMatrix3d.h>
+#include <acad/AcGeTol.h>
+#include <acad/AcGiViewportDraw.h>
+#include <acad/AcGiWorldDraw.h>
+
+#include <algorithm>
+#include <cfloat>
+#include <cmath>
+#include <numbers>
+
+namespace {
+
+constexpr double kTwoPi = 2.0 * std::numbers::pi;
+// Segments of a full circle of an object of a drawing, and of any arc.
+constexpr int kMaxSegments = 512;
+constexpr int kMinCircleSegments = 8;
+constexpr int kMinArcSegments = 2;
+
+AcDbDatabase* workingDatabase()
+{
+    AcDbHostApplicationServices* services = acdbHostApplicationServices();
+    return services != nullptr ? services->workingDatabase() : nullptr;
+}
+
+}  // namespace
+
+// ---- construction ----
+
+QenStreamAcad::QenStreamAcad(AcGiViewportDraw* viewportDraw, AcDbObject* object)
+    : m_pObject(object),
+      m_pViewportDraw(viewportDraw),
+      m_pCommonDraw(viewportDraw),
+      m_lastRadius(DBL_MAX)
+{
+    if (m_pCommonDraw != nullptr) {
+        m_regenType = m_pCommonDraw->regenType();
+        if (AcGiContext* context = m_pCommonDraw->context())
+            m_pDb = context->database();
+    }
+    if (m_pDb == nullptr)
+        m_pDb = workingDatabase();
+    AcDbObjectId viewportId;
+    if (m_pViewportDraw != nullptr)
+        viewportId = m_pViewportDraw->viewportObjectId();
+    if (viewportId.isNull())
+        viewportId = CorvexUiWrapper::acedActiveViewportId();
+    openConfigurations(viewportId);
+}
+
+QenStreamAcad::QenStreamAcad(AcGiWorldDraw* worldDraw, AcDbObject* object)
+    : m_pObject(object),
+      m_pWorldDraw(worldDraw),
+      m_pCommonDraw(worldDraw),
+      m_lastRadius(DBL_MAX)
+{
+    if (m_pCommonDraw != nullptr)
+        m_regenType = m_pCommonDraw->regenType();
+    if (object != nullptr)
+        m_pDb = object->database();
+    if (m_pDb == nullptr)
+        m_pDb = workingDatabase();
+    openConfigurations(CorvexUiWrapper::acedActiveViewportId());
+}
+
+void QenStreamAcad::openConfigurations(AcDbObjectId viewportId)
+{
+    if (m_pDb == nullptr)
+        return;
+    m_pDbDispCfg = qenDispCfgManager::getDbDispCfg(m_pDb, AcDb::kForRead);
+    if (CorvexDbData* state = CorvexDbData::instance(m_pDb))
+        m_bHlrActive = state->isHlrCommandActive();
+    m_pVpDispCfg = qenDispCfgManager::getVpDispCfg(m_pDb, viewportId, AcDb::kForRead);
+}
+
+QenStreamAcad::~QenStreamAcad()
+{
+    if (m_pDbDispCfg != nullptr)
+        m_pDbDispCfg->close();
+    if (m_pVpDispCfg != nullptr)
+        m_pVpDispCfg->close();
+}
+
+double QenStreamAcad::deviation(AcGiDeviationType type, const AcGePoint3d& point) const
+{
+    return m_pCommonDraw != nullptr ? m_pCommonDraw->deviation(type, point) : 0.0;
+}
+
+void QenStreamAcad::setObject(AcDbObject* object) { m_pObject = object; }
+
+// ---- geometry ----
+
+bool QenStreamAcad::shell(std::uint32_t numVertices, const AcGePoint3d* vertices, std::uint32_t faceListSize,
+                          const std::int32_t* faceList, const AcGiEdgeData* edgeData, const AcGiFaceData* faceData,
+                          const AcGiVertexData* vertexData, const resbuf* extraData) const
+{
+    return m_pCommonDraw->rawGeometry()->shell(numVertices, vertices, faceListSize, faceList, edgeData, faceData,
+                                               vertexData, extraData, true);
+}
+
+bool QenStreamAcad::text(const AcGePoint3d& position, const AcGeVector3d& normal, const AcGeVector3d& direction,
+                         double height, double width, double oblique, const wchar_t* message) const
+{
+    return m_pCommonDraw->rawGeometry()->text(position, normal, direction, height, width, oblique, message);
+}
+
+bool QenStreamAcad::mesh(std::uint32_t rows, std::uint32_t columns, const AcGePoint3d* vertices,
+                         const AcGiEdgeData* edgeData, const AcGiFaceData* faceData,
+                         const AcGiVertexData* vertexData) const
+{
+    return m_pCommonDraw->rawGeometry()->mesh(rows, columns, vertices, edgeData, faceData, vertexData, true);
+}
+
+bool QenStreamAcad::pline(const AcDbPolyline& polyline, std::uint32_t fromIndex, std::uint32_t numSegments) const
+{
+    const unsigned int vertices = polyline.numVerts();
+    const unsigned int segments = vertices < 2 ? 0 : (polyline.isClosed() ? vertices : vertices - 1);
+    if (fromIndex >= segments)
+        return false;
+    const unsigned int end =
+        numSegments == 0 ? segments : static_cast<unsigned int>(std::min<std::uint64_t>(
+                                          segments, std::uint64_t{fromIndex} + numSegments));
+    AcGiGeometry* geometry = m_pCommonDraw->rawGeometry();
+    const AcGeVector3d normal = polyline.normal();
+    std::vector<AcGePoint3d> run;
+    const auto flush = [&]() {
+        const bool stop = run.size() >= 2 &&
+                          geometry->polyline(static_cast<std::uint32_t>(run.size()), run.data(), &normal, -1);
+        run.clear();
+        return stop;
+    };
+    for (unsigned int i = fromIndex; i < end; ++i) {
+        switch (polyline.segType(i)) {
+        case AcDbPolyline::kLine: {
+            AcGeLineSeg3d line;
+            if (polyline.getLineSegAt(i, line) != Acad::eOk)
+                break;
+            if (run.empty())
+                run.push_back(line.startPoint());
+            run.push_back(line.endPoint());
+            break;
+        }
+        case AcDbPolyline::kArc: {
+            AcGeCircArc3d arc;
+            if (polyline.getArcSegAt(i, arc) != Acad::eOk)
+                break;
+            if (flush())
+                return true;
+            const AcGeVector3d start = arc.startPoint() - arc.center();
+            if (geometry->circularArc(arc.center(), arc.radius(), arc.normal(), start.normal(),
+                                      arc.endAng() - arc.startAng()))
+                return true;
+            break;
+        }
+        default:  // coincident points, a single point, nothing
+            break;
+        }
+    }
+    return flush();
+}
+
+bool QenStreamAcad::circle(const AcGePoint3d& first, const AcGePoint3d& second, const AcGePoint3d& third) const
+{
+    return m_pCommonDraw->rawGeometry()->circle(first, second, third);
+}
+
+bool QenStreamAcad::circle(const AcGePoint3d& center, double radius, const AcGeVector3d& normal) const
+{
+    return m_pCommonDraw->rawGeometry()->circle(center, radius, normal);
+}
+
+bool QenStreamAcad::circularArc(const AcGePoint3d& start, const AcGePoint3d& point, const AcGePoint3d& end,
+                                AcGiArcType arcType) const
+{
+    return m_pCommonDraw->rawGeometry()->circularArc(start, point, end, arcType);
+}
+
+bool QenStreamAcad::circularArc(const AcGePoint3d& center, double radius, const AcGeVector3d& normal,
+                                const AcGeVector3d& startVector, double sweepAngle, AcGiArcType arcType) const
+{
+    return m_pCommonDraw->rawGeometry()->circularArc(center, radius, normal, startVector, sweepAngle, arcType);
+}
+
+bool QenStreamAcad::polyline(std::uint32_t numPoints, const AcGePoint3d* points, const AcGeVector3d* normal,
+                             AcGsMarker baseSubEntMarker) const
+{
+    return m_pCommonDraw->rawGeometry()->polyline(numPoints, points, normal, baseSubEntMarker);
+}
+
+bool QenStreamAcad::polygon(std::uint32_t numPoints, const AcGePoint3d* points) const
+{
+    return m_pCommonDraw->rawGeometry()->polygon(numPoints, points);
+}
+
+bool QenStreamAcad::text(const AcGePoint3d& position, const AcGeVector3d& normal, const AcGeVector3d& direction,
+                         const wchar_t* message, std::int32_t length, bool raw, const AcGiTextStyle& textStyle) const
+{
+    return m_pCommonDraw->rawGeometry()->text(position, normal, direction, message, length, raw, textStyle);
+}
+
+bool QenStreamAcad::xline(const AcGePoint3d& first, const AcGePoint3d& second) const
+{
+    return m_pCommonDraw->rawGeometry()->xline(first, second);
+}
+
+bool QenStreamAcad::ray(const AcGePoint3d& basePoint, const AcGePoint3d& throughPoint) const
+{
+    return m_pCommonDraw->rawGeometry()->ray(basePoint, throughPoint);
+}
+
+bool QenStreamAcad::line(const AcGePoint3d& first, const AcGePoint3d& second) const
+{
+    const AcGePoint3d points[2] = {first, second};
+    return m_pCommonDraw->rawGeometry()->polyline(2, points, nullptr, -1);
+}
+
+bool QenStreamAcad::cachedLine(const AcGePoint3d& first, const AcGePoint3d& second) const
+{
+    if (first.isEqualTo(second))
+        return true;
+    qenPointBuffer points(new AcGePoint3d[2]{first, second});
+    return qenGeoCache::polyline(m_pGeoCache, *m_pCommonDraw->rawGeometry(), 2, std::move(points), nullptr, -1);
+}
+
+// ---- traits ----
+
+template <class T>
+int QenStreamAcad::pop(std::vector<T>& stack)
+{
+    if (!stack.empty())
+        stack.pop_back();
+    return static_cast<int>(stack.size());
+}
+
+void QenStreamAcad::setTraitsFromEntity(const AcDbEntity* entity)
+{
+    if (entity == nullptr)
+        return;
+    pushLayer(entity->layerId());
+    pushTrueColor(entity->entityColor());
+    pushLinetype(entity->linetypeId());
+    pushLineWeight(entity->lineWeight());
+    pushLinetypeScale(entity->linetypeScale());
+}
+
+void QenStreamAcad::popTraitsFromEntity()
+{
+    popLayer();
+    popTrueColor();
+    popLinetype();
+    popLineWeight();
+    popLinetypeScale();
+}
+
+void QenStreamAcad::pushLayer(AcDbObjectId layerId)
+{
+    m_pCommonDraw->subEntityTraits().setLayer(layerId);
+    m_layers.push_back(layerId);
+}
+int QenStreamAcad::popLayer() { return pop(m_layers); }
+
+void QenStreamAcad::pushColor(std::uint16_t colorIndex)
+{
+    m_pCommonDraw->subEntityTraits().setColor(colorIndex);
+    m_colors.push_back(colorIndex);
+}
+int QenStreamAcad::popColor() { return pop(m_colors); }
+
+void QenStreamAcad::pushTrueColor(const AcCmEntityColor& color)
+{
+    m_pCommonDraw->subEntityTraits().setTrueColor(color);
+    m_trueColors.push_back(color);
+}
+int QenStreamAcad::popTrueColor() { return pop(m_trueColors); }
+
+void QenStreamAcad::pushLinetype(AcDbObjectId linetypeId)
+{
+    m_pCommonDraw->subEntityTraits().setLineType(linetypeId);
+    m_linetypes.push_back(linetypeId);
+}
+int QenStreamAcad::popLinetype() { return pop(m_linetypes); }
+
+void QenStreamAcad::pushLineWeight(AcDb::LineWeight lineWeight)
+{
+    m_pCommonDraw->subEntityTraits().setLineWeight(lineWeight);
+    m_lineWeights.push_back(lineWeight);
+}
+int QenStreamAcad::popLineWeight() { return pop(m_lineWeights); }
+
+void QenStreamAcad::pushLinetypeScale(double scale)
+{
+    m_pCommonDraw->subEntityTraits().setLineTypeScale(scale);
+    m_linetypeScales.push_back(scale);
+}
+int QenStreamAcad::popLinetypeScale() { return pop(m_linetypeScales); }
+
+void QenStreamAcad::pushFillType(AcGiFillType fillType)
+{
+    m_pCommonDraw->subEntityTraits().setFillType(fillType);
+    m_fillTypes.push_back(fillType);
+}
+int QenStreamAcad::popFillType() { return pop(m_fillTypes); }
+
+void QenStreamAcad::pushSelectionMarker(AcGsMarker marker)
+{
+    m_pCommonDraw->subEntityTraits().setSelectionMarker(marker);
+    m_selectionMarkers.push_back(marker);
+}
+int QenStreamAcad::popSelectionMarker() { return pop(m_selectionMarkers); }
+
+double QenStreamAcad::thickness() const { return m_pCommonDraw->subEntityTraits().thickness(); }
+
+void QenStreamAcad::setThickness(double thickness) { m_pCommonDraw->subEntityTraits().setThickness(thickness); }
+
+// ---- view ----
+
+AcGeVector3d& QenStreamAcad::viewDirection(AcGeVector3d& result) const
+{
+    result = AcGeVector3d::kZAxis;
+    if (m_pViewportDraw != nullptr) {
+        const AcGiViewport& viewport = m_pViewportDraw->viewport();
+        AcGePoint3d camera;
+        AcGePoint3d target;
+        viewport.getCameraLocation(camera);
+        viewport.getCameraTarget(target);
+        result = (camera - target).normal();
+        if (result.isZeroLength())
+            result = viewport.viewDir().normal();
+    }
+    AcGeMatrix3d worldToModel;
+    m_pCommonDraw->rawGeometry()->getWorldToModelTransform(worldToModel);
+    result.transformBy(worldToModel);
+    result.normalize();
+    return result;
+}
+
+// ---- segment counts ----
+
+void QenStreamAcad::calcSegments(const AcGePoint3d& center, double radius, int& segments, double& step)
+{
+    if (radius == m_lastRadius) {
+        segments = m_lastSegments;
+        step = m_lastStep;
+        return;
+    }
+    int cap = (m_pObject != nullptr && !m_pObject->objectId().isNull()) ? kMaxSegments
+                                                                          : qenDispCfgManager::maxSegmentsForJigging();
+    if (m_pVpDispCfg != nullptr && m_pVpDispCfg->isSegmentRestrictionActive() != 0 &&
+        cap >= m_pVpDispCfg->getRestrictedSegments())
+        cap = m_pVpDispCfg->getRestrictedSegments();
+
+    // Half the segments whose chords stay within the deviation, in floating point so that a zero
+    // deviation (angle 0) or a degenerate radius never reaches the integer conversion unbounded.
+    double half = cap;
+    if (radius > 0.0 && std::isfinite(radius)) {
+        const double d = deviation(kAcGiMaxDevForFacet, center);
+        const double angle = std::acos(std::max(radius - d, DBL_MIN) / radius);
+        if (angle > 0.0)  // false for NaN too
+            half = std::floor(std::ceil(kTwoPi / angle) / 2.0);
+    } else {
+        half = 0.0;
+    }
+    const double limited = std::min(half, static_cast<double>(cap));
+    int count = static_cast<int>(std::ceil(std::max(limited, 0.0) * 0.25)) * 4;
+    count = std::max(count, kMinCircleSegments);
+
+    segments = count;
+    step = kTwoPi / count;
+    m_lastRadius = radius;
+    m_lastSegments = segments;
+    m_lastStep = step;
+}
+
+void QenStreamAcad::calcSegments(const AcGePoint3d& center, double radius, double sweep, int& segments,
+                                 double& step)
+{
+    int circleSegments = 0;
+    double circleStep = 0.0;
+    calcSegments(center, radius, circleSegments, circleStep);
+    double count = 2.0 * std::ceil(sweep / circleStep * 0.5);
+    if (!(count >= kMinArcSegments))  // also NaN
+        count = kMinArcSegments;
+    segments = static_cast<int>(std::min(count, static_cast<double>(kMaxSegments)));
+    step = sweep / segments;
+}

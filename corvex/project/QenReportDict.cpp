@@ -1,0 +1,222 @@
+#include "corvex/project/QenReportDict.h"
+
+#include "corvex/display/CorvexAppDescription.h"
+#include "corvex/framework/CorvexModule.h"
+#include "corvex/framework/QenRxClassDecorator.h"
+#include "corvex/project/qenProjectDxfFiling.h"
+
+#include <acad/AcDbDatabase.h>
+#include <acad/AcDbDictionary.h>
+#include <acad/AcDbDwgFiler.h>
+
+#include <memory>
+
+QEN_RX_DXF_DEFINE_MEMBERS(QenReportDict, AcDbObject, L"QenReportDict", kCorvexAppDescription)
+QEN_RX_DECLARE_CLASS(QenReportDict, AcDbObject, hCorvexInstance);
+
+namespace {
+
+constexpr int kCurrentVersion = 1;
+constexpr int kEntryAttempts = 10;
+
+bool sameIds(const AcDbObjectIdArray& a, const AcDbObjectIdArray& b)
+{
+    if (a.length() != b.length())
+        return false;
+    for (int i = 0; i < a.length(); ++i)
+        if (a[i] != b[i])
+            return false;
+    return true;
+}
+
+}  // namespace
+
+QenReportDict::QenReportDict() = default;
+QenReportDict::~QenReportDict() = default;
+
+AcDbObjectId QenReportDict::getInstanceId(AcDbDatabase* db)
+{
+    AcDbDictionary* nod = nullptr;
+    if (db == nullptr || db->getNamedObjectsDictionary(nod, AcDb::kForRead) != Acad::eOk)
+        return AcDbObjectId::kNull;
+    AcDbObjectId id;
+    const Acad::ErrorStatus found = nod->getAt(kDictName, id);
+    if (found != Acad::eKeyNotFound) {
+        nod->close();
+        return found == Acad::eOk ? id : AcDbObjectId::kNull;
+    }
+    auto container = std::make_unique<QenReportDict>();
+    bool added = false;
+    for (int attempt = 0; attempt < kEntryAttempts && !added; ++attempt) {
+        const Acad::ErrorStatus upgraded = nod->upgradeOpen();
+        if (upgraded != Acad::eOk && upgraded != Acad::eWasOpenForWrite)
+            continue;
+        const Acad::ErrorStatus es = nod->setAt(kDictName, container.get(), id);
+        if (es == Acad::eOk)
+            added = true;
+        else if (es != Acad::eHandleInUse)
+            break;
+    }
+    if (added) {
+        container.release()->close();
+        if (nod->getAt(kDictName, id) != Acad::eOk)
+            id.setNull();
+    } else {
+        id.setNull();
+    }
+    nod->close();
+    return id;
+}
+
+QenReportDict* QenReportDict::getInstance(AcDbDatabase* db, AcDb::OpenMode mode)
+{
+    const AcDbObjectId id = getInstanceId(db);
+    QenReportDict* container = nullptr;
+    if (id.isNull() || acdbOpenObject(container, id, mode) != Acad::eOk)
+        return nullptr;
+    return container;
+}
+
+QenReports::enReportRetVal QenReportDict::findEqual(const CString& group, const CString& text,
+                                                    QenReports::enReportType type, const AcDbObjectIdArray& ids,
+                                                    const AcGePoint3d& point) const
+{
+    for (const AcDbObjectId& reportId : m_reportIds) {
+        QenReportRecord* report = nullptr;
+        if (acdbOpenObject(report, reportId, AcDb::kForRead) != Acad::eOk)
+            continue;
+        bool equal = report->group() == group && report->text() == text && report->type() == type;
+        if (equal) {
+            const AcDbObjectIdArray& objects = report->objectIds();
+            if (ids.isEmpty())
+                equal = report->point().isEqualTo(point);
+            else if (ids.length() == 1)
+                equal = report->point().isEqualTo(point) && (objects.isEmpty() || objects[0] == ids[0]);
+            else
+                equal = sameIds(objects, ids);
+        }
+        const bool accepted = report->isAccepted();
+        report->close();
+        if (equal)
+            return accepted ? QenReports::eReportExistsAccepted : QenReports::eReportExists;
+    }
+    return QenReports::eReportAdded;
+}
+
+AcDbObjectId QenReportDict::appendReport(const CString& group, const CString& text, const CString& detail,
+                                         QenReports::enReportType type, const AcDbObjectIdArray& ids,
+                                         const AcGePoint3d& point, int tag)
+{
+    AcDbDatabase* db = database();
+    if (db == nullptr)
+        return AcDbObjectId::kNull;
+    assertWriteEnabled();
+    auto report = std::make_unique<QenReportRecord>();
+    report->setGroup(group);
+    report->setText(text);
+    report->setDetail(detail);
+    report->setType(type);
+    report->setPoint(point);
+    report->setObjectIds(ids);
+    report->setAccepted(false);
+    report->setTag(tag);
+    AcDbObjectId id;
+    if (db->addAcDbObject(id, report.get()) != Acad::eOk)
+        return AcDbObjectId::kNull;
+    QenReportRecord* added = report.release();
+    added->setOwnerId(objectId());
+    added->close();
+    m_reportIds.append(id);
+    return id;
+}
+
+QenReports::enReportRetVal QenReportDict::addReport(const CString& group, const CString& text, const CString& detail,
+                                                    QenReports::enReportType type, const AcDbObjectIdArray& ids,
+                                                    const AcGePoint3d& point, int tag)
+{
+    assertReadEnabled();
+    const QenReports::enReportRetVal existing = findEqual(group, text, type, ids, point);
+    if (existing != QenReports::eReportAdded)
+        return existing;
+    appendReport(group, text, detail, type, ids, point, tag);
+    return QenReports::eReportAdded;
+}
+
+AcDbObjectId QenReportDict::addReport(const CString& group, const CString& text, const CString& detail,
+                                      QenReports::enReportType type, const AcGePoint3d& point, AcDbObjectId objectId,
+                                      int tag)
+{
+    assertReadEnabled();
+    AcDbObjectIdArray ids;
+    if (!objectId.isNull() && objectId.isValid())
+        ids.append(objectId);
+    if (findEqual(group, text, type, ids, point) != QenReports::eReportAdded)
+        return AcDbObjectId::kNull;
+    return appendReport(group, text, detail, type, ids, point, tag);
+}
+
+const AcDbObjectIdArray& QenReportDict::reportIds() const
+{
+    assertReadEnabled();
+    return m_reportIds;
+}
+
+int QenReportDict::fileVersion() const
+{
+    assertReadEnabled();
+    return m_fileVersion;
+}
+
+Acad::ErrorStatus QenReportDict::dwgOutFields(AcDbDwgFiler* filer) const
+{
+    assertReadEnabled();
+    const Acad::ErrorStatus es = AcDbObject::dwgOutFields(filer);
+    if (es != Acad::eOk)
+        return es;
+    filer->writeInt32(kCurrentVersion);
+    filer->writeInt32(m_reportIds.length());
+    for (const AcDbObjectId& id : m_reportIds)
+        filer->writeHardOwnershipId(id);
+    return filer->filerStatus();
+}
+
+Acad::ErrorStatus QenReportDict::dwgInFields(AcDbDwgFiler* filer)
+{
+    assertWriteEnabled();
+    Acad::ErrorStatus es = AcDbObject::dwgInFields(filer);
+    if (es != Acad::eOk)
+        return es;
+    std::int32_t version = 0;
+    if ((es = filer->readInt32(&version)) != Acad::eOk)
+        return es;
+    if (version != kCurrentVersion)
+        return Acad::eMakeMeProxy;
+    m_fileVersion = version;
+    std::int32_t count = 0;
+    if ((es = filer->readInt32(&count)) != Acad::eOk)
+        return es;
+    m_reportIds.setLogicalLength(0);
+    for (std::int32_t i = 0; i < count; ++i) {
+        AcDbHardOwnershipId id;
+        if (filer->readHardOwnershipId(&id) != Acad::eOk)
+            break;
+        m_reportIds.append(id);
+    }
+    return filer->filerStatus();
+}
+
+Acad::ErrorStatus QenReportDict::dxfOutFields(AcDbDxfFiler* filer) const
+{
+    assertReadEnabled();
+    return qenProjectDxfFiling::dxfOut(*this, filer, L"QenReportDict", kCurrentVersion);
+}
+
+Acad::ErrorStatus QenReportDict::dxfInFields(AcDbDxfFiler* filer)
+{
+    assertWriteEnabled();
+    int version = 0;
+    const Acad::ErrorStatus es = qenProjectDxfFiling::dxfIn(*this, filer, L"QenReportDict", kCurrentVersion, version);
+    if (es == Acad::eOk)
+        m_fileVersion = version;
+    return es;
+}

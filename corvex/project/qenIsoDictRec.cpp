@@ -1,0 +1,230 @@
+#include "corvex/project/qenIsoDictRec.h"
+
+#include "corvex/display/CorvexAppDescription.h"
+#include "corvex/framework/CorvexModule.h"
+#include "corvex/framework/QenRxClassDecorator.h"
+#include "corvex/project/qenLayerPartFiling.h"
+
+#include <acad/AcDbDwgFiler.h>
+#include <acad/AcDbDxfFiler.h>
+
+#include <string>
+
+QEN_RX_DXF_DEFINE_MEMBERS(qenIsoDictRec, AcDbObject, L"qenIsoDictRec", kCorvexAppDescription)
+QEN_RX_DECLARE_CLASS(qenIsoDictRec, AcDbObject, hCorvexInstance);
+
+namespace {
+
+constexpr std::int32_t kCurrentVersion = 1;
+constexpr const wchar_t* kClassName = L"qenIsoDictRec";
+constexpr const wchar_t* kLfdm = L"lfdm";
+constexpr const wchar_t* kM2 = L"m2";
+
+}  // namespace
+
+qenIsoDictRec::qenIsoDictRec() = default;
+qenIsoDictRec::~qenIsoDictRec() = default;
+
+int qenIsoDictRec::version() const
+{
+    assertReadEnabled();
+    return m_version;
+}
+
+CString qenIsoDictRec::kurzBezeichnung() const
+{
+    assertReadEnabled();
+    return m_kurzBezeichnung;
+}
+
+void qenIsoDictRec::setKurzBezeichnung(const CString& text)
+{
+    assertWriteEnabled();
+    m_kurzBezeichnung = text;
+}
+
+CString qenIsoDictRec::langBezeichnung() const
+{
+    assertReadEnabled();
+    return m_langBezeichnung;
+}
+
+void qenIsoDictRec::setLangBezeichnung(const CString& text)
+{
+    assertWriteEnabled();
+    m_langBezeichnung = text;
+}
+
+qenIsoDictRec::enAusgabeTyp qenIsoDictRec::ausgabeTyp() const
+{
+    assertReadEnabled();
+    return m_ausgabeTyp == kLfdm ? eLfdm : eM2;
+}
+
+void qenIsoDictRec::setAusgabeTyp(int type)
+{
+    if (type != eLfdm && type != eM2)
+        return;
+    assertWriteEnabled();
+    m_ausgabeTyp = type == eLfdm ? kLfdm : kM2;
+}
+
+AcCmColor qenIsoDictRec::color() const
+{
+    assertReadEnabled();
+    return m_color;
+}
+
+void qenIsoDictRec::setColor(const AcCmColor& color)
+{
+    assertWriteEnabled();
+    m_color = color;
+}
+
+const AcCmColor* qenIsoDictRec::colorPtr() const
+{
+    assertReadEnabled();
+    return &m_color;
+}
+
+AcDb::LineWeight qenIsoDictRec::lineWeight() const
+{
+    assertReadEnabled();
+    return static_cast<AcDb::LineWeight>(m_lineWeight);
+}
+
+void qenIsoDictRec::setLineWeight(AcDb::LineWeight weight)
+{
+    assertWriteEnabled();
+    m_lineWeight = weight;
+}
+
+AcDbObjectId qenIsoDictRec::linetypeId() const
+{
+    assertReadEnabled();
+    return m_linetypeId;
+}
+
+void qenIsoDictRec::setLinetypeId(AcDbObjectId id)
+{
+    assertWriteEnabled();
+    m_linetypeId = id;
+}
+
+AcDbObjectId qenIsoDictRec::materialId() const
+{
+    assertReadEnabled();
+    return m_materialId;
+}
+
+void qenIsoDictRec::setMaterialId(AcDbObjectId id)
+{
+    assertWriteEnabled();
+    m_materialId = id;
+}
+
+double qenIsoDictRec::lambda() const
+{
+    assertReadEnabled();
+    return m_lambda;
+}
+
+void qenIsoDictRec::setLambda(double value)
+{
+    assertWriteEnabled();
+    m_lambda = value;
+}
+
+double qenIsoDictRec::weight() const
+{
+    assertReadEnabled();
+    return m_weight;
+}
+
+void qenIsoDictRec::setWeight(double value)
+{
+    assertWriteEnabled();
+    m_weight = value;
+}
+
+Acad::ErrorStatus qenIsoDictRec::dwgOutFields(AcDbDwgFiler* filer) const
+{
+    assertReadEnabled();
+    Acad::ErrorStatus es = AcDbObject::dwgOutFields(filer);
+    if (es != Acad::eOk)
+        return es;
+    filer->writeInt32(kCurrentVersion);
+    filer->writeString(m_kurzBezeichnung.GetString());
+    filer->writeString(m_langBezeichnung.GetString());
+    filer->writeString(m_ausgabeTyp.GetString());
+    if ((es = m_color.dwgOut(filer)) != Acad::eOk)
+        return es;
+    filer->writeInt32(m_lineWeight);
+    filer->writeHardPointerId(AcDbHardPointerId(m_linetypeId));
+    filer->writeHardPointerId(AcDbHardPointerId(m_materialId));
+    filer->writeDouble(m_reserved);
+    filer->writeDouble(m_lambda);
+    filer->writeDouble(m_weight);
+    return filer->filerStatus();
+}
+
+Acad::ErrorStatus qenIsoDictRec::dwgInFields(AcDbDwgFiler* filer)
+{
+    assertWriteEnabled();
+    Acad::ErrorStatus es = AcDbObject::dwgInFields(filer);
+    if (es != Acad::eOk)
+        return es;
+    std::int32_t version = 0;
+    if ((es = filer->readInt32(&version)) != Acad::eOk)
+        return es;
+    if (version != kCurrentVersion)
+        return Acad::eMakeMeProxy;
+    std::wstring shortName, longName, outputType;
+    AcCmColor color;
+    std::int32_t weight = 0;
+    AcDbHardPointerId linetype, material;
+    double reserved = 0.0, lambda = 0.0, kindWeight = 0.0;
+    if ((es = filer->readString(shortName)) != Acad::eOk || (es = filer->readString(longName)) != Acad::eOk ||
+        (es = filer->readString(outputType)) != Acad::eOk || (es = color.dwgIn(filer)) != Acad::eOk ||
+        (es = filer->readInt32(&weight)) != Acad::eOk || (es = filer->readHardPointerId(&linetype)) != Acad::eOk ||
+        (es = filer->readHardPointerId(&material)) != Acad::eOk || (es = filer->readDouble(&reserved)) != Acad::eOk ||
+        (es = filer->readDouble(&lambda)) != Acad::eOk || (es = filer->readDouble(&kindWeight)) != Acad::eOk)
+        return es;
+    m_version = version;
+    m_kurzBezeichnung = CString(shortName);
+    m_langBezeichnung = CString(longName);
+    m_ausgabeTyp = CString(outputType);
+    m_color = color;
+    m_lineWeight = weight;
+    m_linetypeId = linetype;
+    m_materialId = material;
+    m_reserved = reserved;
+    m_lambda = lambda;
+    m_weight = kindWeight;
+    return Acad::eOk;
+}
+
+Acad::ErrorStatus qenIsoDictRec::dxfOutFields(AcDbDxfFiler* filer) const
+{
+    assertReadEnabled();
+    if (filer->filerType() == AcDb::kFileFiler)
+        return Acad::eNotImplementedYet;
+    const Acad::ErrorStatus es = AcDbObject::dxfOutFields(filer);
+    if (es != Acad::eOk)
+        return es;
+    return qenLayerPartFiling::dxfOutHead(filer, kClassName, kCurrentVersion);
+}
+
+Acad::ErrorStatus qenIsoDictRec::dxfInFields(AcDbDxfFiler* filer)
+{
+    assertWriteEnabled();
+    std::int32_t version = 0;
+    if (filer->filerType() == AcDb::kFileFiler)
+        return qenLayerPartFiling::dxfInHead(filer, kClassName, kCurrentVersion, version);
+    Acad::ErrorStatus es = AcDbObject::dxfInFields(filer);
+    if (es != Acad::eOk || (es = qenLayerPartFiling::dxfInHead(filer, kClassName, kCurrentVersion, version)) !=
+                               Acad::eOk)
+        return es;
+    m_version = version;
+    return Acad::eOk;
+}
