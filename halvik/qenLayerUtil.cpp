@@ -2,7 +2,7 @@
 
 #include "halvik/qenLineTypeUtil.h"
 
-#include <acad/AcDbBlockReference.h>
+#include <acad/AcDbBlockTableRecord.h>
 #include <acad/AcDbDatabase.h>
 #include <acad/AcDbHostApplicationServices.h>
 #include <acad/AcDbSymbolTable.h>
@@ -12,7 +12,6 @@
 
 #include <algorithm>
 #include <memory>
-#include <set>
 #include <string>
 #include <vector>
 
@@ -53,29 +52,18 @@ AcDbObjectId layerLinetype(AcDbDatabase* database, const wchar_t* linetype, bool
     return continuousLinetype(database);
 }
 
-// Every live block reference of the drawing to one of the blocks, in block table order.
-std::vector<AcDbObjectId> blockReferencesTo(AcDbDatabase* database, const std::set<AcDbObjectId>& blocks)
+// Every live block reference to one of the blocks, block by block.
+std::vector<AcDbObjectId> blockReferencesTo(const std::vector<AcDbObjectId>& blocks)
 {
     std::vector<AcDbObjectId> references;
-    AcDbBlockTable* table = nullptr;
-    if (blocks.empty() || database->getBlockTable(table, AcDb::kForRead) != Acad::eOk)
-        return references;
-    const std::vector<AcDbObjectId> blockIds = table->recordIds();
-    table->close();
-    for (const AcDbObjectId& blockId : blockIds) {
+    for (const AcDbObjectId& blockId : blocks) {
         AcDbBlockTableRecord* block = nullptr;
         if (acdbOpenObject(block, blockId, AcDb::kForRead) != Acad::eOk)
             continue;
-        const std::vector<AcDbObjectId> entityIds = block->entityIds();
+        AcDbObjectIdArray ids;
+        if (block->getBlockReferenceIds(ids) == Acad::eOk)
+            references.insert(references.end(), ids.begin(), ids.end());
         block->close();
-        for (const AcDbObjectId& entityId : entityIds) {
-            AcDbBlockReference* reference = nullptr;
-            if (acdbOpenObject(reference, entityId, AcDb::kForRead) != Acad::eOk)
-                continue;
-            if (blocks.count(reference->blockTableRecord()) != 0)
-                references.push_back(entityId);
-            reference->close();
-        }
     }
     return references;
 }
@@ -123,6 +111,7 @@ int qenLayerUtil::addLayer(const wchar_t* name, const wchar_t* linetype, AcDb::L
         }
         layer->setIsFrozen((stateBits & kFrozen) != 0);
         layer->setIsOff((stateBits & kOff) != 0);
+        layer->setVPDFLT((stateBits & kFrozenInNewViewports) != 0);
         layer->setIsLocked((stateBits & kLocked) != 0);
         layer->setColor(color);
         if (!linetypeId.isNull())
@@ -141,6 +130,8 @@ int qenLayerUtil::addLayer(const wchar_t* name, const wchar_t* linetype, AcDb::L
                 layer->setIsFrozen(false);
             if (layer->isOff() && (stateBits & kOff) == 0)
                 layer->setIsOff(false);
+            if (layer->isVPDFLT() && (stateBits & kFrozenInNewViewports) == 0)
+                layer->setVPDFLT(false);
             if (layer->isLocked() && (stateBits & kLocked) == 0)
                 layer->setIsLocked(false);
             layer->close();
@@ -175,6 +166,7 @@ int qenLayerUtil::modifyLayer(const wchar_t* name, const wchar_t* linetype, AcDb
         layer->setIsOff((stateBits & kOff) != 0);
         layer->setIsFrozen((stateBits & kFrozen) != 0);
         layer->setIsLocked((stateBits & kLocked) != 0);
+        layer->setVPDFLT((stateBits & kFrozenInNewViewports) != 0);
     }
     if (!color.isNone())
         layer->setColor(color);
@@ -373,11 +365,11 @@ void qenLayerUtil::beforeEnsureVisibility(int mode, AcDbDatabase* database, cons
         return;
     AcDbXrefGraph graph;
     if (database != nullptr && acdbGetHostDwgXrefGraph(database, graph) == Acad::eOk) {
-        std::set<AcDbObjectId> xrefBlocks;
+        std::vector<AcDbObjectId> xrefBlocks;
         for (int i = 0; i < graph.numNodes(); ++i)
             if (!graph.xrefNode(i)->btrId().isNull())
-                xrefBlocks.insert(graph.xrefNode(i)->btrId());
-        for (const AcDbObjectId& referenceId : blockReferencesTo(database, xrefBlocks)) {
+                xrefBlocks.push_back(graph.xrefNode(i)->btrId());
+        for (const AcDbObjectId& referenceId : blockReferencesTo(xrefBlocks)) {
             AcDbEntity* reference = nullptr;
             if (acdbOpenObject(reference, referenceId, AcDb::kForRead) != Acad::eOk)
                 continue;

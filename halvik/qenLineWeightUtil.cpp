@@ -2,6 +2,7 @@
 
 #include "halvik/HalvikModule.h"
 
+#include <acad/AcDbEntityTypes.h>
 #include <halcore/CTranslationManager.h>
 #include <mfc/AfxControls.h>
 
@@ -11,8 +12,7 @@
 
 namespace {
 
-constexpr std::array<int, 24> kStandardWeights
-    = { 0, 5, 9, 13, 15, 18, 20, 25, 30, 35, 40, 50, 53, 60, 70, 80, 90, 100, 106, 120, 140, 158, 200, 211 };
+using qenacad::kStandardLineWeights;
 constexpr std::array<AcDb::LineWeight, 3> kSpecialWeights
     = { AcDb::kLnWtByLayer, AcDb::kLnWtByBlock, AcDb::kLnWtByLwDefault };
 constexpr std::array<const wchar_t*, 3> kSpecialTexts = { L"VonLayer", L"VonBlock", L"Standard" };
@@ -25,13 +25,13 @@ CString translated(const wchar_t* text)
 // Hundredths of a millimetre (truncated) to the standard weight it falls to.
 AcDb::LineWeight mapHundredths(long long v)
 {
-    for (std::size_t i = 1; i < kStandardWeights.size(); ++i) {
-        if (kStandardWeights[i] >= v) {
-            const int middle = (kStandardWeights[i - 1] + kStandardWeights[i]) / 2;
-            return static_cast<AcDb::LineWeight>(v < middle ? kStandardWeights[i - 1] : kStandardWeights[i]);
+    for (std::size_t i = 1; i < kStandardLineWeights.size(); ++i) {
+        if (kStandardLineWeights[i] >= v) {
+            const int middle = (kStandardLineWeights[i - 1] + kStandardLineWeights[i]) / 2;
+            return v < middle ? kStandardLineWeights[i - 1] : kStandardLineWeights[i];
         }
     }
-    return static_cast<AcDb::LineWeight>(kStandardWeights.back());
+    return kStandardLineWeights.back();
 }
 
 AcDb::LineWeight mapMillimetres(double millimetres)
@@ -83,8 +83,8 @@ void getAllWeightNames(CStringArray& names, bool withSpecial)
     if (withSpecial)
         for (const wchar_t* text : kSpecialTexts)
             names.Add(translated(text));
-    for (const int weight : kStandardWeights)
-        names.Add(getWeightName(static_cast<AcDb::LineWeight>(weight)));
+    for (const AcDb::LineWeight weight : kStandardLineWeights)
+        names.Add(getWeightName(weight));
 }
 
 void fillAllWeights(CComboBox& comboBox, bool withSpecial)
@@ -97,8 +97,8 @@ void fillAllWeights(CComboBox& comboBox, bool withSpecial)
     if (withSpecial)
         for (const AcDb::LineWeight weight : kSpecialWeights)
             add(weight);
-    for (const int weight : kStandardWeights)
-        add(static_cast<AcDb::LineWeight>(weight));
+    for (const AcDb::LineWeight weight : kStandardLineWeights)
+        add(weight);
 }
 
 } // namespace qenLineWeightUtil

@@ -37,6 +37,49 @@ void BM_CreateOpenClose(benchmark::State& state) {
 }
 BENCHMARK(BM_CreateOpenClose)->Arg(kManyObjects)->Unit(benchmark::kMillisecond)->Iterations(3);
 
+// One dictionary growing by an open, setAt and close per entry; with an undo group open (one
+// command) when range(1) is set. Each open for write keeps the dictionary's state for cancel.
+void BM_DictionaryOpenSetAtClose(benchmark::State& state) {
+  const int n = static_cast<int>(state.range(0));
+  const bool inCommand = state.range(1) != 0;
+  std::vector<std::wstring> keys;
+  keys.reserve(static_cast<std::size_t>(n));
+  for (int i = 0; i < n; ++i) keys.push_back(L"VAR_" + std::to_wstring(i));
+  for (auto _ : state) {
+    state.PauseTiming();
+    {
+      AcDbDatabase db;
+      AcDbDictionary* nod = nullptr;
+      db.getNamedObjectsDictionary(nod, AcDb::kForWrite);
+      auto* dict = new AcDbDictionary();
+      AcDbObjectId dictId;
+      nod->setAt(L"BENCH", dict, dictId);
+      nod->close();
+      dict->close();
+      if (inCommand) db.beginUndoGroup();
+      state.ResumeTiming();
+      for (const std::wstring& key : keys) {
+        AcDbDictionary* open = nullptr;
+        acdbOpenObject(open, dictId, AcDb::kForWrite);
+        auto* rec = new AcDbXrecord();
+        AcDbObjectId id;
+        open->setAt(key.c_str(), rec, id);
+        rec->close();
+        open->close();
+      }
+      state.PauseTiming();
+      if (inCommand) db.endUndoGroup();
+    }
+    state.ResumeTiming();
+  }
+  state.SetItemsProcessed(state.iterations() * n);
+}
+BENCHMARK(BM_DictionaryOpenSetAtClose)
+    ->Args({kDrawingObjects, 0})
+    ->Args({kDrawingObjects, 1})
+    ->ArgNames({"entries", "command"})
+    ->Unit(benchmark::kMillisecond);
+
 std::filesystem::path drawingPath() { return std::filesystem::temp_directory_path() / "qen_acad_bench.dwg"; }
 
 // A drawing with n XRecords of three values in one dictionary.

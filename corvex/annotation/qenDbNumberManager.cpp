@@ -4,7 +4,7 @@
 #include "corvex/display/CorvexAppDescription.h"
 #include "corvex/framework/CorvexModule.h"
 #include "corvex/framework/QenRxClassDecorator.h"
-#include "corvex/project/qenProjectDxfFiling.h"
+#include "corvex/framework/qenDxfRecord.h"
 
 #include <acad/AcDbBlockTableRecord.h>
 #include <acad/AcDbDatabase.h>
@@ -15,6 +15,7 @@
 #include <mfc/CStringList.h>
 
 #include <algorithm>
+#include <cwchar>
 #include <memory>
 
 QEN_RX_DXF_DEFINE_MEMBERS(qenDbNumberManager, AcDbObject, L"QENDBNUMBERMANAGER", kCorvexAppDescription)
@@ -388,14 +389,14 @@ Acad::ErrorStatus qenDbNumberManager::dwgInFields(AcDbDwgFiler* filer)
 Acad::ErrorStatus qenDbNumberManager::dxfOutFields(AcDbDxfFiler* filer) const
 {
     assertReadEnabled();
-    return qenProjectDxfFiling::dxfOut(*this, filer, L"qenDbNumberManager", kCurrentVersion);
+    return qenDxfRecord::writeObject(*this, filer, L"qenDbNumberManager", kCurrentVersion);
 }
 
 Acad::ErrorStatus qenDbNumberManager::dxfInFields(AcDbDxfFiler* filer)
 {
     assertWriteEnabled();
     int version = 0;
-    const Acad::ErrorStatus es = qenProjectDxfFiling::dxfIn(*this, filer, L"qenDbNumberManager", kCurrentVersion, version);
+    const Acad::ErrorStatus es = qenDxfRecord::readObject(*this, filer, L"qenDbNumberManager", kCurrentVersion, version);
     if (es == Acad::eOk)
         m_fileVersion = version;
     return es;

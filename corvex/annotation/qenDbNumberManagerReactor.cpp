@@ -4,7 +4,7 @@
 #include "corvex/display/CorvexAppDescription.h"
 #include "corvex/framework/CorvexModule.h"
 #include "corvex/framework/QenRxClassDecorator.h"
-#include "corvex/project/qenProjectDxfFiling.h"
+#include "corvex/framework/qenDxfRecord.h"
 
 #include <acad/AcDbBlockTableRecord.h>
 #include <acad/AcDbDatabase.h>
@@ -62,7 +62,7 @@ void qenDbNumberManagerReactor::erased(const AcDbObject* dbObj, bool /*erasing*/
 Acad::ErrorStatus qenDbNumberManagerReactor::dxfOutFields(AcDbDxfFiler* filer) const
 {
     assertReadEnabled();
-    return qenProjectDxfFiling::dxfOut(*this, filer, L"qenDbNumberManagerReactor", kCurrentVersion);
+    return qenDxfRecord::writeObject(*this, filer, L"qenDbNumberManagerReactor", kCurrentVersion);
 }
 
 Acad::ErrorStatus qenDbNumberManagerReactor::dxfInFields(AcDbDxfFiler* filer)
@@ -70,7 +70,7 @@ Acad::ErrorStatus qenDbNumberManagerReactor::dxfInFields(AcDbDxfFiler* filer)
     assertWriteEnabled();
     int version = 0;
     const Acad::ErrorStatus es =
-        qenProjectDxfFiling::dxfIn(*this, filer, L"qenDbNumberManagerReactor", kCurrentVersion, version);
+        qenDxfRecord::readObject(*this, filer, L"qenDbNumberManagerReactor", kCurrentVersion, version);
     if (es == Acad::eOk)
         m_fileVersion = version;
     return es;

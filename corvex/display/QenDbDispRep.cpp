@@ -1,6 +1,6 @@
 #include "corvex/display/QenDbDispRep.h"
 
-#include "corvex/display/qenDispCfgFiling.h"
+#include "corvex/framework/qenDxfRecord.h"
 #include "corvex/framework/CorvexModule.h"
 #include "corvex/framework/QenRxClassDecorator.h"
 
@@ -138,7 +138,7 @@ Acad::ErrorStatus QenDbDispRep::dxfInFields(AcDbDxfFiler* filer)
     assertWriteEnabled();
     int version = 0;
     const Acad::ErrorStatus es =
-        qenDispCfgFiling::dxfInVersion(*this, filer, m_CurrentVersionQenDbDispRep, version);
+        qenDxfRecord::readObject(*this, filer, isA()->name(), m_CurrentVersionQenDbDispRep, version);
     if (es == Acad::eOk)
         m_version = version;
     return es;
@@ -147,7 +147,7 @@ Acad::ErrorStatus QenDbDispRep::dxfInFields(AcDbDxfFiler* filer)
 Acad::ErrorStatus QenDbDispRep::dxfOutFields(AcDbDxfFiler* filer) const
 {
     assertReadEnabled();
-    return qenDispCfgFiling::dxfOutVersion(*this, filer, m_CurrentVersionQenDbDispRep);
+    return qenDxfRecord::writeObject(*this, filer, isA()->name(), m_CurrentVersionQenDbDispRep);
 }
 
 void QenDbDispRep::AddFuncGetGripPoints(AcRxClass* dispRepClass, QenDispRepGetGripPointsFunc func)

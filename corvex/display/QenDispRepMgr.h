@@ -9,6 +9,7 @@
 #include "corvex/framework/CorvexExport.h"
 
 #include <acad/AcDbEntityTypes.h>
+#include <acad/AcDbObject.h>
 #include <acad/AcGeMatrix3d.h>
 #include <acad/AcGePoint3d.h>
 #include <acad/AcGePoint3dArray.h>

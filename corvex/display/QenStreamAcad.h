@@ -5,8 +5,8 @@
 // and the viewport's display configuration open for read while it lives, and computes segment
 // counts for circles and arcs from the view's deviation.
 //
-// A pop only shrinks its stack; it does not set the trait back to the value below. Host drawing
-// thread only, one draw at a time.
+// A pop only shrinks its stack; it does not set the trait back to the value below. The draw
+// context given to a constructor must not be null. Host drawing thread only, one draw at a time.
 #include "corvex/framework/CorvexExport.h"
 
 #include <acad/AcDbEntityTypes.h>

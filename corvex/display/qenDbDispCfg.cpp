@@ -1,10 +1,10 @@
 #include "corvex/display/qenDbDispCfg.h"
 
 #include "corvex/display/CorvexAppDescription.h"
-#include "corvex/display/qenDispCfgFiling.h"
 #include "corvex/display/qenDispCfgManager.h"
 #include "corvex/framework/CorvexModule.h"
 #include "corvex/framework/QenRxClassDecorator.h"
+#include "corvex/framework/qenDxfRecord.h"
 #include "halvik/qenLineTypeUtil.h"
 
 #include <acad/AcDbDatabase.h>
@@ -176,14 +176,14 @@ Acad::ErrorStatus qenDbDispCfg::dwgInFields(AcDbDwgFiler* filer)
 Acad::ErrorStatus qenDbDispCfg::dxfOutFields(AcDbDxfFiler* filer) const
 {
     assertReadEnabled();
-    return qenDispCfgFiling::dxfOutVersion(*this, filer, kCurrentVersion);
+    return qenDxfRecord::writeObject(*this, filer, L"qenDbDispCfg", kCurrentVersion);
 }
 
 Acad::ErrorStatus qenDbDispCfg::dxfInFields(AcDbDxfFiler* filer)
 {
     assertWriteEnabled();
     int version = 0;
-    const Acad::ErrorStatus es = qenDispCfgFiling::dxfInVersion(*this, filer, kCurrentVersion, version);
+    const Acad::ErrorStatus es = qenDxfRecord::readObject(*this, filer, L"qenDbDispCfg", kCurrentVersion, version);
     if (es == Acad::eOk)
         m_version = version;
     return es;

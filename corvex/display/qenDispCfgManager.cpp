@@ -6,6 +6,7 @@
 #include "corvex/display/qenVpDispCfg.h"
 #include "corvex/framework/CorvexModule.h"
 #include "corvex/framework/QenRxClassDecorator.h"
+#include "corvex/framework/qenDxfRecord.h"
 
 #include <acad/AcAxDocLock.h>
 #include <acad/AcDbDatabase.h>
@@ -260,7 +261,7 @@ Acad::ErrorStatus qenDispCfgManager::dwgInFields(AcDbDwgFiler* filer)
 Acad::ErrorStatus qenDispCfgManager::dxfOutFields(AcDbDxfFiler* filer) const
 {
     assertReadEnabled();
-    return qenDispCfgFiling::dxfOutVersion(*this, filer, m_CurrentVersionqenDispCfgManager);
+    return qenDxfRecord::writeObject(*this, filer, L"qenDispCfgManager", m_CurrentVersionqenDispCfgManager);
 }
 
 Acad::ErrorStatus qenDispCfgManager::dxfInFields(AcDbDxfFiler* filer)
@@ -268,7 +269,7 @@ Acad::ErrorStatus qenDispCfgManager::dxfInFields(AcDbDxfFiler* filer)
     assertWriteEnabled();
     int version = 0;
     const Acad::ErrorStatus es =
-        qenDispCfgFiling::dxfInVersion(*this, filer, m_CurrentVersionqenDispCfgManager, version);
+        qenDxfRecord::readObject(*this, filer, L"qenDispCfgManager", m_CurrentVersionqenDispCfgManager, version);
     if (es == Acad::eOk)
         m_version = version;
     return es;

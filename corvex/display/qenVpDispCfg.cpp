@@ -5,6 +5,7 @@
 #include "corvex/display/qenDispCfgManager.h"
 #include "corvex/framework/CorvexModule.h"
 #include "corvex/framework/QenRxClassDecorator.h"
+#include "corvex/framework/qenDxfRecord.h"
 #include "corvex/project/qenFrameworkManager.h"
 
 #include <acad/AcDbDatabase.h>
@@ -467,7 +468,7 @@ Acad::ErrorStatus qenVpDispCfg::dwgInFields(AcDbDwgFiler* filer)
 Acad::ErrorStatus qenVpDispCfg::dxfOutFields(AcDbDxfFiler* filer) const
 {
     assertReadEnabled();
-    return qenDispCfgFiling::dxfOutVersion(*this, filer, m_CurrentVersionqenVpDispCfg);
+    return qenDxfRecord::writeObject(*this, filer, L"qenVpDispCfg", m_CurrentVersionqenVpDispCfg);
 }
 
 Acad::ErrorStatus qenVpDispCfg::dxfInFields(AcDbDxfFiler* filer)
@@ -475,7 +476,7 @@ Acad::ErrorStatus qenVpDispCfg::dxfInFields(AcDbDxfFiler* filer)
     assertWriteEnabled();
     int version = 0;
     const Acad::ErrorStatus es =
-        qenDispCfgFiling::dxfInVersion(*this, filer, m_CurrentVersionqenVpDispCfg, version);
+        qenDxfRecord::readObject(*this, filer, L"qenVpDispCfg", m_CurrentVersionqenVpDispCfg, version);
     if (es == Acad::eOk)
         m_version = version;
     return es;

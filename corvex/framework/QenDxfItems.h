@@ -1,6 +1,7 @@
 #pragma once
 // Reading the items of a DXF record in order, without looking at their group codes. After the
 // first failed read every further read answers a zero value and status() the failure.
+// For a record's head and reads that check each group code see qenDxfRecord.h.
 #include <acad/AcDbDxfFiler.h>
 #include <acad/AcDbObjectId.h>
 #include <acad/AcGePoint3d.h>

@@ -3,7 +3,7 @@
 #include "corvex/display/CorvexAppDescription.h"
 #include "corvex/framework/CorvexModule.h"
 #include "corvex/framework/QenRxClassDecorator.h"
-#include "corvex/project/qenProjectDxfFiling.h"
+#include "corvex/framework/qenDxfRecord.h"
 
 #include <acad/AcDbDatabase.h>
 #include <acad/AcDbDictionary.h>
@@ -208,14 +208,14 @@ Acad::ErrorStatus QenReportDict::dwgInFields(AcDbDwgFiler* filer)
 Acad::ErrorStatus QenReportDict::dxfOutFields(AcDbDxfFiler* filer) const
 {
     assertReadEnabled();
-    return qenProjectDxfFiling::dxfOut(*this, filer, L"QenReportDict", kCurrentVersion);
+    return qenDxfRecord::writeObject(*this, filer, L"QenReportDict", kCurrentVersion);
 }
 
 Acad::ErrorStatus QenReportDict::dxfInFields(AcDbDxfFiler* filer)
 {
     assertWriteEnabled();
     int version = 0;
-    const Acad::ErrorStatus es = qenProjectDxfFiling::dxfIn(*this, filer, L"QenReportDict", kCurrentVersion, version);
+    const Acad::ErrorStatus es = qenDxfRecord::readObject(*this, filer, L"QenReportDict", kCurrentVersion, version);
     if (es == Acad::eOk)
         m_fileVersion = version;
     return es;

@@ -3,7 +3,7 @@
 #include "corvex/display/CorvexAppDescription.h"
 #include "corvex/framework/CorvexModule.h"
 #include "corvex/framework/QenRxClassDecorator.h"
-#include "corvex/project/qenProjectDxfFiling.h"
+#include "corvex/framework/qenDxfRecord.h"
 
 #include <acad/AcDbDwgFiler.h>
 
@@ -128,14 +128,14 @@ Acad::ErrorStatus QenReportRecord::dwgInFields(AcDbDwgFiler* filer)
 Acad::ErrorStatus QenReportRecord::dxfOutFields(AcDbDxfFiler* filer) const
 {
     assertReadEnabled();
-    return qenProjectDxfFiling::dxfOut(*this, filer, L"QenReportRecord", kCurrentVersion);
+    return qenDxfRecord::writeObject(*this, filer, L"QenReportRecord", kCurrentVersion);
 }
 
 Acad::ErrorStatus QenReportRecord::dxfInFields(AcDbDxfFiler* filer)
 {
     assertWriteEnabled();
     int version = 0;
-    const Acad::ErrorStatus es = qenProjectDxfFiling::dxfIn(*this, filer, L"QenReportRecord", kCurrentVersion, version);
+    const Acad::ErrorStatus es = qenDxfRecord::readObject(*this, filer, L"QenReportRecord", kCurrentVersion, version);
     if (es == Acad::eOk)
         m_fileVersion = version;
     return es;

@@ -3,7 +3,7 @@
 #include "corvex/display/CorvexAppDescription.h"
 #include "corvex/framework/CorvexModule.h"
 #include "corvex/framework/QenRxClassDecorator.h"
-#include "corvex/project/qenLayerPartFiling.h"
+#include "corvex/framework/qenDxfRecord.h"
 
 #include <acad/AcDbDwgFiler.h>
 #include <acad/AcDbDxfFiler.h>
@@ -55,7 +55,7 @@ Acad::ErrorStatus qenAnlageRecord::dxfOutFields(AcDbDxfFiler* filer) const
     const Acad::ErrorStatus es = qenLayerPartsBaseRecord::dxfOutFields(filer);
     if (es != Acad::eOk)
         return es;
-    return qenLayerPartFiling::dxfOutHead(filer, kClassName, kCurrentVersion);
+    return qenDxfRecord::writeHead(filer, kClassName, kCurrentVersion);
 }
 
 Acad::ErrorStatus qenAnlageRecord::dxfInFields(AcDbDxfFiler* filer)
@@ -65,7 +65,7 @@ Acad::ErrorStatus qenAnlageRecord::dxfInFields(AcDbDxfFiler* filer)
     if (es != Acad::eOk)
         return es;
     std::int32_t version = 0;
-    const Acad::ErrorStatus head = qenLayerPartFiling::dxfInHead(filer, kClassName, kCurrentVersion, version);
+    const Acad::ErrorStatus head = qenDxfRecord::readHead(filer, kClassName, kCurrentVersion, version);
     if (head == Acad::eOk)
         m_fileVersion = version;
     return head;

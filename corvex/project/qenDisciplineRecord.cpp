@@ -3,8 +3,8 @@
 #include "corvex/display/CorvexAppDescription.h"
 #include "corvex/framework/CorvexModule.h"
 #include "corvex/framework/QenRxClassDecorator.h"
+#include "corvex/framework/qenDxfRecord.h"
 #include "corvex/project/qenGewerkRecord.h"
-#include "corvex/project/qenLayerPartFiling.h"
 
 #include <acad/AcDbDwgFiler.h>
 #include <acad/AcDbDxfFiler.h>
@@ -163,7 +163,7 @@ Acad::ErrorStatus qenDisciplineRecord::dxfOutFields(AcDbDxfFiler* filer) const
     const Acad::ErrorStatus es = qenLayerPartsBaseRecord::dxfOutFields(filer);
     if (es != Acad::eOk)
         return es;
-    return qenLayerPartFiling::dxfOutHead(filer, kClassName, kCurrentVersion);
+    return qenDxfRecord::writeHead(filer, kClassName, kCurrentVersion);
 }
 
 Acad::ErrorStatus qenDisciplineRecord::dxfInFields(AcDbDxfFiler* filer)
@@ -173,7 +173,7 @@ Acad::ErrorStatus qenDisciplineRecord::dxfInFields(AcDbDxfFiler* filer)
     if (es != Acad::eOk)
         return es;
     std::int32_t version = 0;
-    const Acad::ErrorStatus head = qenLayerPartFiling::dxfInHead(filer, kClassName, kCurrentVersion, version);
+    const Acad::ErrorStatus head = qenDxfRecord::readHead(filer, kClassName, kCurrentVersion, version);
     if (head == Acad::eOk)
         m_fileVersion = version;
     return head;

@@ -1,5 +1,7 @@
 #include "corvex/project/qenFrameworkManager.h"
 
+#include "corvex/project/qenLayerKey.h"
+
 #include <acad/AcDbDatabase.h>
 #include <acad/AcDbHostApplicationServices.h>
 #include <acad/AcDbSymbolTable.h>
@@ -68,4 +70,19 @@ AcDbObjectIdArray qenFrameworkManager::getMatchingLayers(const CString& pattern,
     AcDbObjectIdArray ids;
     getAllMatchingLayers(ids, pattern, db);
     return ids;
+}
+
+bool qenFrameworkManager::getObjectIds(const CString& layerName, AcDbObjectId& storey, AcDbObjectId& plant,
+                                       AcDbObjectId& trade, AcDbObjectId& planType, AcDbObjectId& component,
+                                       AcDbObjectId& medium, AcDbDatabase* db)
+{
+    return qenLayerKey::getObjectIds(layerName, storey, plant, trade, planType, component, medium, db);
+}
+
+CString qenFrameworkManager::getLayername(const AcDbObjectId* storey, const AcDbObjectId* plant,
+                                          const AcDbObjectId* trade, const AcDbObjectId* planType,
+                                          const AcDbObjectId* component, const AcDbObjectId* medium, bool create,
+                                          bool wildcard, AcDbDatabase* db)
+{
+    return qenLayerKey::getLayername(storey, plant, trade, planType, component, medium, create, wildcard, db);
 }

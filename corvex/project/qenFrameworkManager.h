@@ -1,5 +1,6 @@
 #pragma once
-// The drawing's layer key: finding the layers whose names match a layer-name pattern.
+// The drawing's layer key: composing layer names from layer-part records, decomposing them back,
+// and finding the layers whose names match a layer-name pattern.
 #include "corvex/framework/CorvexExport.h"
 
 #include <acad/AcDbObjectId.h>
@@ -22,4 +23,17 @@ public:
 
     // Whether a layer name matches the pattern by the rule of getAllMatchingLayers.
     static bool layerNameMatches(const wchar_t* layerName, const CString& pattern);
+
+    // Splits the layer name by the database's layer key into the records of its storey, plant,
+    // trade, plan type, component and medium parts (null for a part without record). False, all
+    // six null, when the name does not fit the layer key.
+    static bool getObjectIds(const CString& layerName, AcDbObjectId& storey, AcDbObjectId& plant,
+                             AcDbObjectId& trade, AcDbObjectId& planType, AcDbObjectId& component,
+                             AcDbObjectId& medium, AcDbDatabase* db);
+    // The layer name the layer key composes from six records: a null pointer takes the active
+    // record of the part, a pointer to the null id leaves the part out. With wildcard the pattern
+    // of matching names; with create a missing layer is added.
+    static CString getLayername(const AcDbObjectId* storey, const AcDbObjectId* plant, const AcDbObjectId* trade,
+                                const AcDbObjectId* planType, const AcDbObjectId* component,
+                                const AcDbObjectId* medium, bool create, bool wildcard, AcDbDatabase* db);
 };

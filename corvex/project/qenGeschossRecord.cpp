@@ -3,7 +3,7 @@
 #include "corvex/display/CorvexAppDescription.h"
 #include "corvex/framework/CorvexModule.h"
 #include "corvex/framework/QenRxClassDecorator.h"
-#include "corvex/project/qenLayerPartFiling.h"
+#include "corvex/framework/qenDxfRecord.h"
 
 #include <acad/AcDbDwgFiler.h>
 #include <acad/AcDbDxfFiler.h>
@@ -107,7 +107,7 @@ Acad::ErrorStatus qenGeschossRecord::dxfOutFields(AcDbDxfFiler* filer) const
 {
     assertReadEnabled();
     Acad::ErrorStatus es = qenLayerPartsBaseRecord::dxfOutFields(filer);
-    if (es != Acad::eOk || (es = qenLayerPartFiling::dxfOutHead(filer, kClassName, kCurrentVersion)) != Acad::eOk)
+    if (es != Acad::eOk || (es = qenDxfRecord::writeHead(filer, kClassName, kCurrentVersion)) != Acad::eOk)
         return es;
     if ((es = filer->writeInt16(AcDb::kDxfInt8, static_cast<std::int16_t>(m_nummer))) != Acad::eOk)
         return es;
@@ -128,13 +128,13 @@ Acad::ErrorStatus qenGeschossRecord::dxfInFields(AcDbDxfFiler* filer)
     Acad::ErrorStatus es = qenLayerPartsBaseRecord::dxfInFields(filer);
     std::int32_t version = 0;
     if (es != Acad::eOk ||
-        (es = qenLayerPartFiling::dxfInHead(filer, kClassName, kCurrentVersion, version)) != Acad::eOk)
+        (es = qenDxfRecord::readHead(filer, kClassName, kCurrentVersion, version)) != Acad::eOk)
         return es;
     constexpr short kCodes[8] = {AcDb::kDxfInt8,  AcDb::kDxfInt32, AcDb::kDxfInt32, AcDb::kDxfInt32,
                                  AcDb::kDxfInt32, AcDb::kDxfInt8,  AcDb::kDxfInt8,  AcDb::kDxfInt8};
     std::array<std::int32_t, 8> values{};
     for (std::size_t i = 0; i < values.size(); ++i) {
-        if ((es = qenLayerPartFiling::readInt(filer, kCodes[i], values[i])) != Acad::eOk)
+        if ((es = qenDxfRecord::readInt(filer, kCodes[i], values[i])) != Acad::eOk)
             return es;
     }
     m_fileVersion = version;

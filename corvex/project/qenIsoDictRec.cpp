@@ -3,7 +3,7 @@
 #include "corvex/display/CorvexAppDescription.h"
 #include "corvex/framework/CorvexModule.h"
 #include "corvex/framework/QenRxClassDecorator.h"
-#include "corvex/project/qenLayerPartFiling.h"
+#include "corvex/framework/qenDxfRecord.h"
 
 #include <acad/AcDbDwgFiler.h>
 #include <acad/AcDbDxfFiler.h>
@@ -212,7 +212,7 @@ Acad::ErrorStatus qenIsoDictRec::dxfOutFields(AcDbDxfFiler* filer) const
     const Acad::ErrorStatus es = AcDbObject::dxfOutFields(filer);
     if (es != Acad::eOk)
         return es;
-    return qenLayerPartFiling::dxfOutHead(filer, kClassName, kCurrentVersion);
+    return qenDxfRecord::writeHead(filer, kClassName, kCurrentVersion);
 }
 
 Acad::ErrorStatus qenIsoDictRec::dxfInFields(AcDbDxfFiler* filer)
@@ -220,10 +220,9 @@ Acad::ErrorStatus qenIsoDictRec::dxfInFields(AcDbDxfFiler* filer)
     assertWriteEnabled();
     std::int32_t version = 0;
     if (filer->filerType() == AcDb::kFileFiler)
-        return qenLayerPartFiling::dxfInHead(filer, kClassName, kCurrentVersion, version);
+        return qenDxfRecord::readHead(filer, kClassName, kCurrentVersion, version);
     Acad::ErrorStatus es = AcDbObject::dxfInFields(filer);
-    if (es != Acad::eOk || (es = qenLayerPartFiling::dxfInHead(filer, kClassName, kCurrentVersion, version)) !=
-                               Acad::eOk)
+    if (es != Acad::eOk || (es = qenDxfRecord::readHead(filer, kClassName, kCurrentVersion, version)) != Acad::eOk)
         return es;
     m_version = version;
     return Acad::eOk;

@@ -3,7 +3,7 @@
 #include "corvex/display/CorvexAppDescription.h"
 #include "corvex/framework/CorvexModule.h"
 #include "corvex/framework/QenRxClassDecorator.h"
-#include "corvex/project/qenLayerPartFiling.h"
+#include "corvex/framework/qenDxfRecord.h"
 
 #include <acad/AcDbDwgFiler.h>
 #include <acad/AcDbDxfFiler.h>
@@ -87,7 +87,7 @@ Acad::ErrorStatus qenKomponenteRecord::dxfOutFields(AcDbDxfFiler* filer) const
 {
     assertReadEnabled();
     Acad::ErrorStatus es = qenLayerPartsBaseRecord::dxfOutFields(filer);
-    if (es != Acad::eOk || (es = qenLayerPartFiling::dxfOutHead(filer, kClassName, kCurrentVersion)) != Acad::eOk)
+    if (es != Acad::eOk || (es = qenDxfRecord::writeHead(filer, kClassName, kCurrentVersion)) != Acad::eOk)
         return es;
     if ((es = m_color.dxfOut(filer)) != Acad::eOk)
         return es;
@@ -100,12 +100,12 @@ Acad::ErrorStatus qenKomponenteRecord::dxfInFields(AcDbDxfFiler* filer)
     Acad::ErrorStatus es = qenLayerPartsBaseRecord::dxfInFields(filer);
     std::int32_t version = 0;
     if (es != Acad::eOk ||
-        (es = qenLayerPartFiling::dxfInHead(filer, kClassName, kCurrentVersion, version)) != Acad::eOk)
+        (es = qenDxfRecord::readHead(filer, kClassName, kCurrentVersion, version)) != Acad::eOk)
         return es;
     AcCmColor color;
     std::int32_t weight = 0;
     if ((es = color.dxfIn(filer)) != Acad::eOk ||
-        (es = qenLayerPartFiling::readInt(filer, AcDb::kDxfInt16, weight)) != Acad::eOk)
+        (es = qenDxfRecord::readInt(filer, AcDb::kDxfInt16, weight)) != Acad::eOk)
         return es;
     m_fileVersion = version;
     m_color = color;

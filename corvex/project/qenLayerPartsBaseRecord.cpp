@@ -3,7 +3,7 @@
 #include "corvex/display/CorvexAppDescription.h"
 #include "corvex/framework/CorvexModule.h"
 #include "corvex/framework/QenRxClassDecorator.h"
-#include "corvex/project/qenLayerPartFiling.h"
+#include "corvex/framework/qenDxfRecord.h"
 
 #include <acad/AcDbDictionary.h>
 #include <acad/AcDbDwgFiler.h>
@@ -170,7 +170,7 @@ Acad::ErrorStatus qenLayerPartsBaseRecord::dxfOutFields(AcDbDxfFiler* filer) con
     Acad::ErrorStatus es = AcDbObject::dxfOutFields(filer);
     if (es != Acad::eOk)
         return es;
-    if ((es = qenLayerPartFiling::dxfOutHead(filer, L"qenLayerPartsBaseRecord", kCurrentVersion)) != Acad::eOk)
+    if ((es = qenDxfRecord::writeHead(filer, L"qenLayerPartsBaseRecord", kCurrentVersion)) != Acad::eOk)
         return es;
     if ((es = filer->writeBool(AcDb::kDxfInt8, m_activeFlag != 0)) != Acad::eOk)
         return es;
@@ -182,17 +182,17 @@ Acad::ErrorStatus qenLayerPartsBaseRecord::dxfInFields(AcDbDxfFiler* filer)
     assertWriteEnabled();
     std::int32_t version = 0;
     if (filer->filerType() == AcDb::kFileFiler)
-        return qenLayerPartFiling::dxfInHead(filer, L"qenLayerPartsBaseRecord", kCurrentVersion, version);
+        return qenDxfRecord::readHead(filer, L"qenLayerPartsBaseRecord", kCurrentVersion, version);
     Acad::ErrorStatus es = AcDbObject::dxfInFields(filer);
     if (es != Acad::eOk)
         return es;
-    if ((es = qenLayerPartFiling::dxfInHead(filer, L"qenLayerPartsBaseRecord", kCurrentVersion, version)) !=
+    if ((es = qenDxfRecord::readHead(filer, L"qenLayerPartsBaseRecord", kCurrentVersion, version)) !=
         Acad::eOk)
         return es;
     std::int32_t active = 0;
     std::wstring designation;
-    if ((es = qenLayerPartFiling::readInt(filer, AcDb::kDxfInt8, active)) != Acad::eOk ||
-        (es = qenLayerPartFiling::readString(filer, AcDb::kDxfSymbolTableName, designation)) != Acad::eOk)
+    if ((es = qenDxfRecord::readInt(filer, AcDb::kDxfInt8, active)) != Acad::eOk ||
+        (es = qenDxfRecord::readString(filer, AcDb::kDxfSymbolTableName, designation)) != Acad::eOk)
         return es;
     m_fileVersion = version;
     m_activeFlag = active != 0 ? 1 : 0;

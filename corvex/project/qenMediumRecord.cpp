@@ -3,7 +3,7 @@
 #include "corvex/display/CorvexAppDescription.h"
 #include "corvex/framework/CorvexModule.h"
 #include "corvex/framework/QenRxClassDecorator.h"
-#include "corvex/project/qenLayerPartFiling.h"
+#include "corvex/framework/qenDxfRecord.h"
 
 #include <acad/AcDbDwgFiler.h>
 #include <acad/AcDbDxfFiler.h>
@@ -150,7 +150,7 @@ Acad::ErrorStatus qenMediumRecord::dxfOutFields(AcDbDxfFiler* filer) const
 {
     assertReadEnabled();
     Acad::ErrorStatus es = qenLayerPartsBaseRecord::dxfOutFields(filer);
-    if (es != Acad::eOk || (es = qenLayerPartFiling::dxfOutHead(filer, kClassName, kCurrentVersion)) != Acad::eOk)
+    if (es != Acad::eOk || (es = qenDxfRecord::writeHead(filer, kClassName, kCurrentVersion)) != Acad::eOk)
         return es;
     if ((es = filer->writeObjectId(AcDb::kDxfHardPointerId, AcDbObjectId::kNull)) != Acad::eOk ||
         (es = filer->writeString(AcDb::kDxfSymbolTableName, m_text1.GetString())) != Acad::eOk ||
@@ -168,18 +168,18 @@ Acad::ErrorStatus qenMediumRecord::dxfInFields(AcDbDxfFiler* filer)
     Acad::ErrorStatus es = qenLayerPartsBaseRecord::dxfInFields(filer);
     std::int32_t version = 0;
     if (es != Acad::eOk ||
-        (es = qenLayerPartFiling::dxfInHead(filer, kClassName, kCurrentVersion, version)) != Acad::eOk)
+        (es = qenDxfRecord::readHead(filer, kClassName, kCurrentVersion, version)) != Acad::eOk)
         return es;
     std::wstring text1, text2, linetype;
     AcCmColor color;
     std::int32_t weight = 0, number = 0;
-    if ((es = qenLayerPartFiling::skipItem(filer, AcDb::kDxfHardPointerId)) != Acad::eOk ||
-        (es = qenLayerPartFiling::readString(filer, AcDb::kDxfSymbolTableName, text1)) != Acad::eOk ||
-        (es = qenLayerPartFiling::readString(filer, AcDb::kDxfDescription, text2)) != Acad::eOk ||
+    if ((es = qenDxfRecord::skipItem(filer, AcDb::kDxfHardPointerId)) != Acad::eOk ||
+        (es = qenDxfRecord::readString(filer, AcDb::kDxfSymbolTableName, text1)) != Acad::eOk ||
+        (es = qenDxfRecord::readString(filer, AcDb::kDxfDescription, text2)) != Acad::eOk ||
         (es = color.dxfIn(filer)) != Acad::eOk ||
-        (es = qenLayerPartFiling::readString(filer, AcDb::kDxfSymTableRecComments, linetype)) != Acad::eOk ||
-        (es = qenLayerPartFiling::readInt(filer, AcDb::kDxfInt16, weight)) != Acad::eOk ||
-        (es = qenLayerPartFiling::readInt(filer, AcDb::kDxfInt16, number)) != Acad::eOk)
+        (es = qenDxfRecord::readString(filer, AcDb::kDxfSymTableRecComments, linetype)) != Acad::eOk ||
+        (es = qenDxfRecord::readInt(filer, AcDb::kDxfInt16, weight)) != Acad::eOk ||
+        (es = qenDxfRecord::readInt(filer, AcDb::kDxfInt16, number)) != Acad::eOk)
         return es;
     m_fileVersion = version;
     m_text1 = CString(text1);

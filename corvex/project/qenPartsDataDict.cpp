@@ -2,8 +2,8 @@
 
 #include "corvex/framework/CorvexModule.h"
 #include "corvex/framework/QenRxClassDecorator.h"
+#include "corvex/framework/qenDxfRecord.h"
 #include "corvex/project/qenPartsDataDictRecord.h"
-#include "corvex/project/qenProjectDxfFiling.h"
 
 #include <acad/AcDbDatabase.h>
 #include <acad/AcDbDwgFiler.h>
@@ -279,14 +279,14 @@ Acad::ErrorStatus qenPartsDataDict::dwgInFields(AcDbDwgFiler* filer)
 Acad::ErrorStatus qenPartsDataDict::dxfOutFields(AcDbDxfFiler* filer) const
 {
     assertReadEnabled();
-    return qenProjectDxfFiling::dxfOut(*this, filer, L"qenPartsDataDict", kCurrentVersion);
+    return qenDxfRecord::writeObject(*this, filer, L"qenPartsDataDict", kCurrentVersion);
 }
 
 Acad::ErrorStatus qenPartsDataDict::dxfInFields(AcDbDxfFiler* filer)
 {
     assertWriteEnabled();
     int version = 0;
-    const Acad::ErrorStatus es = qenProjectDxfFiling::dxfIn(*this, filer, L"qenPartsDataDict", kCurrentVersion, version);
+    const Acad::ErrorStatus es = qenDxfRecord::readObject(*this, filer, L"qenPartsDataDict", kCurrentVersion, version);
     if (es == Acad::eOk)
         m_fileVersion = version;
     return es;

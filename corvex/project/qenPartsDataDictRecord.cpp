@@ -1,8 +1,8 @@
 #include "corvex/project/qenPartsDataDictRecord.h"
 
-#include "corvex/project/qenProjectDxfFiling.h"
 #include "corvex/framework/CorvexModule.h"
 #include "corvex/framework/QenRxClassDecorator.h"
+#include "corvex/framework/qenDxfRecord.h"
 
 #include <acad/AcDbDwgFiler.h>
 #include <halcore/CQenSubStr.h>
@@ -210,14 +210,14 @@ Acad::ErrorStatus qenPartsDataDictRecord::dwgInFields(AcDbDwgFiler* filer)
 Acad::ErrorStatus qenPartsDataDictRecord::dxfOutFields(AcDbDxfFiler* filer) const
 {
     assertReadEnabled();
-    return qenProjectDxfFiling::dxfOut(*this, filer, L"qenPartsDataDictRecord", kCurrentVersion);
+    return qenDxfRecord::writeObject(*this, filer, L"qenPartsDataDictRecord", kCurrentVersion);
 }
 
 Acad::ErrorStatus qenPartsDataDictRecord::dxfInFields(AcDbDxfFiler* filer)
 {
     assertWriteEnabled();
     int version = 0;
-    const Acad::ErrorStatus es = qenProjectDxfFiling::dxfIn(*this, filer, L"qenPartsDataDictRecord", kCurrentVersion, version);
+    const Acad::ErrorStatus es = qenDxfRecord::readObject(*this, filer, L"qenPartsDataDictRecord", kCurrentVersion, version);
     if (es == Acad::eOk)
         m_fileVersion = version;
     return es;

@@ -3,14 +3,15 @@
 #include "corvex/display/CorvexAppDescription.h"
 #include "corvex/framework/CorvexModule.h"
 #include "corvex/framework/QenRxClassDecorator.h"
+#include "corvex/framework/qenDxfRecord.h"
 #include "corvex/project/qenPartsDataDict.h"
-#include "corvex/project/qenProjectDxfFiling.h"
 
 #include <acad/AcDbDatabase.h>
 #include <acad/AcDbDwgFiler.h>
 #include <halcore/CTranslationManager.h>
 
 #include <algorithm>
+#include <iterator>
 
 QEN_RX_DXF_DEFINE_MEMBERS(qenPartsSet, AcDbObject, L"qenPartsSet", kCorvexAppDescription)
 QEN_RX_DECLARE_CLASS(qenPartsSet, AcDbObject, hCorvexInstance);
@@ -284,14 +285,14 @@ Acad::ErrorStatus qenPartsSet::dwgInFields(AcDbDwgFiler* filer)
 Acad::ErrorStatus qenPartsSet::dxfOutFields(AcDbDxfFiler* filer) const
 {
     assertReadEnabled();
-    return qenProjectDxfFiling::dxfOut(*this, filer, L"qenPartsSet", kCurrentVersion);
+    return qenDxfRecord::writeObject(*this, filer, L"qenPartsSet", kCurrentVersion);
 }
 
 Acad::ErrorStatus qenPartsSet::dxfInFields(AcDbDxfFiler* filer)
 {
     assertWriteEnabled();
     int version = 0;
-    const Acad::ErrorStatus es = qenProjectDxfFiling::dxfIn(*this, filer, L"qenPartsSet", kCurrentVersion, version);
+    const Acad::ErrorStatus es = qenDxfRecord::readObject(*this, filer, L"qenPartsSet", kCurrentVersion, version);
     if (es == Acad::eOk)
         m_fileVersion = version;
     return es;

@@ -3,7 +3,7 @@
 #include "corvex/display/CorvexAppDescription.h"
 #include "corvex/framework/CorvexModule.h"
 #include "corvex/framework/QenRxClassDecorator.h"
-#include "corvex/project/qenLayerPartFiling.h"
+#include "corvex/framework/qenDxfRecord.h"
 
 #include <acad/AcDbDwgFiler.h>
 #include <acad/AcDbDxfFiler.h>
@@ -115,7 +115,7 @@ Acad::ErrorStatus qenPlanartRecord::dxfOutFields(AcDbDxfFiler* filer) const
 {
     assertReadEnabled();
     Acad::ErrorStatus es = qenLayerPartsBaseRecord::dxfOutFields(filer);
-    if (es != Acad::eOk || (es = qenLayerPartFiling::dxfOutHead(filer, kClassName, kCurrentVersion)) != Acad::eOk)
+    if (es != Acad::eOk || (es = qenDxfRecord::writeHead(filer, kClassName, kCurrentVersion)) != Acad::eOk)
         return es;
     if ((es = filer->writeDouble(AcDb::kDxfReal, m_factor)) != Acad::eOk)
         return es;
@@ -132,15 +132,15 @@ Acad::ErrorStatus qenPlanartRecord::dxfInFields(AcDbDxfFiler* filer)
     Acad::ErrorStatus es = qenLayerPartsBaseRecord::dxfInFields(filer);
     std::int32_t version = 0;
     if (es != Acad::eOk ||
-        (es = qenLayerPartFiling::dxfInHead(filer, kClassName, kCurrentVersion, version)) != Acad::eOk)
+        (es = qenDxfRecord::readHead(filer, kClassName, kCurrentVersion, version)) != Acad::eOk)
         return es;
     double factor = 0.0;
     std::int32_t weights[3] = {};
     AcCmColor color = m_color;
-    if ((es = qenLayerPartFiling::readDouble(filer, AcDb::kDxfReal, factor)) != Acad::eOk)
+    if ((es = qenDxfRecord::readDouble(filer, AcDb::kDxfReal, factor)) != Acad::eOk)
         return es;
     for (std::int32_t& weight : weights) {
-        if ((es = qenLayerPartFiling::readInt(filer, AcDb::kDxfInt16, weight)) != Acad::eOk)
+        if ((es = qenDxfRecord::readInt(filer, AcDb::kDxfInt16, weight)) != Acad::eOk)
             return es;
     }
     if (version >= kColorVersion && (es = color.dxfIn(filer)) != Acad::eOk)

@@ -194,7 +194,7 @@ protected:
 
     CString name(const AcDbObjectId* s, const AcDbObjectId* k, const AcDbObjectId* m, bool create, bool wildcard)
     {
-        return qenLayerKey::getLayername(s, nullptr, &trade, nullptr, k, m, create, wildcard, db);
+        return qenFrameworkManager::getLayername(s, nullptr, &trade, nullptr, k, m, create, wildcard, db);
     }
 
     AcDbObjectId storey, trade, component, texts, flow, back, noMedium;
@@ -246,7 +246,7 @@ TEST_F(LayerKeyRecordsTest, GetObjectIdsDecomposesTheNameBackIntoRecords)
 {
     const CString layer = name(&storey, &component, &flow, true, false);
     AcDbObjectId e, a, g, p, k, m;
-    ASSERT_TRUE(qenLayerKey::getObjectIds(layer, e, a, g, p, k, m, db));
+    ASSERT_TRUE(qenFrameworkManager::getObjectIds(layer, e, a, g, p, k, m, db));
     EXPECT_EQ(e, storey);
     EXPECT_EQ(g, trade);
     EXPECT_EQ(k, component);
@@ -255,16 +255,16 @@ TEST_F(LayerKeyRecordsTest, GetObjectIdsDecomposesTheNameBackIntoRecords)
     EXPECT_TRUE(p.isNull());
 
     // A name without medium gives the no-medium record; a part without record the null id.
-    ASSERT_TRUE(qenLayerKey::getObjectIds(L"OG_HZG_RO", e, a, g, p, k, m, db));
+    ASSERT_TRUE(qenFrameworkManager::getObjectIds(L"OG_HZG_RO", e, a, g, p, k, m, db));
     EXPECT_TRUE(e.isNull());
     EXPECT_EQ(k, component);
     EXPECT_EQ(m, noMedium);
 
     // A name that does not fit gives false and six null ids.
-    EXPECT_FALSE(qenLayerKey::getObjectIds(L"EG_HZG", e, a, g, p, k, m, db));
+    EXPECT_FALSE(qenFrameworkManager::getObjectIds(L"EG_HZG", e, a, g, p, k, m, db));
     for (const AcDbObjectId& id : {e, a, g, p, k, m})
         EXPECT_TRUE(id.isNull());
-    EXPECT_FALSE(qenLayerKey::getObjectIds(L"0", e, a, g, p, k, m, db));
+    EXPECT_FALSE(qenFrameworkManager::getObjectIds(L"0", e, a, g, p, k, m, db));
 }
 
 TEST_F(LayerKeyRecordsTest, APatternOfGetLayernameFindsTheLayersOfTheMissingPart)
@@ -306,4 +306,20 @@ TEST_F(LayerKeyRecordsTest, DeterminePropsTakesTheMediumWhereTheComponentInherit
     EXPECT_TRUE(color.isByLayer());
     EXPECT_EQ(weight, AcDb::kLnWtByLayer);
     EXPECT_EQ(linetype, before);
+}
+
+TEST_F(LayerKeyTest, AnotherDrawingIsComposedByItsOwnLayerKey)
+{
+    setLayerManagement(false);
+    setLayerMask(L"<<GGG>>_<<KK>>");
+    AcDbDatabase other(true, true);
+    QENTARVARS otherVars(&other);
+    ASSERT_GT(otherVars.make_set(L"CRVX_LAYERMASKE", CString(L"<<KK>>-<<GG>>"), eVarSaveDwg), 0);
+    // Layer management applies to the working drawing only.
+    EXPECT_EQ(qenLayerKey::composeLayername(L"", L"", L"HZG", L"", L"RO", L"", false, &other), L"RO-HZ");
+    EXPECT_EQ(qenLayerKey::composeLayername(L"", L"", L"HZG", L"", L"RO", L"", false, db), L"0");
+    CString e, a, g, p, k, m;
+    EXPECT_TRUE(qenLayerKey::deComposeLayername(L"RO-HZ", e, a, g, p, k, m, &other));
+    EXPECT_EQ(k, L"RO");
+    EXPECT_EQ(g, L"HZ");
 }

@@ -61,6 +61,8 @@ protected:
   Acad::ErrorStatus subExplode(AcDbVoidPtrArray& entitySet) const override;
   Acad::ErrorStatus subGetGripPoints(AcGePoint3dArray& gripPoints, AcDbIntArray& osnapModes,
                                      AcDbIntArray& geomIds) const override;
+  // As the lightweight polyline of its vertices.
+  bool subWorldDraw(AcGiWorldDraw* mode) override;
 
 private:
   // The geometry, kept as a lightweight polyline outside any database.

@@ -50,6 +50,8 @@ protected:
   Acad::ErrorStatus subGetGripPoints(AcGePoint3dArray& gripPoints, AcDbIntArray& osnapModes,
                                      AcDbIntArray& geomIds) const override;
   Acad::ErrorStatus subMoveGripPointsAt(const AcDbIntArray& indices, const AcGeVector3d& offset) override;
+  // One polyline through the vertices (back to the first when closed).
+  bool subWorldDraw(AcGiWorldDraw* mode) override;
 
 private:
   unsigned int segmentCount() const;

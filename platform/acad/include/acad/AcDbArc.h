@@ -60,6 +60,8 @@ protected:
                                       const AcGePoint3d& pickPoint, const AcGePoint3d& lastPoint,
                                       const AcGeMatrix3d& viewXform, AcGePoint3dArray& snapPoints,
                                       AcDbIntArray& geomIds) const override;
+  // A circular arc counter-clockwise from the start angle, with the thickness as a trait.
+  bool subWorldDraw(AcGiWorldDraw* mode) override;
 
 private:
   double sweepEnd() const;

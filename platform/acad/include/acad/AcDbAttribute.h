@@ -36,6 +36,10 @@ public:
   Acad::ErrorStatus dxfInFields(AcDbDxfFiler* filer) override;
   Acad::ErrorStatus dxfOutFields(AcDbDxfFiler* filer) const override;
 
+protected:
+  // Nothing for an invisible attribute, else the text.
+  bool subWorldDraw(AcGiWorldDraw* mode) override;
+
 private:
   qenacad::AttributeFields mFields;
 };

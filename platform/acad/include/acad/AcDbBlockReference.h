@@ -81,6 +81,12 @@ protected:
   void getSubentityIds(std::vector<AcDbObjectId>& ids) const override;
   // Erases (unerases) the attributes with the reference.
   Acad::ErrorStatus subErase(bool erasing) override;
+  // The general properties; a compound object, with attributes when it has some.
+  std::uint32_t subSetAttributes(AcGiDrawableTraits* traits) override;
+  // The block's entities under the block transform (pushed on the geometry's model transforms),
+  // then the attributes. Each is a nested drawable: by-block colour, linetype and line weight
+  // take the reference's own from the traits in force.
+  bool subWorldDraw(AcGiWorldDraw* mode) override;
 
 private:
   AcGePoint3d blockOrigin() const;

@@ -59,16 +59,34 @@ public:
   // "*Model_Space" and "*Paper_Space".
   bool isLayout() const;
 
+  // External references: a block with a path name stands for that drawing file (not read).
+  bool isFromExternalReference() const;
+  // The file as it was given; empty for an ordinary block.
+  const ACHAR* pathName() const;
+  // An empty or null path makes the block an ordinary one again.
+  Acad::ErrorStatus setPathName(const ACHAR* pathName);
+
+  // The live block references to this block in its database, in block table order and, within
+  // a block, in entity order. Not directOnly: also the references to every block that holds
+  // such a reference, however deep. eNotInDatabase for a record outside a database.
+  Acad::ErrorStatus getBlockReferenceIds(AcDbObjectIdArray& ids, bool directOnly = true,
+                                         bool forceValidity = false) const;
+
   Acad::ErrorStatus dwgInFields(AcDbDwgFiler* filer) override;
   Acad::ErrorStatus dwgOutFields(AcDbDwgFiler* filer) const override;
 
 protected:
   // Erasing the record erases its entities.
   Acad::ErrorStatus subErase(bool erasing) override;
+  // Draws the live entities through the geometry, each as a nested drawable (attribute
+  // definitions only when constant); a block that is being drawn already (a block holding a
+  // reference to itself) draws nothing the second time.
+  bool subWorldDraw(AcGiWorldDraw* mode) override;
 
 private:
   friend struct AcDbInternals;
   std::vector<AcDbObjectId> m_entities;
   AcGePoint3d m_origin;
   std::wstring m_comments;
+  std::wstring m_pathName;
 };

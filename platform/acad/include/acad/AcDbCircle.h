@@ -54,6 +54,8 @@ protected:
                                       const AcGePoint3d& pickPoint, const AcGePoint3d& lastPoint,
                                       const AcGeMatrix3d& viewXform, AcGePoint3dArray& snapPoints,
                                       AcDbIntArray& geomIds) const override;
+  // A circle, with the thickness as a trait.
+  bool subWorldDraw(AcGiWorldDraw* mode) override;
 
 private:
   qenacad::CircleFrame mFrame;

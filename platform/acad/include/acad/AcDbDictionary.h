@@ -76,14 +76,24 @@ protected:
   Acad::ErrorStatus subErase(bool erasing) override;
 
 private:
+  friend struct AcDbInternals;
+
   struct NoCaseLess {
     bool operator()(const std::wstring& a, const std::wstring& b) const;
   };
-  std::map<std::wstring, AcDbObjectId, NoCaseLess> m_entries;
+  using Entries = std::map<std::wstring, AcDbObjectId, NoCaseLess>;
+  Entries m_entries;
   bool m_hard = false;
   AcDb::DuplicateRecordCloning m_mergeStyle = AcDb::kDrcIgnore;
   int m_anonymous = 0;
 
-  std::map<std::wstring, AcDbObjectId, NoCaseLess>::const_iterator findLive(const ACHAR* key) const;
-  std::map<std::wstring, AcDbObjectId, NoCaseLess>::const_iterator findId(AcDbObjectId id) const;
+  Entries::const_iterator findLive(const ACHAR* key) const;
+  Entries::const_iterator findId(AcDbObjectId id) const;
+
+  // Cancel and undo keep a dictionary's fields without its entries, and each entry as it was
+  // before its first change, so that a change costs the same in a dictionary of any size.
+  Acad::ErrorStatus dwgOutHead(AcDbDwgFiler* filer) const;
+  Acad::ErrorStatus dwgInHead(AcDbDwgFiler* filer);
+  void entryWillChange(const std::wstring& key);
+  void entriesWillBeReplaced(const Entries& replacement);
 };

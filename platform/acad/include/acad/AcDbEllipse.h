@@ -52,6 +52,8 @@ protected:
   // Grips: centre and the ends of both axes.
   Acad::ErrorStatus subGetGripPoints(AcGePoint3dArray& gripPoints, AcDbIntArray& osnapModes,
                                      AcDbIntArray& geomIds) const override;
+  // An elliptical arc over the parameter range.
+  bool subWorldDraw(AcGiWorldDraw* mode) override;
 
 private:
   double sweepEnd() const;

@@ -34,6 +34,9 @@ protected:
   Acad::ErrorStatus subGetGripPoints(AcGePoint3dArray& gripPoints, AcDbIntArray& osnapModes,
                                      AcDbIntArray& geomIds) const override;
   Acad::ErrorStatus subMoveGripPointsAt(const AcDbIntArray& indices, const AcGeVector3d& offset) override;
+  // A shell of one face (a triangle when the last two vertices coincide); hidden edges are
+  // invisible.
+  bool subWorldDraw(AcGiWorldDraw* mode) override;
 
 private:
   AcGePoint3d mVertices[4];

@@ -57,6 +57,9 @@ protected:
   // As a polyline: a mirror keeps the normal and reverses the bulges; arcs need a uniform scale.
   Acad::ErrorStatus subTransformBy(const AcGeMatrix3d& xform) override;
   Acad::ErrorStatus subGetGeomExtents(AcDbExtents& extents) const override;
+  // A solid fill as one shell of its loops (the first and the outer loops faces, the others
+  // holes of the face before), without edges; a pattern hatch as the outlines of its loops.
+  bool subWorldDraw(AcGiWorldDraw* mode) override;
 
 private:
   struct Loop {

@@ -36,10 +36,11 @@ ACAD_API Acad::ErrorStatus acdbReadLinetypeFile(const wchar_t* fileName, std::ve
 ACAD_API std::string acdbFindLinetypeFile(const wchar_t* fileName);
 
 // Adds the linetypes of the file whose names match the pattern (acutWcMatch ignoring case, so a
-// plain name or "*" for all) to the database's linetype table. Linetypes the drawing already has
-// stay as they are. eOk when at least one linetype of the file matched (loaded or present) and
-// each of them could be added, else the first refusal of the table (the others still load);
-// eKeyNotFound when none matched, eFileNotFound, eNoDatabase, eInvalidInput for an empty pattern or
-// file name, or the status of opening the linetype table.
+// plain name or "*" for all) to the database's linetype table, each with its description,
+// pattern length and dashes. Linetypes the drawing already has stay as they are. eOk when at
+// least one linetype of the file matched (loaded or present) and each of them could be added,
+// else the first refusal of the table (the others still load); eKeyNotFound when none matched,
+// eFileNotFound, eNoDatabase, eInvalidInput for an empty pattern or file name, or the status of
+// opening the linetype table.
 ACAD_API Acad::ErrorStatus acdbLoadLineTypeFile(AcDbDatabase* database, const wchar_t* linetypePattern,
                                                 const wchar_t* fileName);

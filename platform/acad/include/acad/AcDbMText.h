@@ -62,10 +62,14 @@ protected:
   Acad::ErrorStatus subGetGeomExtents(AcDbExtents& extents) const override;
   // One single-line text per line, left-aligned in the box, with the paragraph's properties.
   Acad::ErrorStatus subExplode(AcDbVoidPtrArray& entitySet) const override;
+  // One text primitive per line, left-aligned in the box.
+  bool subWorldDraw(AcGiWorldDraw* mode) override;
 
 private:
   // The box's top-left corner and its axes.
   void frame(AcGePoint3d& topLeft, AcGeVector3d& xDir, AcGeVector3d& yDir) const;
+  // The start of each line's baseline, in line order.
+  std::vector<AcGePoint3d> baselines() const;
 
   AcGePoint3d mLocation;
   AcGeVector3d mNormal = AcGeVector3d::kZAxis;

@@ -37,6 +37,8 @@ protected:
                                       const AcGePoint3d& pickPoint, const AcGePoint3d& lastPoint,
                                       const AcGeMatrix3d& viewXform, AcGePoint3dArray& snapPoints,
                                       AcDbIntArray& geomIds) const override;
+  // A point at the position, with the thickness as a trait.
+  bool subWorldDraw(AcGiWorldDraw* mode) override;
 
 private:
   AcGePoint3d mPosition;

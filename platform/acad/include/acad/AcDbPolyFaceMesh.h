@@ -35,6 +35,8 @@ protected:
   Acad::ErrorStatus subGetGeomExtents(AcDbExtents& extents) const override;
   // One 3D face per face (edge visibility kept), with the mesh's properties.
   Acad::ErrorStatus subExplode(AcDbVoidPtrArray& entitySet) const override;
+  // One shell of the faces; an edge hidden by a negative vertex number is invisible.
+  bool subWorldDraw(AcGiWorldDraw* mode) override;
 
 private:
   bool validFace(const std::array<std::int16_t, 4>& face) const;

@@ -81,6 +81,9 @@ protected:
   Acad::ErrorStatus subGetGripPoints(AcGePoint3dArray& gripPoints, AcDbIntArray& osnapModes,
                                      AcDbIntArray& geomIds) const override;
   Acad::ErrorStatus subMoveGripPointsAt(const AcDbIntArray& indices, const AcGeVector3d& offset) override;
+  // Straight runs as polylines, bulged segments as arcs, segments with a width as filled
+  // polygons; the thickness as a trait.
+  bool subWorldDraw(AcGiWorldDraw* mode) override;
 
 private:
   struct Vertex {

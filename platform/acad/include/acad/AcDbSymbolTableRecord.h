@@ -1,6 +1,7 @@
 #pragma once
 // Records of the symbol tables: a name (compared ignoring case in its table) and a few values.
 #include <string>
+#include <vector>
 
 #include <acad/AcCmColor.h>
 #include <acad/AcDbEntityTypes.h>
@@ -69,12 +70,17 @@ public:
   // layer and by block are eInvalidInput.
   AcDb::LineWeight lineWeight() const;
   Acad::ErrorStatus setLineWeight(AcDb::LineWeight weight);
+  // Frozen by default in viewports made from now on (the host's VPDFLT); a new viewport freezes
+  // such layers when it is appended to a block.
+  bool isVPDFLT() const;
+  bool VPDFLT() const { return isVPDFLT(); }
+  void setVPDFLT(bool frozen);
 
   Acad::ErrorStatus dwgInFields(AcDbDwgFiler* filer) override;
   Acad::ErrorStatus dwgOutFields(AcDbDwgFiler* filer) const override;
 
 private:
-  bool m_off = false, m_frozen = false, m_locked = false;
+  bool m_off = false, m_frozen = false, m_locked = false, m_vpdflt = false;
   AcCmColor m_color;
   AcDbObjectId m_linetype;
   AcDb::LineWeight m_lineWeight = AcDb::kLnWtByLwDefault;
@@ -91,6 +97,14 @@ public:
   Acad::ErrorStatus setComments(const ACHAR* comments);
   double patternLength() const;
   Acad::ErrorStatus setPatternLength(double length);
+  // The simple elements of the pattern in order: dashes (> 0), gaps (< 0) and dots (0).
+  int numDashes() const;
+  // Keeps the first dashes and adds dots up to the count; eInvalidInput for a negative count.
+  Acad::ErrorStatus setNumDashes(int count);
+  // 0 for an index out of range.
+  double dashLengthAt(int index) const;
+  // eInvalidIndex for an index out of range, eInvalidInput for a length that is not finite.
+  Acad::ErrorStatus setDashLengthAt(int index, double length);
 
   Acad::ErrorStatus dwgInFields(AcDbDwgFiler* filer) override;
   Acad::ErrorStatus dwgOutFields(AcDbDwgFiler* filer) const override;
@@ -98,6 +112,7 @@ public:
 private:
   std::wstring m_comments;
   double m_patternLength = 0.0;
+  std::vector<double> m_dashes;
 };
 
 class ACAD_API AcDbTextStyleTableRecord : public AcDbSymbolTableRecord {

@@ -70,8 +70,14 @@ protected:
                                       const AcGePoint3d& pickPoint, const AcGePoint3d& lastPoint,
                                       const AcGeMatrix3d& viewXform, AcGePoint3dArray& snapPoints,
                                       AcDbIntArray& geomIds) const override;
+  // A text primitive at the start of the baseline, with height, width factor and slant; a
+  // mirrored text runs backward or upside down. The thickness as a trait.
+  bool subWorldDraw(AcGiWorldDraw* mode) override;
 
 private:
+  // The start of the baseline as drawn, the reading direction and up (mirrors applied).
+  void textFrame(AcGePoint3d& origin, AcGeVector3d& xDir, AcGeVector3d& yDir) const;
+
   AcGePoint3d mPosition;
   AcGePoint3d mAlignment;
   AcGeVector3d mNormal = AcGeVector3d::kZAxis;

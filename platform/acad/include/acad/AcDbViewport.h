@@ -67,8 +67,13 @@ protected:
   Acad::ErrorStatus subGetGeomExtents(AcDbExtents& extents) const override;
 
 private:
+  friend class AcDbBlockTableRecord;
   // The frame corners counter-clockwise from the lower left.
   void corners(AcGePoint3d (&points)[4]) const;
+  // As the host does when a new viewport is appended to a block: freezes the layers that are
+  // frozen by default in new viewports (VPDFLT). A viewport whose state was filed in (a copy, a
+  // viewport read from a drawing) keeps its frozen layers as they are.
+  void freezeDefaultLayers();
 
   AcGePoint3d mCenter;
   double mWidth = 1.0;
@@ -81,4 +86,6 @@ private:
   int mNumber = 0;
   bool mOn = true;
   std::vector<AcDbObjectId> mFrozenLayers;
+  // Made here, not filed in.
+  bool mNew = true;
 };

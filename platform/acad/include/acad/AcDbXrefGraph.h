@@ -3,8 +3,8 @@
 // a drawing's external references. The host does not read the referenced drawings, so the graph
 // of a drawing is its own node (node 0) with one node per external-reference block under it.
 //
-// An external-reference block keeps its file path in an xrecord "ACAD_XREF_PATH" of its
-// extension dictionary (one text, group code 1), so that it survives saving, reading and cloning.
+// An external-reference block is a block table record with a path name
+// (AcDbBlockTableRecord::pathName), filed with the record.
 #include <acad/AcDbObjectId.h>
 #include <acad/AcadErrorStatus.h>
 
@@ -20,10 +20,10 @@ class AcDbBlockTableRecord;
 ACAD_API Acad::ErrorStatus acdbAttachXref(AcDbDatabase* hostDb, const wchar_t* fileName, const wchar_t* blockName,
                                           AcDbObjectId& xrefBlockId);
 
-// True when the block (open for reading) refers to a drawing file.
+// True when the block (open for reading) refers to a drawing file: its isFromExternalReference.
 ACAD_API bool acdbIsFromExternalReference(const AcDbBlockTableRecord* block);
-// The file an external-reference block refers to, as it was given; eNotApplicable for another
-// block.
+// The file an external-reference block refers to, as it was given (its pathName);
+// eNotApplicable for another block or null.
 ACAD_API Acad::ErrorStatus acdbGetXrefPathName(const AcDbBlockTableRecord* block, std::wstring& pathName);
 
 class ACAD_API AcDbXrefGraphNode {

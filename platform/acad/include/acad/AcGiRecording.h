@@ -11,7 +11,8 @@
 // geometry's draw) is kept as a kDraw primitive followed by the nested drawable's primitives;
 // it runs setAttributes, worldDraw and, when that answers false, viewportDraw, answers what
 // worldDraw answered, and restores the traits, model transforms and clip boundaries of the
-// caller afterwards. The recording is not copyable; its contexts live as long as it does.
+// caller afterwards. What the nested drawable sets by block in setAttributes (colour, linetype,
+// line weight) takes the caller's traits, as a block's entities take their reference's. The recording is not copyable; its contexts live as long as it does.
 #include <acad/AcGePoint2d.h>
 #include <acad/AcGePoint3d.h>
 #include <acad/AcGeVector3d.h>

@@ -1,7 +1,16 @@
 #include <acad/AcDbBlockTableRecord.h>
 
+#include <acad/AcDbAttributeDefinition.h>
+#include <acad/AcDbBlockReference.h>
 #include <acad/AcDbDwgFiler.h>
 #include <acad/AcDbEntity.h>
+#include <acad/AcDbSymbolTable.h>
+#include <acad/AcDbViewport.h>
+#include <acad/AcGiWorldDraw.h>
+#include <acad/AcGiWorldGeometry.h>
+
+#include <algorithm>
+#include <set>
 
 #include "DbInternal.h"
 
@@ -28,6 +37,7 @@ Acad::ErrorStatus AcDbBlockTableRecord::appendAcDbEntity(AcDbObjectId& entityId,
   if (const Acad::ErrorStatus es = db->addAcDbObject(entityId, entity); es != Acad::eOk) return es;
   I::owner(entity) = objectId();
   m_entities.push_back(entityId);
+  if (auto* viewport = AcDbViewport::cast(entity)) viewport->freezeDefaultLayers();
   return Acad::eOk;
 }
 
@@ -59,6 +69,85 @@ bool AcDbBlockTableRecord::isAnonymous() const {
 
 bool AcDbBlockTableRecord::isLayout() const { return equalNoCase(name(), L"*Model_Space") || equalNoCase(name(), L"*Paper_Space"); }
 
+bool AcDbBlockTableRecord::isFromExternalReference() const { return !m_pathName.empty(); }
+const ACHAR* AcDbBlockTableRecord::pathName() const { return m_pathName.c_str(); }
+Acad::ErrorStatus AcDbBlockTableRecord::setPathName(const ACHAR* pathName) {
+  assertWriteEnabled();
+  m_pathName = pathName ? pathName : L"";
+  return Acad::eOk;
+}
+
+namespace {
+
+// The object of a live id as it is, whether it is open or not (the references are read in place,
+// so that a caller may hold any of them open).
+AcDbObject* liveObject(const AcDbObjectId& id) {
+  AcDbStub* stub = id.stub();
+  return stub != nullptr && stub->object != nullptr && !stub->object->isErased() ? stub->object : nullptr;
+}
+
+// The live references to any of the blocks, in block table order.
+std::vector<AcDbObjectId> referencesTo(AcDbDatabase* db, const std::set<AcDbObjectId>& blocks) {
+  std::vector<AcDbObjectId> found;
+  const auto* table = AcDbBlockTable::cast(liveObject(db->blockTableId()));
+  if (table == nullptr) return found;
+  for (const AcDbObjectId& blockId : table->recordIds()) {
+    const auto* block = AcDbBlockTableRecord::cast(liveObject(blockId));
+    if (block == nullptr) continue;
+    for (const AcDbObjectId& entityId : block->entityIds()) {
+      const auto* reference = AcDbBlockReference::cast(liveObject(entityId));
+      if (reference != nullptr && blocks.count(reference->blockTableRecord()) != 0) found.push_back(entityId);
+    }
+  }
+  return found;
+}
+
+}  // namespace
+
+Acad::ErrorStatus AcDbBlockTableRecord::getBlockReferenceIds(AcDbObjectIdArray& ids, bool directOnly,
+                                                             bool /*forceValidity*/) const {
+  assertReadEnabled();
+  ids.setLogicalLength(0);
+  AcDbDatabase* db = database();
+  if (db == nullptr) return Acad::eNotInDatabase;
+  std::set<AcDbObjectId> blocks{objectId()};
+  std::vector<AcDbObjectId> found = referencesTo(db, blocks);
+  if (!directOnly) {
+    // Widen to the blocks that hold a reference found so far until no new block turns up.
+    for (std::size_t grown = 1; grown != 0;) {
+      grown = 0;
+      for (const AcDbObjectId& referenceId : found)
+        if (const AcDbObject* reference = liveObject(referenceId)) grown += blocks.insert(reference->ownerId()).second;
+      if (grown != 0) found = referencesTo(db, blocks);
+    }
+  }
+  for (const AcDbObjectId& id : found) ids.append(id);
+  return Acad::eOk;
+}
+
+namespace {
+
+// The blocks being drawn on this thread, innermost last.
+thread_local std::vector<const AcDbBlockTableRecord*> blocksInDrawing;
+
+}  // namespace
+
+bool AcDbBlockTableRecord::subWorldDraw(AcGiWorldDraw* mode) {
+  if (mode == nullptr) return true;
+  if (std::find(blocksInDrawing.begin(), blocksInDrawing.end(), this) != blocksInDrawing.end()) return true;
+  blocksInDrawing.push_back(this);
+  for (const AcDbObjectId& id : m_entities) {
+    if (mode->regenAbort()) break;
+    AcDbEntity* entity = nullptr;
+    if (acdbOpenObject(entity, id, AcDb::kForRead) != Acad::eOk) continue;  // erased, or open for writing
+    const auto* definition = AcDbAttributeDefinition::cast(entity);
+    if (definition == nullptr || definition->isConstant()) mode->geometry().draw(entity);
+    entity->close();
+  }
+  blocksInDrawing.pop_back();
+  return true;
+}
+
 Acad::ErrorStatus AcDbBlockTableRecord::subErase(bool erasing) {
   for (const AcDbObjectId& id : m_entities) {
     AcDbObject* obj = nullptr;
@@ -73,6 +162,7 @@ Acad::ErrorStatus AcDbBlockTableRecord::dwgOutFields(AcDbDwgFiler* filer) const 
   if (const Acad::ErrorStatus es = AcDbSymbolTableRecord::dwgOutFields(filer); es != Acad::eOk) return es;
   filer->writePoint3d(m_origin);
   filer->writeString(m_comments);
+  filer->writeString(m_pathName);
   const bool file = filer->filerType() == AcDb::kFileFiler;
   std::uint32_t count = 0;
   for (const AcDbObjectId& id : m_entities) count += !file || (id.isValid() && !id.isErased()) ? 1 : 0;
@@ -86,6 +176,7 @@ Acad::ErrorStatus AcDbBlockTableRecord::dwgInFields(AcDbDwgFiler* filer) {
   if (const Acad::ErrorStatus es = AcDbSymbolTableRecord::dwgInFields(filer); es != Acad::eOk) return es;
   filer->readPoint3d(&m_origin);
   filer->readString(m_comments);
+  filer->readString(m_pathName);
   std::uint32_t count = 0;
   filer->readUInt32(&count);
   std::vector<AcDbObjectId> entities;

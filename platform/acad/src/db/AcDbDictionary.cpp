@@ -36,13 +36,13 @@ bool AcDbDictionary::NoCaseLess::operator()(const std::wstring& a, const std::ws
 AcDbDictionary::AcDbDictionary() = default;
 AcDbDictionary::~AcDbDictionary() = default;
 
-auto AcDbDictionary::findLive(const ACHAR* key) const -> std::map<std::wstring, AcDbObjectId, NoCaseLess>::const_iterator {
+auto AcDbDictionary::findLive(const ACHAR* key) const -> Entries::const_iterator {
   if (!key) return m_entries.end();
   auto it = m_entries.find(key);
   return it != m_entries.end() && isLive(it->second) ? it : m_entries.end();
 }
 
-auto AcDbDictionary::findId(AcDbObjectId id) const -> std::map<std::wstring, AcDbObjectId, NoCaseLess>::const_iterator {
+auto AcDbDictionary::findId(AcDbObjectId id) const -> Entries::const_iterator {
   if (id.isNull() || !isLive(id)) return m_entries.end();
   for (auto it = m_entries.begin(); it != m_entries.end(); ++it)
     if (it->second == id) return it;
@@ -121,16 +121,18 @@ Acad::ErrorStatus AcDbDictionary::setAt(const ACHAR* key, AcDbObject* newValue, 
   if (!newValue->database()) {
     AcDbObjectId id;
     if (const Acad::ErrorStatus es = db->addAcDbObject(id, newValue); es != Acad::eOk) return es;
-  } else if (const AcDbObjectId old = newValue->ownerId(); old != objectId()) {
+  } else {
     // An element of this dictionary under another key moves to the new key.
     for (auto it = m_entries.begin(); it != m_entries.end(); ++it)
       if (it->second == newValue->objectId()) {
+        entryWillChange(it->first);
         m_entries.erase(it);
         break;
       }
   }
   I::owner(newValue) = objectId();
 
+  entryWillChange(name);
   auto it = m_entries.find(name);
   if (it != m_entries.end()) {
     const AcDbObjectId old = it->second;
@@ -161,6 +163,7 @@ Acad::ErrorStatus AcDbDictionary::remove(const ACHAR* key, AcDbObjectId& returnI
   if (it == m_entries.end()) return Acad::eKeyNotFound;
   assertWriteEnabled();
   returnId = it->second;
+  entryWillChange(it->first);
   m_entries.erase(it);
   AcDbObject* obj = nullptr;
   if (acdbOpenAcDbObject(obj, returnId, AcDb::kForWrite) == Acad::eOk) {
@@ -183,6 +186,8 @@ bool AcDbDictionary::setName(const ACHAR* oldName, const ACHAR* newName) {
   if (auto other = findLive(newName); other != m_entries.end() && other != it) return false;
   assertWriteEnabled();
   const AcDbObjectId id = it->second;
+  entryWillChange(it->first);
+  entryWillChange(newName);
   m_entries.erase(it);
   m_entries.erase(newName);
   m_entries.emplace(newName, id);
@@ -210,14 +215,78 @@ Acad::ErrorStatus AcDbDictionary::subErase(bool erasing) {
   return AcDbObject::subErase(erasing);
 }
 
-Acad::ErrorStatus AcDbDictionary::dwgOutFields(AcDbDwgFiler* filer) const {
+// ---- cancel and undo ----------------------------------------------------------------------------
+
+namespace {
+
+struct HeadFields {
+  bool hard = false;
+  std::int16_t mergeStyle = 0;
+  std::int32_t anonymous = 0;
+};
+
+// The dictionary's own fields after the base's.
+HeadFields readHeadFields(AcDbDwgFiler* filer) {
+  HeadFields head;
+  filer->readBool(&head.hard);
+  filer->readInt16(&head.mergeStyle);
+  filer->readInt32(&head.anonymous);
+  return head;
+}
+
+}  // namespace
+
+Acad::ErrorStatus AcDbDictionary::dwgOutHead(AcDbDwgFiler* filer) const {
   if (const Acad::ErrorStatus es = AcDbObject::dwgOutFields(filer); es != Acad::eOk) return es;
-  const bool file = filer->filerType() == AcDb::kFileFiler;
-  std::uint32_t count = 0;
-  for (const auto& [key, id] : m_entries) count += !file || isLive(id) ? 1 : 0;
   filer->writeBool(m_hard);
   filer->writeInt16(static_cast<std::int16_t>(m_mergeStyle));
   filer->writeInt32(m_anonymous);
+  return filer->filerStatus();
+}
+
+Acad::ErrorStatus AcDbDictionary::dwgInHead(AcDbDwgFiler* filer) {
+  if (const Acad::ErrorStatus es = AcDbObject::dwgInFields(filer); es != Acad::eOk) return es;
+  const HeadFields head = readHeadFields(filer);
+  if (filer->filerStatus() != Acad::eOk) return filer->filerStatus();
+  m_hard = head.hard;
+  m_mergeStyle = static_cast<AcDb::DuplicateRecordCloning>(head.mergeStyle);
+  m_anonymous = head.anonymous;
+  return Acad::eOk;
+}
+
+// Logs are written while the object is being taken back too: a state kept later than the one
+// being restored must see the restored entries as changes.
+void AcDbDictionary::entryWillChange(const std::wstring& key) {
+  AcDbDatabaseImpl* impl = implOf(database());
+  if (!impl) return;
+  const auto logs = impl->entryLogs(I::stub(this));
+  if (!logs[0] && !logs[1]) return;
+  const auto it = m_entries.find(key);
+  for (DictionaryEntryLog* log : logs)
+    if (log) {
+      if (it == m_entries.end()) log->try_emplace(key, AcDbObjectId());
+      else log->try_emplace(it->first, it->second);
+    }
+}
+
+void AcDbDictionary::entriesWillBeReplaced(const Entries& replacement) {
+  AcDbDatabaseImpl* impl = implOf(database());
+  if (!impl) return;
+  const auto logs = impl->entryLogs(I::stub(this));
+  for (DictionaryEntryLog* log : logs) {
+    if (!log) continue;
+    for (const auto& [key, id] : m_entries) log->try_emplace(key, id);
+    for (const auto& entry : replacement) log->try_emplace(entry.first, AcDbObjectId());
+  }
+}
+
+// ---- filing -------------------------------------------------------------------------------------
+
+Acad::ErrorStatus AcDbDictionary::dwgOutFields(AcDbDwgFiler* filer) const {
+  if (const Acad::ErrorStatus es = dwgOutHead(filer); es != Acad::eOk) return es;
+  const bool file = filer->filerType() == AcDb::kFileFiler;
+  std::uint32_t count = 0;
+  for (const auto& [key, id] : m_entries) count += !file || isLive(id) ? 1 : 0;
   filer->writeUInt32(count);
   for (const auto& [key, id] : m_entries) {
     if (file && !isLive(id)) continue;
@@ -230,20 +299,15 @@ Acad::ErrorStatus AcDbDictionary::dwgOutFields(AcDbDwgFiler* filer) const {
 
 Acad::ErrorStatus AcDbDictionary::dwgInFields(AcDbDwgFiler* filer) {
   if (const Acad::ErrorStatus es = AcDbObject::dwgInFields(filer); es != Acad::eOk) return es;
-  bool hard = false;
-  std::int16_t merge = 0;
-  std::int32_t anonymous = 0;
+  const HeadFields head = readHeadFields(filer);
   std::uint32_t count = 0;
-  filer->readBool(&hard);
-  filer->readInt16(&merge);
-  filer->readInt32(&anonymous);
   filer->readUInt32(&count);
-  std::map<std::wstring, AcDbObjectId, NoCaseLess> entries;
+  Entries entries;
   for (std::uint32_t i = 0; i < count && filer->filerStatus() == Acad::eOk; ++i) {
     std::wstring key;
     AcDbObjectId id;
     filer->readString(key);
-    if (hard) {
+    if (head.hard) {
       AcDbHardOwnershipId h;
       filer->readHardOwnershipId(&h);
       id = h;
@@ -255,9 +319,10 @@ Acad::ErrorStatus AcDbDictionary::dwgInFields(AcDbDwgFiler* filer) {
     if (!id.isNull()) entries[key] = id;
   }
   if (filer->filerStatus() != Acad::eOk) return filer->filerStatus();
-  m_hard = hard;
-  m_mergeStyle = static_cast<AcDb::DuplicateRecordCloning>(merge);
-  m_anonymous = anonymous;
+  m_hard = head.hard;
+  m_mergeStyle = static_cast<AcDb::DuplicateRecordCloning>(head.mergeStyle);
+  m_anonymous = head.anonymous;
+  entriesWillBeReplaced(entries);
   m_entries = std::move(entries);
   return Acad::eOk;
 }
@@ -281,7 +346,7 @@ Acad::ErrorStatus AcDbDictionary::dxfInFields(AcDbDxfFiler* filer) {
     filer->setError(Acad::eBadDxfSequence, L"AcDbDictionary subclass marker missing");
     return Acad::eBadDxfSequence;
   }
-  std::map<std::wstring, AcDbObjectId, NoCaseLess> entries;
+  Entries entries;
   std::wstring key;
   resbuf rb{};
   while (!filer->atEndOfObject() && filer->readItem(&rb) == Acad::eOk) {
@@ -300,6 +365,7 @@ Acad::ErrorStatus AcDbDictionary::dxfInFields(AcDbDxfFiler* filer) {
       default: break;
     }
   }
+  entriesWillBeReplaced(entries);
   m_entries = std::move(entries);
   return filer->filerStatus();
 }

@@ -169,6 +169,9 @@ Acad::ErrorStatus acdbLoadLineTypeFile(AcDbDatabase* database, const wchar_t* li
     Acad::ErrorStatus es = record->setName(definition->name.c_str());
     if (es == Acad::eOk) es = record->setComments(definition->description.c_str());
     if (es == Acad::eOk) es = record->setPatternLength(definition->patternLength());
+    if (es == Acad::eOk) es = record->setNumDashes(static_cast<int>(definition->dashes.size()));
+    for (std::size_t i = 0; es == Acad::eOk && i < definition->dashes.size(); ++i)
+      es = record->setDashLengthAt(static_cast<int>(i), definition->dashes[i]);
     if (es == Acad::eOk) es = table->add(record.get());
     if (es != Acad::eOk) {
       // A name the drawing refuses is reported; the other linetypes still load.

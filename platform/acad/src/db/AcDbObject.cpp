@@ -82,7 +82,7 @@ void AcDbObject::assertWriteEnabled(bool autoUndo, bool recordModified) {
   if (!m_stub || isUndoing() || static_cast<OpenState>(m_mode) != OpenState::kWrite) return;
   AcDbDatabaseImpl* impl = implOf(m_stub->database);
   if (!isModified() && !(m_more & kMoreOpenedForModify)) {
-    if (!isNewObject() && impl) impl->cancelStates.try_emplace(m_stub, I::saveState(this));
+    if (!isNewObject() && impl) impl->cancelStates.try_emplace(m_stub, I::keepState(this));
   }
   if (autoUndo && impl) impl->recordState(this);
   if (recordModified && !isModified()) {
@@ -175,7 +175,7 @@ Acad::ErrorStatus AcDbObject::cancel() {
     m_flags |= kFlagErased;
   } else if (impl) {
     if (auto it = impl->cancelStates.find(m_stub); it != impl->cancelStates.end()) {
-      const std::vector<std::uint8_t> state = std::move(it->second);
+      const ObjectState state = std::move(it->second);
       impl->cancelStates.erase(it);
       const bool erased = isEraseStatusToggled() ? !isErased() : isErased();
       I::restoreState(this, state, erased);

@@ -2,6 +2,7 @@
 
 #include <acad/AcDbDwgFiler.h>
 
+#include <cmath>
 #include <cwchar>
 
 #include "DbInternal.h"
@@ -117,6 +118,12 @@ Acad::ErrorStatus AcDbLayerTableRecord::setLineWeight(AcDb::LineWeight weight) {
   return Acad::eOk;
 }
 
+bool AcDbLayerTableRecord::isVPDFLT() const { return m_vpdflt; }
+void AcDbLayerTableRecord::setVPDFLT(bool frozen) {
+  assertWriteEnabled();
+  m_vpdflt = frozen;
+}
+
 Acad::ErrorStatus AcDbLayerTableRecord::dwgOutFields(AcDbDwgFiler* filer) const {
   if (const Acad::ErrorStatus es = AcDbSymbolTableRecord::dwgOutFields(filer); es != Acad::eOk) return es;
   filer->writeBool(m_off);
@@ -125,6 +132,7 @@ Acad::ErrorStatus AcDbLayerTableRecord::dwgOutFields(AcDbDwgFiler* filer) const 
   m_color.dwgOut(filer);
   filer->writeHardPointerId(m_linetype);
   filer->writeInt16(static_cast<std::int16_t>(m_lineWeight));
+  filer->writeBool(m_vpdflt);
   return filer->filerStatus();
 }
 
@@ -139,6 +147,7 @@ Acad::ErrorStatus AcDbLayerTableRecord::dwgInFields(AcDbDwgFiler* filer) {
   m_linetype = linetype;
   std::int16_t lineWeight = AcDb::kLnWtByLwDefault;
   filer->readInt16(&lineWeight);
+  filer->readBool(&m_vpdflt);
   if (filer->filerStatus() != Acad::eOk) return filer->filerStatus();
   if (!isLayerLineWeight(lineWeight)) {
     filer->setFilerStatus(Acad::eFilerError);
@@ -165,17 +174,47 @@ Acad::ErrorStatus AcDbLinetypeTableRecord::setPatternLength(double length) {
   m_patternLength = length;
   return Acad::eOk;
 }
+int AcDbLinetypeTableRecord::numDashes() const { return static_cast<int>(m_dashes.size()); }
+Acad::ErrorStatus AcDbLinetypeTableRecord::setNumDashes(int count) {
+  if (count < 0) return Acad::eInvalidInput;
+  assertWriteEnabled();
+  m_dashes.resize(static_cast<std::size_t>(count), 0.0);
+  return Acad::eOk;
+}
+double AcDbLinetypeTableRecord::dashLengthAt(int index) const {
+  return index >= 0 && index < numDashes() ? m_dashes[static_cast<std::size_t>(index)] : 0.0;
+}
+Acad::ErrorStatus AcDbLinetypeTableRecord::setDashLengthAt(int index, double length) {
+  if (index < 0 || index >= numDashes()) return Acad::eInvalidIndex;
+  if (!std::isfinite(length)) return Acad::eInvalidInput;
+  assertWriteEnabled();
+  m_dashes[static_cast<std::size_t>(index)] = length;
+  return Acad::eOk;
+}
 Acad::ErrorStatus AcDbLinetypeTableRecord::dwgOutFields(AcDbDwgFiler* filer) const {
   if (const Acad::ErrorStatus es = AcDbSymbolTableRecord::dwgOutFields(filer); es != Acad::eOk) return es;
   filer->writeString(m_comments);
   filer->writeDouble(m_patternLength);
+  filer->writeUInt32(static_cast<std::uint32_t>(m_dashes.size()));
+  for (const double dash : m_dashes) filer->writeDouble(dash);
   return filer->filerStatus();
 }
 Acad::ErrorStatus AcDbLinetypeTableRecord::dwgInFields(AcDbDwgFiler* filer) {
   if (const Acad::ErrorStatus es = AcDbSymbolTableRecord::dwgInFields(filer); es != Acad::eOk) return es;
   filer->readString(m_comments);
   filer->readDouble(&m_patternLength);
-  return filer->filerStatus();
+  std::uint32_t count = 0;
+  filer->readUInt32(&count);
+  // Read one by one: a damaged count ends at the end of the stream, not in a huge allocation.
+  std::vector<double> dashes;
+  for (std::uint32_t i = 0; i < count && filer->filerStatus() == Acad::eOk; ++i) {
+    double dash = 0.0;
+    filer->readDouble(&dash);
+    dashes.push_back(dash);
+  }
+  if (filer->filerStatus() != Acad::eOk) return filer->filerStatus();
+  m_dashes = std::move(dashes);
+  return Acad::eOk;
 }
 
 // ---- text style -------------------------------------------------------------------------------------

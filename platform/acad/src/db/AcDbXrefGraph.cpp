@@ -1,69 +1,20 @@
 #include <acad/AcDbXrefGraph.h>
 
+#include <acad/AcDbBlockTableRecord.h>
 #include <acad/AcDbDatabase.h>
-#include <acad/AcDbDictionary.h>
 #include <acad/AcDbSymbolTable.h>
-#include <acad/AcDbXrecord.h>
-#include <acad/resbuf.h>
 
 #include <memory>
 
-namespace {
-
-constexpr const wchar_t* kXrefPathKey = L"ACAD_XREF_PATH";
-
-struct RbRelease {
-  void operator()(resbuf* rb) const { acutRelRb(rb); }
-};
-using RbPtr = std::unique_ptr<resbuf, RbRelease>;
-
-// Keeps the path in the block's extension dictionary; the block is open for writing.
-Acad::ErrorStatus storePath(AcDbBlockTableRecord* block, const wchar_t* pathName) {
-  if (block->extensionDictionary().isNull())
-    if (const Acad::ErrorStatus es = block->createExtensionDictionary(); es != Acad::eOk) return es;
-  AcDbDictionary* dict = nullptr;
-  if (const Acad::ErrorStatus es = acdbOpenObject(dict, block->extensionDictionary(), AcDb::kForWrite);
-      es != Acad::eOk)
-    return es;
-  auto record = std::make_unique<AcDbXrecord>();
-  const RbPtr chain(acutBuildList(1, pathName, 0));
-  Acad::ErrorStatus es = chain ? record->setFromRbChain(chain.get()) : Acad::eOutOfMemory;
-  AcDbObjectId recordId;
-  if (es == Acad::eOk) es = dict->setAt(kXrefPathKey, record.get(), recordId);
-  if (es == Acad::eOk) record.release()->close();
-  dict->close();
-  return es;
-}
-
-}  // namespace
-
 Acad::ErrorStatus acdbGetXrefPathName(const AcDbBlockTableRecord* block, std::wstring& pathName) {
   pathName.clear();
-  if (block == nullptr || block->extensionDictionary().isNull()) return Acad::eNotApplicable;
-  AcDbDictionary* dict = nullptr;
-  if (acdbOpenObject(dict, block->extensionDictionary(), AcDb::kForRead) != Acad::eOk) return Acad::eNotApplicable;
-  AcDbObject* entry = nullptr;
-  const Acad::ErrorStatus found = dict->getAt(kXrefPathKey, entry, AcDb::kForRead);
-  dict->close();
-  if (found != Acad::eOk) return Acad::eNotApplicable;
-  Acad::ErrorStatus es = Acad::eNotApplicable;
-  if (const AcDbXrecord* record = AcDbXrecord::cast(entry)) {
-    resbuf* raw = nullptr;
-    if (record->rbChain(&raw) == Acad::eOk) {
-      const RbPtr chain(raw);
-      if (chain && chain->restype == 1 && chain->resval.rstring != nullptr && *chain->resval.rstring != L'\0') {
-        pathName = chain->resval.rstring;
-        es = Acad::eOk;
-      }
-    }
-  }
-  entry->close();
-  return es;
+  if (!acdbIsFromExternalReference(block)) return Acad::eNotApplicable;
+  pathName = block->pathName();
+  return Acad::eOk;
 }
 
 bool acdbIsFromExternalReference(const AcDbBlockTableRecord* block) {
-  std::wstring pathName;
-  return acdbGetXrefPathName(block, pathName) == Acad::eOk;
+  return block != nullptr && block->isFromExternalReference();
 }
 
 Acad::ErrorStatus acdbAttachXref(AcDbDatabase* hostDb, const wchar_t* fileName, const wchar_t* blockName,
@@ -71,23 +22,17 @@ Acad::ErrorStatus acdbAttachXref(AcDbDatabase* hostDb, const wchar_t* fileName, 
   xrefBlockId.setNull();
   if (hostDb == nullptr) return Acad::eNoDatabase;
   if (fileName == nullptr || *fileName == L'\0' || blockName == nullptr) return Acad::eInvalidInput;
-  AcDbBlockTable* table = nullptr;
-  if (const Acad::ErrorStatus es = hostDb->getBlockTable(table, AcDb::kForWrite); es != Acad::eOk) return es;
   auto block = std::make_unique<AcDbBlockTableRecord>();
   Acad::ErrorStatus es = block->setName(blockName);
+  if (es == Acad::eOk) es = block->setPathName(fileName);
+  if (es != Acad::eOk) return es;
+  AcDbBlockTable* table = nullptr;
+  if (es = hostDb->getBlockTable(table, AcDb::kForWrite); es != Acad::eOk) return es;
   AcDbObjectId blockId;
-  if (es == Acad::eOk) es = table->add(blockId, block.get());
+  es = table->add(blockId, block.get());
   table->close();
   if (es != Acad::eOk) return es;
-  AcDbBlockTableRecord* added = block.release();
-  es = storePath(added, fileName);
-  if (es != Acad::eOk) {
-    // A block that does not know its file is no reference: take it back.
-    added->erase();
-    added->close();
-    return es;
-  }
-  added->close();
+  block.release()->close();
   xrefBlockId = blockId;
   return Acad::eOk;
 }

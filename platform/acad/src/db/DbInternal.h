@@ -5,12 +5,20 @@
 #include <acad/AcDbObject.h>
 #include <acad/AcDbObjectReactor.h>
 
+#include <array>
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <string>
 #include <unordered_map>
-#include <unordered_set>
 #include <vector>
+
+// Case-insensitive ordering and equality of names and keys.
+int compareNoCase(const std::wstring& a, const std::wstring& b);
+struct NoCaseLess {
+  bool operator()(const std::wstring& a, const std::wstring& b) const { return compareNoCase(a, b) < 0; }
+};
+inline bool equalNoCase(const std::wstring& a, const std::wstring& b) { return compareNoCase(a, b) == 0; }
 
 // One entry of a database's object table. Stubs never move and live as long as the database.
 class AcDbStub {
@@ -70,11 +78,23 @@ enum ObjectMoreFlag : std::uint16_t {
   kMoreOpenedForModify = 8
 };
 
+// A dictionary's entries before their first change since its state was kept: per key (ignoring
+// case) the entry's key as spelled and its id, or a null id where the key had no entry.
+using DictionaryEntryLog = std::map<std::wstring, AcDbObjectId, NoCaseLess>;
+
+// What cancel and undo take an object back to. An object keeps its whole state through the undo
+// filer; a dictionary keeps its state without the entries, and logs each entry before it changes,
+// so that changing a few entries of a large dictionary costs no more than the changes.
+struct ObjectState {
+  std::vector<std::uint8_t> data;
+  std::unique_ptr<DictionaryEntryLog> entries;  // dictionaries only
+};
+
 struct UndoRecord {
   AcDbStub* stub;
   bool isNew;
   bool wasErased;
-  std::vector<std::uint8_t> state;
+  ObjectState state;
 };
 
 struct HeaderVars {
@@ -88,7 +108,7 @@ struct HeaderVars {
 
 struct UndoGroup {
   std::vector<UndoRecord> records;
-  std::unordered_set<AcDbStub*> recorded;
+  std::unordered_map<AcDbStub*, std::size_t> recorded;  // index in records, while the group is open
   std::unique_ptr<HeaderVars> header;  // the header before the group's first change
 };
 
@@ -125,11 +145,15 @@ struct AcDbDatabaseImpl {
   int undoDepth = 0;
   bool undoDisabled = false;
   bool undoing = false;
-  std::unordered_map<AcDbStub*, std::vector<std::uint8_t>> cancelStates;
+  std::unordered_map<AcDbStub*, ObjectState> cancelStates;
 
   UndoGroup* openGroup() { return undoDepth > 0 && !undoDisabled && !undoing ? &undoGroups.back() : nullptr; }
   void recordNew(AcDbStub* stub);
   void recordState(AcDbObject* obj);
+  // The entry logs a dictionary's changes go to: the one kept for cancel and the one kept for the
+  // open undo group (also while recording is off: the group takes the dictionary back as it found
+  // it). Null where there is none.
+  std::array<DictionaryEntryLog*, 2> entryLogs(AcDbStub* stub);
   void headerWillChange();
 };
 
@@ -156,9 +180,12 @@ struct AcDbInternals {
   static Acad::ErrorStatus open(AcDbObject*& obj, AcDbObjectId id, AcDb::OpenMode mode, bool openErased);
   // Places obj in db under stub (reading a file, cloning).
   static void attach(AcDbObject* obj, AcDbStub* stub);
-  // The object's state through an undo filer, and back.
+  // The object's whole state through an undo filer, and back.
   static std::vector<std::uint8_t> saveState(const AcDbObject* obj);
   static void restoreState(AcDbObject* obj, const std::vector<std::uint8_t>& state, bool erased);
+  // The state kept for cancel and undo (ObjectState), and back.
+  static ObjectState keepState(const AcDbObject* obj);
+  static void restoreState(AcDbObject* obj, const ObjectState& state, bool erased);
   // Erase flag without notifications or cascades (undo).
   static void setErasedRaw(AcDbObject* obj, bool erased) { setFlag(obj, kFlagErased, erased); }
   static Acad::ErrorStatus subDeepClone(const AcDbObject* obj, AcDbObject* owner, AcDbObject*& clone,
@@ -169,13 +196,6 @@ struct AcDbInternals {
   template <class Transient, class Persistent>
   static void notify(const AcDbObject* obj, Transient transient, Persistent persistent);
 };
-
-// Case-insensitive ordering and equality of names and keys.
-int compareNoCase(const std::wstring& a, const std::wstring& b);
-struct NoCaseLess {
-  bool operator()(const std::wstring& a, const std::wstring& b) const { return compareNoCase(a, b) < 0; }
-};
-inline bool equalNoCase(const std::wstring& a, const std::wstring& b) { return compareNoCase(a, b) == 0; }
 
 // Result-buffer chains through DWG filers: count, then (code, value) per element; ids of the
 // group codes 330-369 go through the filer's id items.

@@ -57,15 +57,25 @@ void AcDbDatabaseImpl::dropObjects() {
 
 void AcDbDatabaseImpl::recordNew(AcDbStub* stub) {
   UndoGroup* group = openGroup();
-  if (!group || !group->recorded.insert(stub).second) return;
+  if (!group || !group->recorded.try_emplace(stub, group->records.size()).second) return;
   group->records.push_back({stub, true, false, {}});
 }
 
 void AcDbDatabaseImpl::recordState(AcDbObject* obj) {
   UndoGroup* group = openGroup();
   AcDbStub* stub = AcDbInternals::stub(obj);
-  if (!group || !group->recorded.insert(stub).second) return;
-  group->records.push_back({stub, false, obj->isErased(), AcDbInternals::saveState(obj)});
+  if (!group || !group->recorded.try_emplace(stub, group->records.size()).second) return;
+  group->records.push_back({stub, false, obj->isErased(), AcDbInternals::keepState(obj)});
+}
+
+std::array<DictionaryEntryLog*, 2> AcDbDatabaseImpl::entryLogs(AcDbStub* stub) {
+  std::array<DictionaryEntryLog*, 2> logs{};
+  if (auto it = cancelStates.find(stub); it != cancelStates.end()) logs[0] = it->second.entries.get();
+  if (undoDepth > 0 && !undoGroups.empty()) {
+    UndoGroup& group = undoGroups.back();
+    if (auto it = group.recorded.find(stub); it != group.recorded.end()) logs[1] = group.records[it->second].state.entries.get();
+  }
+  return logs;
 }
 
 void AcDbDatabaseImpl::headerWillChange() {
@@ -80,27 +90,68 @@ void AcDbInternals::attach(AcDbObject* obj, AcDbStub* stub) {
   ++implOf(stub->database)->objectCount;
 }
 
-std::vector<std::uint8_t> AcDbInternals::saveState(const AcDbObject* obj) {
+namespace {
+
+// Files the object out through the undo filer, readable also when it is closed.
+template <class Out>
+std::vector<std::uint8_t> fileOut(const AcDbObject* obj, Out out) {
   AcDbDwgMemoryFiler filer(AcDb::kUndoFiler, obj->database());
-  const std::uint8_t mode = obj->m_mode;
+  const OpenState mode = AcDbInternals::mode(obj);
   auto* self = const_cast<AcDbObject*>(obj);
-  if (static_cast<OpenState>(mode) == OpenState::kClosed) self->m_mode = static_cast<std::uint8_t>(OpenState::kRead);
-  obj->dwgOutFields(&filer);
-  self->m_mode = mode;
+  if (mode == OpenState::kClosed) AcDbInternals::setMode(self, OpenState::kRead);
+  out(&filer);
+  AcDbInternals::setMode(self, mode);
   return filer.data();
 }
 
-void AcDbInternals::restoreState(AcDbObject* obj, const std::vector<std::uint8_t>& state, bool erased) {
+// Files the object back in, writable and undoing (no recording, no modified flag), and sets its
+// erase flag.
+template <class In>
+void fileIn(AcDbObject* obj, const std::vector<std::uint8_t>& state, bool erased, In in) {
   AcDbDwgMemoryFiler filer(AcDb::kUndoFiler, obj->database());
   filer.setData(state);
-  const std::uint8_t mode = obj->m_mode;
-  const bool wasUndoing = flag(obj, kFlagUndoing);
-  setFlag(obj, kFlagUndoing, true);
-  obj->m_mode = static_cast<std::uint8_t>(OpenState::kWrite);
-  obj->dwgInFields(&filer);
-  obj->m_mode = mode;
-  setFlag(obj, kFlagUndoing, wasUndoing);
-  setFlag(obj, kFlagErased, erased);
+  const OpenState mode = AcDbInternals::mode(obj);
+  const bool wasUndoing = AcDbInternals::flag(obj, kFlagUndoing);
+  AcDbInternals::setFlag(obj, kFlagUndoing, true);
+  AcDbInternals::setMode(obj, OpenState::kWrite);
+  in(&filer);
+  AcDbInternals::setMode(obj, mode);
+  AcDbInternals::setFlag(obj, kFlagUndoing, wasUndoing);
+  AcDbInternals::setFlag(obj, kFlagErased, erased);
+}
+
+// Only a plain dictionary logs its entries: a derived class may file more than the dictionary.
+const AcDbDictionary* plainDictionary(const AcDbObject* obj) {
+  return obj->isA() == AcDbDictionary::desc() ? static_cast<const AcDbDictionary*>(obj) : nullptr;
+}
+
+}  // namespace
+
+std::vector<std::uint8_t> AcDbInternals::saveState(const AcDbObject* obj) {
+  return fileOut(obj, [obj](AcDbDwgFiler* filer) { obj->dwgOutFields(filer); });
+}
+
+void AcDbInternals::restoreState(AcDbObject* obj, const std::vector<std::uint8_t>& state, bool erased) {
+  fileIn(obj, state, erased, [obj](AcDbDwgFiler* filer) { obj->dwgInFields(filer); });
+}
+
+ObjectState AcDbInternals::keepState(const AcDbObject* obj) {
+  const AcDbDictionary* dict = plainDictionary(obj);
+  if (!dict) return {saveState(obj), nullptr};
+  return {fileOut(obj, [dict](AcDbDwgFiler* filer) { dict->dwgOutHead(filer); }), std::make_unique<DictionaryEntryLog>()};
+}
+
+void AcDbInternals::restoreState(AcDbObject* obj, const ObjectState& state, bool erased) {
+  if (!state.entries) return restoreState(obj, state.data, erased);
+  auto* dict = static_cast<AcDbDictionary*>(obj);
+  fileIn(obj, state.data, erased, [dict, &state](AcDbDwgFiler* filer) {
+    dict->dwgInHead(filer);
+    for (const auto& [key, id] : *state.entries) {
+      dict->entryWillChange(key);
+      dict->m_entries.erase(key);
+      if (!id.isNull()) dict->m_entries.emplace(key, id);
+    }
+  });
 }
 
 Acad::ErrorStatus AcDbInternals::open(AcDbObject*& obj, AcDbObjectId id, AcDb::OpenMode mode, bool openErased) {

@@ -2,6 +2,8 @@
 
 #include <acad/AcDbDwgFiler.h>
 #include <acad/AcDbDxfFiler.h>
+#include <acad/AcGiWorldDraw.h>
+#include <acad/AcGiWorldGeometry.h>
 
 #include "EntFiling.h"
 #include "EntGeometry.h"
@@ -327,3 +329,5 @@ Acad::ErrorStatus AcDb2dPolyline::dxfInFields(AcDbDxfFiler* filer) {
   mShape.setNormal(normal);
   return Acad::eOk;
 }
+
+bool AcDb2dPolyline::subWorldDraw(AcGiWorldDraw* mode) { return mShape.worldDraw(mode); }

@@ -3,6 +3,8 @@
 #include <acad/AcDbDwgFiler.h>
 #include <acad/AcDbDxfFiler.h>
 #include <acad/AcDbLine.h>
+#include <acad/AcGiWorldDraw.h>
+#include <acad/AcGiWorldGeometry.h>
 
 #include "EntFiling.h"
 #include "EntStartup.h"
@@ -232,4 +234,16 @@ Acad::ErrorStatus AcDb3dPolyline::dxfInFields(AcDbDxfFiler* filer) {
   });
   if (es == Acad::eOk) mVertices = std::move(vertices);
   return es;
+}
+
+bool AcDb3dPolyline::subWorldDraw(AcGiWorldDraw* mode) {
+  if (mode == nullptr) return true;
+  if (mVertices.size() == 1) {
+    mode->geometry().polypoint(1, mVertices.data());
+    return true;
+  }
+  std::vector<AcGePoint3d> points = mVertices;
+  if (mClosed && points.size() > 2) points.push_back(points.front());
+  if (points.size() >= 2) mode->geometry().polyline(static_cast<std::uint32_t>(points.size()), points.data());
+  return true;
 }

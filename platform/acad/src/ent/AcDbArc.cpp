@@ -2,6 +2,8 @@
 
 #include <acad/AcDbDwgFiler.h>
 #include <acad/AcDbDxfFiler.h>
+#include <acad/AcGiWorldDraw.h>
+#include <acad/AcGiWorldGeometry.h>
 
 #include "EntCircular.h"
 #include "EntFiling.h"
@@ -179,4 +181,13 @@ Acad::ErrorStatus AcDbArc::dxfInFields(AcDbDxfFiler* filer) {
       default: return false;
     }
   });
+}
+
+bool AcDbArc::subWorldDraw(AcGiWorldDraw* mode) {
+  if (mode == nullptr) return true;
+  const Ecs ecs = ecsOf(mFrame.normal);
+  const AcGeVector3d startVector = ecs.xAxis * std::cos(mStartAngle) + ecs.yAxis * std::sin(mStartAngle);
+  mode->subEntityTraits().setThickness(mFrame.thickness);
+  mode->geometry().circularArc(mFrame.center, mFrame.radius, mFrame.normal, startVector, totalAngle());
+  return true;
 }

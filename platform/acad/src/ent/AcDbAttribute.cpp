@@ -3,6 +3,8 @@
 #include <acad/AcDbAttributeDefinition.h>
 #include <acad/AcDbDwgFiler.h>
 #include <acad/AcDbDxfFiler.h>
+#include <acad/AcGiWorldDraw.h>
+#include <acad/AcGiWorldGeometry.h>
 
 #include "EntAttribute.h"
 #include "EntFiling.h"
@@ -75,4 +77,9 @@ Acad::ErrorStatus AcDbAttribute::dxfInFields(AcDbDxfFiler* filer) {
   Acad::ErrorStatus es = AcDbText::dxfInFields(filer);
   if (es != Acad::eOk) return es;
   return readDxfGroups(filer, L"AcDbAttribute", [&](const resbuf& rb) { return mFields.dxfInItem(filer, rb); });
+}
+
+bool AcDbAttribute::subWorldDraw(AcGiWorldDraw* mode) {
+  if (isInvisible()) return true;
+  return AcDbText::subWorldDraw(mode);
 }

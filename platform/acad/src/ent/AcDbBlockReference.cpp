@@ -6,6 +6,8 @@
 #include <acad/AcDbDatabase.h>
 #include <acad/AcDbDwgFiler.h>
 #include <acad/AcDbDxfFiler.h>
+#include <acad/AcGiWorldDraw.h>
+#include <acad/AcGiWorldGeometry.h>
 
 #include "EntFiling.h"
 #include "EntGeometry.h"
@@ -246,6 +248,36 @@ Acad::ErrorStatus AcDbBlockReference::subGetGeomExtents(AcDbExtents& extents) co
     attribute->close();
   }
   return extents.isEmpty() ? Acad::eInvalidExtents : Acad::eOk;
+}
+
+std::uint32_t AcDbBlockReference::subSetAttributes(AcGiDrawableTraits* traits) {
+  std::uint32_t flags = AcDbEntity::subSetAttributes(traits) | AcGiDrawable::kDrawableIsCompoundObject;
+  if (!mAttributes.empty()) flags |= AcGiDrawable::kDrawableHasAttributes;
+  return flags;
+}
+
+bool AcDbBlockReference::subWorldDraw(AcGiWorldDraw* mode) {
+  if (mode == nullptr) return true;
+  AcGiWorldGeometry& geometry = mode->geometry();
+  AcDbBlockTableRecord* block = nullptr;
+  if (!mBlock.isNull() && acdbOpenObject(block, mBlock, AcDb::kForRead) == Acad::eOk) {
+    // The block draws each entity nested, so that by-block traits resolve to this reference's.
+    if (geometry.pushModelTransform(blockTransform())) {
+      block->worldDraw(mode);
+      geometry.popModelTransform();
+    }
+    block->close();
+  }
+  if (mAttributes.empty()) return true;
+  geometry.startAttributesSegment();
+  for (const AcDbObjectId& id : mAttributes) {
+    if (mode->regenAbort()) break;
+    AcDbAttribute* attribute = nullptr;
+    if (acdbOpenObject(attribute, id, AcDb::kForRead) != Acad::eOk) continue;
+    geometry.draw(attribute);
+    attribute->close();
+  }
+  return true;
 }
 
 Acad::ErrorStatus AcDbBlockReference::subExplode(AcDbVoidPtrArray& entitySet) const {

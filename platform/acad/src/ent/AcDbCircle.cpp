@@ -2,6 +2,8 @@
 
 #include <acad/AcDbDwgFiler.h>
 #include <acad/AcDbDxfFiler.h>
+#include <acad/AcGiWorldDraw.h>
+#include <acad/AcGiWorldGeometry.h>
 
 #include "EntCircular.h"
 #include "EntGeometry.h"
@@ -145,4 +147,11 @@ Acad::ErrorStatus AcDbCircle::dxfInFields(AcDbDxfFiler* filer) {
   Acad::ErrorStatus es = AcDbCurve::dxfInFields(filer);
   if (es != Acad::eOk) return es;
   return mFrame.dxfIn(filer);
+}
+
+bool AcDbCircle::subWorldDraw(AcGiWorldDraw* mode) {
+  if (mode == nullptr) return true;
+  mode->subEntityTraits().setThickness(mFrame.thickness);
+  mode->geometry().circle(mFrame.center, mFrame.radius, mFrame.normal);
+  return true;
 }

@@ -2,6 +2,8 @@
 
 #include <acad/AcDbDwgFiler.h>
 #include <acad/AcDbDxfFiler.h>
+#include <acad/AcGiWorldDraw.h>
+#include <acad/AcGiWorldGeometry.h>
 
 #include "EntFiling.h"
 #include "EntGeometry.h"
@@ -266,4 +268,11 @@ Acad::ErrorStatus AcDbEllipse::dxfInFields(AcDbDxfFiler* filer) {
     return Acad::eInvalidInput;
   }
   return Acad::eOk;
+}
+
+bool AcDbEllipse::subWorldDraw(AcGiWorldDraw* mode) {
+  if (mode == nullptr) return true;
+  const double major = mMajor.length();
+  mode->geometry().ellipticalArc(mCenter, mNormal, major, major * mRatio, mStart, mEnd, angleInEcs(mNormal, mMajor));
+  return true;
 }

@@ -2,6 +2,8 @@
 
 #include <acad/AcDbDwgFiler.h>
 #include <acad/AcDbDxfFiler.h>
+#include <acad/AcGiWorldDraw.h>
+#include <acad/AcGiWorldGeometry.h>
 
 #include "EntFiling.h"
 #include "EntStartup.h"
@@ -121,4 +123,19 @@ Acad::ErrorStatus AcDbFace::dxfInFields(AcDbDxfFiler* filer) {
     }
     return false;
   });
+}
+
+bool AcDbFace::subWorldDraw(AcGiWorldDraw* mode) {
+  if (mode == nullptr) return true;
+  auto visible = [this](int edge) -> std::uint8_t {
+    return (mInvisibleEdges & (1u << edge)) != 0 ? kAcGiInvisible : kAcGiVisible;
+  };
+  const bool triangle = mVertices[3].isEqualTo(mVertices[2]);
+  // A triangle's third side is the edge from the last vertex back to the first.
+  const std::int32_t faceList[5] = {triangle ? 3 : 4, 0, 1, 2, 3};
+  const std::uint8_t visibility[4] = {visible(0), visible(1), triangle ? visible(3) : visible(2), visible(3)};
+  AcGiEdgeData edges;
+  edges.setVisibility(visibility);
+  mode->geometry().shell(triangle ? 3 : 4, mVertices, triangle ? 4 : 5, faceList, &edges);
+  return true;
 }

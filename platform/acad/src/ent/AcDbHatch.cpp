@@ -2,7 +2,10 @@
 
 #include <acad/AcDbDwgFiler.h>
 #include <acad/AcDbDxfFiler.h>
+#include <acad/AcGiWorldDraw.h>
+#include <acad/AcGiWorldGeometry.h>
 
+#include "EntDraw.h"
 #include "EntFiling.h"
 #include "EntGeometry.h"
 #include "EntStartup.h"
@@ -343,4 +346,43 @@ Acad::ErrorStatus AcDbHatch::dxfInFields(AcDbDxfFiler* filer) {
   }
   mLoops = std::move(loops);
   return Acad::eOk;
+}
+
+bool AcDbHatch::subWorldDraw(AcGiWorldDraw* mode) {
+  if (mode == nullptr) return true;
+  auto chainOf = [](const Loop& loop) {
+    std::vector<ChainVertex> chain;
+    for (std::size_t i = 0; i < loop.vertices.size(); ++i)
+      chain.push_back({loop.vertices[i], loop.bulges.empty() ? 0.0 : loop.bulges[i]});
+    return chain;
+  };
+  if (!isSolidFill()) {
+    for (const Loop& loop : mLoops)
+      if (drawChain(mode->geometry(), mode->subEntityTraits(), mNormal, mElevation, chainOf(loop), true)) break;
+    return true;
+  }
+  std::vector<AcGePoint3d> points;
+  std::vector<std::int32_t> faceList;
+  for (std::size_t i = 0; i < mLoops.size(); ++i) {
+    const std::vector<AcGePoint3d> outline = chainOutline(mNormal, mElevation, chainOf(mLoops[i]));
+    if (outline.size() < 3) continue;
+    const bool outer = faceList.empty() || i == 0 || (mLoops[i].type & (kExternal | kOutermost)) != 0;
+    const auto count = static_cast<std::int32_t>(outline.size());
+    faceList.push_back(outer ? count : -count);
+    for (const AcGePoint3d& point : outline) {
+      faceList.push_back(static_cast<std::int32_t>(points.size()));
+      points.push_back(point);
+    }
+  }
+  if (faceList.empty()) return true;
+  const std::vector<std::uint8_t> hidden(points.size(), kAcGiInvisible);
+  AcGiEdgeData edges;
+  edges.setVisibility(hidden.data());
+  AcGiSubEntityTraits& traits = mode->subEntityTraits();
+  const AcGiFillType fill = traits.fillType();
+  traits.setFillType(kAcGiFillAlways);
+  mode->geometry().shell(static_cast<std::uint32_t>(points.size()), points.data(),
+                         static_cast<std::uint32_t>(faceList.size()), faceList.data(), &edges);
+  traits.setFillType(fill);
+  return true;
 }

@@ -2,6 +2,8 @@
 
 #include <acad/AcDbDwgFiler.h>
 #include <acad/AcDbDxfFiler.h>
+#include <acad/AcGiWorldDraw.h>
+#include <acad/AcGiWorldGeometry.h>
 
 #include "EntFiling.h"
 #include "EntGeometry.h"
@@ -238,4 +240,12 @@ Acad::ErrorStatus AcDbLine::dxfInFields(AcDbDxfFiler* filer) {
       default: return false;
     }
   });
+}
+
+bool AcDbLine::subWorldDraw(AcGiWorldDraw* mode) {
+  if (mode == nullptr) return true;
+  mode->subEntityTraits().setThickness(mThickness);
+  const AcGePoint3d points[2] = {mStart, mEnd};
+  mode->geometry().polyline(2, points, &mNormal);
+  return true;
 }

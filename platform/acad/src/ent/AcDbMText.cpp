@@ -3,6 +3,8 @@
 #include <acad/AcDbDwgFiler.h>
 #include <acad/AcDbDxfFiler.h>
 #include <acad/AcDbText.h>
+#include <acad/AcGiWorldDraw.h>
+#include <acad/AcGiWorldGeometry.h>
 
 #include "EntFiling.h"
 #include "EntGeometry.h"
@@ -212,16 +214,12 @@ Acad::ErrorStatus AcDbMText::subGetGeomExtents(AcDbExtents& extents) const {
 }
 
 Acad::ErrorStatus AcDbMText::subExplode(AcDbVoidPtrArray& entitySet) const {
-  AcGePoint3d topLeft;
-  AcGeVector3d xDir;
-  AcGeVector3d yDir;
-  frame(topLeft, xDir, yDir);
   const std::vector<std::wstring> all = lines();
+  const std::vector<AcGePoint3d> starts = baselines();
   const double rotation = angleInEcs(mNormal, mDirection);
   for (std::size_t i = 0; i < all.size(); ++i) {
     if (all[i].empty()) continue;
-    const AcGePoint3d baseline = topLeft - yDir * (mHeight + static_cast<double>(i) * mHeight * kLinePitch * mSpacing);
-    auto* text = new AcDbText(baseline, all[i].c_str(), mStyle, mHeight, 0.0);
+    auto* text = new AcDbText(starts[i], all[i].c_str(), mStyle, mHeight, 0.0);
     text->setNormal(mNormal);
     text->setRotation(rotation);
     text->setPropertiesFrom(this);
@@ -313,4 +311,27 @@ Acad::ErrorStatus AcDbMText::dxfInFields(AcDbDxfFiler* filer) {
       default: return false;
     }
   });
+}
+
+std::vector<AcGePoint3d> AcDbMText::baselines() const {
+  AcGePoint3d topLeft;
+  AcGeVector3d xDir;
+  AcGeVector3d yDir;
+  frame(topLeft, xDir, yDir);
+  std::vector<AcGePoint3d> result;
+  const std::size_t count = lines().size();
+  for (std::size_t i = 0; i < count; ++i)
+    result.push_back(topLeft - yDir * (mHeight + static_cast<double>(i) * mHeight * kLinePitch * mSpacing));
+  return result;
+}
+
+bool AcDbMText::subWorldDraw(AcGiWorldDraw* mode) {
+  if (mode == nullptr) return true;
+  const std::vector<std::wstring> all = lines();
+  const std::vector<AcGePoint3d> starts = baselines();
+  for (std::size_t i = 0; i < all.size(); ++i) {
+    if (all[i].empty()) continue;
+    if (mode->geometry().text(starts[i], mNormal, mDirection, mHeight, 1.0, 0.0, all[i].c_str())) break;
+  }
+  return true;
 }

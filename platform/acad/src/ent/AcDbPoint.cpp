@@ -2,6 +2,8 @@
 
 #include <acad/AcDbDwgFiler.h>
 #include <acad/AcDbDxfFiler.h>
+#include <acad/AcGiWorldDraw.h>
+#include <acad/AcGiWorldGeometry.h>
 
 #include "EntFiling.h"
 #include "EntGeometry.h"
@@ -142,4 +144,11 @@ Acad::ErrorStatus AcDbPoint::dxfInFields(AcDbDxfFiler* filer) {
       default: return false;
     }
   });
+}
+
+bool AcDbPoint::subWorldDraw(AcGiWorldDraw* mode) {
+  if (mode == nullptr) return true;
+  mode->subEntityTraits().setThickness(mThickness);
+  mode->geometry().polypoint(1, &mPosition, &mNormal);
+  return true;
 }

@@ -3,10 +3,13 @@
 #include <acad/AcDbDwgFiler.h>
 #include <acad/AcDbDxfFiler.h>
 #include <acad/AcDbFace.h>
+#include <acad/AcGiWorldDraw.h>
+#include <acad/AcGiWorldGeometry.h>
 
 #include "EntFiling.h"
 #include "EntStartup.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <limits>
 
@@ -202,4 +205,28 @@ Acad::ErrorStatus AcDbPolyFaceMesh::dxfInFields(AcDbDxfFiler* filer) {
     mFaces.push_back(face);
   }
   return Acad::eOk;
+}
+
+bool AcDbPolyFaceMesh::subWorldDraw(AcGiWorldDraw* mode) {
+  if (mode == nullptr) return true;
+  std::vector<std::int32_t> faceList;
+  std::vector<std::uint8_t> visibility;
+  auto names = [this](std::int16_t number) {
+    return number != 0 && static_cast<std::size_t>(std::abs(number)) <= mVertices.size();
+  };
+  for (const std::array<std::int16_t, 4>& face : mFaces) {
+    const int corners = face[3] == 0 ? 3 : 4;
+    if (!std::all_of(face.begin(), face.begin() + corners, names)) continue;
+    faceList.push_back(corners);
+    for (int i = 0; i < corners; ++i) {
+      faceList.push_back(std::abs(face[static_cast<std::size_t>(i)]) - 1);
+      visibility.push_back(face[static_cast<std::size_t>(i)] < 0 ? kAcGiInvisible : kAcGiVisible);
+    }
+  }
+  if (faceList.empty()) return true;
+  AcGiEdgeData edges;
+  edges.setVisibility(visibility.data());
+  mode->geometry().shell(static_cast<std::uint32_t>(mVertices.size()), mVertices.data(),
+                         static_cast<std::uint32_t>(faceList.size()), faceList.data(), &edges);
+  return true;
 }

@@ -6,7 +6,10 @@
 #include <acad/AcDbLine.h>
 #include <acad/AcGeCircArc3d.h>
 #include <acad/AcGeLineSeg3d.h>
+#include <acad/AcGiWorldDraw.h>
+#include <acad/AcGiWorldGeometry.h>
 
+#include "EntDraw.h"
 #include "EntFiling.h"
 #include "EntGeometry.h"
 #include "EntStartup.h"
@@ -460,4 +463,15 @@ Acad::ErrorStatus AcDbPolyline::dxfInFields(AcDbDxfFiler* filer) {
   });
   if (es == Acad::eOk) mVertices = std::move(vertices);
   return es;
+}
+
+bool AcDbPolyline::subWorldDraw(AcGiWorldDraw* mode) {
+  if (mode == nullptr) return true;
+  std::vector<ChainVertex> chain;
+  chain.reserve(mVertices.size());
+  for (const Vertex& v : mVertices) chain.push_back({v.point, v.bulge, v.startWidth, v.endWidth});
+  AcGiSubEntityTraits& traits = mode->subEntityTraits();
+  traits.setThickness(mThickness);
+  drawChain(mode->geometry(), traits, mNormal, mElevation, chain, mClosed);
+  return true;
 }

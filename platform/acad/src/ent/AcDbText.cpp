@@ -2,6 +2,8 @@
 
 #include <acad/AcDbDwgFiler.h>
 #include <acad/AcDbDxfFiler.h>
+#include <acad/AcGiWorldDraw.h>
+#include <acad/AcGiWorldGeometry.h>
 
 #include "EntFiling.h"
 #include "EntGeometry.h"
@@ -197,10 +199,9 @@ Acad::ErrorStatus AcDbText::subTransformBy(const AcGeMatrix3d& xform) {
   return Acad::eOk;
 }
 
-Acad::ErrorStatus AcDbText::subGetGeomExtents(AcDbExtents& extents) const {
-  extents = AcDbExtents();
+void AcDbText::textFrame(AcGePoint3d& origin, AcGeVector3d& xDir, AcGeVector3d& yDir) const {
   const double width = static_cast<double>(mText.size()) * mHeight * mWidthFactor;
-  // The box in the text's frame, measured from the reference point.
+  // The start of the baseline in the text's frame, measured from the reference point.
   double x0 = 0.0;
   double y0 = 0.0;
   AcGePoint3d reference = mPosition;
@@ -222,13 +223,23 @@ Acad::ErrorStatus AcDbText::subGetGeomExtents(AcDbExtents& extents) const {
     if (mHorzMode == AcDb::kTextMid) y0 = -mHeight / 2.0;
   }
   const Ecs ecs = ecsOf(mNormal);
-  const AcGeVector3d xDir = ecs.xAxis * std::cos(mRotation) + ecs.yAxis * std::sin(mRotation);
-  const AcGeVector3d yDir = mNormal.crossProduct(xDir);
   const double sx = mMirrorX ? -1.0 : 1.0;
   const double sy = mMirrorY ? -1.0 : 1.0;
-  for (double u : {x0, x0 + width})
-    for (double v : {y0, y0 + mHeight}) {
-      const AcGePoint3d corner = reference + xDir * (sx * u) + yDir * (sy * v);
+  xDir = (ecs.xAxis * std::cos(mRotation) + ecs.yAxis * std::sin(mRotation)) * sx;
+  yDir = mNormal.crossProduct(xDir) * (sx * sy);
+  origin = reference + xDir * x0 + yDir * y0;
+}
+
+Acad::ErrorStatus AcDbText::subGetGeomExtents(AcDbExtents& extents) const {
+  extents = AcDbExtents();
+  const double width = static_cast<double>(mText.size()) * mHeight * mWidthFactor;
+  AcGePoint3d origin;
+  AcGeVector3d xDir;
+  AcGeVector3d yDir;
+  textFrame(origin, xDir, yDir);
+  for (double u : {0.0, width})
+    for (double v : {0.0, mHeight}) {
+      const AcGePoint3d corner = origin + xDir * u + yDir * v;
       extents.addPoint(corner);
       if (mThickness != 0.0) extents.addPoint(corner + mNormal * mThickness);
     }
@@ -365,4 +376,18 @@ Acad::ErrorStatus AcDbText::dxfInFields(AcDbDxfFiler* filer) {
       default: return false;
     }
   });
+}
+
+bool AcDbText::subWorldDraw(AcGiWorldDraw* mode) {
+  if (mode == nullptr) return true;
+  if (mText.empty()) return true;
+  AcGePoint3d origin;
+  AcGeVector3d xDir;
+  AcGeVector3d yDir;
+  textFrame(origin, xDir, yDir);
+  mode->subEntityTraits().setThickness(mThickness);
+  // The normal that makes up out of the reading direction (flipped once per mirror).
+  const AcGeVector3d normal = xDir.crossProduct(yDir);
+  mode->geometry().text(origin, normal, xDir, mHeight, mWidthFactor, mOblique, mText.c_str());
+  return true;
 }

@@ -1,7 +1,9 @@
 #include <acad/AcDbViewport.h>
 
+#include <acad/AcDbDatabase.h>
 #include <acad/AcDbDwgFiler.h>
 #include <acad/AcDbDxfFiler.h>
+#include <acad/AcDbSymbolTable.h>
 #include <acad/AcGiWorldDraw.h>
 #include <acad/AcGiWorldGeometry.h>
 
@@ -11,6 +13,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 ACRX_DXF_DEFINE_MEMBERS(AcDbViewport, AcDbEntity, QEN_ENT_DWG_VERSION, QEN_ENT_MAINT_VERSION, 0, VIEWPORT,
                         ObjectDBX Classes)
@@ -186,6 +189,22 @@ Acad::ErrorStatus AcDbViewport::getFrozenLayerList(AcDbObjectIdArray& layerIds) 
   return Acad::eOk;
 }
 
+void AcDbViewport::freezeDefaultLayers() {
+  if (!std::exchange(mNew, false) || database() == nullptr) return;
+  AcDbLayerTable* table = nullptr;
+  if (database()->getLayerTable(table, AcDb::kForRead) != Acad::eOk) return;
+  const std::vector<AcDbObjectId> layerIds = table->recordIds();
+  table->close();
+  AcDbObjectIdArray frozen;
+  for (const AcDbObjectId& id : layerIds) {
+    AcDbLayerTableRecord* layer = nullptr;
+    if (acdbOpenObject(layer, id, AcDb::kForRead) != Acad::eOk) continue;  // erased
+    if (layer->isVPDFLT()) frozen.append(id);
+    layer->close();
+  }
+  if (!frozen.isEmpty()) freezeLayersInViewport(frozen);
+}
+
 void AcDbViewport::corners(AcGePoint3d (&points)[4]) const {
   const double dx = mWidth / 2.0, dy = mHeight / 2.0;
   points[0] = mCenter + AcGeVector3d(-dx, -dy, 0.0);
@@ -248,6 +267,7 @@ Acad::ErrorStatus AcDbViewport::dwgOutFields(AcDbDwgFiler* filer) const {
 
 Acad::ErrorStatus AcDbViewport::dwgInFields(AcDbDwgFiler* filer) {
   assertWriteEnabled();
+  mNew = false;
   if (const Acad::ErrorStatus es = AcDbEntity::dwgInFields(filer); es != Acad::eOk) return es;
   std::int32_t number = 0;
   std::uint32_t frozen = 0;
@@ -292,6 +312,7 @@ Acad::ErrorStatus AcDbViewport::dxfOutFields(AcDbDxfFiler* filer) const {
 
 Acad::ErrorStatus AcDbViewport::dxfInFields(AcDbDxfFiler* filer) {
   assertWriteEnabled();
+  mNew = false;
   if (const Acad::ErrorStatus es = AcDbEntity::dxfInFields(filer); es != Acad::eOk) return es;
   mFrozenLayers.clear();
   auto positive = [&](const resbuf& rb, double& value, const wchar_t* what) {

@@ -1,5 +1,6 @@
 #include "RecordingCore.h"
 
+#include <acad/AcDbDatabase.h>
 #include <acad/AcDbHostApplicationServices.h>
 #include <acad/AcGeCircArc3d.h>
 #include <acad/AcGiDrawable.h>
@@ -16,6 +17,15 @@ using Kind = AcGiRecordedPrimitive::Kind;
 
 // Nested draws deeper than this are taken as a drawable drawing itself without end.
 constexpr int kMaxNesting = 64;
+
+// A nested drawable's by-block colour, linetype and line weight are those of the drawable it
+// is drawn in: the traits in force before its setAttributes.
+void inheritByBlock(AcGiRecordedTraits& traits, const AcGiRecordedTraits& outer) {
+  if (traits.color.isByBlock()) traits.color = outer.color;
+  if (traits.lineWeight == AcDb::kLnWtByBlock) traits.lineWeight = outer.lineWeight;
+  const AcDbDatabase* db = traits.lineTypeId.database();
+  if (db != nullptr && traits.lineTypeId == db->byBlockLinetype()) traits.lineTypeId = outer.lineTypeId;
+}
 
 template <class T>
 std::vector<T> copyOf(const T* data, std::size_t count) {
@@ -562,6 +572,7 @@ bool RecordingCore::drawDrawable(AcGiDrawable* drawable, bool nested, bool viewp
   if (nested) ++depth;
 
   const std::uint32_t attributes = drawable->setAttributes(&traits);
+  if (nested) inheritByBlock(traits.values, savedTraits);
   bool result = false;
   if ((attributes & AcGiDrawable::kDrawableIsInvisible) == 0) {
     result = drawable->worldDraw(&worldDraw);

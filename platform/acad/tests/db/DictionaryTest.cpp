@@ -68,6 +68,25 @@ TEST_F(DictionaryTest, SetAtReplacesAndErasesUnderHardOwnership) {
   }
 }
 
+TEST_F(DictionaryTest, SetAtOfAnElementMovesItToTheNewKey) {
+  const AcDbObjectId id = add(L"old", 1);
+  add(L"other", 2);
+  AcDbObjectPointer<AcDbObject> obj(id, AcDb::kForWrite);
+  AcDbObjectId moved;
+  ASSERT_EQ(dict->setAt(L"new", obj.object(), moved), Acad::eOk);
+  EXPECT_EQ(moved, id);
+  EXPECT_FALSE(dict->has(L"old"));
+  std::wstring name;
+  EXPECT_EQ(dict->nameAt(id, name), Acad::eOk);
+  EXPECT_EQ(name, L"new");
+  EXPECT_EQ(dict->numEntries(), 2);
+  // The same key in another spelling takes the new spelling.
+  ASSERT_EQ(dict->setAt(L"NEW", obj.object(), moved), Acad::eOk);
+  EXPECT_EQ(dict->nameAt(id, name), Acad::eOk);
+  EXPECT_EQ(name, L"NEW");
+  EXPECT_EQ(dict->numEntries(), 2);
+}
+
 TEST_F(DictionaryTest, ErasedElementDisappearsAndComesBack) {
   const AcDbObjectId id = add(L"gone", 1);
   add(L"stays", 2);

@@ -1,8 +1,9 @@
-#include "corvex/project/qenLayerPartFiling.h"
+#include "corvex/framework/qenDxfRecord.h"
 
 #include <acad/AcDb.h>
+#include <acad/resbuf.h>
 
-namespace qenLayerPartFiling {
+namespace qenDxfRecord {
 
 namespace {
 
@@ -22,9 +23,8 @@ Acad::ErrorStatus nextItem(AcDbDxfFiler* filer, short code, resbuf& item)
 
 bool isIntegerGroup(short code)
 {
-    return (code >= 60 && code <= 99) || (code >= 170 && code <= 179) ||
-           (code >= 270 && code <= 299) || (code >= 400 && code <= 409) ||
-           (code >= 1060 && code <= 1071);
+    return (code >= 60 && code <= 99) || (code >= 170 && code <= 179) || (code >= 270 && code <= 299) ||
+           (code >= 400 && code <= 409) || (code >= 1060 && code <= 1071);
 }
 
 bool isLongGroup(short code)
@@ -33,25 +33,29 @@ bool isLongGroup(short code)
            code == 1071;
 }
 
+Acad::ErrorStatus refuseDxfFile(AcDbDxfFiler* filer)
+{
+    filer->setError(Acad::eBadDxfSequence, L"dxfNotSupported");
+    return Acad::eBadDxfSequence;
+}
+
 }  // namespace
 
-Acad::ErrorStatus dxfOutHead(AcDbDxfFiler* filer, const wchar_t* className, int version)
+Acad::ErrorStatus writeHead(AcDbDxfFiler* filer, const wchar_t* className, int version)
 {
     if (filer->filerType() == AcDb::kFileFiler)
         return Acad::eNotImplementedYet;
-    Acad::ErrorStatus es = filer->writeString(AcDb::kDxfSubclass, className);
+    const Acad::ErrorStatus es = filer->writeString(AcDb::kDxfSubclass, className);
     if (es != Acad::eOk || filer->filerType() == AcDb::kBagFiler)
         return es;
     return filer->writeInt32(AcDb::kDxfInt32, version);
 }
 
-Acad::ErrorStatus dxfInHead(AcDbDxfFiler* filer, const wchar_t* className, int currentVersion,
-                            std::int32_t& version)
+Acad::ErrorStatus readHead(AcDbDxfFiler* filer, const wchar_t* className, int currentVersion,
+                           std::int32_t& version)
 {
-    if (filer->filerType() == AcDb::kFileFiler) {
-        filer->setError(Acad::eBadDxfSequence, L"dxfNotSupported");
-        return Acad::eBadDxfSequence;
-    }
+    if (filer->filerType() == AcDb::kFileFiler)
+        return refuseDxfFile(filer);
     if (!filer->atSubclassData(className))
         return Acad::eBadDxfSequence;
     version = currentVersion;
@@ -66,6 +70,31 @@ Acad::ErrorStatus dxfInHead(AcDbDxfFiler* filer, const wchar_t* className, int c
         version = item.resval.rlong;
     }
     return Acad::eOk;
+}
+
+Acad::ErrorStatus writeObject(const AcDbObject& object, AcDbDxfFiler* filer, const wchar_t* className,
+                              int version)
+{
+    if (filer->filerType() == AcDb::kFileFiler)
+        return Acad::eNotImplementedYet;
+    const Acad::ErrorStatus es = object.AcDbObject::dxfOutFields(filer);
+    if (es != Acad::eOk)
+        return es;
+    return writeHead(filer, className, version);
+}
+
+Acad::ErrorStatus readObject(AcDbObject& object, AcDbDxfFiler* filer, const wchar_t* className,
+                             int currentVersion, int& version)
+{
+    if (filer->filerType() == AcDb::kFileFiler)
+        return refuseDxfFile(filer);
+    Acad::ErrorStatus es = object.AcDbObject::dxfInFields(filer);
+    if (es != Acad::eOk)
+        return es;
+    std::int32_t read = 0;
+    if ((es = readHead(filer, className, currentVersion, read)) == Acad::eOk)
+        version = read;
+    return es;
 }
 
 Acad::ErrorStatus readInt(AcDbDxfFiler* filer, short code, std::int32_t& value)
@@ -104,4 +133,4 @@ Acad::ErrorStatus skipItem(AcDbDxfFiler* filer, short code)
     return nextItem(filer, code, item);
 }
 
-}  // namespace qenLayerPartFiling
+}  // namespace qenDxfRecord
