@@ -37,15 +37,6 @@ bool blockRecordName(const AcDbObjectId& id, std::wstring& name) {
   return true;
 }
 
-// Block records that can tell they come from an external reference answer so; others do not.
-template <class Record>
-bool comesFromExternalReference(const Record& record) {
-  if constexpr (requires { record.isFromExternalReference(); })
-    return record.isFromExternalReference();
-  else
-    return false;
-}
-
 }  // namespace
 
 AcDbObjectId appendAcDbEntity(AcDbEntity* entity, const wchar_t* spaceName) {
@@ -234,7 +225,7 @@ const wchar_t* qenDbUtil::getBlockDefName(const AcDbObjectId& definition) {
 bool qenDbUtil::isBlockXRef(const AcDbBlockReference* ref) {
   AcDbBlockTableRecord* record = nullptr;
   if (ref == nullptr || acdbOpenObject(record, ref->blockTableRecord(), AcDb::kForRead) != Acad::eOk) return false;
-  const bool xref = comesFromExternalReference(*record);
+  const bool xref = record->isFromExternalReference();
   record->close();
   return xref;
 }

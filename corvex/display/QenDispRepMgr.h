@@ -63,7 +63,7 @@ public:
     // type left without registrations disappears. eWrongObjectType for a class that is no
     // entity class, eNullEntityPointer for null, kClassNotRegistered when it registered nothing.
     Acad::ErrorStatus unregisterAllViews(AcRxClass* entityClass);
-    static constexpr Acad::ErrorStatus kClassNotRegistered = static_cast<Acad::ErrorStatus>(404);
+    static constexpr Acad::ErrorStatus kClassNotRegistered = Acad::eNotRegistered;
 
     // Every view-type key with its display name, in descending order of the keys' character codes.
     bool getDispRepTypesList(CStringArray& keys, CStringArray& displayNames) const;

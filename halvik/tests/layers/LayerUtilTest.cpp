@@ -196,3 +196,43 @@ TEST_F(LayerTest, MatchesLayerNamesOfTheWorkingDatabaseInTableOrder)
     qenLayerUtil::getAllMatchingLayers(names, L"hz_*");
     EXPECT_EQ(names.GetSize(), 0) << "the host's match heeds case";
 }
+
+TEST_F(LayerTest, StateBitThreeFreezesALayerInNewViewports)
+{
+    auto vpdflt = [](AcDbObjectId id) {
+        AcDbLayerTableRecord* layer = nullptr;
+        if (acdbOpenObject(layer, id, AcDb::kForRead) != Acad::eOk)
+            return false;
+        const bool frozen = layer->isVPDFLT();
+        layer->close();
+        return frozen;
+    };
+    using qenLayerUtil::kFrozenInNewViewports;
+    EXPECT_EQ(qenLayerUtil::addLayer(L"Labels", nullptr, AcDb::kLnWtByLwDefault, colorIndex(2), false,
+                  kFrozenInNewViewports, db.get()),
+        1);
+    const AcDbObjectId labels = layerId(L"Labels");
+    EXPECT_TRUE(vpdflt(labels));
+    EXPECT_FALSE(state(labels).frozen) << "only in new viewports";
+    EXPECT_TRUE(frozenIn(makeViewport(), labels));
+
+    // Adding it again keeps the state with the bit and clears it without.
+    EXPECT_EQ(qenLayerUtil::addLayer(L"Labels", nullptr, AcDb::kLnWtByLwDefault, colorIndex(2), false,
+                  kFrozenInNewViewports, db.get()),
+        1);
+    EXPECT_TRUE(vpdflt(labels));
+    EXPECT_EQ(qenLayerUtil::addLayer(L"Labels", nullptr, AcDb::kLnWtByLwDefault, colorIndex(2), false, 0, db.get()), 1);
+    EXPECT_FALSE(vpdflt(labels));
+    EXPECT_FALSE(frozenIn(makeViewport(), labels));
+
+    // modifyLayer sets all four states from the bits.
+    EXPECT_EQ(qenLayerUtil::modifyLayer(L"Labels", nullptr, AcDb::kLnWtByLwDefault, noColor(),
+                  kFrozenInNewViewports | qenLayerUtil::kOff, db.get()),
+        1);
+    EXPECT_TRUE(vpdflt(labels));
+    EXPECT_TRUE(state(labels).off);
+    EXPECT_EQ(qenLayerUtil::modifyLayer(L"Labels", nullptr, AcDb::kLnWtByLwDefault, noColor(), 0, db.get()), 1);
+    EXPECT_FALSE(vpdflt(labels));
+    EXPECT_EQ(qenLayerUtil::modifyLayer(L"Labels", nullptr, AcDb::kLnWtByLwDefault, colorIndex(4), -1, db.get()), 1);
+    EXPECT_FALSE(vpdflt(labels)) << "negative bits leave the states";
+}

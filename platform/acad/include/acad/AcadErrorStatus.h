@@ -80,6 +80,7 @@
                                       proxy), or a part record of a missing class */                 \
     X(eLockViolation, 320)         /* the document of the object is not locked for writing */        \
     X(eCreateFailed, 337)          /* a class factory yielded no object */                           \
+    X(eNotRegistered, 404)         /* unregistering what was never registered */                     \
     X(eNotHandled, 431)            /* a grip, snap or draw request nobody handled */                 \
     X(eFileSharingViolation, 433)  /* the drawing file is probably in use */
 

@@ -130,12 +130,19 @@ namespace {
 // The blocks being drawn on this thread, innermost last.
 thread_local std::vector<const AcDbBlockTableRecord*> blocksInDrawing;
 
+struct InDrawing {
+  explicit InDrawing(const AcDbBlockTableRecord* block) { blocksInDrawing.push_back(block); }
+  ~InDrawing() { blocksInDrawing.pop_back(); }
+  InDrawing(const InDrawing&) = delete;
+  InDrawing& operator=(const InDrawing&) = delete;
+};
+
 }  // namespace
 
 bool AcDbBlockTableRecord::subWorldDraw(AcGiWorldDraw* mode) {
   if (mode == nullptr) return true;
   if (std::find(blocksInDrawing.begin(), blocksInDrawing.end(), this) != blocksInDrawing.end()) return true;
-  blocksInDrawing.push_back(this);
+  const InDrawing inDrawing(this);
   for (const AcDbObjectId& id : m_entities) {
     if (mode->regenAbort()) break;
     AcDbEntity* entity = nullptr;
@@ -144,7 +151,6 @@ bool AcDbBlockTableRecord::subWorldDraw(AcGiWorldDraw* mode) {
     if (definition == nullptr || definition->isConstant()) mode->geometry().draw(entity);
     entity->close();
   }
-  blocksInDrawing.pop_back();
   return true;
 }
 

@@ -2,6 +2,7 @@
 // dictionary of many entries changed over several open sessions.
 #include <acad/AcDbDwgMemoryFiler.h>
 #include <acad/AcDbObjectPointer.h>
+#include <acad/AcTransactionManager.h>
 
 #include <functional>
 #include <string>
@@ -225,6 +226,26 @@ TEST_F(DictionaryUndoTest, CancelWithinACommandAndGroupsUndoneOneByOne) {
   EXPECT_EQ(state(), initial);
   EXPECT_EQ(idOf(keyOf(0)), first);
   EXPECT_FALSE(db.undoLastGroup());
+}
+
+TEST_F(DictionaryUndoTest, TransactionAbortWithinACommandIsUndoneWithIt) {
+  const std::vector<std::uint8_t> initial = state();
+  AcTransactionManager* tm = actrTransactionManager;
+  db.beginUndoGroup();
+  edit([](AcDbDictionary* d) { d->remove(keyOf(0).c_str()); });
+  const std::vector<std::uint8_t> beforeTransaction = state();
+  tm->startTransaction();
+  AcDbObject* obj = nullptr;
+  ASSERT_EQ(tm->getObject(obj, dictId, AcDb::kForWrite), Acad::eOk);
+  auto* dict = AcDbDictionary::cast(obj);
+  add(dict, keyOf(1), -1);
+  add(dict, L"IN TRANSACTION", -2);
+  ASSERT_EQ(tm->abortTransaction(), Acad::eOk);
+  EXPECT_EQ(state(), beforeTransaction);
+  edit([](AcDbDictionary* d) { add(d, keyOf(2), -3); });
+  db.endUndoGroup();
+  ASSERT_TRUE(db.undoLastGroup());
+  EXPECT_EQ(state(), initial);
 }
 
 }  // namespace

@@ -106,3 +106,36 @@ TEST_F(LinetypeFile, FindsABareFileNameOnTheSupportPathIgnoringCase) {
   ::unsetenv("QEN_SUPPORT_PATH");
   EXPECT_EQ(acdbFindLinetypeFile(L"test.lin"), "");
 }
+
+TEST_F(LinetypeFile, LoadedLinetypesKeepTheirDashes) {
+  EXPECT_EQ(acdbLoadLineTypeFile(db.get(), L"*", file.c_str()), Acad::eOk);
+  struct Case {
+    const wchar_t* name;
+    std::vector<double> dashes;
+  } cases[] = {
+      {L"DASHED", {12.7, -6.35}},
+      {L"GAS_LINE", {12.7, -5.08, -6.35}},  // the text element is no dash
+      {L"LONG", {10, -2, 3, -1}},             // over two lines
+      {L"DOT#1", {0, -6.35}},
+  };
+  for (const Case& c : cases) {
+    AcDbLinetypeTableRecord* record = open(c.name);
+    ASSERT_NE(record, nullptr);
+    std::vector<double> dashes;
+    for (int i = 0; i < record->numDashes(); ++i) dashes.push_back(record->dashLengthAt(i));
+    record->close();
+    EXPECT_EQ(dashes, c.dashes);
+  }
+}
+
+TEST_F(LinetypeFile, FindsTheHostsLinetypeFileBesideTheHostLibrary) {
+  ::unsetenv("QEN_SUPPORT_PATH");
+  const std::string path = acdbFindLinetypeFile(L"acadiso.lin");
+  ASSERT_FALSE(path.empty());
+  EXPECT_EQ(std::filesystem::path(path).parent_path().filename(), "support");
+  EXPECT_EQ(acdbLoadLineTypeFile(db.get(), L"HIDDEN", L"acadiso.lin"), Acad::eOk);
+  AcDbLinetypeTableRecord* hidden = open(L"HIDDEN");
+  ASSERT_NE(hidden, nullptr);
+  EXPECT_EQ(hidden->numDashes(), 2);
+  hidden->close();
+}

@@ -1,4 +1,5 @@
 // Paper-space viewports: the frame, per-viewport layer freezing and its filing.
+#include <acad/AcDbIdMapping.h>
 #include <acad/AcDbViewport.h>
 #include <acad/AcGiRecording.h>
 
@@ -151,4 +152,37 @@ TEST_F(ViewportEntity, DrawsItsFrameAndRefusesDegenerateValues) {
             Acad::eNotApplicable);
   viewport->close();
   enttest::expectExtents(enttest::extentsOf(id), {-100, -50, 0}, {300, 150, 0});
+}
+
+TEST_F(ViewportEntity, ANewViewportFreezesTheLayersFrozenInNewViewports) {
+  const AcDbObjectId walls = addLayer(L"Walls"), pipes = addLayer(L"Pipes");
+  AcDbLayerTableRecord* layer = nullptr;
+  ASSERT_EQ(acdbOpenObject(layer, walls, AcDb::kForWrite), Acad::eOk);
+  layer->setVPDFLT(true);
+  layer->close();
+  const AcDbObjectId first = addViewport({100, 100, 0});
+  EXPECT_TRUE(frozenIn(first, walls));
+  EXPECT_FALSE(frozenIn(first, pipes));
+
+  // Marking a layer later leaves the existing viewports alone.
+  ASSERT_EQ(acdbOpenObject(layer, pipes, AcDb::kForWrite), Acad::eOk);
+  layer->setVPDFLT(true);
+  layer->close();
+  EXPECT_FALSE(frozenIn(first, pipes));
+  EXPECT_TRUE(frozenIn(addViewport({400, 100, 0}), pipes));
+
+  // A copy takes the frozen layers of its original (here none), not the defaults.
+  AcDbViewport* viewport = nullptr;
+  ASSERT_EQ(acdbOpenObject(viewport, first, AcDb::kForWrite), Acad::eOk);
+  viewport->thawAllLayersInViewport();
+  const AcDbObjectId paperSpace = viewport->ownerId();
+  viewport->close();
+  AcDbObjectIdArray originals;
+  originals.append(first);
+  AcDbIdMapping map;
+  ASSERT_EQ(db->deepCloneObjects(originals, paperSpace, map), Acad::eOk);
+  AcDbIdPair pair(first, AcDbObjectId::kNull, false);
+  ASSERT_TRUE(map.compute(pair));
+  EXPECT_FALSE(frozenIn(pair.value(), walls));
+  EXPECT_FALSE(frozenIn(pair.value(), pipes));
 }
