@@ -730,6 +730,8 @@ AcDbObjectId qenDbBaseObject::getDispLayerFor(const CString& dispRepKey) const
     }
     if (found.isNull())
         found = layerId();
+    if (found.isNull())  // no layer of its own: the layer of its name ("0")
+        found = layerNamed(databaseToUse(), layerName);
     cache[cacheKey] = found;
     return found;
 }

@@ -6,7 +6,8 @@
 // (QenDispRepMgr) through a drawing stream; the entity keeps no cached geometry of its own.
 //
 // Objects reached through this protocol are closed with virtualClose, not with close, so that
-// wrapping classes can redirect it.
+// wrapping classes can redirect it. Host main thread only: the grip functions of the entity
+// classes are kept process-wide.
 #include "corvex/framework/CorvexExport.h"
 #include "corvex/framework/qenArbData.h"
 

@@ -127,7 +127,7 @@ void qenDbBaseObject::summaryInfo(QenDesc* desc) const
     acutPrintf(L"\n        %20s\n", kind);
     desc->stream(translate(L"Bauteil-Typ"), getName());
 
-    if (AcDbObjectPointer<qenPartsDataDict> dict(m_partDictId, AcDb::kForRead); dict.openStatus() == Acad::eOk)
+    if (AcDbObjectPointer<qenPartsDataDict> dict(getPartDictId(), AcDb::kForRead); dict.openStatus() == Acad::eOk)
         desc->stream(translate(L"Hersteller"), dict->getHerstellerName());
     else if (const CString manufacturer = getHerstellerName(); !manufacturer.IsEmpty())
         desc->stream(translate(L"Hersteller"), manufacturer);

@@ -60,8 +60,6 @@ AcGePoint3d nearestOnLine(const AcGePoint3d& point, const AcGePoint3d& origin, c
     return origin + direction * ((point - origin).dotProduct(direction) / len2);
 }
 
-bool upgraded(Acad::ErrorStatus es) { return es == Acad::eOk || es == Acad::eWasOpenForWrite; }
-
 void mapWhereMissing(AcDbIdMapping& idMap, const AcDbObjectId& source, const AcDbObjectId& dest)
 {
     AcDbIdPair pair(source, AcDbObjectId::kNull, false);

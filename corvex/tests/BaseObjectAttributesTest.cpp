@@ -185,7 +185,6 @@ TEST_F(BaseObjectAttributesTest, TheSummaryPrefersTheCatalogueOverTheEntitysOwnT
     const BaseObjCatalogue catalogue = addCatalogue(L"HST_SET1");
     BaseObjTestEntity* entity = entityWithTexts();
     entity->setPartRecId(catalogue.record);
-    entity->getPartsSetId();  // fills the dictionary id from the record's owner
     const AcDbObjectId id = addEntity(entity);
     number(id, L"", 4);
 

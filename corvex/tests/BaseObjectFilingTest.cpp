@@ -4,6 +4,7 @@
 
 #include "corvex/framework/CorvexDbData.h"
 
+#include <acad/AcDbMaterial.h>
 #include <acad/AcDbProxyObject.h>
 
 #include <string>
@@ -273,4 +274,25 @@ TEST_F(BaseObjectFilingTest, AFullListRefusesNewKeysInsteadOfWrappingItsCount)
     ASSERT_TRUE(copy.getNamedData(L"7", value));
     EXPECT_EQ(value, 70);
     EXPECT_FALSE(copy.getNamedData(L"one too many", value));
+}
+
+TEST_F(BaseObjectFilingTest, TheMaterialByLayerClearsTheAlternativeMaterial)
+{
+    auto material = [this](const wchar_t* name) {
+        auto* m = new AcDbMaterial();
+        EXPECT_EQ(m->setName(name), Acad::eOk);
+        return addObject(m);
+    };
+    const AcDbObjectId steel = material(L"Steel");
+    const AcDbObjectId byLayer = material(L"ByLayer");
+    const AcDbObjectId line = addLine();
+    BaseObjTestEntity entity;
+    EXPECT_EQ(entity.setMaterial(steel), Acad::eOk);
+    EXPECT_EQ(entity.getAltMatId(), steel);
+    EXPECT_EQ(entity.setMaterial(byLayer), Acad::eOk);
+    EXPECT_TRUE(entity.getAltMatId().isNull());
+    // An id that does not open as a material is kept as given.
+    EXPECT_EQ(entity.setMaterial_bool(line, false), Acad::eOk);
+    EXPECT_EQ(entity.getAltMatId(), line);
+    EXPECT_TRUE(entity.materialId().isNull()) << "the host material stays";
 }
