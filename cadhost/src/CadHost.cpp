@@ -1,5 +1,8 @@
 #include "CadHost.h"
 
+#include "Console.h"
+#include "DemoDrawing.h"
+
 #include <acad/AcHostRelease.h>
 #include <acad/AcRxClass.h>
 #include <acad/AcRxDynamicLinker.h>
@@ -9,19 +12,12 @@
 #include <win/Module.h>
 
 #include <algorithm>
-#include <cstdio>
 #include <filesystem>
 #include <string_view>
 
 namespace fs = std::filesystem;
 
 namespace {
-
-void print(std::wstring_view text)
-{
-    std::string line = qenwin::wideToCodePage(text, CP_UTF8);
-    std::fwrite(line.data(), 1, line.size(), stdout);
-}
 
 const wchar_t* orDash(const wchar_t* text) { return text != nullptr && *text != L'\0' ? text : L"-"; }
 
@@ -33,6 +29,12 @@ CadHost::CadHost(int argc, char** argv) : m_program(argc > 0 ? argv[0] : "cadhos
         std::string_view arg = argv[i];
         if (arg == "--demo")
             m_demo = true;
+        else if (arg == "--out") {
+            if (i + 1 < argc)
+                m_outDir = argv[++i];
+            else
+                m_usageError = L"--out needs a folder";
+        }
         else if (arg == "--help" || arg == "-h")
             m_help = true;
         else if (arg.starts_with("-"))
@@ -44,9 +46,11 @@ CadHost::CadHost(int argc, char** argv) : m_program(argc > 0 ? argv[0] : "cadhos
 
 void CadHost::printUsage() const
 {
-    print(qenmfc::format(L"usage: %S [--demo] [module ...]\n"
+    consolePrint(qenmfc::format(L"usage: %S [--demo [--out DIR]] [module ...]\n"
                          L"  Loads the modules (every module of release %s beside the host library\n"
-                         L"  when none is named), lists the registered classes and unloads them.\n",
+                         L"  when none is named), lists the registered classes and unloads them.\n"
+                         L"  --demo also makes a drawing, saves it, reads it back and draws it to SVG,\n"
+                         L"  in DIR (default: a new folder under the temp folder).\n",
                          m_program.c_str(), acHostRelease().name));
 }
 
@@ -69,10 +73,10 @@ std::vector<std::wstring> CadHost::modulesOfThisRelease() const
 
 void CadHost::printClasses() const
 {
-    print(qenmfc::format(L"%-36s %-28s %-28s %s\n", L"Class", L"Parent", L"DXF name", L"Application"));
+    consolePrint(qenmfc::format(L"%-36s %-28s %-28s %s\n", L"Class", L"Parent", L"DXF name", L"Application"));
     for (const AcRxClass* cls : acrxClassList()) {
         const AcRxClass* parent = cls->myParent();
-        print(qenmfc::format(L"%-36s %-28s %-28s %s\n", cls->name(),
+        consolePrint(qenmfc::format(L"%-36s %-28s %-28s %s\n", cls->name(),
                              parent != nullptr ? parent->name() : orDash(cls->parentName()),
                              orDash(cls->dxfName()), orDash(cls->appName())));
     }
@@ -84,8 +88,10 @@ int CadHost::run()
         printUsage();
         return kOk;
     }
+    if (m_usageError.empty() && !m_outDir.empty() && !m_demo)
+        m_usageError = L"--out needs --demo";
     if (!m_usageError.empty()) {
-        print(m_usageError + L"\n");
+        consolePrint(m_usageError + L"\n");
         printUsage();
         return kUsage;
     }
@@ -108,8 +114,12 @@ int CadHost::run()
     }
     acrxBuildClassHierarchy();
     printClasses();
-    print(qenmfc::format(L"Release %s: %d modules loaded, %d classes\n", acHostRelease().name,
+    consolePrint(qenmfc::format(L"Release %s: %d modules loaded, %d classes\n", acHostRelease().name,
                          static_cast<int>(loaded.size()), static_cast<int>(acrxClassList().size())));
+
+    // The drawing's documents are closed before the modules go.
+    if (m_demo && !DemoDrawing(m_outDir).run() && exitCode == kOk)
+        exitCode = kDemoFailed;
 
     for (auto it = loaded.rbegin(); it != loaded.rend(); ++it) {
         if (!acrxDynamicLinker->unloadModule(it->c_str(), true) && exitCode == kOk)

@@ -1,13 +1,14 @@
 #pragma once
-// The command-line stand-in for the CAD application: loads modules, lists what they registered
-// and unloads them again.
+// The command-line stand-in for the CAD application: loads modules, lists what they registered,
+// with --demo works a drawing through (DemoDrawing) and unloads them again.
+#include <filesystem>
 #include <string>
 #include <vector>
 
 class CadHost {
 public:
     // Exit codes of run().
-    enum Exit { kOk = 0, kLoadFailed = 1, kUsage = 2, kUnloadFailed = 3 };
+    enum Exit { kOk = 0, kLoadFailed = 1, kUsage = 2, kUnloadFailed = 3, kDemoFailed = 4 };
 
     CadHost(int argc, char** argv);
     int run();
@@ -20,6 +21,7 @@ private:
 
     std::vector<std::wstring> m_modules;
     bool m_demo = false;
+    std::filesystem::path m_outDir;
     bool m_help = false;
     std::wstring m_usageError;
     std::string m_program;

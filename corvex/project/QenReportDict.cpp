@@ -3,7 +3,9 @@
 #include "corvex/display/CorvexAppDescription.h"
 #include "corvex/framework/CorvexModule.h"
 #include "corvex/framework/QenRxClassDecorator.h"
+#include "corvex/framework/qenDwgRecord.h"
 #include "corvex/framework/qenDxfRecord.h"
+#include "corvex/framework/qenRecordField.h"
 
 #include <acad/AcDbDatabase.h>
 #include <acad/AcDbDictionary.h>
@@ -161,12 +163,7 @@ const AcDbObjectIdArray& QenReportDict::reportIds() const
     return m_reportIds;
 }
 
-int QenReportDict::fileVersion() const
-{
-    assertReadEnabled();
-    return m_fileVersion;
-}
-
+int QenReportDict::fileVersion() const { return qenRecordField::get(*this, m_fileVersion); }
 Acad::ErrorStatus QenReportDict::dwgOutFields(AcDbDwgFiler* filer) const
 {
     assertReadEnabled();
@@ -187,10 +184,8 @@ Acad::ErrorStatus QenReportDict::dwgInFields(AcDbDwgFiler* filer)
     if (es != Acad::eOk)
         return es;
     std::int32_t version = 0;
-    if ((es = filer->readInt32(&version)) != Acad::eOk)
+    if ((es = qenDwgRecord::readVersion(filer, kCurrentVersion, version)) != Acad::eOk)
         return es;
-    if (version != kCurrentVersion)
-        return Acad::eMakeMeProxy;
     m_fileVersion = version;
     std::int32_t count = 0;
     if ((es = filer->readInt32(&count)) != Acad::eOk)

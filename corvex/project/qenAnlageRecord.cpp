@@ -22,29 +22,23 @@ qenAnlageRecord::qenAnlageRecord() = default;
 qenAnlageRecord::~qenAnlageRecord() = default;
 
 int qenAnlageRecord::getCurrentVersion() const { return kCurrentVersion; }
-int qenAnlageRecord::getDwgVersion() const { return getCurrentVersion(); }
 
 Acad::ErrorStatus qenAnlageRecord::dwgOutFields(AcDbDwgFiler* filer) const
 {
     assertReadEnabled();
-    const Acad::ErrorStatus es = qenLayerPartsBaseRecord::dwgOutFields(filer);
+    const Acad::ErrorStatus es = dwgOutLevel(filer, kCurrentVersion);
     if (es != Acad::eOk)
         return es;
-    filer->writeInt32(kCurrentVersion);
     return filer->filerStatus();
 }
 
 Acad::ErrorStatus qenAnlageRecord::dwgInFields(AcDbDwgFiler* filer)
 {
     assertWriteEnabled();
-    Acad::ErrorStatus es = qenLayerPartsBaseRecord::dwgInFields(filer);
+    std::int32_t version = 0;
+    Acad::ErrorStatus es = dwgInLevel(filer, kCurrentVersion, version);
     if (es != Acad::eOk)
         return es;
-    std::int32_t version = 0;
-    if ((es = filer->readInt32(&version)) != Acad::eOk)
-        return es;
-    if (version < 1 || version > kCurrentVersion)
-        return Acad::eMakeMeProxy;
     m_fileVersion = version;
     return Acad::eOk;
 }
@@ -52,31 +46,23 @@ Acad::ErrorStatus qenAnlageRecord::dwgInFields(AcDbDwgFiler* filer)
 Acad::ErrorStatus qenAnlageRecord::dxfOutFields(AcDbDxfFiler* filer) const
 {
     assertReadEnabled();
-    const Acad::ErrorStatus es = qenLayerPartsBaseRecord::dxfOutFields(filer);
-    if (es != Acad::eOk)
-        return es;
-    return qenDxfRecord::writeHead(filer, kClassName, kCurrentVersion);
+    return dxfOutLevel(filer, kClassName, kCurrentVersion);
 }
 
 Acad::ErrorStatus qenAnlageRecord::dxfInFields(AcDbDxfFiler* filer)
 {
     assertWriteEnabled();
-    const Acad::ErrorStatus es = qenLayerPartsBaseRecord::dxfInFields(filer);
-    if (es != Acad::eOk)
-        return es;
     std::int32_t version = 0;
-    const Acad::ErrorStatus head = qenDxfRecord::readHead(filer, kClassName, kCurrentVersion, version);
-    if (head == Acad::eOk)
+    const Acad::ErrorStatus es = dxfInLevel(filer, kClassName, kCurrentVersion, version);
+    if (es == Acad::eOk)
         m_fileVersion = version;
-    return head;
+    return es;
 }
 
-qenAnlagenManager::qenAnlagenManager() : qenBaseLayerPartManager(L"QEN_ANLAGEN_DICT") {}
+qenAnlagenManager::qenAnlagenManager() : qenBaseLayerPartManager(L"QEN_ANLAGEN_DICT", makeRecord<qenAnlageRecord>) {}
 
 qenAnlagenManager* qenAnlagenManager::instance()
 {
     static qenAnlagenManager manager;
     return &manager;
 }
-
-qenLayerPartsBaseRecord* qenAnlagenManager::newRecord() { return new qenAnlageRecord(); }

@@ -16,7 +16,6 @@ public:
     Acad::ErrorStatus dxfOutFields(AcDbDxfFiler* filer) const override;
 
     int getCurrentVersion() const override;
-    int getDwgVersion() const override;
 
 private:
     std::int32_t m_fileVersion = 0;
@@ -26,7 +25,6 @@ private:
 class CORVEX_API qenAnlagenManager final : public qenBaseLayerPartManager {
 public:
     static qenAnlagenManager* instance();
-    qenLayerPartsBaseRecord* newRecord() override;
 
 private:
     qenAnlagenManager();

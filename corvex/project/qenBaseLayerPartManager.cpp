@@ -7,9 +7,15 @@
 
 #include <memory>
 
-qenBaseLayerPartManager::qenBaseLayerPartManager(const wchar_t* dictName) : m_dictName(dictName) {}
+qenBaseLayerPartManager::qenBaseLayerPartManager(const wchar_t* dictName, RecordFactory factory)
+    : m_dictName(dictName), m_factory(factory)
+{
+}
 
-qenLayerPartsBaseRecord* qenBaseLayerPartManager::newRecord() { return nullptr; }
+qenLayerPartsBaseRecord* qenBaseLayerPartManager::newRecord()
+{
+    return m_factory != nullptr ? m_factory() : nullptr;
+}
 
 AcDbDictionary* qenBaseLayerPartManager::getDict(AcDbDatabase* db, AcDb::OpenMode mode)
 {

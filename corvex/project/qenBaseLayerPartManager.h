@@ -20,7 +20,7 @@ public:
     qenBaseLayerPartManager& operator=(const qenBaseLayerPartManager&) = delete;
 
     // A new empty record of the manager's kind, not in any database (the caller owns it); null
-    // in the base.
+    // for a manager made without a record kind.
     virtual qenLayerPartsBaseRecord* newRecord();
     // Adds the record under key (every backslash becomes "@"); when the key is taken, the existing
     // row is overwritten with the record's filed data when replace is set and left alone
@@ -63,7 +63,16 @@ public:
     void resetCachedActSelection() noexcept { m_actSelection.setNull(); }
 
 protected:
-    explicit qenBaseLayerPartManager(const wchar_t* dictName);
+    using RecordFactory = qenLayerPartsBaseRecord* (*)();
+
+    // A new record of kind RecordT, for a manager's record factory.
+    template <class RecordT>
+    static qenLayerPartsBaseRecord* makeRecord()
+    {
+        return new RecordT();
+    }
+
+    explicit qenBaseLayerPartManager(const wchar_t* dictName, RecordFactory factory = nullptr);
     ~qenBaseLayerPartManager() = default;
 
 private:
@@ -73,5 +82,6 @@ private:
     AcDbObjectId findRecord(AcDbDatabase* db, AcDb::OpenMode mode, Fn&& fn);
 
     CString m_dictName;
+    RecordFactory m_factory;
     AcDbObjectId m_actSelection;
 };

@@ -4,6 +4,7 @@
 #include "corvex/framework/CorvexModule.h"
 #include "corvex/framework/QenRxClassDecorator.h"
 #include "corvex/framework/qenDxfRecord.h"
+#include "corvex/framework/qenRecordField.h"
 #include "corvex/project/qenGewerkRecord.h"
 
 #include <acad/AcDbDwgFiler.h>
@@ -27,7 +28,6 @@ qenDisciplineRecord::qenDisciplineRecord() = default;
 qenDisciplineRecord::~qenDisciplineRecord() = default;
 
 int qenDisciplineRecord::getCurrentVersion() const { return kCurrentVersion; }
-int qenDisciplineRecord::getDwgVersion() const { return getCurrentVersion(); }
 
 void qenDisciplineRecord::addMedium(const CString& key)
 {
@@ -61,29 +61,11 @@ void qenDisciplineRecord::setMediums(const MediumSet& keys)
     m_mediums = keys;
 }
 
-CString qenDisciplineRecord::getGewerkDictKey() const
-{
-    assertReadEnabled();
-    return m_gewerkDictKey;
-}
+CString qenDisciplineRecord::getGewerkDictKey() const { return qenRecordField::get(*this, m_gewerkDictKey); }
+void qenDisciplineRecord::setGewerkDictKey(const CString& key) { qenRecordField::set(*this, m_gewerkDictKey, key); }
 
-void qenDisciplineRecord::setGewerkDictKey(const CString& key)
-{
-    assertWriteEnabled();
-    m_gewerkDictKey = key;
-}
-
-CString qenDisciplineRecord::getRefDictKey() const
-{
-    assertReadEnabled();
-    return m_refDictKey;
-}
-
-void qenDisciplineRecord::setRefDictKey(const CString& key)
-{
-    assertWriteEnabled();
-    m_refDictKey = key;
-}
+CString qenDisciplineRecord::getRefDictKey() const { return qenRecordField::get(*this, m_refDictKey); }
+void qenDisciplineRecord::setRefDictKey(const CString& key) { qenRecordField::set(*this, m_refDictKey, key); }
 
 qenGewerkRecord* qenDisciplineRecord::openGewerkRecord() const
 {
@@ -111,10 +93,9 @@ CString qenDisciplineRecord::getGewerkLayerKey() const
 Acad::ErrorStatus qenDisciplineRecord::dwgOutFields(AcDbDwgFiler* filer) const
 {
     assertReadEnabled();
-    const Acad::ErrorStatus es = qenLayerPartsBaseRecord::dwgOutFields(filer);
+    const Acad::ErrorStatus es = dwgOutLevel(filer, kCurrentVersion);
     if (es != Acad::eOk)
         return es;
-    filer->writeInt32(kCurrentVersion);
     filer->writeString(m_gewerkDictKey.GetString());
     filer->writeInt32(static_cast<std::int32_t>(m_mediums.size()));
     for (const CString& key : m_mediums)
@@ -126,14 +107,10 @@ Acad::ErrorStatus qenDisciplineRecord::dwgOutFields(AcDbDwgFiler* filer) const
 Acad::ErrorStatus qenDisciplineRecord::dwgInFields(AcDbDwgFiler* filer)
 {
     assertWriteEnabled();
-    Acad::ErrorStatus es = qenLayerPartsBaseRecord::dwgInFields(filer);
+    std::int32_t version = 0;
+    Acad::ErrorStatus es = dwgInLevel(filer, kCurrentVersion, version);
     if (es != Acad::eOk)
         return es;
-    std::int32_t version = 0;
-    if ((es = filer->readInt32(&version)) != Acad::eOk)
-        return es;
-    if (version < 1 || version > kCurrentVersion)
-        return Acad::eMakeMeProxy;
     m_mediums.clear();
     std::wstring trade;
     std::int32_t count = 0;
@@ -160,31 +137,26 @@ Acad::ErrorStatus qenDisciplineRecord::dwgInFields(AcDbDwgFiler* filer)
 Acad::ErrorStatus qenDisciplineRecord::dxfOutFields(AcDbDxfFiler* filer) const
 {
     assertReadEnabled();
-    const Acad::ErrorStatus es = qenLayerPartsBaseRecord::dxfOutFields(filer);
-    if (es != Acad::eOk)
-        return es;
-    return qenDxfRecord::writeHead(filer, kClassName, kCurrentVersion);
+    return dxfOutLevel(filer, kClassName, kCurrentVersion);
 }
 
 Acad::ErrorStatus qenDisciplineRecord::dxfInFields(AcDbDxfFiler* filer)
 {
     assertWriteEnabled();
-    const Acad::ErrorStatus es = qenLayerPartsBaseRecord::dxfInFields(filer);
-    if (es != Acad::eOk)
-        return es;
     std::int32_t version = 0;
-    const Acad::ErrorStatus head = qenDxfRecord::readHead(filer, kClassName, kCurrentVersion, version);
-    if (head == Acad::eOk)
+    const Acad::ErrorStatus es = dxfInLevel(filer, kClassName, kCurrentVersion, version);
+    if (es == Acad::eOk)
         m_fileVersion = version;
-    return head;
+    return es;
 }
 
-qenDisciplinesManager::qenDisciplinesManager() : qenBaseLayerPartManager(L"QEN_Disciplines_Dict") {}
+qenDisciplinesManager::qenDisciplinesManager()
+    : qenBaseLayerPartManager(L"QEN_Disciplines_Dict", makeRecord<qenDisciplineRecord>)
+{
+}
 
 qenDisciplinesManager* qenDisciplinesManager::instance()
 {
     static qenDisciplinesManager manager;
     return &manager;
 }
-
-qenLayerPartsBaseRecord* qenDisciplinesManager::newRecord() { return new qenDisciplineRecord(); }

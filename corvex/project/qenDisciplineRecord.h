@@ -23,7 +23,6 @@ public:
     Acad::ErrorStatus dxfOutFields(AcDbDxfFiler* filer) const override;
 
     int getCurrentVersion() const override;
-    int getDwgVersion() const override;
 
     // The medium dictionary keys of the discipline, sorted, without duplicates.
     void addMedium(const CString& key);
@@ -56,7 +55,6 @@ private:
 class CORVEX_API qenDisciplinesManager final : public qenBaseLayerPartManager {
 public:
     static qenDisciplinesManager* instance();
-    qenLayerPartsBaseRecord* newRecord() override;
 
 private:
     qenDisciplinesManager();

@@ -4,11 +4,10 @@
 #include "corvex/framework/CorvexModule.h"
 #include "corvex/framework/QenRxClassDecorator.h"
 #include "corvex/framework/qenDxfRecord.h"
+#include "corvex/framework/qenRecordField.h"
 
 #include <acad/AcDbDwgFiler.h>
 #include <acad/AcDbDxfFiler.h>
-
-#include <array>
 
 QEN_RX_DXF_DEFINE_MEMBERS(qenGeschossRecord, qenLayerPartsBaseRecord, L"QENGESCHOSSRECORD", kCorvexAppDescription)
 QEN_RX_DECLARE_CLASS(qenGeschossRecord, qenLayerPartsBaseRecord, hCorvexInstance);
@@ -26,27 +25,17 @@ qenGeschossRecord::qenGeschossRecord() = default;
 qenGeschossRecord::~qenGeschossRecord() = default;
 
 int qenGeschossRecord::getCurrentVersion() const { return kCurrentVersion; }
-int qenGeschossRecord::getDwgVersion() const { return getCurrentVersion(); }
 
-#define QEN_STOREY_FIELD(GETTER, SETTER, MEMBER)                                                   \
-    int qenGeschossRecord::GETTER() const                                                          \
-    {                                                                                              \
-        assertReadEnabled();                                                                       \
-        return MEMBER;                                                                             \
-    }                                                                                              \
-    void qenGeschossRecord::SETTER(int value)                                                      \
-    {                                                                                              \
-        assertWriteEnabled();                                                                      \
-        MEMBER = value;                                                                            \
-    }
-
-QEN_STOREY_FIELD(getNummer, setNummer, m_nummer)
-QEN_STOREY_FIELD(getHoehe, setHoehe, m_hoehe)
-QEN_STOREY_FIELD(getUkhbOffset, setUkhbOffset, m_ukhbOffset)
-QEN_STOREY_FIELD(getOkabhTiefe, setOkabhTiefe, m_okabhTiefe)
-QEN_STOREY_FIELD(getDeckenstaerke, setDeckenstaerke, m_deckenstaerke)
-
-#undef QEN_STOREY_FIELD
+int qenGeschossRecord::getNummer() const { return qenRecordField::get(*this, m_nummer); }
+void qenGeschossRecord::setNummer(int number) { qenRecordField::set(*this, m_nummer, number); }
+int qenGeschossRecord::getHoehe() const { return qenRecordField::get(*this, m_hoehe); }
+void qenGeschossRecord::setHoehe(int height) { qenRecordField::set(*this, m_hoehe, height); }
+int qenGeschossRecord::getUkhbOffset() const { return qenRecordField::get(*this, m_ukhbOffset); }
+void qenGeschossRecord::setUkhbOffset(int offset) { qenRecordField::set(*this, m_ukhbOffset, offset); }
+int qenGeschossRecord::getOkabhTiefe() const { return qenRecordField::get(*this, m_okabhTiefe); }
+void qenGeschossRecord::setOkabhTiefe(int depth) { qenRecordField::set(*this, m_okabhTiefe, depth); }
+int qenGeschossRecord::getDeckenstaerke() const { return qenRecordField::get(*this, m_deckenstaerke); }
+void qenGeschossRecord::setDeckenstaerke(int thickness) { qenRecordField::set(*this, m_deckenstaerke, thickness); }
 
 int qenGeschossRecord::getFlag(int index) const
 {
@@ -62,13 +51,24 @@ void qenGeschossRecord::setFlag(int index, int flag)
     m_flags[index] = flag;
 }
 
+void qenGeschossRecord::setFiledValues(const FiledValues& values)
+{
+    m_nummer = values[0];
+    m_hoehe = values[1];
+    m_ukhbOffset = values[2];
+    m_okabhTiefe = values[3];
+    m_deckenstaerke = values[4];
+    m_flags[0] = values[5];
+    m_flags[1] = values[6];
+    m_flags[2] = values[7];
+}
+
 Acad::ErrorStatus qenGeschossRecord::dwgOutFields(AcDbDwgFiler* filer) const
 {
     assertReadEnabled();
-    const Acad::ErrorStatus es = qenLayerPartsBaseRecord::dwgOutFields(filer);
+    const Acad::ErrorStatus es = dwgOutLevel(filer, kCurrentVersion);
     if (es != Acad::eOk)
         return es;
-    filer->writeInt32(kCurrentVersion);
     for (const std::int32_t value : {m_nummer, m_hoehe, m_ukhbOffset, m_okabhTiefe, m_deckenstaerke,
                                      m_flags[0], m_flags[1], m_flags[2]})
         filer->writeInt32(value);
@@ -78,36 +78,25 @@ Acad::ErrorStatus qenGeschossRecord::dwgOutFields(AcDbDwgFiler* filer) const
 Acad::ErrorStatus qenGeschossRecord::dwgInFields(AcDbDwgFiler* filer)
 {
     assertWriteEnabled();
-    Acad::ErrorStatus es = qenLayerPartsBaseRecord::dwgInFields(filer);
+    std::int32_t version = 0;
+    Acad::ErrorStatus es = dwgInLevel(filer, kCurrentVersion, version);
     if (es != Acad::eOk)
         return es;
-    std::int32_t version = 0;
-    if ((es = filer->readInt32(&version)) != Acad::eOk)
-        return es;
-    if (version < 1 || version > kCurrentVersion)
-        return Acad::eMakeMeProxy;
-    std::array<std::int32_t, 8> values{};
+    FiledValues values{};
     for (std::int32_t& value : values) {
         if ((es = filer->readInt32(&value)) != Acad::eOk)
             return es;
     }
     m_fileVersion = version;
-    m_nummer = values[0];
-    m_hoehe = values[1];
-    m_ukhbOffset = values[2];
-    m_okabhTiefe = values[3];
-    m_deckenstaerke = values[4];
-    m_flags[0] = values[5];
-    m_flags[1] = values[6];
-    m_flags[2] = values[7];
+    setFiledValues(values);
     return Acad::eOk;
 }
 
 Acad::ErrorStatus qenGeschossRecord::dxfOutFields(AcDbDxfFiler* filer) const
 {
     assertReadEnabled();
-    Acad::ErrorStatus es = qenLayerPartsBaseRecord::dxfOutFields(filer);
-    if (es != Acad::eOk || (es = qenDxfRecord::writeHead(filer, kClassName, kCurrentVersion)) != Acad::eOk)
+    Acad::ErrorStatus es = dxfOutLevel(filer, kClassName, kCurrentVersion);
+    if (es != Acad::eOk)
         return es;
     if ((es = filer->writeInt16(AcDb::kDxfInt8, static_cast<std::int16_t>(m_nummer))) != Acad::eOk)
         return es;
@@ -125,36 +114,29 @@ Acad::ErrorStatus qenGeschossRecord::dxfOutFields(AcDbDxfFiler* filer) const
 Acad::ErrorStatus qenGeschossRecord::dxfInFields(AcDbDxfFiler* filer)
 {
     assertWriteEnabled();
-    Acad::ErrorStatus es = qenLayerPartsBaseRecord::dxfInFields(filer);
     std::int32_t version = 0;
-    if (es != Acad::eOk ||
-        (es = qenDxfRecord::readHead(filer, kClassName, kCurrentVersion, version)) != Acad::eOk)
+    Acad::ErrorStatus es = dxfInLevel(filer, kClassName, kCurrentVersion, version);
+    if (es != Acad::eOk)
         return es;
     constexpr short kCodes[8] = {AcDb::kDxfInt8,  AcDb::kDxfInt32, AcDb::kDxfInt32, AcDb::kDxfInt32,
                                  AcDb::kDxfInt32, AcDb::kDxfInt8,  AcDb::kDxfInt8,  AcDb::kDxfInt8};
-    std::array<std::int32_t, 8> values{};
+    FiledValues values{};
     for (std::size_t i = 0; i < values.size(); ++i) {
         if ((es = qenDxfRecord::readInt(filer, kCodes[i], values[i])) != Acad::eOk)
             return es;
     }
     m_fileVersion = version;
-    m_nummer = values[0];
-    m_hoehe = values[1];
-    m_ukhbOffset = values[2];
-    m_okabhTiefe = values[3];
-    m_deckenstaerke = values[4];
-    m_flags[0] = values[5];
-    m_flags[1] = values[6];
-    m_flags[2] = values[7];
+    setFiledValues(values);
     return Acad::eOk;
 }
 
-qenGeschossManager::qenGeschossManager() : qenBaseLayerPartManager(L"QEN_GESCHOSSE_DICT") {}
+qenGeschossManager::qenGeschossManager()
+    : qenBaseLayerPartManager(L"QEN_GESCHOSSE_DICT", makeRecord<qenGeschossRecord>)
+{
+}
 
 qenGeschossManager* qenGeschossManager::instance()
 {
     static qenGeschossManager manager;
     return &manager;
 }
-
-qenLayerPartsBaseRecord* qenGeschossManager::newRecord() { return new qenGeschossRecord(); }

@@ -4,6 +4,9 @@
 #include "corvex/project/qenBaseLayerPartManager.h"
 #include "corvex/project/qenLayerPartsBaseRecord.h"
 
+#include <array>
+#include <cstdint>
+
 class CORVEX_API qenGeschossRecord : public qenLayerPartsBaseRecord {
 public:
     ACRX_DECLARE_MEMBERS(qenGeschossRecord);
@@ -17,7 +20,6 @@ public:
     Acad::ErrorStatus dxfOutFields(AcDbDxfFiler* filer) const override;
 
     int getCurrentVersion() const override;
-    int getDwgVersion() const override;
 
     // Position from the bottom, 0 = lowest storey.
     int getNummer() const;
@@ -39,6 +41,10 @@ public:
     void setFlag(int index, int flag);
 
 private:
+    // The filed integers in their order: number, height, the three offsets, the three flags.
+    using FiledValues = std::array<std::int32_t, 8>;
+    void setFiledValues(const FiledValues& values);
+
     std::int32_t m_fileVersion = 0;
     std::int32_t m_nummer = 0;
     std::int32_t m_hoehe = 0;
@@ -52,7 +58,6 @@ private:
 class CORVEX_API qenGeschossManager final : public qenBaseLayerPartManager {
 public:
     static qenGeschossManager* instance();
-    qenLayerPartsBaseRecord* newRecord() override;
 
 private:
     qenGeschossManager();

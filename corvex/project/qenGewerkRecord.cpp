@@ -4,6 +4,7 @@
 #include "corvex/framework/CorvexModule.h"
 #include "corvex/framework/QenRxClassDecorator.h"
 #include "corvex/framework/qenDxfRecord.h"
+#include "corvex/framework/qenRecordField.h"
 
 #include <acad/AcDbDwgFiler.h>
 #include <acad/AcDbDxfFiler.h>
@@ -67,7 +68,6 @@ qenGewerkRecord::qenGewerkRecord() = default;
 qenGewerkRecord::~qenGewerkRecord() = default;
 
 int qenGewerkRecord::getCurrentVersion() const { return kCurrentVersion; }
-int qenGewerkRecord::getDwgVersion() const { return getCurrentVersion(); }
 
 bool qenGewerkRecord::isCmdGrpActive(const CString& name) const
 {
@@ -141,25 +141,15 @@ const StringList& qenGewerkRecord::getDeActivatedMedia() const
     return m_deactivatedMedia;
 }
 
-AcDbObjectId qenGewerkRecord::objectReference() const
-{
-    assertReadEnabled();
-    return m_objectReference;
-}
-
-void qenGewerkRecord::setObjectReference(AcDbObjectId id)
-{
-    assertWriteEnabled();
-    m_objectReference = id;
-}
+AcDbObjectId qenGewerkRecord::objectReference() const { return qenRecordField::get(*this, m_objectReference); }
+void qenGewerkRecord::setObjectReference(AcDbObjectId id) { qenRecordField::set(*this, m_objectReference, id); }
 
 Acad::ErrorStatus qenGewerkRecord::dwgOutFields(AcDbDwgFiler* filer) const
 {
     assertReadEnabled();
-    const Acad::ErrorStatus es = qenLayerPartsBaseRecord::dwgOutFields(filer);
+    const Acad::ErrorStatus es = dwgOutLevel(filer, kCurrentVersion);
     if (es != Acad::eOk)
         return es;
-    filer->writeInt32(kCurrentVersion);
     writeList(filer, m_activeCmdGrps);
     writeList(filer, m_deactivatedCatalogs);
     writeList(filer, m_deactivatedPartsSets);
@@ -173,14 +163,10 @@ Acad::ErrorStatus qenGewerkRecord::dwgOutFields(AcDbDwgFiler* filer) const
 Acad::ErrorStatus qenGewerkRecord::dwgInFields(AcDbDwgFiler* filer)
 {
     assertWriteEnabled();
-    Acad::ErrorStatus es = qenLayerPartsBaseRecord::dwgInFields(filer);
+    std::int32_t version = 0;
+    Acad::ErrorStatus es = dwgInLevel(filer, kCurrentVersion, version);
     if (es != Acad::eOk)
         return es;
-    std::int32_t version = 0;
-    if ((es = filer->readInt32(&version)) != Acad::eOk)
-        return es;
-    if (version < 1 || version > kCurrentVersion)
-        return Acad::eMakeMeProxy;
     StringList groups, catalogs, partsSets, media;
     std::int32_t reserved = 0;
     AcDbHardPointerId reference;
@@ -201,31 +187,23 @@ Acad::ErrorStatus qenGewerkRecord::dwgInFields(AcDbDwgFiler* filer)
 Acad::ErrorStatus qenGewerkRecord::dxfOutFields(AcDbDxfFiler* filer) const
 {
     assertReadEnabled();
-    const Acad::ErrorStatus es = qenLayerPartsBaseRecord::dxfOutFields(filer);
-    if (es != Acad::eOk)
-        return es;
-    return qenDxfRecord::writeHead(filer, kClassName, kCurrentVersion);
+    return dxfOutLevel(filer, kClassName, kCurrentVersion);
 }
 
 Acad::ErrorStatus qenGewerkRecord::dxfInFields(AcDbDxfFiler* filer)
 {
     assertWriteEnabled();
-    const Acad::ErrorStatus es = qenLayerPartsBaseRecord::dxfInFields(filer);
-    if (es != Acad::eOk)
-        return es;
     std::int32_t version = 0;
-    const Acad::ErrorStatus head = qenDxfRecord::readHead(filer, kClassName, kCurrentVersion, version);
-    if (head == Acad::eOk)
+    const Acad::ErrorStatus es = dxfInLevel(filer, kClassName, kCurrentVersion, version);
+    if (es == Acad::eOk)
         m_fileVersion = version;
-    return head;
+    return es;
 }
 
-qenGewerkeManager::qenGewerkeManager() : qenBaseLayerPartManager(L"QEN_GEWERKE_DICT") {}
+qenGewerkeManager::qenGewerkeManager() : qenBaseLayerPartManager(L"QEN_GEWERKE_DICT", makeRecord<qenGewerkRecord>) {}
 
 qenGewerkeManager* qenGewerkeManager::instance()
 {
     static qenGewerkeManager manager;
     return &manager;
 }
-
-qenLayerPartsBaseRecord* qenGewerkeManager::newRecord() { return new qenGewerkRecord(); }

@@ -22,7 +22,6 @@ public:
     Acad::ErrorStatus dxfOutFields(AcDbDxfFiler* filer) const override;
 
     int getCurrentVersion() const override;
-    int getDwgVersion() const override;
 
     bool isCmdGrpActive(const CString& name) const;
     // Adds the name when absent (flag set) or removes it (flag clear).
@@ -59,7 +58,6 @@ private:
 class CORVEX_API qenGewerkeManager final : public qenBaseLayerPartManager {
 public:
     static qenGewerkeManager* instance();
-    qenLayerPartsBaseRecord* newRecord() override;
 
 private:
     qenGewerkeManager();

@@ -3,7 +3,9 @@
 #include "corvex/display/CorvexAppDescription.h"
 #include "corvex/framework/CorvexModule.h"
 #include "corvex/framework/QenRxClassDecorator.h"
+#include "corvex/framework/qenDwgRecord.h"
 #include "corvex/framework/qenDxfRecord.h"
+#include "corvex/framework/qenRecordField.h"
 
 #include <acad/AcDbDwgFiler.h>
 #include <acad/AcDbDxfFiler.h>
@@ -25,35 +27,13 @@ constexpr const wchar_t* kM2 = L"m2";
 qenIsoDictRec::qenIsoDictRec() = default;
 qenIsoDictRec::~qenIsoDictRec() = default;
 
-int qenIsoDictRec::version() const
-{
-    assertReadEnabled();
-    return m_version;
-}
+int qenIsoDictRec::version() const { return qenRecordField::get(*this, m_version); }
 
-CString qenIsoDictRec::kurzBezeichnung() const
-{
-    assertReadEnabled();
-    return m_kurzBezeichnung;
-}
+CString qenIsoDictRec::kurzBezeichnung() const { return qenRecordField::get(*this, m_kurzBezeichnung); }
+void qenIsoDictRec::setKurzBezeichnung(const CString& text) { qenRecordField::set(*this, m_kurzBezeichnung, text); }
 
-void qenIsoDictRec::setKurzBezeichnung(const CString& text)
-{
-    assertWriteEnabled();
-    m_kurzBezeichnung = text;
-}
-
-CString qenIsoDictRec::langBezeichnung() const
-{
-    assertReadEnabled();
-    return m_langBezeichnung;
-}
-
-void qenIsoDictRec::setLangBezeichnung(const CString& text)
-{
-    assertWriteEnabled();
-    m_langBezeichnung = text;
-}
+CString qenIsoDictRec::langBezeichnung() const { return qenRecordField::get(*this, m_langBezeichnung); }
+void qenIsoDictRec::setLangBezeichnung(const CString& text) { qenRecordField::set(*this, m_langBezeichnung, text); }
 
 qenIsoDictRec::enAusgabeTyp qenIsoDictRec::ausgabeTyp() const
 {
@@ -69,83 +49,29 @@ void qenIsoDictRec::setAusgabeTyp(int type)
     m_ausgabeTyp = type == eLfdm ? kLfdm : kM2;
 }
 
-AcCmColor qenIsoDictRec::color() const
-{
-    assertReadEnabled();
-    return m_color;
-}
+AcCmColor qenIsoDictRec::color() const { return qenRecordField::get(*this, m_color); }
+void qenIsoDictRec::setColor(const AcCmColor& color) { qenRecordField::set(*this, m_color, color); }
 
-void qenIsoDictRec::setColor(const AcCmColor& color)
-{
-    assertWriteEnabled();
-    m_color = color;
-}
-
-const AcCmColor* qenIsoDictRec::colorPtr() const
-{
-    assertReadEnabled();
-    return &m_color;
-}
+const AcCmColor* qenIsoDictRec::colorPtr() const { return &qenRecordField::get(*this, m_color); }
 
 AcDb::LineWeight qenIsoDictRec::lineWeight() const
 {
-    assertReadEnabled();
-    return static_cast<AcDb::LineWeight>(m_lineWeight);
+    return static_cast<AcDb::LineWeight>(qenRecordField::get(*this, m_lineWeight));
 }
 
-void qenIsoDictRec::setLineWeight(AcDb::LineWeight weight)
-{
-    assertWriteEnabled();
-    m_lineWeight = weight;
-}
+void qenIsoDictRec::setLineWeight(AcDb::LineWeight weight) { qenRecordField::set(*this, m_lineWeight, weight); }
 
-AcDbObjectId qenIsoDictRec::linetypeId() const
-{
-    assertReadEnabled();
-    return m_linetypeId;
-}
+AcDbObjectId qenIsoDictRec::linetypeId() const { return qenRecordField::get(*this, m_linetypeId); }
+void qenIsoDictRec::setLinetypeId(AcDbObjectId id) { qenRecordField::set(*this, m_linetypeId, id); }
 
-void qenIsoDictRec::setLinetypeId(AcDbObjectId id)
-{
-    assertWriteEnabled();
-    m_linetypeId = id;
-}
+AcDbObjectId qenIsoDictRec::materialId() const { return qenRecordField::get(*this, m_materialId); }
+void qenIsoDictRec::setMaterialId(AcDbObjectId id) { qenRecordField::set(*this, m_materialId, id); }
 
-AcDbObjectId qenIsoDictRec::materialId() const
-{
-    assertReadEnabled();
-    return m_materialId;
-}
+double qenIsoDictRec::lambda() const { return qenRecordField::get(*this, m_lambda); }
+void qenIsoDictRec::setLambda(double value) { qenRecordField::set(*this, m_lambda, value); }
 
-void qenIsoDictRec::setMaterialId(AcDbObjectId id)
-{
-    assertWriteEnabled();
-    m_materialId = id;
-}
-
-double qenIsoDictRec::lambda() const
-{
-    assertReadEnabled();
-    return m_lambda;
-}
-
-void qenIsoDictRec::setLambda(double value)
-{
-    assertWriteEnabled();
-    m_lambda = value;
-}
-
-double qenIsoDictRec::weight() const
-{
-    assertReadEnabled();
-    return m_weight;
-}
-
-void qenIsoDictRec::setWeight(double value)
-{
-    assertWriteEnabled();
-    m_weight = value;
-}
+double qenIsoDictRec::weight() const { return qenRecordField::get(*this, m_weight); }
+void qenIsoDictRec::setWeight(double value) { qenRecordField::set(*this, m_weight, value); }
 
 Acad::ErrorStatus qenIsoDictRec::dwgOutFields(AcDbDwgFiler* filer) const
 {
@@ -175,10 +101,8 @@ Acad::ErrorStatus qenIsoDictRec::dwgInFields(AcDbDwgFiler* filer)
     if (es != Acad::eOk)
         return es;
     std::int32_t version = 0;
-    if ((es = filer->readInt32(&version)) != Acad::eOk)
+    if ((es = qenDwgRecord::readVersion(filer, kCurrentVersion, version)) != Acad::eOk)
         return es;
-    if (version != kCurrentVersion)
-        return Acad::eMakeMeProxy;
     std::wstring shortName, longName, outputType;
     AcCmColor color;
     std::int32_t weight = 0;
@@ -207,23 +131,15 @@ Acad::ErrorStatus qenIsoDictRec::dwgInFields(AcDbDwgFiler* filer)
 Acad::ErrorStatus qenIsoDictRec::dxfOutFields(AcDbDxfFiler* filer) const
 {
     assertReadEnabled();
-    if (filer->filerType() == AcDb::kFileFiler)
-        return Acad::eNotImplementedYet;
-    const Acad::ErrorStatus es = AcDbObject::dxfOutFields(filer);
-    if (es != Acad::eOk)
-        return es;
-    return qenDxfRecord::writeHead(filer, kClassName, kCurrentVersion);
+    return qenDxfRecord::writeObject(*this, filer, kClassName, kCurrentVersion);
 }
 
 Acad::ErrorStatus qenIsoDictRec::dxfInFields(AcDbDxfFiler* filer)
 {
     assertWriteEnabled();
-    std::int32_t version = 0;
-    if (filer->filerType() == AcDb::kFileFiler)
-        return qenDxfRecord::readHead(filer, kClassName, kCurrentVersion, version);
-    Acad::ErrorStatus es = AcDbObject::dxfInFields(filer);
-    if (es != Acad::eOk || (es = qenDxfRecord::readHead(filer, kClassName, kCurrentVersion, version)) != Acad::eOk)
-        return es;
-    m_version = version;
-    return Acad::eOk;
+    int version = 0;
+    const Acad::ErrorStatus es = qenDxfRecord::readObject(*this, filer, kClassName, kCurrentVersion, version);
+    if (es == Acad::eOk)
+        m_version = version;
+    return es;
 }

@@ -4,6 +4,7 @@
 #include "corvex/framework/CorvexModule.h"
 #include "corvex/framework/QenRxClassDecorator.h"
 #include "corvex/framework/qenDxfRecord.h"
+#include "corvex/framework/qenRecordField.h"
 
 #include <acad/AcDbDwgFiler.h>
 #include <acad/AcDbDxfFiler.h>
@@ -23,40 +24,22 @@ qenKomponenteRecord::qenKomponenteRecord() { m_color.setColorIndex(7); }
 qenKomponenteRecord::~qenKomponenteRecord() = default;
 
 int qenKomponenteRecord::getCurrentVersion() const { return kCurrentVersion; }
-int qenKomponenteRecord::getDwgVersion() const { return getCurrentVersion(); }
 
-AcCmColor qenKomponenteRecord::color() const
-{
-    assertReadEnabled();
-    return m_color;
-}
-
-void qenKomponenteRecord::setColor(const AcCmColor& color)
-{
-    assertWriteEnabled();
-    m_color = color;
-}
+AcCmColor qenKomponenteRecord::color() const { return qenRecordField::get(*this, m_color); }
+void qenKomponenteRecord::setColor(const AcCmColor& color) { qenRecordField::set(*this, m_color, color); }
 
 AcDb::LineWeight qenKomponenteRecord::lineWeight() const
 {
-    assertReadEnabled();
-    return static_cast<AcDb::LineWeight>(m_lineWeight);
+    return static_cast<AcDb::LineWeight>(qenRecordField::get(*this, m_lineWeight));
 }
 
-void qenKomponenteRecord::setLineWeight(AcDb::LineWeight weight)
-{
-    assertWriteEnabled();
-    m_lineWeight = weight;
-}
+void qenKomponenteRecord::setLineWeight(AcDb::LineWeight weight) { qenRecordField::set(*this, m_lineWeight, weight); }
 
 Acad::ErrorStatus qenKomponenteRecord::dwgOutFields(AcDbDwgFiler* filer) const
 {
     assertReadEnabled();
-    Acad::ErrorStatus es = qenLayerPartsBaseRecord::dwgOutFields(filer);
-    if (es != Acad::eOk)
-        return es;
-    filer->writeInt32(kCurrentVersion);
-    if ((es = m_color.dwgOut(filer)) != Acad::eOk)
+    Acad::ErrorStatus es = dwgOutLevel(filer, kCurrentVersion);
+    if (es != Acad::eOk || (es = m_color.dwgOut(filer)) != Acad::eOk)
         return es;
     filer->writeInt32(m_lineWeight);
     return filer->filerStatus();
@@ -65,14 +48,10 @@ Acad::ErrorStatus qenKomponenteRecord::dwgOutFields(AcDbDwgFiler* filer) const
 Acad::ErrorStatus qenKomponenteRecord::dwgInFields(AcDbDwgFiler* filer)
 {
     assertWriteEnabled();
-    Acad::ErrorStatus es = qenLayerPartsBaseRecord::dwgInFields(filer);
+    std::int32_t version = 0;
+    Acad::ErrorStatus es = dwgInLevel(filer, kCurrentVersion, version);
     if (es != Acad::eOk)
         return es;
-    std::int32_t version = 0;
-    if ((es = filer->readInt32(&version)) != Acad::eOk)
-        return es;
-    if (version < 1 || version > kCurrentVersion)
-        return Acad::eMakeMeProxy;
     AcCmColor color;
     std::int32_t weight = 0;
     if ((es = color.dwgIn(filer)) != Acad::eOk || (es = filer->readInt32(&weight)) != Acad::eOk)
@@ -86,10 +65,8 @@ Acad::ErrorStatus qenKomponenteRecord::dwgInFields(AcDbDwgFiler* filer)
 Acad::ErrorStatus qenKomponenteRecord::dxfOutFields(AcDbDxfFiler* filer) const
 {
     assertReadEnabled();
-    Acad::ErrorStatus es = qenLayerPartsBaseRecord::dxfOutFields(filer);
-    if (es != Acad::eOk || (es = qenDxfRecord::writeHead(filer, kClassName, kCurrentVersion)) != Acad::eOk)
-        return es;
-    if ((es = m_color.dxfOut(filer)) != Acad::eOk)
+    Acad::ErrorStatus es = dxfOutLevel(filer, kClassName, kCurrentVersion);
+    if (es != Acad::eOk || (es = m_color.dxfOut(filer)) != Acad::eOk)
         return es;
     return filer->writeInt16(AcDb::kDxfInt16, static_cast<std::int16_t>(m_lineWeight));
 }
@@ -97,10 +74,9 @@ Acad::ErrorStatus qenKomponenteRecord::dxfOutFields(AcDbDxfFiler* filer) const
 Acad::ErrorStatus qenKomponenteRecord::dxfInFields(AcDbDxfFiler* filer)
 {
     assertWriteEnabled();
-    Acad::ErrorStatus es = qenLayerPartsBaseRecord::dxfInFields(filer);
     std::int32_t version = 0;
-    if (es != Acad::eOk ||
-        (es = qenDxfRecord::readHead(filer, kClassName, kCurrentVersion, version)) != Acad::eOk)
+    Acad::ErrorStatus es = dxfInLevel(filer, kClassName, kCurrentVersion, version);
+    if (es != Acad::eOk)
         return es;
     AcCmColor color;
     std::int32_t weight = 0;
@@ -113,12 +89,13 @@ Acad::ErrorStatus qenKomponenteRecord::dxfInFields(AcDbDxfFiler* filer)
     return Acad::eOk;
 }
 
-qenKomponentenManager::qenKomponentenManager() : qenBaseLayerPartManager(L"QEN_KOMPONENTEN_DICT") {}
+qenKomponentenManager::qenKomponentenManager()
+    : qenBaseLayerPartManager(L"QEN_KOMPONENTEN_DICT", makeRecord<qenKomponenteRecord>)
+{
+}
 
 qenKomponentenManager* qenKomponentenManager::instance()
 {
     static qenKomponentenManager manager;
     return &manager;
 }
-
-qenLayerPartsBaseRecord* qenKomponentenManager::newRecord() { return new qenKomponenteRecord(); }

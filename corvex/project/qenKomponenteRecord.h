@@ -20,7 +20,6 @@ public:
     Acad::ErrorStatus dxfOutFields(AcDbDxfFiler* filer) const override;
 
     int getCurrentVersion() const override;
-    int getDwgVersion() const override;
 
     // Colour index 7 in a new record.
     AcCmColor color() const;
@@ -39,7 +38,6 @@ private:
 class CORVEX_API qenKomponentenManager final : public qenBaseLayerPartManager {
 public:
     static qenKomponentenManager* instance();
-    qenLayerPartsBaseRecord* newRecord() override;
 
 private:
     qenKomponentenManager();

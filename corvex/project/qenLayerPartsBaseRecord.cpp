@@ -3,7 +3,9 @@
 #include "corvex/display/CorvexAppDescription.h"
 #include "corvex/framework/CorvexModule.h"
 #include "corvex/framework/QenRxClassDecorator.h"
+#include "corvex/framework/qenDwgRecord.h"
 #include "corvex/framework/qenDxfRecord.h"
+#include "corvex/framework/qenRecordField.h"
 
 #include <acad/AcDbDictionary.h>
 #include <acad/AcDbDwgFiler.h>
@@ -19,6 +21,7 @@ QEN_RX_DECLARE_CLASS(qenLayerPartsBaseRecord, AcDbObject, hCorvexInstance);
 namespace {
 
 constexpr std::int32_t kCurrentVersion = 2;
+constexpr const wchar_t* kClassName = L"qenLayerPartsBaseRecord";
 constexpr const wchar_t* kNoMediumKey = L"$OHNE$";
 
 }  // namespace
@@ -36,46 +39,16 @@ CString qenLayerPartsBaseRecord::defaultBezeichnung()
 int qenLayerPartsBaseRecord::getCurrentVersion() const { return kCurrentVersion; }
 int qenLayerPartsBaseRecord::getDwgVersion() const { return getCurrentVersion(); }
 
-int qenLayerPartsBaseRecord::fileVersion() const
-{
-    assertReadEnabled();
-    return m_fileVersion;
-}
-
-int qenLayerPartsBaseRecord::getLockFlag() const
-{
-    assertReadEnabled();
-    return m_lockFlag;
-}
-
-void qenLayerPartsBaseRecord::setLockFlag(int lock)
-{
-    assertWriteEnabled();
-    m_lockFlag = lock;
-}
-
-int qenLayerPartsBaseRecord::getActiveFlag() const
-{
-    assertReadEnabled();
-    return m_activeFlag;
-}
-
-void qenLayerPartsBaseRecord::setActiveFlag(int active)
-{
-    assertWriteEnabled();
-    m_activeFlag = active;
-}
-
-CString qenLayerPartsBaseRecord::getBezeichnung() const
-{
-    assertReadEnabled();
-    return m_bezeichnung;
-}
+int qenLayerPartsBaseRecord::fileVersion() const { return qenRecordField::get(*this, m_fileVersion); }
+int qenLayerPartsBaseRecord::getLockFlag() const { return qenRecordField::get(*this, m_lockFlag); }
+void qenLayerPartsBaseRecord::setLockFlag(int lock) { qenRecordField::set(*this, m_lockFlag, lock); }
+int qenLayerPartsBaseRecord::getActiveFlag() const { return qenRecordField::get(*this, m_activeFlag); }
+void qenLayerPartsBaseRecord::setActiveFlag(int active) { qenRecordField::set(*this, m_activeFlag, active); }
+CString qenLayerPartsBaseRecord::getBezeichnung() const { return qenRecordField::get(*this, m_bezeichnung); }
 
 void qenLayerPartsBaseRecord::setBezeichnung(const CString& designation)
 {
-    assertWriteEnabled();
-    m_bezeichnung = designation;
+    qenRecordField::set(*this, m_bezeichnung, designation);
 }
 
 CString qenLayerPartsBaseRecord::getLayerkuerzel() const
@@ -141,10 +114,8 @@ Acad::ErrorStatus qenLayerPartsBaseRecord::dwgInFields(AcDbDwgFiler* filer)
     if (es != Acad::eOk)
         return es;
     std::int32_t version = 0;
-    if ((es = filer->readInt32(&version)) != Acad::eOk)
+    if ((es = qenDwgRecord::readVersion(filer, kCurrentVersion, version)) != Acad::eOk)
         return es;
-    if (version < 1 || version > kCurrentVersion)
-        return Acad::eMakeMeProxy;
     bool active = false;
     std::wstring designation;
     std::wstring layerKey;
@@ -165,12 +136,8 @@ Acad::ErrorStatus qenLayerPartsBaseRecord::dwgInFields(AcDbDwgFiler* filer)
 Acad::ErrorStatus qenLayerPartsBaseRecord::dxfOutFields(AcDbDxfFiler* filer) const
 {
     assertReadEnabled();
-    if (filer->filerType() == AcDb::kFileFiler)
-        return Acad::eNotImplementedYet;
-    Acad::ErrorStatus es = AcDbObject::dxfOutFields(filer);
+    Acad::ErrorStatus es = qenDxfRecord::writeObject(*this, filer, kClassName, kCurrentVersion);
     if (es != Acad::eOk)
-        return es;
-    if ((es = qenDxfRecord::writeHead(filer, L"qenLayerPartsBaseRecord", kCurrentVersion)) != Acad::eOk)
         return es;
     if ((es = filer->writeBool(AcDb::kDxfInt8, m_activeFlag != 0)) != Acad::eOk)
         return es;
@@ -180,14 +147,9 @@ Acad::ErrorStatus qenLayerPartsBaseRecord::dxfOutFields(AcDbDxfFiler* filer) con
 Acad::ErrorStatus qenLayerPartsBaseRecord::dxfInFields(AcDbDxfFiler* filer)
 {
     assertWriteEnabled();
-    std::int32_t version = 0;
-    if (filer->filerType() == AcDb::kFileFiler)
-        return qenDxfRecord::readHead(filer, L"qenLayerPartsBaseRecord", kCurrentVersion, version);
-    Acad::ErrorStatus es = AcDbObject::dxfInFields(filer);
+    int version = 0;
+    Acad::ErrorStatus es = qenDxfRecord::readObject(*this, filer, kClassName, kCurrentVersion, version);
     if (es != Acad::eOk)
-        return es;
-    if ((es = qenDxfRecord::readHead(filer, L"qenLayerPartsBaseRecord", kCurrentVersion, version)) !=
-        Acad::eOk)
         return es;
     std::int32_t active = 0;
     std::wstring designation;
@@ -198,4 +160,40 @@ Acad::ErrorStatus qenLayerPartsBaseRecord::dxfInFields(AcDbDxfFiler* filer)
     m_activeFlag = active != 0 ? 1 : 0;
     m_bezeichnung = CString(designation);
     return Acad::eOk;
+}
+
+Acad::ErrorStatus qenLayerPartsBaseRecord::dwgOutLevel(AcDbDwgFiler* filer, int version) const
+{
+    const Acad::ErrorStatus es = qenLayerPartsBaseRecord::dwgOutFields(filer);
+    if (es != Acad::eOk)
+        return es;
+    filer->writeInt32(version);
+    return Acad::eOk;
+}
+
+Acad::ErrorStatus qenLayerPartsBaseRecord::dwgInLevel(AcDbDwgFiler* filer, int currentVersion,
+                                                      std::int32_t& version)
+{
+    const Acad::ErrorStatus es = qenLayerPartsBaseRecord::dwgInFields(filer);
+    if (es != Acad::eOk)
+        return es;
+    return qenDwgRecord::readVersion(filer, currentVersion, version);
+}
+
+Acad::ErrorStatus qenLayerPartsBaseRecord::dxfOutLevel(AcDbDxfFiler* filer, const wchar_t* className,
+                                                       int version) const
+{
+    const Acad::ErrorStatus es = qenLayerPartsBaseRecord::dxfOutFields(filer);
+    if (es != Acad::eOk)
+        return es;
+    return qenDxfRecord::writeHead(filer, className, version);
+}
+
+Acad::ErrorStatus qenLayerPartsBaseRecord::dxfInLevel(AcDbDxfFiler* filer, const wchar_t* className,
+                                                      int currentVersion, std::int32_t& version)
+{
+    const Acad::ErrorStatus es = qenLayerPartsBaseRecord::dxfInFields(filer);
+    if (es != Acad::eOk)
+        return es;
+    return qenDxfRecord::readHead(filer, className, currentVersion, version);
 }

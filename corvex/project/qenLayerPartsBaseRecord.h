@@ -46,6 +46,16 @@ public:
     // The designation a new record gets.
     static CString defaultBezeichnung();
 
+protected:
+    // The head of a derived level: this base's fields, then the level's version (DWG) or its
+    // marker and version (DXF, see qenDxfRecord). A DWG version outside 1 to currentVersion
+    // answers eMakeMeProxy.
+    Acad::ErrorStatus dwgOutLevel(AcDbDwgFiler* filer, int version) const;
+    Acad::ErrorStatus dwgInLevel(AcDbDwgFiler* filer, int currentVersion, std::int32_t& version);
+    Acad::ErrorStatus dxfOutLevel(AcDbDxfFiler* filer, const wchar_t* className, int version) const;
+    Acad::ErrorStatus dxfInLevel(AcDbDxfFiler* filer, const wchar_t* className, int currentVersion,
+                                 std::int32_t& version);
+
 private:
     // A record of version 1 takes its layer key from its entry name, once its owner is known.
     void resolveLayerKey() const;

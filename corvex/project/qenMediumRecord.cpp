@@ -4,6 +4,7 @@
 #include "corvex/framework/CorvexModule.h"
 #include "corvex/framework/QenRxClassDecorator.h"
 #include "corvex/framework/qenDxfRecord.h"
+#include "corvex/framework/qenRecordField.h"
 
 #include <acad/AcDbDwgFiler.h>
 #include <acad/AcDbDxfFiler.h>
@@ -24,87 +25,31 @@ qenMediumRecord::qenMediumRecord() { m_color.setColorIndex(7); }
 qenMediumRecord::~qenMediumRecord() = default;
 
 int qenMediumRecord::getCurrentVersion() const { return kCurrentVersion; }
-int qenMediumRecord::getDwgVersion() const { return getCurrentVersion(); }
 
-CString qenMediumRecord::text1() const
-{
-    assertReadEnabled();
-    return m_text1;
-}
-
-void qenMediumRecord::setText1(const CString& value)
-{
-    assertWriteEnabled();
-    m_text1 = value;
-}
-
-CString qenMediumRecord::text2() const
-{
-    assertReadEnabled();
-    return m_text2;
-}
-
-void qenMediumRecord::setText2(const CString& value)
-{
-    assertWriteEnabled();
-    m_text2 = value;
-}
-
-CString qenMediumRecord::linetypeName() const
-{
-    assertReadEnabled();
-    return m_linetypeName;
-}
-
-void qenMediumRecord::setLinetypeName(const CString& value)
-{
-    assertWriteEnabled();
-    m_linetypeName = value;
-}
-
-int qenMediumRecord::number() const
-{
-    assertReadEnabled();
-    return m_number;
-}
-
-void qenMediumRecord::setNumber(int value)
-{
-    assertWriteEnabled();
-    m_number = value;
-}
-
-AcCmColor qenMediumRecord::color() const
-{
-    assertReadEnabled();
-    return m_color;
-}
-
-void qenMediumRecord::setColor(const AcCmColor& color)
-{
-    assertWriteEnabled();
-    m_color = color;
-}
+CString qenMediumRecord::text1() const { return qenRecordField::get(*this, m_text1); }
+void qenMediumRecord::setText1(const CString& value) { qenRecordField::set(*this, m_text1, value); }
+CString qenMediumRecord::text2() const { return qenRecordField::get(*this, m_text2); }
+void qenMediumRecord::setText2(const CString& value) { qenRecordField::set(*this, m_text2, value); }
+CString qenMediumRecord::linetypeName() const { return qenRecordField::get(*this, m_linetypeName); }
+void qenMediumRecord::setLinetypeName(const CString& value) { qenRecordField::set(*this, m_linetypeName, value); }
+int qenMediumRecord::number() const { return qenRecordField::get(*this, m_number); }
+void qenMediumRecord::setNumber(int value) { qenRecordField::set(*this, m_number, value); }
+AcCmColor qenMediumRecord::color() const { return qenRecordField::get(*this, m_color); }
+void qenMediumRecord::setColor(const AcCmColor& color) { qenRecordField::set(*this, m_color, color); }
 
 AcDb::LineWeight qenMediumRecord::lineWeight() const
 {
-    assertReadEnabled();
-    return static_cast<AcDb::LineWeight>(m_lineWeight);
+    return static_cast<AcDb::LineWeight>(qenRecordField::get(*this, m_lineWeight));
 }
 
-void qenMediumRecord::setLineWeight(AcDb::LineWeight weight)
-{
-    assertWriteEnabled();
-    m_lineWeight = weight;
-}
+void qenMediumRecord::setLineWeight(AcDb::LineWeight weight) { qenRecordField::set(*this, m_lineWeight, weight); }
 
 Acad::ErrorStatus qenMediumRecord::dwgOutFields(AcDbDwgFiler* filer) const
 {
     assertReadEnabled();
-    Acad::ErrorStatus es = qenLayerPartsBaseRecord::dwgOutFields(filer);
+    Acad::ErrorStatus es = dwgOutLevel(filer, kCurrentVersion);
     if (es != Acad::eOk)
         return es;
-    filer->writeInt32(kCurrentVersion);
     filer->writeHardPointerId(AcDbHardPointerId());
     filer->writeString(m_text1.GetString());
     filer->writeString(m_text2.GetString());
@@ -119,14 +64,10 @@ Acad::ErrorStatus qenMediumRecord::dwgOutFields(AcDbDwgFiler* filer) const
 Acad::ErrorStatus qenMediumRecord::dwgInFields(AcDbDwgFiler* filer)
 {
     assertWriteEnabled();
-    Acad::ErrorStatus es = qenLayerPartsBaseRecord::dwgInFields(filer);
+    std::int32_t version = 0;
+    Acad::ErrorStatus es = dwgInLevel(filer, kCurrentVersion, version);
     if (es != Acad::eOk)
         return es;
-    std::int32_t version = 0;
-    if ((es = filer->readInt32(&version)) != Acad::eOk)
-        return es;
-    if (version < 1 || version > kCurrentVersion)
-        return Acad::eMakeMeProxy;
     AcDbHardPointerId unused;
     std::wstring text1, text2, linetype;
     AcCmColor color;
@@ -149,8 +90,8 @@ Acad::ErrorStatus qenMediumRecord::dwgInFields(AcDbDwgFiler* filer)
 Acad::ErrorStatus qenMediumRecord::dxfOutFields(AcDbDxfFiler* filer) const
 {
     assertReadEnabled();
-    Acad::ErrorStatus es = qenLayerPartsBaseRecord::dxfOutFields(filer);
-    if (es != Acad::eOk || (es = qenDxfRecord::writeHead(filer, kClassName, kCurrentVersion)) != Acad::eOk)
+    Acad::ErrorStatus es = dxfOutLevel(filer, kClassName, kCurrentVersion);
+    if (es != Acad::eOk)
         return es;
     if ((es = filer->writeObjectId(AcDb::kDxfHardPointerId, AcDbObjectId::kNull)) != Acad::eOk ||
         (es = filer->writeString(AcDb::kDxfSymbolTableName, m_text1.GetString())) != Acad::eOk ||
@@ -165,10 +106,9 @@ Acad::ErrorStatus qenMediumRecord::dxfOutFields(AcDbDxfFiler* filer) const
 Acad::ErrorStatus qenMediumRecord::dxfInFields(AcDbDxfFiler* filer)
 {
     assertWriteEnabled();
-    Acad::ErrorStatus es = qenLayerPartsBaseRecord::dxfInFields(filer);
     std::int32_t version = 0;
-    if (es != Acad::eOk ||
-        (es = qenDxfRecord::readHead(filer, kClassName, kCurrentVersion, version)) != Acad::eOk)
+    Acad::ErrorStatus es = dxfInLevel(filer, kClassName, kCurrentVersion, version);
+    if (es != Acad::eOk)
         return es;
     std::wstring text1, text2, linetype;
     AcCmColor color;
@@ -191,12 +131,10 @@ Acad::ErrorStatus qenMediumRecord::dxfInFields(AcDbDxfFiler* filer)
     return Acad::eOk;
 }
 
-qenMedienManager::qenMedienManager() : qenBaseLayerPartManager(L"QEN_MEDIEN_DICT") {}
+qenMedienManager::qenMedienManager() : qenBaseLayerPartManager(L"QEN_MEDIEN_DICT", makeRecord<qenMediumRecord>) {}
 
 qenMedienManager* qenMedienManager::instance()
 {
     static qenMedienManager manager;
     return &manager;
 }
-
-qenLayerPartsBaseRecord* qenMedienManager::newRecord() { return new qenMediumRecord(); }

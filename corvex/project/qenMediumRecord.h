@@ -21,7 +21,6 @@ public:
     Acad::ErrorStatus dxfOutFields(AcDbDxfFiler* filer) const override;
 
     int getCurrentVersion() const override;
-    int getDwgVersion() const override;
 
     CString text1() const;
     void setText1(const CString& text);
@@ -53,7 +52,6 @@ private:
 class CORVEX_API qenMedienManager final : public qenBaseLayerPartManager {
 public:
     static qenMedienManager* instance();
-    qenLayerPartsBaseRecord* newRecord() override;
 
 private:
     qenMedienManager();

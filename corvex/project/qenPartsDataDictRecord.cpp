@@ -2,7 +2,9 @@
 
 #include "corvex/framework/CorvexModule.h"
 #include "corvex/framework/QenRxClassDecorator.h"
+#include "corvex/framework/qenDwgRecord.h"
 #include "corvex/framework/qenDxfRecord.h"
+#include "corvex/framework/qenRecordField.h"
 
 #include <acad/AcDbDwgFiler.h>
 #include <halcore/CQenSubStr.h>
@@ -88,60 +90,22 @@ void qenPartsDataDictRecord::setAnsDesc(int connection, const CString& text)
     m_ansDesc[static_cast<std::size_t>(connection)] = text;
 }
 
-CString qenPartsDataDictRecord::getRecordText() const
-{
-    assertReadEnabled();
-    return m_recordText;
-}
+CString qenPartsDataDictRecord::getRecordText() const { return qenRecordField::get(*this, m_recordText); }
+void qenPartsDataDictRecord::setRecordText(const CString& text) { qenRecordField::set(*this, m_recordText, text); }
 
-void qenPartsDataDictRecord::setRecordText(const CString& text)
-{
-    assertWriteEnabled();
-    m_recordText = text;
-}
+double qenPartsDataDictRecord::getRecordValue() const { return qenRecordField::get(*this, m_recordValue); }
+void qenPartsDataDictRecord::setRecordValue(double value) { qenRecordField::set(*this, m_recordValue, value); }
 
-double qenPartsDataDictRecord::getRecordValue() const
-{
-    assertReadEnabled();
-    return m_recordValue;
-}
-
-void qenPartsDataDictRecord::setRecordValue(double value)
-{
-    assertWriteEnabled();
-    m_recordValue = value;
-}
-
-CString qenPartsDataDictRecord::getBlockFilePath() const
-{
-    assertReadEnabled();
-    return m_blockFilePath;
-}
-
+CString qenPartsDataDictRecord::getBlockFilePath() const { return qenRecordField::get(*this, m_blockFilePath); }
 void qenPartsDataDictRecord::setBlockFilePath(const CString& path)
 {
-    assertWriteEnabled();
-    m_blockFilePath = path;
+    qenRecordField::set(*this, m_blockFilePath, path);
 }
 
-AcDbObjectId qenPartsDataDictRecord::getBlockId() const
-{
-    assertReadEnabled();
-    return m_blockId;
-}
+AcDbObjectId qenPartsDataDictRecord::getBlockId() const { return qenRecordField::get(*this, m_blockId); }
+void qenPartsDataDictRecord::setBlockId(AcDbObjectId blockId) { qenRecordField::set(*this, m_blockId, blockId); }
 
-void qenPartsDataDictRecord::setBlockId(AcDbObjectId blockId)
-{
-    assertWriteEnabled();
-    m_blockId = blockId;
-}
-
-int qenPartsDataDictRecord::fileVersion() const
-{
-    assertReadEnabled();
-    return m_fileVersion;
-}
-
+int qenPartsDataDictRecord::fileVersion() const { return qenRecordField::get(*this, m_fileVersion); }
 Acad::ErrorStatus qenPartsDataDictRecord::dwgOutFields(AcDbDwgFiler* filer) const
 {
     assertReadEnabled();
@@ -175,10 +139,8 @@ Acad::ErrorStatus qenPartsDataDictRecord::dwgInFields(AcDbDwgFiler* filer)
     if (es != Acad::eOk)
         return es;
     std::int32_t version = 0;
-    if ((es = filer->readInt32(&version)) != Acad::eOk)
+    if ((es = qenDwgRecord::readVersion(filer, kCurrentVersion, version)) != Acad::eOk)
         return es;
-    if (version != kCurrentVersion)
-        return Acad::eMakeMeProxy;
     m_fileVersion = version;
 
     std::array<double, kLevels> levels{};

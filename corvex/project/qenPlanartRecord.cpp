@@ -4,6 +4,7 @@
 #include "corvex/framework/CorvexModule.h"
 #include "corvex/framework/QenRxClassDecorator.h"
 #include "corvex/framework/qenDxfRecord.h"
+#include "corvex/framework/qenRecordField.h"
 
 #include <acad/AcDbDwgFiler.h>
 #include <acad/AcDbDxfFiler.h>
@@ -26,19 +27,9 @@ qenPlanartRecord::qenPlanartRecord() { m_color.setByBlock(); }
 qenPlanartRecord::~qenPlanartRecord() = default;
 
 int qenPlanartRecord::getCurrentVersion() const { return kCurrentVersion; }
-int qenPlanartRecord::getDwgVersion() const { return getCurrentVersion(); }
 
-double qenPlanartRecord::factor() const
-{
-    assertReadEnabled();
-    return m_factor;
-}
-
-void qenPlanartRecord::setFactor(double factor)
-{
-    assertWriteEnabled();
-    m_factor = factor;
-}
+double qenPlanartRecord::factor() const { return qenRecordField::get(*this, m_factor); }
+void qenPlanartRecord::setFactor(double factor) { qenRecordField::set(*this, m_factor, factor); }
 
 AcDb::LineWeight qenPlanartRecord::lineWeight(int index) const
 {
@@ -54,25 +45,15 @@ void qenPlanartRecord::setLineWeight(int index, AcDb::LineWeight weight)
     m_lineWeights[index] = weight;
 }
 
-AcCmColor qenPlanartRecord::color() const
-{
-    assertReadEnabled();
-    return m_color;
-}
-
-void qenPlanartRecord::setColor(const AcCmColor& color)
-{
-    assertWriteEnabled();
-    m_color = color;
-}
+AcCmColor qenPlanartRecord::color() const { return qenRecordField::get(*this, m_color); }
+void qenPlanartRecord::setColor(const AcCmColor& color) { qenRecordField::set(*this, m_color, color); }
 
 Acad::ErrorStatus qenPlanartRecord::dwgOutFields(AcDbDwgFiler* filer) const
 {
     assertReadEnabled();
-    Acad::ErrorStatus es = qenLayerPartsBaseRecord::dwgOutFields(filer);
+    Acad::ErrorStatus es = dwgOutLevel(filer, kCurrentVersion);
     if (es != Acad::eOk)
         return es;
-    filer->writeInt32(kCurrentVersion);
     filer->writeDouble(m_factor);
     for (const std::int32_t weight : m_lineWeights)
         filer->writeInt32(weight);
@@ -84,14 +65,10 @@ Acad::ErrorStatus qenPlanartRecord::dwgOutFields(AcDbDwgFiler* filer) const
 Acad::ErrorStatus qenPlanartRecord::dwgInFields(AcDbDwgFiler* filer)
 {
     assertWriteEnabled();
-    Acad::ErrorStatus es = qenLayerPartsBaseRecord::dwgInFields(filer);
+    std::int32_t version = 0;
+    Acad::ErrorStatus es = dwgInLevel(filer, kCurrentVersion, version);
     if (es != Acad::eOk)
         return es;
-    std::int32_t version = 0;
-    if ((es = filer->readInt32(&version)) != Acad::eOk)
-        return es;
-    if (version < 1 || version > kCurrentVersion)
-        return Acad::eMakeMeProxy;
     double factor = 0.0;
     std::int32_t weights[3] = {};
     AcCmColor color = m_color;
@@ -114,8 +91,8 @@ Acad::ErrorStatus qenPlanartRecord::dwgInFields(AcDbDwgFiler* filer)
 Acad::ErrorStatus qenPlanartRecord::dxfOutFields(AcDbDxfFiler* filer) const
 {
     assertReadEnabled();
-    Acad::ErrorStatus es = qenLayerPartsBaseRecord::dxfOutFields(filer);
-    if (es != Acad::eOk || (es = qenDxfRecord::writeHead(filer, kClassName, kCurrentVersion)) != Acad::eOk)
+    Acad::ErrorStatus es = dxfOutLevel(filer, kClassName, kCurrentVersion);
+    if (es != Acad::eOk)
         return es;
     if ((es = filer->writeDouble(AcDb::kDxfReal, m_factor)) != Acad::eOk)
         return es;
@@ -129,10 +106,9 @@ Acad::ErrorStatus qenPlanartRecord::dxfOutFields(AcDbDxfFiler* filer) const
 Acad::ErrorStatus qenPlanartRecord::dxfInFields(AcDbDxfFiler* filer)
 {
     assertWriteEnabled();
-    Acad::ErrorStatus es = qenLayerPartsBaseRecord::dxfInFields(filer);
     std::int32_t version = 0;
-    if (es != Acad::eOk ||
-        (es = qenDxfRecord::readHead(filer, kClassName, kCurrentVersion, version)) != Acad::eOk)
+    Acad::ErrorStatus es = dxfInLevel(filer, kClassName, kCurrentVersion, version);
+    if (es != Acad::eOk)
         return es;
     double factor = 0.0;
     std::int32_t weights[3] = {};
@@ -153,12 +129,13 @@ Acad::ErrorStatus qenPlanartRecord::dxfInFields(AcDbDxfFiler* filer)
     return Acad::eOk;
 }
 
-qenPlanartenManager::qenPlanartenManager() : qenBaseLayerPartManager(L"QEN_PLANARTEN_DICT") {}
+qenPlanartenManager::qenPlanartenManager()
+    : qenBaseLayerPartManager(L"QEN_PLANARTEN_DICT", makeRecord<qenPlanartRecord>)
+{
+}
 
 qenPlanartenManager* qenPlanartenManager::instance()
 {
     static qenPlanartenManager manager;
     return &manager;
 }
-
-qenLayerPartsBaseRecord* qenPlanartenManager::newRecord() { return new qenPlanartRecord(); }

@@ -20,7 +20,6 @@ public:
     Acad::ErrorStatus dxfOutFields(AcDbDxfFiler* filer) const override;
 
     int getCurrentVersion() const override;
-    int getDwgVersion() const override;
 
     // 1.0 in a new record.
     double factor() const;
@@ -44,7 +43,6 @@ private:
 class CORVEX_API qenPlanartenManager final : public qenBaseLayerPartManager {
 public:
     static qenPlanartenManager* instance();
-    qenLayerPartsBaseRecord* newRecord() override;
 
 private:
     qenPlanartenManager();

@@ -1,0 +1,292 @@
+#include "DemoDrawing.h"
+
+#include "Console.h"
+
+#include <acad/AcApDocManager.h>
+#include <acad/AcAxDocLock.h>
+#include <acad/AcDbBlockReference.h>
+#include <acad/AcDbBlockTableRecord.h>
+#include <acad/AcDbCircle.h>
+#include <acad/AcDbDatabase.h>
+#include <acad/AcDbLine.h>
+#include <acad/AcDbObjectPointer.h>
+#include <acad/AcDbPolyline.h>
+#include <acad/AcDbSymbolTable.h>
+#include <acad/AcGiRecording.h>
+#include <acad/AcGiSvgRenderer.h>
+
+#include <mfc/Format.h>
+#include <win/CodePage.h>
+
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <system_error>
+#include <utility>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr const wchar_t* kBlockName = L"DEMO_MARK";
+constexpr const wchar_t* kDrawingName = L"demo.dwg";
+constexpr const wchar_t* kSvgName = L"demo.svg";
+
+std::wstring wide(const fs::path& path) { return qenwin::codePageToWide(path.string(), CP_UTF8); }
+
+// The live entities of a block.
+int liveEntityCount(const AcDbBlockTableRecord* block)
+{
+    int count = 0;
+    for (const AcDbObjectId& id : block->entityIds()) {
+        if (!id.isErased())
+            ++count;
+    }
+    return count;
+}
+
+// The block: a by-block circle and a by-block tick that shows which way a reference is mirrored.
+Acad::ErrorStatus addMarkBlock(AcDbDatabase* db, AcDbObjectId& blockId)
+{
+    AcDbBlockTablePointer table(db, AcDb::kForWrite);
+    if (table.openStatus() != Acad::eOk)
+        return table.openStatus();
+    AcDbBlockTableRecordPointer block;
+    block.create();
+    block->setName(kBlockName);
+    if (const Acad::ErrorStatus es = table->add(blockId, block); es != Acad::eOk)
+        return es;
+
+    AcDbObjectPointer<AcDbCircle> circle;
+    circle.create();
+    circle->setRadius(3.0);
+    circle->setColorIndex(0);
+    if (const Acad::ErrorStatus es = block->appendAcDbEntity(circle); es != Acad::eOk)
+        return es;
+    AcDbObjectPointer<AcDbLine> tick;
+    tick.create();
+    tick->setStartPoint(AcGePoint3d(0.0, 0.0, 0.0));
+    tick->setEndPoint(AcGePoint3d(5.0, 2.0, 0.0));
+    tick->setColorIndex(0);
+    return block->appendAcDbEntity(tick);
+}
+
+Acad::ErrorStatus addReference(AcDbBlockTableRecord* space, AcDbObjectId blockId, const AcGePoint3d& position,
+                               std::uint16_t color, bool mirrored)
+{
+    AcDbObjectPointer<AcDbBlockReference> reference;
+    reference.create();
+    reference->setBlockTableRecord(blockId);
+    reference->setPosition(position);
+    reference->setColorIndex(color);
+    if (mirrored) {
+        if (const Acad::ErrorStatus es = reference->setScaleFactors(AcGeScale3d(-1.0, 1.0, 1.0)); es != Acad::eOk)
+            return es;
+    }
+    return space->appendAcDbEntity(reference);
+}
+
+// A line, a circle and a closed polyline whose second segment is a half circle.
+Acad::ErrorStatus addCurves(AcDbBlockTableRecord* space)
+{
+    AcDbObjectPointer<AcDbLine> line;
+    line.create();
+    line->setStartPoint(AcGePoint3d(0.0, 0.0, 0.0));
+    line->setEndPoint(AcGePoint3d(70.0, 0.0, 0.0));
+    line->setColorIndex(1);
+    if (const Acad::ErrorStatus es = space->appendAcDbEntity(line); es != Acad::eOk)
+        return es;
+
+    AcDbObjectPointer<AcDbCircle> circle;
+    circle.create();
+    circle->setCenter(AcGePoint3d(8.0, 12.0, 0.0));
+    circle->setRadius(6.0);
+    circle->setColorIndex(3);
+    if (const Acad::ErrorStatus es = space->appendAcDbEntity(circle); es != Acad::eOk)
+        return es;
+
+    AcDbObjectPointer<AcDbPolyline> polyline;
+    polyline.create();
+    polyline->addVertexAt(0, AcGePoint2d(20.0, 5.0));
+    polyline->addVertexAt(1, AcGePoint2d(32.0, 5.0), 1.0);
+    polyline->addVertexAt(2, AcGePoint2d(32.0, 19.0));
+    polyline->addVertexAt(3, AcGePoint2d(20.0, 19.0));
+    polyline->setClosed(true);
+    polyline->setColorIndex(5);
+    return space->appendAcDbEntity(polyline);
+}
+
+}  // namespace
+
+DemoDrawing::DemoDrawing(fs::path outDir) : m_outDir(std::move(outDir)) {}
+
+DemoDrawing::~DemoDrawing()
+{
+    for (AcApDocument* document : {m_readDocument, m_document}) {
+        if (document != nullptr)
+            acDocManager->closeDocument(document);
+    }
+}
+
+bool DemoDrawing::run()
+{
+    return prepareFolder() && createDocument() && addEntities() && save() && readBack() && render() &&
+           closeDocuments();
+}
+
+bool DemoDrawing::fail(std::wstring_view step, Acad::ErrorStatus status)
+{
+    consolePrint(qenmfc::format(L"Demo failed: %s: %s\n", std::wstring(step).c_str(), acadErrorStatusText(status)));
+    return false;
+}
+
+bool DemoDrawing::prepareFolder()
+{
+    std::error_code error;
+    if (m_outDir.empty()) {
+        const fs::path temp = fs::temp_directory_path(error);
+        if (error) {
+            consolePrint(L"Demo failed: no temp folder: " + qenwin::codePageToWide(error.message(), CP_UTF8) + L"\n");
+            return false;
+        }
+        std::string pattern = (temp / "cadhost-demo-XXXXXX").string();
+        if (mkdtemp(pattern.data()) == nullptr) {
+            consolePrint(L"Demo failed: cannot make a folder under " + wide(temp) + L"\n");
+            return false;
+        }
+        m_outDir = pattern;
+    } else {
+        fs::create_directories(m_outDir, error);
+        if (error || !fs::is_directory(m_outDir)) {
+            consolePrint(L"Demo failed: cannot make the output folder " + wide(m_outDir) + L"\n");
+            return false;
+        }
+    }
+    if (fs::path absolute = fs::absolute(m_outDir, error); !error)
+        m_outDir = absolute.lexically_normal();
+    m_drawingFile = m_outDir / kDrawingName;
+    m_svgFile = m_outDir / kSvgName;
+    consolePrint(L"Output folder: " + wide(m_outDir) + L"\n");
+    return true;
+}
+
+bool DemoDrawing::createDocument()
+{
+    if (const Acad::ErrorStatus es = acDocManager->appContextNewDocument(nullptr); es != Acad::eOk)
+        return fail(L"new document", es);
+    m_document = acDocManager->curDocument();
+    if (m_document == nullptr)
+        return fail(L"new document", Acad::eNoDocument);
+    consolePrint(qenmfc::format(L"New document %s through the document manager: %d default objects\n",
+                                m_document->docTitle(),
+                                static_cast<int>(m_document->database()->approxNumObjects())));
+    return true;
+}
+
+bool DemoDrawing::addEntities()
+{
+    AcDbDatabase* db = m_document->database();
+    AcAxDocLock lock(db);
+    if (lock.lockStatus() != Acad::eOk)
+        return fail(L"lock the document", lock.lockStatus());
+
+    AcDbObjectId blockId;
+    if (const Acad::ErrorStatus es = addMarkBlock(db, blockId); es != Acad::eOk)
+        return fail(L"block " + std::wstring(kBlockName), es);
+
+    AcDbBlockTableRecordPointer space(db->currentSpaceId(), AcDb::kForWrite);
+    if (space.openStatus() != Acad::eOk)
+        return fail(L"open model space", space.openStatus());
+    if (const Acad::ErrorStatus es = addCurves(space); es != Acad::eOk)
+        return fail(L"add line, circle and polyline", es);
+    if (const Acad::ErrorStatus es = addReference(space, blockId, AcGePoint3d(45.0, 12.0, 0.0), 2, false);
+        es != Acad::eOk)
+        return fail(L"add block reference", es);
+    if (const Acad::ErrorStatus es = addReference(space, blockId, AcGePoint3d(60.0, 12.0, 0.0), 4, true);
+        es != Acad::eOk)
+        return fail(L"add mirrored block reference", es);
+
+    consolePrint(qenmfc::format(L"Model space: %d entities (line, circle, polyline with a bulge, "
+                                L"2 references to block %s of a by-block circle and tick, one mirrored)\n",
+                                liveEntityCount(space), kBlockName));
+    return true;
+}
+
+bool DemoDrawing::save()
+{
+    AcDbDatabase* db = m_document->database();
+    if (const Acad::ErrorStatus es = db->saveAs(wide(m_drawingFile).c_str()); es != Acad::eOk)
+        return fail(L"save " + wide(m_drawingFile), es);
+    m_savedObjects = db->approxNumObjects();
+    std::error_code error;
+    consolePrint(qenmfc::format(L"Saved %s: %d objects, %d bytes\n", wide(m_drawingFile).c_str(),
+                                static_cast<int>(m_savedObjects),
+                                static_cast<int>(fs::file_size(m_drawingFile, error))));
+    return true;
+}
+
+bool DemoDrawing::readBack()
+{
+    if (const Acad::ErrorStatus es = acDocManager->appContextOpenDocument(wide(m_drawingFile).c_str());
+        es != Acad::eOk)
+        return fail(L"read " + wide(m_drawingFile), es);
+    m_readDocument = acDocManager->curDocument();
+    if (m_readDocument == nullptr || m_readDocument == m_document)
+        return fail(L"read " + wide(m_drawingFile), Acad::eNoDocument);
+    const std::int64_t readObjects = m_readDocument->database()->approxNumObjects();
+    if (readObjects != m_savedObjects) {
+        consolePrint(qenmfc::format(L"Demo failed: read back %d objects, saved %d\n", static_cast<int>(readObjects),
+                                    static_cast<int>(m_savedObjects)));
+        return false;
+    }
+    consolePrint(qenmfc::format(L"Read back into a second document: %d objects, same object count as saved\n",
+                                static_cast<int>(readObjects)));
+    return true;
+}
+
+bool DemoDrawing::render()
+{
+    AcDbDatabase* db = m_readDocument->database();
+    AcDbBlockTableRecordPointer space(db->currentSpaceId(), AcDb::kForRead);
+    if (space.openStatus() != Acad::eOk)
+        return fail(L"open model space of the read drawing", space.openStatus());
+
+    AcGiRecording recording;
+    recording.setDatabase(db);
+    AcDbBlockTableRecordIterator* rawIterator = nullptr;
+    if (const Acad::ErrorStatus es = space->newIterator(rawIterator); es != Acad::eOk)
+        return fail(L"iterate model space", es);
+    const std::unique_ptr<AcDbBlockTableRecordIterator> iterator(rawIterator);
+    int drawn = 0;
+    for (; !iterator->done(); iterator->step()) {
+        AcDbEntity* raw = nullptr;
+        if (const Acad::ErrorStatus es = iterator->getEntity(raw); es != Acad::eOk)
+            return fail(L"open a model-space entity", es);
+        AcDbObjectPointer<AcDbEntity> entity;
+        entity.acquire(raw);
+        recording.draw(entity);
+        ++drawn;
+    }
+    if (drawn != liveEntityCount(space) || recording.primitives().empty())
+        return fail(L"draw model space", Acad::eInvalidExtents);
+
+    const AcGiSvgRenderer renderer;  // top view
+    if (const Acad::ErrorStatus es = renderer.writeFile(recording, wide(m_svgFile).c_str()); es != Acad::eOk)
+        return fail(L"write " + wide(m_svgFile), es);
+    consolePrint(qenmfc::format(L"SVG written: %s (%d model-space entities, %d primitives, top view)\n",
+                                wide(m_svgFile).c_str(), drawn, static_cast<int>(recording.primitives().size())));
+    return true;
+}
+
+bool DemoDrawing::closeDocuments()
+{
+    int closed = 0;
+    for (AcApDocument** document : {&m_readDocument, &m_document}) {
+        if (const Acad::ErrorStatus es = acDocManager->closeDocument(*document); es != Acad::eOk)
+            return fail(L"close document", es);
+        *document = nullptr;
+        ++closed;
+    }
+    consolePrint(qenmfc::format(L"Closed %d documents, %d left open\n", closed, acDocManager->documentCount()));
+    return true;
+}

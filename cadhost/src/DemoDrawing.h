@@ -1,0 +1,43 @@
+#pragma once
+// The demo drawing, end to end through the host's own interface: a new document with a few
+// standard entities in model space, saved, read back into a second document, its model space
+// drawn to SVG, and both documents closed again. Each step prints one line.
+#include <acad/AcadErrorStatus.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <string_view>
+
+class AcApDocument;
+
+class DemoDrawing {
+public:
+    // The files go to outDir (made when missing); empty: a fresh folder under the system temp
+    // folder.
+    explicit DemoDrawing(std::filesystem::path outDir);
+    // Closes the documents a failed run left open.
+    ~DemoDrawing();
+    DemoDrawing(const DemoDrawing&) = delete;
+    DemoDrawing& operator=(const DemoDrawing&) = delete;
+
+    // Runs the steps in order; the first that fails prints why and the answer is false.
+    bool run();
+
+private:
+    bool prepareFolder();
+    bool createDocument();
+    bool addEntities();
+    bool save();
+    bool readBack();
+    bool render();
+    bool closeDocuments();
+    // Prints the failed step with its status; answers false.
+    static bool fail(std::wstring_view step, Acad::ErrorStatus status);
+
+    std::filesystem::path m_outDir;
+    std::filesystem::path m_drawingFile;
+    std::filesystem::path m_svgFile;
+    AcApDocument* m_document = nullptr;
+    AcApDocument* m_readDocument = nullptr;
+    std::int64_t m_savedObjects = 0;
+};

@@ -1,0 +1,43 @@
+# Runs `PROGRAM --demo --out OUT` and checks what the demo reports and leaves behind.
+# EXPECT=ok: exit code 0, the drawing read back with the saved object count, the SVG written and
+# both files in OUT. EXPECT=fail: exit code 4 (the demo failed) and the reason printed.
+foreach(var PROGRAM OUT EXPECT)
+  if(NOT DEFINED ${var})
+    message(FATAL_ERROR "CheckDemo: ${var} not set")
+  endif()
+endforeach()
+
+execute_process(COMMAND "${PROGRAM}" --demo --out "${OUT}"
+                RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
+message("${out}${err}")
+
+if(EXPECT STREQUAL "fail")
+  if(NOT rc EQUAL 4 OR NOT out MATCHES "Demo failed: ")
+    message(FATAL_ERROR "expected the demo to fail with exit code 4, got ${rc}")
+  endif()
+  return()
+endif()
+
+if(NOT rc EQUAL 0)
+  message(FATAL_ERROR "exit code ${rc}")
+endif()
+if(NOT out MATCHES "Saved [^\n]*demo\\.dwg: ([0-9]+) objects")
+  message(FATAL_ERROR "no save reported")
+endif()
+set(saved "${CMAKE_MATCH_1}")
+if(NOT out MATCHES "Read back into a second document: ([0-9]+) objects, same object count as saved")
+  message(FATAL_ERROR "no read-back with the same object count reported")
+endif()
+if(NOT CMAKE_MATCH_1 EQUAL saved)
+  message(FATAL_ERROR "read back ${CMAKE_MATCH_1} objects, saved ${saved}")
+endif()
+if(NOT out MATCHES "SVG written: [^\n]*demo\\.svg \\(5 model-space entities")
+  message(FATAL_ERROR "no SVG of the five model-space entities reported")
+endif()
+if(NOT EXISTS "${OUT}/demo.dwg")
+  message(FATAL_ERROR "${OUT}/demo.dwg missing")
+endif()
+file(READ "${OUT}/demo.svg" svg)
+if(NOT svg MATCHES "<svg " OR NOT svg MATCHES "</svg>")
+  message(FATAL_ERROR "${OUT}/demo.svg is not an SVG document")
+endif()
