@@ -172,6 +172,10 @@ private:
     int makeValue(const CString& name, const T& value, VarSaveType type, const AcDbObjectId& id);
     template <class T>
     int makeObjectValue(const CString& name, const T& value, const AcDbObject* obj);
+    // Runs onEntry on the entry name of the dictionary that openDictionary opens in mode, under
+    // the document lock; the dictionary is closed before onEntry runs, the entry after.
+    template <class OpenDict, class OnEntry>
+    Access accessEntry(OpenDict&& openDictionary, const CString& name, AcDb::OpenMode mode, OnEntry&& onEntry);
     template <class T>
     Access readDrawing(const CString& name, T& value);
     template <class T>

@@ -49,42 +49,38 @@ R onObject(const AcDbObjectId& id, F&& objectForm)
 
 // ---- drawing store ----
 
-template <class T>
-QENTARVARS::Access QENTARVARS::readDrawing(const CString& name, T& value)
+template <class OpenDict, class OnEntry>
+QENTARVARS::Access QENTARVARS::accessEntry(OpenDict&& openDictionary, const CString& name, AcDb::OpenMode mode,
+                                           OnEntry&& onEntry)
 {
     AcAxDocLock lock(GetDatabase());
     if (lock.lockStatus() != Acad::eOk)
         return {lock.lockStatus()};
     AcDbDictionary* dict = nullptr;
-    if (Acad::ErrorStatus es = openDict(dict, AcDb::kForRead); es != Acad::eOk)
+    if (Acad::ErrorStatus es = openDictionary(dict); es != Acad::eOk)
         return {es, false, true};
     AcDbObject* entry = nullptr;
-    const Acad::ErrorStatus es = dict->getAt(name, entry, AcDb::kForRead);
+    const Acad::ErrorStatus es = dict->getAt(name, entry, mode);
     dict->close();
     if (es != Acad::eOk)
         return {es};
-    const bool hit = qenvars::readEntry(entry, value);
+    const bool hit = onEntry(entry);
     entry->close();
     return {Acad::eOk, hit};
 }
 
 template <class T>
+QENTARVARS::Access QENTARVARS::readDrawing(const CString& name, T& value)
+{
+    return accessEntry([&](AcDbDictionary*& dict) { return openDict(dict, AcDb::kForRead); }, name, AcDb::kForRead,
+                       [&](AcDbObject* entry) { return qenvars::readEntry(entry, value); });
+}
+
+template <class T>
 QENTARVARS::Access QENTARVARS::writeDrawing(const CString& name, const T& value)
 {
-    AcAxDocLock lock(GetDatabase());
-    if (lock.lockStatus() != Acad::eOk)
-        return {lock.lockStatus()};
-    AcDbDictionary* dict = nullptr;
-    if (Acad::ErrorStatus es = openDict(dict, AcDb::kForWrite); es != Acad::eOk)
-        return {es, false, true};
-    AcDbObject* entry = nullptr;
-    const Acad::ErrorStatus es = dict->getAt(name, entry, AcDb::kForWrite);
-    dict->close();
-    if (es != Acad::eOk)
-        return {es};
-    const bool hit = qenvars::writeEntry(entry, value);
-    entry->close();
-    return {Acad::eOk, hit};
+    return accessEntry([&](AcDbDictionary*& dict) { return openDict(dict, AcDb::kForWrite); }, name, AcDb::kForWrite,
+                       [&](AcDbObject* entry) { return qenvars::writeEntry(entry, value); });
 }
 
 // Typed values replace an entry of another class (replaceOther); containers and the object
@@ -179,20 +175,9 @@ bool QENTARVARS::getObjectValue(const CString& name, T& value, const AcDbObject*
 {
     if (!obj)
         return false;
-    AcAxDocLock lock(GetDatabase());
-    if (lock.lockStatus() != Acad::eOk)
-        return false;
-    AcDbDictionary* dict = nullptr;
-    if (openWirtDict(dict, obj, AcDb::kForRead) != Acad::eOk)
-        return false;
-    AcDbObject* entry = nullptr;
-    const Acad::ErrorStatus es = dict->getAt(name, entry, AcDb::kForRead);
-    dict->close();
-    if (es != Acad::eOk)
-        return false;
-    const bool hit = qenvars::readEntry(entry, value);
-    entry->close();
-    return hit;
+    const auto openObjectDict = [&](AcDbDictionary*& dict) { return openWirtDict(dict, obj, AcDb::kForRead); };
+    const auto read = [&](AcDbObject* entry) { return qenvars::readEntry(entry, value); };
+    return accessEntry(openObjectDict, name, AcDb::kForRead, read).hit;
 }
 
 bool QENTARVARS::get(CString name, int& value, VarSaveType type, const AcDbObjectId& id)

@@ -313,6 +313,32 @@ int RESBUFCLASS::addBinary(short code, const char* bytes, int count)
     return RTNORM;
 }
 
+template <class Fill>
+int RESBUFCLASS::addInPlace(short code, Fill&& fill)
+{
+    if (allocates(code))
+        return RTERROR;
+    resbuf* rb = acutNewRb(code);
+    if (!rb)
+        return RTERROR;
+    fill(*rb);
+    append(rb);
+    return RTNORM;
+}
+
+template <class Fill, class AddNew>
+int RESBUFCLASS::setInPlace(short code, Fill&& fill, AddNew&& addNew)
+{
+    resbuf* rb = firstOf(code);
+    if (!rb)
+        return addNew();
+    if (allocates(code))
+        return RTERROR;
+    m_current = rb;
+    fill(*rb);
+    return RTNORM;
+}
+
 // ---- appending ----
 
 int RESBUFCLASS::Add(const resbuf& element)
@@ -354,38 +380,17 @@ int RESBUFCLASS::Add(short code, int value)
         append(rb);
         return RTNORM;
     }
-    if (allocates(code))
-        return RTERROR;
-    resbuf* rb = acutNewRb(code);
-    if (!rb)
-        return RTERROR;
-    rb->resval.rint = static_cast<short>(value);
-    append(rb);
-    return RTNORM;
+    return addInPlace(code, [&](resbuf& rb) { rb.resval.rint = static_cast<short>(value); });
 }
 
 int RESBUFCLASS::Add(short code, long value)
 {
-    if (allocates(code))
-        return RTERROR;
-    resbuf* rb = acutNewRb(code);
-    if (!rb)
-        return RTERROR;
-    rb->resval.rlong = static_cast<std::int32_t>(value);
-    append(rb);
-    return RTNORM;
+    return addInPlace(code, [&](resbuf& rb) { rb.resval.rlong = static_cast<std::int32_t>(value); });
 }
 
 int RESBUFCLASS::Add(short code, double value)
 {
-    if (allocates(code))
-        return RTERROR;
-    resbuf* rb = acutNewRb(code);
-    if (!rb)
-        return RTERROR;
-    rb->resval.rreal = value;
-    append(rb);
-    return RTNORM;
+    return addInPlace(code, [&](resbuf& rb) { rb.resval.rreal = value; });
 }
 
 int RESBUFCLASS::Add(short code, const wchar_t* text, int)
@@ -395,14 +400,9 @@ int RESBUFCLASS::Add(short code, const wchar_t* text, int)
 
 int RESBUFCLASS::Add(short code, const double point[3])
 {
-    if (!point || allocates(code))
+    if (!point)
         return RTERROR;
-    resbuf* rb = acutNewRb(code);
-    if (!rb)
-        return RTERROR;
-    std::copy(point, point + 3, rb->resval.rpoint);
-    append(rb);
-    return RTNORM;
+    return addInPlace(code, [&](resbuf& rb) { std::copy(point, point + 3, rb.resval.rpoint); });
 }
 
 int RESBUFCLASS::Add(short code, ads_binary value)
@@ -415,53 +415,26 @@ int RESBUFCLASS::Add(short code, ads_binary value)
 
 int RESBUFCLASS::AddAdsName(short code, const std::int64_t* name)
 {
-    if (!name || allocates(code))
+    if (!name)
         return RTERROR;
-    resbuf* rb = acutNewRb(code);
-    if (!rb)
-        return RTERROR;
-    rb->resval.rlname[0] = name[0];
-    rb->resval.rlname[1] = name[1];
-    append(rb);
-    return RTNORM;
+    return addInPlace(code, [&](resbuf& rb) { std::copy(name, name + 2, rb.resval.rlname); });
 }
 
 // ---- replacing ----
 
 int RESBUFCLASS::Set(short code, int value)
 {
-    resbuf* rb = firstOf(code);
-    if (!rb)
-        return Add(code, value);
-    if (allocates(code))
-        return RTERROR;
-    m_current = rb;
-    rb->resval.rint = static_cast<short>(value);
-    return RTNORM;
+    return setInPlace(code, [&](resbuf& rb) { rb.resval.rint = static_cast<short>(value); }, [&] { return Add(code, value); });
 }
 
 int RESBUFCLASS::Set(short code, long value)
 {
-    resbuf* rb = firstOf(code);
-    if (!rb)
-        return Add(code, value);
-    if (allocates(code))
-        return RTERROR;
-    m_current = rb;
-    rb->resval.rlong = static_cast<std::int32_t>(value);
-    return RTNORM;
+    return setInPlace(code, [&](resbuf& rb) { rb.resval.rlong = static_cast<std::int32_t>(value); }, [&] { return Add(code, value); });
 }
 
 int RESBUFCLASS::Set(short code, double value)
 {
-    resbuf* rb = firstOf(code);
-    if (!rb)
-        return Add(code, value);
-    if (allocates(code))
-        return RTERROR;
-    m_current = rb;
-    rb->resval.rreal = value;
-    return RTNORM;
+    return setInPlace(code, [&](resbuf& rb) { rb.resval.rreal = value; }, [&] { return Add(code, value); });
 }
 
 int RESBUFCLASS::Set(short code, const wchar_t* text, int unused)
@@ -482,27 +455,18 @@ int RESBUFCLASS::Set(short code, const wchar_t* text, int unused)
 
 int RESBUFCLASS::Set(short code, const double point[3])
 {
-    resbuf* rb = firstOf(code);
-    if (!rb)
-        return Add(code, point);
-    if (!point || allocates(code))
+    if (!point)
         return RTERROR;
-    m_current = rb;
-    std::copy(point, point + 3, rb->resval.rpoint);
-    return RTNORM;
+    return setInPlace(code, [&](resbuf& rb) { std::copy(point, point + 3, rb.resval.rpoint); },
+                      [&] { return Add(code, point); });
 }
 
 int RESBUFCLASS::Set(short code, const std::int64_t name[2])
 {
-    resbuf* rb = firstOf(code);
-    if (!rb)
-        return AddAdsName(code, name);
-    if (!name || allocates(code))
+    if (!name)
         return RTERROR;
-    m_current = rb;
-    rb->resval.rlname[0] = name[0];
-    rb->resval.rlname[1] = name[1];
-    return RTNORM;
+    return setInPlace(code, [&](resbuf& rb) { std::copy(name, name + 2, rb.resval.rlname); },
+                      [&] { return AddAdsName(code, name); });
 }
 
 int RESBUFCLASS::Set(short code, ads_binary value)

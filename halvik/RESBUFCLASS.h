@@ -132,6 +132,13 @@ private:
     int appendByKind(const resbuf& element);
     int addText(short code, const wchar_t* text, bool split);
     int addBinary(short code, const char* bytes, int count);
+    // For codes that hold their value in the element (no text, no binary): appends an element
+    // that fill sets, or lets fill change the first element of the code (addNew appends when
+    // there is none). RTERROR for a code whose value is allocated.
+    template <class Fill>
+    int addInPlace(short code, Fill&& fill);
+    template <class Fill, class AddNew>
+    int setInPlace(short code, Fill&& fill, AddNew&& addNew);
 
     resbuf* m_head = nullptr;
     resbuf* m_current = nullptr;

@@ -7,7 +7,6 @@
 #include <mfc/AfxControls.h>
 
 #include <array>
-#include <cmath>
 #include <cwchar>
 
 namespace {
@@ -56,12 +55,11 @@ AcDb::LineWeight getWeight(const CString& text)
 
 int calcWeight(double millimetres, AcDb::LineWeight& weight)
 {
+    // Truncated hundredths of -1, -2 and -3 are by layer, by block and default.
     const double hundredths = millimetres * 100.0;
-    for (const AcDb::LineWeight special : kSpecialWeights) {
-        if (std::fabs(hundredths - static_cast<double>(special)) < 1e-6) {
-            weight = special;
-            return 1;
-        }
+    if (hundredths > -4.0 && hundredths <= -1.0) {
+        weight = static_cast<AcDb::LineWeight>(static_cast<int>(hundredths));
+        return 1;
     }
     weight = mapMillimetres(millimetres);
     return 1;

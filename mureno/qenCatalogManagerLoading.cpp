@@ -304,9 +304,11 @@ qenCatalogItem* qenCatalogManager::loadCatalogDir(const CString& dir, qenCatalog
     item->setTmpIndex(++counter);
     for (qenAppExtCatalogData* data : attachedExtData(*item))
         data->postSetFromDir(dir);
+    // Sub-folders are those a "*." search lists: names without an extension (so neither
+    // "Rev.2" nor ".svn"). The search below takes every name and leaves the others out.
     for (const WIN32_FIND_DATAW& entry : listFolder(dir + L"*")) {
         const CString name(entry.cFileName);
-        if (!(entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) || name == L"." || name == L"..")
+        if (!(entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) || name.Find(L'.') >= 0)
             continue;
         if (qenCatalogItem* child = loadCatalogDir(dir + name + L"\\", item.get(), counter, moduleKey))
             item->addChild(child, eInsertLast);

@@ -441,9 +441,10 @@ Acad::ErrorStatus qenVpDispCfg::dwgInFields(AcDbDwgFiler* filer)
     m_restrictedSegments = segments;
     m_switches = std::move(switches);
     m_lockedComponents = std::move(components);
-    // While a drawing file is read its layers may not all be there yet: the rebuild waits for
-    // the first use, so that no pattern is dropped for a layer that comes later in the file.
-    if (filer->filerType() == AcDb::kFileFiler) {
+    // While a drawing file is read its layers may not all be there yet, and a clone is read
+    // before it joins its drawing: the rebuild waits for the first use, so that no pattern is
+    // dropped for a layer that comes later in the file or matched against another drawing.
+    if (filer->filerType() == AcDb::kFileFiler || database() == nullptr) {
         m_lockedLayerIds.clear();
         m_lockedIdsStale = true;
     } else {

@@ -163,10 +163,13 @@ struct GripCallbacks {
   static void hotGripDimension(AcDbGripData* grip, const AcDbObjectId&, double dimScale,
                                AcDbDimDataPtrArray& dimData) {
     CGripUtil* owner = gripOf(grip);
-    const int first = dimData.length();
-    if (!dimensions(owner, false, dimScale, dimData)) return;
+    if (owner == nullptr) return;
+    // Records kept from an earlier operation are the host's and may be gone: they go first,
+    // also when this call makes none.
     if (!owner->m_dimData) owner->m_dimData = std::make_unique<AcDbDimDataPtrArray>();
     owner->m_dimData->removeAll();
+    const int first = dimData.length();
+    if (!dimensions(owner, false, dimScale, dimData)) return;
     for (int i = first; i < dimData.length(); ++i) owner->m_dimData->append(dimData[i]);
   }
 

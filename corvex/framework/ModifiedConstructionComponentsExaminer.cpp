@@ -11,7 +11,8 @@
 #include <acad/AcGeMatrix3d.h>
 
 #include <cmath>
-#include <unordered_map>
+#include <algorithm>
+#include <unordered_set>
 #include <vector>
 
 namespace {
@@ -40,10 +41,12 @@ public:
     void examine(const AcDbObjectId& id);
 
 private:
-    // Indexes the connections of an object when it is not a candidate yet.
     void indexObject(const qenDbConnectedObject* object, int order);
+    // Indexes the connections of an object appended to the components list when it is not a
+    // candidate yet.
+    void indexAppended(const qenDbConnectedObject* object, int order);
     void joinFree(qenDbConnectedObject* object, QenAnschluss* end, int index);
-    void checkJoined(qenDbConnectedObject* object, bool erased, QenAnschluss* end, int index);
+    void checkJoined(qenDbConnectedObject* object, bool erased, QenAnschluss* end);
     // Releases the object's side of the connection.
     void release(qenDbConnectedObject* object, QenAnschluss* end);
     // Releases both sides when the partner can be written; a partner the examination may not
@@ -57,14 +60,14 @@ private:
     AcDbObjectIdArray& m_components;
     AcDbObjectIdArray& m_released;
     QenAnschlussSpatialIndex m_index;
-    std::unordered_map<AcDbObjectId, int> m_indexed;
+    // The candidates of model space, sorted, and those indexed when they were appended.
+    std::vector<AcDbObjectId> m_collected;
+    std::unordered_set<AcDbObjectId> m_appended;
     std::vector<const QenAnschlussSpatialIndex::Entry*> m_found;
 };
 
 void Examination::indexObject(const qenDbConnectedObject* object, int order)
 {
-    if (!m_indexed.try_emplace(object->objectId(), order).second)
-        return;
     const int count = object->getAnschlussCount(true);
     for (int i = 0; i < count; ++i)
         if (const QenAnschluss* end = object->getAnschlussAt(i); end != nullptr)
@@ -85,8 +88,18 @@ void Examination::collectModelSpace(AcDbDatabase* db)
         if (acdbOpenObject(object, id, AcDb::kForRead) != Acad::eOk || object == nullptr)
             continue;
         indexObject(object, m_components.append(id));
+        m_collected.push_back(id);
         object->virtualClose();
     }
+    std::sort(m_collected.begin(), m_collected.end());
+}
+
+void Examination::indexAppended(const qenDbConnectedObject* object, int order)
+{
+    const AcDbObjectId id = object->objectId();
+    if (std::binary_search(m_collected.begin(), m_collected.end(), id) || !m_appended.insert(id).second)
+        return;
+    indexObject(object, order);
 }
 
 void Examination::examine(const AcDbObjectId& id)
@@ -108,7 +121,7 @@ void Examination::examine(const AcDbObjectId& id)
             if (!erased)
                 joinFree(object, end, i);
         } else {
-            checkJoined(object, erased, end, i);
+            checkJoined(object, erased, end);
         }
     }
     object->virtualClose();
@@ -117,9 +130,9 @@ void Examination::examine(const AcDbObjectId& id)
 void Examination::joinFree(qenDbConnectedObject* object, QenAnschluss* end, int index)
 {
     const AcDbObjectId id = object->objectId();
-    indexObject(object, m_components.append(id));
+    indexAppended(object, m_components.append(id));
     m_index.query(end->getPosition(), end->getConnectionDistanceTolerance(), m_found);
-    const std::vector<const QenAnschlussSpatialIndex::Entry*> found = m_found;
+    const std::vector<const QenAnschlussSpatialIndex::Entry*>& found = m_found;
     std::size_t k = 0;
     while (k < found.size()) {
         const AcDbObjectId candidateId = found[k]->objectId;
@@ -211,8 +224,9 @@ void Examination::slideOpening(qenDbConnectedObject* object, QenAnschluss* end, 
     // A partner the examination may not write is never moved.
     if (!isUpgraded(partner->virtualUpgradeOpen()))
         return;
+    const AcGePoint3d from = partnerEnd->getPosition();
     partnerEnd->doTransformBy(AcGeMatrix3d::translation(p2 - p1));
-    m_index.move(partner->objectId(), partnerIndex, partnerEnd->getPosition());
+    m_index.move(partner->objectId(), partnerIndex, from, partnerEnd->getPosition());
     if (end->fitsGeometric(partnerEnd)) {
         partner->virtualDowngradeOpen();
         return;
@@ -222,9 +236,8 @@ void Examination::slideOpening(qenDbConnectedObject* object, QenAnschluss* end, 
     release(object, end);
 }
 
-void Examination::checkJoined(qenDbConnectedObject* object, bool erased, QenAnschluss* end, int index)
+void Examination::checkJoined(qenDbConnectedObject* object, bool erased, QenAnschluss* end)
 {
-    (void)index;
     const AcDbObjectId partnerId = end->getConBauteilId();
     const int partnerIndex = end->getConAnsNr();
     qenDbConnectedObject* partner = nullptr;

@@ -244,7 +244,7 @@ double QenAnschluss::distanceTo(const QenAnschluss& other, bool alongAxis) const
 bool QenAnschluss::isParallelTo(const QenAnschluss& other, bool opposite) const
 {
     if (opposite)
-        return getNormal().isCodirectionalTo(-other.getNormal(), connectionTol());
+        return getNormal().isEqualTo(-other.getNormal(), connectionTol());
     return getNormal().isParallelTo(other.getNormal(), connectionTol());
 }
 

@@ -101,7 +101,7 @@ public:
     // -1 when the normals are not parallel or there is no such point.
     double distanceTo(const AcGePoint3d& point) const;
     double distanceTo(const QenAnschluss& other, bool alongAxis) const;
-    // With opposite the normals must face each other exactly.
+    // With opposite this normal must equal the other's negated (length included).
     bool isParallelTo(const QenAnschluss& other, bool opposite) const;
     bool isFluchtendTo(const QenAnschluss& other, bool opposite) const;
     // The point on the forward ray (forward) or the axis line, global tolerance.

@@ -3,14 +3,17 @@
 // when their positions lie within the sum of their distance tolerances plus the point tolerance,
 // so a query with an end's position and tolerance widens by its own tolerance and the largest
 // tolerance indexed. Candidates come in the order of their objects (the order given when an
-// object's first end was indexed), then by connection index.
+// object's ends were indexed), then by connection index.
+//
+// The ends indexed before the first query are sorted into a grid of cells at that query; ends
+// added or moved later are kept aside and looked at by every query until there are many of them.
 #include "corvex/framework/CorvexExport.h"
 
 #include <acad/AcDbObjectId.h>
 #include <acad/AcGePoint3d.h>
 
 #include <cstdint>
-#include <unordered_map>
+#include <deque>
 #include <vector>
 
 class CORVEX_API QenAnschlussSpatialIndex {
@@ -28,43 +31,38 @@ public:
 
     // Adds an end of the object; order places the object among the candidates.
     void insert(const AcDbObjectId& objectId, int order, int index, const AcGePoint3d& position, double tolerance);
-    // The end was moved.
-    void move(const AcDbObjectId& objectId, int index, const AcGePoint3d& position);
-    // The ends that may fit an end at position with that distance tolerance, in candidate order.
-    void query(const AcGePoint3d& position, double tolerance, std::vector<const Entry*>& found) const;
+    // The end of the object at from was moved to to.
+    void move(const AcDbObjectId& objectId, int index, const AcGePoint3d& from, const AcGePoint3d& to);
+    // The ends that may fit an end at position with that distance tolerance, in candidate
+    // order. The entries stay valid while the index lives.
+    void query(const AcGePoint3d& position, double tolerance, std::vector<const Entry*>& found);
 
-    std::size_t size() const { return m_entries.size(); }
+    std::size_t size() const { return m_entries.size() - m_deadCount; }
 
 private:
     struct CellKey {
         std::int64_t x, y, z;
-        bool operator==(const CellKey&) const = default;
-    };
-    struct CellHash {
-        std::size_t operator()(const CellKey& key) const noexcept;
-    };
-    struct EndKey {
-        AcDbObjectId id;
-        int index;
-        bool operator==(const EndKey&) const = default;
-    };
-    struct EndHash {
-        std::size_t operator()(const EndKey& key) const noexcept;
+        auto operator<=>(const CellKey&) const = default;
     };
 
-    // False for a position that no cell can hold (not finite or far out); such ends are
-    // offered to every query.
+    // False for a position that no cell can hold (not finite or far out).
     bool cellOf(const AcGePoint3d& position, CellKey& key) const;
-    void place(std::size_t slot);
-    void unplace(std::size_t slot);
-    // Rebuilds the cells for a larger cell size.
-    void rebuild();
+    void build();
+    // The slots of the cell in the grid (an empty range when it holds none).
+    std::pair<const std::uint32_t*, const std::uint32_t*> cellSlots(const CellKey& key) const;
+    bool near(const Entry& entry, const AcGePoint3d& position, double tolerance) const;
 
     double m_pointTolerance;
     double m_maxTolerance = 0.0;
     double m_cellSize;
-    std::vector<Entry> m_entries;
-    std::unordered_map<CellKey, std::vector<std::size_t>, CellHash> m_cells;
-    std::vector<std::size_t> m_unplaced;
-    std::unordered_map<EndKey, std::size_t, EndHash> m_slots;
+    std::deque<Entry> m_entries;
+    std::vector<bool> m_dead;
+    std::size_t m_deadCount = 0;
+    bool m_built = false;
+    // The grid: sorted cell keys, where each cell's slots begin in m_sortedSlots, and the slots.
+    std::vector<CellKey> m_cellKeys;
+    std::vector<std::uint32_t> m_cellStarts;
+    std::vector<std::uint32_t> m_sortedSlots;
+    // Ends not in the grid: those added or moved after it was built and those no cell holds.
+    std::vector<std::uint32_t> m_aside;
 };

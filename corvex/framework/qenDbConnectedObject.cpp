@@ -20,6 +20,7 @@
 #include <acad/AcGeLine3d.h>
 #include <acad/AcGeMatrix3d.h>
 
+#include <algorithm>
 #include <cfloat>
 #include <cmath>
 #include <cstdint>
@@ -58,13 +59,6 @@ AcGePoint3d nearestOnLine(const AcGePoint3d& point, const AcGePoint3d& origin, c
     if (len2 <= 0.0)
         return origin;
     return origin + direction * ((point - origin).dotProduct(direction) / len2);
-}
-
-void mapWhereMissing(AcDbIdMapping& idMap, const AcDbObjectId& source, const AcDbObjectId& dest)
-{
-    AcDbIdPair pair(source, AcDbObjectId::kNull, false);
-    if (!source.isNull() && !idMap.compute(pair))
-        idMap.assign(AcDbIdPair(source, dest, false, false, true));
 }
 
 }  // namespace
@@ -343,9 +337,19 @@ AcGePoint3d qenDbConnectedObject::nextAxisPointToAnschluss(int index) const
     if (c == nullptr)
         return undefinedPoint();
     AcGePoint3d answer = c->getPosition();
-    qenDbConnectedObject* partner = nullptr;
-    if (acdbOpenObject(partner, c->getConBauteilId(), AcDb::kForRead) != Acad::eOk || partner == nullptr)
+    // The question goes on from partner to partner along straight parts; a ring of parts
+    // without an axis centre would bring it back here.
+    static std::vector<AcDbObjectId> asking;
+    const AcDbObjectId partnerId = c->getConBauteilId();
+    if (partnerId.isNull() || std::find(asking.begin(), asking.end(), partnerId) != asking.end())
         return answer;
+    qenDbConnectedObject* partner = nullptr;
+    if (acdbOpenObject(partner, partnerId, AcDb::kForRead) != Acad::eOk || partner == nullptr)
+        return answer;
+    asking.push_back(objectId());
+    struct Done {
+        ~Done() { asking.pop_back(); }
+    } done;
     const int number = c->getConAnsNr();
     const int partnerCount = partner->getAnschlussCount(false);
     if (partner->hasAxisCenter() || (partnerCount > 1 && number < 2)) {
@@ -638,9 +642,8 @@ Acad::ErrorStatus qenDbConnectedObject::subDeepClone_bool(AcDbObject* ownerObjec
         }
     }
     dict->close();
-    // The clone keeps the source id until the map translates it to the destination record.
     clone->m_changed = true;
-    mapWhereMissing(idMap, m_isoRecordId, destRecord);
+    clone->m_isoRecordId = destRecord;
     return es;
 }
 

@@ -167,10 +167,9 @@ int QenReportDict::fileVersion() const { return qenRecordField::get(*this, m_fil
 Acad::ErrorStatus QenReportDict::dwgOutFields(AcDbDwgFiler* filer) const
 {
     assertReadEnabled();
-    const Acad::ErrorStatus es = AcDbObject::dwgOutFields(filer);
+    const Acad::ErrorStatus es = qenDwgRecord::writeObjectHead(*this, filer, kCurrentVersion);
     if (es != Acad::eOk)
         return es;
-    filer->writeInt32(kCurrentVersion);
     filer->writeInt32(m_reportIds.length());
     for (const AcDbObjectId& id : m_reportIds)
         filer->writeHardOwnershipId(id);
@@ -180,11 +179,9 @@ Acad::ErrorStatus QenReportDict::dwgOutFields(AcDbDwgFiler* filer) const
 Acad::ErrorStatus QenReportDict::dwgInFields(AcDbDwgFiler* filer)
 {
     assertWriteEnabled();
-    Acad::ErrorStatus es = AcDbObject::dwgInFields(filer);
-    if (es != Acad::eOk)
-        return es;
     std::int32_t version = 0;
-    if ((es = qenDwgRecord::readVersion(filer, kCurrentVersion, version)) != Acad::eOk)
+    Acad::ErrorStatus es = qenDwgRecord::readObjectHead(*this, filer, kCurrentVersion, version);
+    if (es != Acad::eOk)
         return es;
     m_fileVersion = version;
     std::int32_t count = 0;
@@ -209,9 +206,5 @@ Acad::ErrorStatus QenReportDict::dxfOutFields(AcDbDxfFiler* filer) const
 Acad::ErrorStatus QenReportDict::dxfInFields(AcDbDxfFiler* filer)
 {
     assertWriteEnabled();
-    int version = 0;
-    const Acad::ErrorStatus es = qenDxfRecord::readObject(*this, filer, L"QenReportDict", kCurrentVersion, version);
-    if (es == Acad::eOk)
-        m_fileVersion = version;
-    return es;
+    return qenDxfRecord::readObject(*this, filer, L"QenReportDict", kCurrentVersion, m_fileVersion);
 }

@@ -3,6 +3,7 @@
 #include "corvex/display/CorvexAppDescription.h"
 #include "corvex/framework/CorvexModule.h"
 #include "corvex/framework/QenRxClassDecorator.h"
+#include "corvex/framework/qenDwgRecord.h"
 #include "corvex/framework/qenDxfRecord.h"
 
 #include <acad/AcDbDwgFiler.h>
@@ -55,10 +56,9 @@ void QenReportRecord::setTag(int tag) { assertWriteEnabled(); m_tag = tag; }
 Acad::ErrorStatus QenReportRecord::dwgOutFields(AcDbDwgFiler* filer) const
 {
     assertReadEnabled();
-    const Acad::ErrorStatus es = AcDbObject::dwgOutFields(filer);
+    const Acad::ErrorStatus es = qenDwgRecord::writeObjectHead(*this, filer, kCurrentVersion);
     if (es != Acad::eOk)
         return es;
-    filer->writeInt32(kCurrentVersion);
     filer->writeString(m_group.str());
     filer->writeString(m_text.str());
     filer->writeString(m_detail.str());
@@ -74,14 +74,10 @@ Acad::ErrorStatus QenReportRecord::dwgOutFields(AcDbDwgFiler* filer) const
 Acad::ErrorStatus QenReportRecord::dwgInFields(AcDbDwgFiler* filer)
 {
     assertWriteEnabled();
-    Acad::ErrorStatus es = AcDbObject::dwgInFields(filer);
+    std::int32_t version = 0;
+    Acad::ErrorStatus es = qenDwgRecord::readObjectHead(*this, filer, kCurrentVersion, version);
     if (es != Acad::eOk)
         return es;
-    std::int32_t version = 0;
-    if ((es = filer->readInt32(&version)) != Acad::eOk)
-        return es;
-    if (version < 1 || version > kCurrentVersion)
-        return Acad::eMakeMeProxy;
     m_fileVersion = version;
 
     CString group, text, detail;
@@ -134,9 +130,5 @@ Acad::ErrorStatus QenReportRecord::dxfOutFields(AcDbDxfFiler* filer) const
 Acad::ErrorStatus QenReportRecord::dxfInFields(AcDbDxfFiler* filer)
 {
     assertWriteEnabled();
-    int version = 0;
-    const Acad::ErrorStatus es = qenDxfRecord::readObject(*this, filer, L"QenReportRecord", kCurrentVersion, version);
-    if (es == Acad::eOk)
-        m_fileVersion = version;
-    return es;
+    return qenDxfRecord::readObject(*this, filer, L"QenReportRecord", kCurrentVersion, m_fileVersion);
 }

@@ -52,11 +52,7 @@ Acad::ErrorStatus qenAnlageRecord::dxfOutFields(AcDbDxfFiler* filer) const
 Acad::ErrorStatus qenAnlageRecord::dxfInFields(AcDbDxfFiler* filer)
 {
     assertWriteEnabled();
-    std::int32_t version = 0;
-    const Acad::ErrorStatus es = dxfInLevel(filer, kClassName, kCurrentVersion, version);
-    if (es == Acad::eOk)
-        m_fileVersion = version;
-    return es;
+    return dxfInLevel(filer, kClassName, kCurrentVersion, m_fileVersion);
 }
 
 qenAnlagenManager::qenAnlagenManager() : qenBaseLayerPartManager(L"QEN_ANLAGEN_DICT", makeRecord<qenAnlageRecord>) {}

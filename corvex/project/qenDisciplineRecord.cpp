@@ -143,11 +143,7 @@ Acad::ErrorStatus qenDisciplineRecord::dxfOutFields(AcDbDxfFiler* filer) const
 Acad::ErrorStatus qenDisciplineRecord::dxfInFields(AcDbDxfFiler* filer)
 {
     assertWriteEnabled();
-    std::int32_t version = 0;
-    const Acad::ErrorStatus es = dxfInLevel(filer, kClassName, kCurrentVersion, version);
-    if (es == Acad::eOk)
-        m_fileVersion = version;
-    return es;
+    return dxfInLevel(filer, kClassName, kCurrentVersion, m_fileVersion);
 }
 
 qenDisciplinesManager::qenDisciplinesManager()

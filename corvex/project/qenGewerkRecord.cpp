@@ -193,11 +193,7 @@ Acad::ErrorStatus qenGewerkRecord::dxfOutFields(AcDbDxfFiler* filer) const
 Acad::ErrorStatus qenGewerkRecord::dxfInFields(AcDbDxfFiler* filer)
 {
     assertWriteEnabled();
-    std::int32_t version = 0;
-    const Acad::ErrorStatus es = dxfInLevel(filer, kClassName, kCurrentVersion, version);
-    if (es == Acad::eOk)
-        m_fileVersion = version;
-    return es;
+    return dxfInLevel(filer, kClassName, kCurrentVersion, m_fileVersion);
 }
 
 qenGewerkeManager::qenGewerkeManager() : qenBaseLayerPartManager(L"QEN_GEWERKE_DICT", makeRecord<qenGewerkRecord>) {}

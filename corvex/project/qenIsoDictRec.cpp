@@ -76,10 +76,9 @@ void qenIsoDictRec::setWeight(double value) { qenRecordField::set(*this, m_weigh
 Acad::ErrorStatus qenIsoDictRec::dwgOutFields(AcDbDwgFiler* filer) const
 {
     assertReadEnabled();
-    Acad::ErrorStatus es = AcDbObject::dwgOutFields(filer);
+    Acad::ErrorStatus es = qenDwgRecord::writeObjectHead(*this, filer, kCurrentVersion);
     if (es != Acad::eOk)
         return es;
-    filer->writeInt32(kCurrentVersion);
     filer->writeString(m_kurzBezeichnung.GetString());
     filer->writeString(m_langBezeichnung.GetString());
     filer->writeString(m_ausgabeTyp.GetString());
@@ -97,11 +96,9 @@ Acad::ErrorStatus qenIsoDictRec::dwgOutFields(AcDbDwgFiler* filer) const
 Acad::ErrorStatus qenIsoDictRec::dwgInFields(AcDbDwgFiler* filer)
 {
     assertWriteEnabled();
-    Acad::ErrorStatus es = AcDbObject::dwgInFields(filer);
-    if (es != Acad::eOk)
-        return es;
     std::int32_t version = 0;
-    if ((es = qenDwgRecord::readVersion(filer, kCurrentVersion, version)) != Acad::eOk)
+    Acad::ErrorStatus es = qenDwgRecord::readObjectHead(*this, filer, kCurrentVersion, version);
+    if (es != Acad::eOk)
         return es;
     std::wstring shortName, longName, outputType;
     AcCmColor color;
@@ -137,9 +134,5 @@ Acad::ErrorStatus qenIsoDictRec::dxfOutFields(AcDbDxfFiler* filer) const
 Acad::ErrorStatus qenIsoDictRec::dxfInFields(AcDbDxfFiler* filer)
 {
     assertWriteEnabled();
-    int version = 0;
-    const Acad::ErrorStatus es = qenDxfRecord::readObject(*this, filer, kClassName, kCurrentVersion, version);
-    if (es == Acad::eOk)
-        m_version = version;
-    return es;
+    return qenDxfRecord::readObject(*this, filer, kClassName, kCurrentVersion, m_version);
 }

@@ -96,11 +96,10 @@ void qenLayerPartsBaseRecord::resolveLayerKey() const
 Acad::ErrorStatus qenLayerPartsBaseRecord::dwgOutFields(AcDbDwgFiler* filer) const
 {
     assertReadEnabled();
-    Acad::ErrorStatus es = AcDbObject::dwgOutFields(filer);
+    resolveLayerKey();
+    Acad::ErrorStatus es = qenDwgRecord::writeObjectHead(*this, filer, kCurrentVersion);
     if (es != Acad::eOk)
         return es;
-    resolveLayerKey();
-    filer->writeInt32(kCurrentVersion);
     filer->writeBool(m_activeFlag != 0);
     filer->writeString(m_bezeichnung.GetString());
     filer->writeString(m_layerkuerzel.GetString());
@@ -110,11 +109,9 @@ Acad::ErrorStatus qenLayerPartsBaseRecord::dwgOutFields(AcDbDwgFiler* filer) con
 Acad::ErrorStatus qenLayerPartsBaseRecord::dwgInFields(AcDbDwgFiler* filer)
 {
     assertWriteEnabled();
-    Acad::ErrorStatus es = AcDbObject::dwgInFields(filer);
-    if (es != Acad::eOk)
-        return es;
     std::int32_t version = 0;
-    if ((es = qenDwgRecord::readVersion(filer, kCurrentVersion, version)) != Acad::eOk)
+    Acad::ErrorStatus es = qenDwgRecord::readObjectHead(*this, filer, kCurrentVersion, version);
+    if (es != Acad::eOk)
         return es;
     bool active = false;
     std::wstring designation;
@@ -192,8 +189,9 @@ Acad::ErrorStatus qenLayerPartsBaseRecord::dxfOutLevel(AcDbDxfFiler* filer, cons
 Acad::ErrorStatus qenLayerPartsBaseRecord::dxfInLevel(AcDbDxfFiler* filer, const wchar_t* className,
                                                       int currentVersion, std::int32_t& version)
 {
-    const Acad::ErrorStatus es = qenLayerPartsBaseRecord::dxfInFields(filer);
-    if (es != Acad::eOk)
-        return es;
-    return qenDxfRecord::readHead(filer, className, currentVersion, version);
+    Acad::ErrorStatus es = qenLayerPartsBaseRecord::dxfInFields(filer);
+    std::int32_t read = 0;
+    if (es == Acad::eOk && (es = qenDxfRecord::readHead(filer, className, currentVersion, read)) == Acad::eOk)
+        version = read;
+    return es;
 }

@@ -49,7 +49,7 @@ public:
 protected:
     // The head of a derived level: this base's fields, then the level's version (DWG) or its
     // marker and version (DXF, see qenDxfRecord). A DWG version outside 1 to currentVersion
-    // answers eMakeMeProxy.
+    // answers eMakeMeProxy; the DXF version is set only when the head was read.
     Acad::ErrorStatus dwgOutLevel(AcDbDwgFiler* filer, int version) const;
     Acad::ErrorStatus dwgInLevel(AcDbDwgFiler* filer, int currentVersion, std::int32_t& version);
     Acad::ErrorStatus dxfOutLevel(AcDbDxfFiler* filer, const wchar_t* className, int version) const;

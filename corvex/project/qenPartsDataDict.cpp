@@ -285,9 +285,5 @@ Acad::ErrorStatus qenPartsDataDict::dxfOutFields(AcDbDxfFiler* filer) const
 Acad::ErrorStatus qenPartsDataDict::dxfInFields(AcDbDxfFiler* filer)
 {
     assertWriteEnabled();
-    int version = 0;
-    const Acad::ErrorStatus es = qenDxfRecord::readObject(*this, filer, L"qenPartsDataDict", kCurrentVersion, version);
-    if (es == Acad::eOk)
-        m_fileVersion = version;
-    return es;
+    return qenDxfRecord::readObject(*this, filer, L"qenPartsDataDict", kCurrentVersion, m_fileVersion);
 }

@@ -109,10 +109,9 @@ int qenPartsDataDictRecord::fileVersion() const { return qenRecordField::get(*th
 Acad::ErrorStatus qenPartsDataDictRecord::dwgOutFields(AcDbDwgFiler* filer) const
 {
     assertReadEnabled();
-    const Acad::ErrorStatus es = AcDbObject::dwgOutFields(filer);
+    const Acad::ErrorStatus es = qenDwgRecord::writeObjectHead(*this, filer, kCurrentVersion);
     if (es != Acad::eOk)
         return es;
-    filer->writeInt32(kCurrentVersion);
     for (double level : m_levels)
         filer->writeDouble(level);
     // The descriptions travel in the text field, only when one of the first two is set.
@@ -135,11 +134,9 @@ Acad::ErrorStatus qenPartsDataDictRecord::dwgOutFields(AcDbDwgFiler* filer) cons
 Acad::ErrorStatus qenPartsDataDictRecord::dwgInFields(AcDbDwgFiler* filer)
 {
     assertWriteEnabled();
-    Acad::ErrorStatus es = AcDbObject::dwgInFields(filer);
-    if (es != Acad::eOk)
-        return es;
     std::int32_t version = 0;
-    if ((es = qenDwgRecord::readVersion(filer, kCurrentVersion, version)) != Acad::eOk)
+    Acad::ErrorStatus es = qenDwgRecord::readObjectHead(*this, filer, kCurrentVersion, version);
+    if (es != Acad::eOk)
         return es;
     m_fileVersion = version;
 
@@ -178,9 +175,5 @@ Acad::ErrorStatus qenPartsDataDictRecord::dxfOutFields(AcDbDxfFiler* filer) cons
 Acad::ErrorStatus qenPartsDataDictRecord::dxfInFields(AcDbDxfFiler* filer)
 {
     assertWriteEnabled();
-    int version = 0;
-    const Acad::ErrorStatus es = qenDxfRecord::readObject(*this, filer, L"qenPartsDataDictRecord", kCurrentVersion, version);
-    if (es == Acad::eOk)
-        m_fileVersion = version;
-    return es;
+    return qenDxfRecord::readObject(*this, filer, L"qenPartsDataDictRecord", kCurrentVersion, m_fileVersion);
 }

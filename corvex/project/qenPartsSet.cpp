@@ -291,9 +291,5 @@ Acad::ErrorStatus qenPartsSet::dxfOutFields(AcDbDxfFiler* filer) const
 Acad::ErrorStatus qenPartsSet::dxfInFields(AcDbDxfFiler* filer)
 {
     assertWriteEnabled();
-    int version = 0;
-    const Acad::ErrorStatus es = qenDxfRecord::readObject(*this, filer, L"qenPartsSet", kCurrentVersion, version);
-    if (es == Acad::eOk)
-        m_fileVersion = version;
-    return es;
+    return qenDxfRecord::readObject(*this, filer, L"qenPartsSet", kCurrentVersion, m_fileVersion);
 }

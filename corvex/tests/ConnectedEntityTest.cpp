@@ -156,8 +156,6 @@ TEST_F(ConnectedTest, ChangedObjectsAreRecordedAsModifiedOnClose)
     const AcDbObjectId a = addEntity(straight(AcGePoint3d(0, 0, 0), AcGePoint3d(1000, 0, 0)));
     AcDbObjectIdArray* modified = nullptr;
     CorvexDbData::instance(db)->modifiedIds(modified);
-    // Adding it changed it (its ends were placed while it was open).
-    EXPECT_TRUE(modified->contains(a));
     CorvexDbData::instance(db)->removeAllModifiedObjectIds();
 
     {

@@ -20,12 +20,12 @@ public:
 
     ConnTestPart() = default;
 
-    // A round end (diameter, type 0) at position facing normal.
+    // A round welded end (diameter) at position facing normal.
     QenAnschluss& addEnd(const AcGePoint3d& position, const AcGeVector3d& normal, double diameter = 100.0)
     {
         auto end = std::make_unique<QenAnschluss>();
         end->setParent(this);
-        end->setVerbindungsTyp(Flanschverbindung);
+        end->setVerbindungsTyp(Schweissverbindung);
         end->setDn(diameter);
         end->setDurchmesser(diameter);
         end->setPosition(position);

@@ -14,6 +14,7 @@
 
 #include <cmath>
 #include <limits>
+#include <vector>
 
 namespace {
 
@@ -210,6 +211,12 @@ TEST_F(ConnectionEnd, RelationsAndAxisIntersections)
     EXPECT_TRUE(a.isParallelTo(b, true));
     EXPECT_TRUE(a.isParallelTo(b, false));
     EXPECT_TRUE(a.isFluchtendTo(b, true));
+    // Opposite means equal to the negated normal: a facing normal of another length is only
+    // parallel.
+    const QenAnschluss longer = end(AcGePoint3d(0, 0, 10), -X, Y * 3.0);
+    EXPECT_FALSE(a.isParallelTo(longer, true));
+    EXPECT_FALSE(a.isFluchtendTo(longer, true));
+    EXPECT_TRUE(a.isParallelTo(longer, false));
     EXPECT_TRUE(a.isGegenueber(b));
     EXPECT_FALSE(b.isGegenueber(end(AcGePoint3d(0, 0, 20), X, Y)));
     EXPECT_TRUE(a.isFluchtendTo(AcGePoint3d(0, 0, 3), true));
@@ -441,6 +448,54 @@ TEST_F(ConnectionEnd, DwgRecordVersionsAndDxfRoundTrip)
     EXPECT_TRUE(fromDxf.getYVec().isEqualTo(-X));
     EXPECT_EQ(fromDxf.getConAnsNr(), 4);
     EXPECT_EQ(fromDxf.getVerbindungsTyp(), KanalflanschRund);
+}
+
+TEST_F(ConnectionEnd, RecordFieldOrderAfterTheConnectionData)
+{
+    QenAnschluss e = end(AcGePoint3d(1, 2, 3), Y, -X);
+    e.setSystemDruck(3.5);
+    e.setSystemWert2(7);
+    e.setSystemWert3(-2);
+    e.setConnection(AcDbObjectId::kNull, 4);
+
+    AcDbDwgMemoryFiler filer;
+    ASSERT_EQ(e.writeDwgFields(&filer), Acad::eOk);
+    filer.rewind();
+    QenAnschlussBauteilData data;
+    ASSERT_EQ(data.readDwgData(&filer), Acad::eOk);
+    std::int32_t version = 0;
+    AcGePoint3d position;
+    AcGeVector3d x, y;
+    AcDbSoftPointerId partner;
+    std::int32_t number = 0;
+    double values[3] = {};
+    EXPECT_EQ(filer.readInt32(&version), Acad::eOk);
+    EXPECT_EQ(filer.readPoint3d(&position), Acad::eOk);
+    EXPECT_EQ(filer.readVector3d(&x), Acad::eOk);
+    EXPECT_EQ(filer.readVector3d(&y), Acad::eOk);
+    EXPECT_EQ(filer.readSoftPointerId(&partner), Acad::eOk);
+    EXPECT_EQ(filer.readInt32(&number), Acad::eOk);
+    for (double& v : values)
+        EXPECT_EQ(filer.readDouble(&v), Acad::eOk);
+    EXPECT_TRUE(filer.atEnd());
+    EXPECT_EQ(version, 2);
+    expectPoint(position, 1, 2, 3);
+    EXPECT_TRUE(x.isEqualTo(Y));
+    EXPECT_TRUE(y.isEqualTo(-X));
+    EXPECT_EQ(number, 4);
+    EXPECT_EQ(values[0], 3.5);
+    EXPECT_EQ(values[1], 7.0);
+    EXPECT_EQ(values[2], -2.0);
+
+    // DXF: the data's 11 items, then 90 version, 10 position, 10 X, 10 Y, 330 partner, 90 number.
+    AcDbDxfMemoryFiler dxf;
+    ASSERT_EQ(e.writeDxfFields(&dxf), Acad::eOk);
+    dxf.rewind();
+    std::vector<int> codes;
+    resbuf rb{};
+    while (dxf.readItem(&rb) == Acad::eOk)
+        codes.push_back(rb.restype);
+    EXPECT_EQ(codes, (std::vector<int>{90, 40, 40, 40, 90, 90, 90, 1, 1, 1, 90, 90, 10, 10, 10, 330, 90}));
 }
 
 TEST_F(ConnectionEndInDrawing, EveryFieldSurvivesSavingAndReadingTheDrawing)

@@ -1,8 +1,6 @@
 #include "ConnectionTestSupport.h"
 
-#include <acad/AcDbBlockTableRecord.h>
 #include <acad/AcDbDwgFiler.h>
-#include <acad/AcDbSymbolTable.h>
 
 #include <unistd.h>
 
@@ -62,33 +60,7 @@ Acad::ErrorStatus QenTestConnectedEntity::dwgOutFields(AcDbDwgFiler* filer) cons
 void ConnectionDocumentTest::SetUp()
 {
     QenTestConnectedEntity::rxInit();
-    ASSERT_EQ(acDocManager->appContextNewDocument(nullptr), Acad::eOk);
-    doc = acDocManager->curDocument();
-    ASSERT_NE(doc, nullptr);
-    db = doc->database();
-}
-
-void ConnectionDocumentTest::TearDown()
-{
-    while (acDocManager->documentCount() > 0)
-        acDocManager->closeDocument(acDocManager->documents().front().get());
-}
-
-AcDbObjectId ConnectionDocumentTest::addToModelSpace(AcDbEntity* entity)
-{
-    AcDbBlockTable* table = nullptr;
-    AcDbObjectId id;
-    if (db->getBlockTable(table, AcDb::kForRead) != Acad::eOk)
-        return id;
-    AcDbBlockTableRecord* space = nullptr;
-    table->getAt(L"*Model_Space", space, AcDb::kForWrite);
-    table->close();
-    if (space == nullptr)
-        return id;
-    space->appendAcDbEntity(id, entity);
-    space->close();
-    entity->close();
-    return id;
+    CorvexDocumentTest::SetUp();
 }
 
 CString folderText(const std::filesystem::path& folder) { return CString((folder.string() + "/").c_str()); }

@@ -1,13 +1,9 @@
 #pragma once
 // Helpers of the connection tests: the fixture folder, a connected test entity holding two
 // connection ends, and a fresh document per test.
+#include "CorvexTestDocument.h"
+
 #include "corvex/framework/QenAnschluss.h"
-
-#include <acad/AcApDocManager.h>
-#include <acad/AcDbDatabase.h>
-#include <acad/AcDbEntity.h>
-
-#include <gtest/gtest.h>
 
 #include <filesystem>
 
@@ -30,17 +26,10 @@ private:
     QenAnschluss m_ends[2];
 };
 
-// A fresh document with its working database for each test; closed after it.
-class ConnectionDocumentTest : public ::testing::Test {
+// A fresh document with the test entity's class registered.
+class ConnectionDocumentTest : public CorvexDocumentTest {
 protected:
     void SetUp() override;
-    void TearDown() override;
-
-    // Adds the entity to model space and answers its id; the entity is closed.
-    AcDbObjectId addToModelSpace(AcDbEntity* entity);
-
-    AcApDocument* doc = nullptr;
-    AcDbDatabase* db = nullptr;
 };
 
 // Loads the process-wide usage tables from the fixture folder and the built-in valid pairs

@@ -94,7 +94,7 @@ protected:
     // A record made of the host object's fields and a version.
     static void writeRecord(AcDbDwgMemoryFiler& filer, std::int32_t version)
     {
-        DispCfgBaseFields base;
+        HostObjectFields base;
         EXPECT_EQ(base.dwgOutFields(&filer), Acad::eOk);
         EXPECT_EQ(filer.writeInt32(version), Acad::eOk);
         filer.rewind();
@@ -189,7 +189,7 @@ TEST_F(DispRepBaseTest, DwgRecordAcceptsOnlyVersionOne)
     AcDbDwgMemoryFiler out;
     ASSERT_EQ(rep.dwgOutFields(&out), Acad::eOk);
     out.rewind();
-    DispCfgBaseFields base;
+    HostObjectFields base;
     ASSERT_EQ(base.dwgInFields(&out), Acad::eOk);
     std::int32_t written = 0;
     ASSERT_EQ(out.readInt32(&written), Acad::eOk);

@@ -17,14 +17,14 @@ struct RecordFiler {
     AcDbDwgMemoryFiler filer{AcDb::kCopyFiler};
     void writeBaseFields()
     {
-        DispCfgBaseFields base;
+        HostObjectFields base;
         EXPECT_EQ(base.dwgOutFields(&filer), Acad::eOk);
     }
     // Back to the start and past the host object's fields, to read a class's own fields.
     void skipBaseFields()
     {
         filer.rewind();
-        DispCfgBaseFields base;
+        HostObjectFields base;
         EXPECT_EQ(base.dwgInFields(&filer), Acad::eOk);
     }
 };

@@ -4,6 +4,8 @@
 
 #include "corvex/project/qenFrameworkManager.h"
 
+#include <acad/AcDbIdMapping.h>
+
 #include <algorithm>
 
 namespace {
@@ -164,6 +166,31 @@ TEST_F(DisplayConfigLockedLayersTest, ComponentsWhoseLayersComeLaterInTheFileSur
     AcDbObjectIdArray layers = qenFrameworkManager::getMatchingLayers(L"HZG_??", read.get());
     ASSERT_EQ(layers.length(), 1);
     EXPECT_EQ(cfg->visLockedLayerIds(), (std::set<AcDbObjectId>{layers[0]}));
+    cfg->close();
+}
+
+TEST_F(DisplayConfigLockedLayersTest, AClonedConfigurationMatchesItsComponentsInTheDrawingItJoins)
+{
+    // Two side drawings with the layer; the working drawing has none of that name.
+    AcDbDatabase source(true, true);
+    AcDbDatabase target(true, true);
+    addLayer(L"SIDE_VL", &source);
+    const AcDbObjectId targetLayer = addLayer(L"SIDE_VL", &target);
+    qenVpDispCfg* cfg = qenDispCfgManager::getVpDispCfg(&source, AcDbObjectId::kNull, AcDb::kForWrite);
+    ASSERT_NE(cfg, nullptr);
+    ASSERT_TRUE(cfg->appendVisLockedLayerComponent(L"SIDE_??", true));
+    const AcDbObjectId sourceId = cfg->objectId();
+    cfg->close();
+
+    AcDbIdMapping map;
+    AcDbObjectIdArray ids;
+    ids.append(sourceId);
+    ASSERT_EQ(target.wblockCloneObjects(ids, target.namedObjectsDictionaryId(), map, AcDb::kDrcIgnore), Acad::eOk);
+    AcDbIdPair pair(sourceId, {}, false);
+    ASSERT_TRUE(map.compute(pair));
+    ASSERT_EQ(qenVpDispCfg::open(cfg, pair.value(), AcDb::kForRead), Acad::eOk);
+    EXPECT_TRUE(cfg->isComponentVisLocked(L"SIDE_??"));
+    EXPECT_EQ(cfg->visLockedLayerIds(), (std::set<AcDbObjectId>{targetLayer}));
     cfg->close();
 }
 

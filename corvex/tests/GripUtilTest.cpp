@@ -290,12 +290,13 @@ namespace {
 
 int dimCallbackCalls = 0;
 bool lastHover = false;
+bool dimensionsWanted = true;
 bool dimensionsOf(CGripUtil* grip, AcDbEntity* entity, bool hover, CQenAlignedDimArray& aligned,
                   CQenAngleDimArray& angles) {
   ++dimCallbackCalls;
   lastHover = hover;
   auto* line = AcDbLine::cast(entity);
-  if (line == nullptr) return false;
+  if (line == nullptr || !dimensionsWanted) return false;
   aligned.append(new CQenAlignedDim{line->startPoint(), line->endPoint(), AcGeVector3d(0, 1, 0), false,
                                     CDynDimUtil::createMillimeterDimText(line->startPoint(), line->endPoint(), 1.0),
                                     false});
@@ -368,7 +369,20 @@ TEST_F(GripUtilTest, DimensionFunctionsMakeAndUpdateDimensionData) {
   EXPECT_EQ(dimCallbackCalls, calls + 1);
   EXPECT_STREQ(aligned->dimensionText(), L"2000");
   EXPECT_EQ(aligned->xLine2Point(), AcGePoint3d(2000, 0, 0));
+  // The host drops its records when the operation ends.
   for (AcDbDimData* record : hot) delete record;
+
+  // A later hot grip that makes no dimensions keeps none of the dropped records.
+  dimensionsWanted = false;
+  AcDbDimDataPtrArray none;
+  grip->hotGripDimensionFunc()(grip.get(), lineId, 4.0, none);
+  dimensionsWanted = true;
+  EXPECT_TRUE(none.isEmpty());
+  ASSERT_NE(owner.getDimData(), nullptr);
+  EXPECT_TRUE(owner.getDimData()->isEmpty());
+  ASSERT_EQ(acdbOpenObject(entity, lineId, AcDb::kForRead), Acad::eOk);
+  owner.updateDimensions(entity);
+  entity->close();
 }
 
 TEST_F(GripUtilTest, DimensionSideAndBestGlyphVectors) {

@@ -2,7 +2,8 @@
 #   - DliProbe, a CAD module that binds functions through its delayed imports (and so carries the
 #     DLL locator and delay-load hooks of every module), and DliTarget, a plain extern "C" library
 #     it binds, which the tests copy into folder trees under the names they need;
-#   - the user-interface module CorvexUi and its fallback HalvikUi (".arx" files).
+#   - the user-interface module CorvexUi and its fallback HalvikUi (".arx" files);
+#   - the maker's main module FakeHm, found by its export "hmInformationen".
 # Included by corvex/CMakeLists.txt once corvex_tests exists.
 set(_lb_dir ${CMAKE_BINARY_DIR}/tests/corvex)
 set(_lb_src ${CMAKE_CURRENT_LIST_DIR})
@@ -24,13 +25,18 @@ foreach(_ui CorvexUi HalvikUi)
   target_link_options(corvex_fake_${_ui} PRIVATE -Wl,-Bsymbolic-functions)
 endforeach()
 
-add_dependencies(corvex_tests DliProbe_2k25 corvex_dlitarget corvex_fake_CorvexUi corvex_fake_HalvikUi)
+add_library(corvex_fake_Hm SHARED ${_lb_src}/uifakes/FakeHm.cpp)
+set_target_properties(corvex_fake_Hm PROPERTIES NO_SONAME ON LIBRARY_OUTPUT_DIRECTORY ${_lb_dir}/hm)
+
+add_dependencies(corvex_tests DliProbe_2k25 corvex_dlitarget corvex_fake_CorvexUi corvex_fake_HalvikUi
+                 corvex_fake_Hm)
 target_include_directories(corvex_tests PRIVATE ${_lb_src}/uifakes)
 target_compile_definitions(corvex_tests PRIVATE
   QEN_DLI_PROBE_MODULE="$<TARGET_FILE:DliProbe_2k25>"
   QEN_DLI_TARGET_LIBRARY="$<TARGET_FILE:corvex_dlitarget>"
   QEN_FAKE_CORVEXUI_MODULE="$<TARGET_FILE:corvex_fake_CorvexUi>"
-  QEN_FAKE_HALVIKUI_MODULE="$<TARGET_FILE:corvex_fake_HalvikUi>")
+  QEN_FAKE_HALVIKUI_MODULE="$<TARGET_FILE:corvex_fake_HalvikUi>"
+  QEN_FAKE_HM_MODULE="$<TARGET_FILE:corvex_fake_Hm>")
 
 # The locator's path rules are also tested on their own.
 target_sources(corvex_tests PRIVATE ${CMAKE_SOURCE_DIR}/shared/DllLocator.cpp)

@@ -2,6 +2,8 @@
 // A fresh document with its working database for the project-structure tests: the record classes
 // registered, helpers to add rows to the tables, to set drawing variables and to save and read
 // the drawing back.
+#include "CorvexTestDocument.h"
+
 #include "corvex/project/qenAnlageRecord.h"
 #include "corvex/project/qenDisciplineRecord.h"
 #include "corvex/project/qenGeschossRecord.h"
@@ -13,18 +15,7 @@
 #include "corvex/project/qenPlanartRecord.h"
 #include "halvik/QENTARVARS.h"
 
-#include <acad/AcApDocManager.h>
-#include <acad/AcDbDatabase.h>
-#include <acad/AcDbSymbolTable.h>
-
-#include <qentest/TestEnv.h>
-
-#include <gtest/gtest.h>
-
-#include <memory>
-#include <string>
-
-class LayerPartTest : public ::testing::Test {
+class LayerPartTest : public CorvexDocumentTest {
 protected:
     void SetUp() override
     {
@@ -39,10 +30,9 @@ protected:
         qenIsoDictRec::rxInit();
         qenLayerKey::setIgnoreStoreyInLayerName(false);
         qenLayerKey::setLinetypeFile(CString());
-        ASSERT_EQ(acDocManager->appContextNewDocument(nullptr), Acad::eOk);
-        doc = acDocManager->curDocument();
-        ASSERT_NE(doc, nullptr);
-        db = doc->database();
+        CorvexDocumentTest::SetUp();
+        if (HasFatalFailure())
+            return;
         ASSERT_NE(GetQeNtarVarsPtr(), nullptr);
     }
 
@@ -52,8 +42,7 @@ protected:
         qenLayerKey::setLinetypeFile(CString());
         for (int part = 0; part < FrameworkHelpers::kLayerPartCount; ++part)
             FrameworkHelpers::GetLayerPartMgr(part)->resetCachedActSelection();
-        while (acDocManager->documentCount() > 0)
-            acDocManager->closeDocument(acDocManager->documents().front().get());
+        CorvexDocumentTest::TearDown();
     }
 
     // A new row of the manager's kind under dictKey with that layer key; fill may change it
@@ -92,26 +81,4 @@ protected:
         table->close();
         return id;
     }
-
-    // The drawing saved to a file and read into a new database.
-    std::unique_ptr<AcDbDatabase> saveAndRead(const char* fileName = "drawing.dwg")
-    {
-        const std::wstring path = qentest::testPath(fileName).wstring();
-        EXPECT_EQ(db->saveAs(path.c_str()), Acad::eOk);
-        auto read = std::make_unique<AcDbDatabase>(false, true);
-        EXPECT_EQ(read->readDwgFile(path.c_str()), Acad::eOk);
-        return read;
-    }
-
-    // The object of the same handle in another database (null when missing).
-    static AcDbObjectId sameObjectIn(AcDbDatabase* other, AcDbObjectId id)
-    {
-        AcDbObjectId found;
-        if (other->getAcDbObjectId(found, false, id.handle()) != Acad::eOk)
-            found.setNull();
-        return found;
-    }
-
-    AcApDocument* doc = nullptr;
-    AcDbDatabase* db = nullptr;
 };

@@ -2,6 +2,8 @@
 // A fresh document with its working database and the parts-data, parts-set, report and
 // number-manager classes registered; a small parts-data family with two levels as the trade
 // modules derive one; helpers to save and read the drawing and to hand-make records.
+#include "CorvexTestDocument.h"
+
 #include "corvex/annotation/QenPosNr.h"
 #include "corvex/annotation/qenDbNumberManager.h"
 #include "corvex/annotation/qenDbNumberManagerReactor.h"
@@ -11,20 +13,9 @@
 #include "corvex/project/qenPartsDataDictRecord.h"
 #include "corvex/project/qenPartsSet.h"
 
-#include <acad/AcApDocManager.h>
-#include <acad/AcDbDatabase.h>
-#include <acad/AcDbDictionary.h>
 #include <acad/AcDbDwgMemoryFiler.h>
 #include <acad/AcDbDxfMemoryFiler.h>
 #include <acad/AcDbLine.h>
-#include <acad/AcDbSymbolTable.h>
-
-#include <qentest/TestEnv.h>
-
-#include <gtest/gtest.h>
-
-#include <memory>
-#include <string>
 
 // A family with two levels, as a trade module derives one.
 class TestPartsDataDict : public qenPartsDataDict {
@@ -65,18 +56,12 @@ public:
     ACRX_DECLARE_MEMBERS(TestPartsDataRecord);
 };
 
-// Files only the host object's own fields: the part of a record before a class's own fields.
-class ProjectBaseFields : public AcDbObject {
-public:
-    ProjectBaseFields() = default;
-};
-
 // A hand-made DWG record: the host object's fields, then what the test writes.
 struct HandMadeRecord {
     AcDbDwgMemoryFiler filer{AcDb::kCopyFiler};
     HandMadeRecord()
     {
-        ProjectBaseFields base;
+        HostObjectFields base;
         EXPECT_EQ(base.dwgOutFields(&filer), Acad::eOk);
     }
     AcDbDwgFiler* forReading()
@@ -86,7 +71,7 @@ struct HandMadeRecord {
     }
 };
 
-class ProjectDataTest : public ::testing::Test {
+class ProjectDataTest : public CorvexDocumentTest {
 protected:
     void SetUp() override
     {
@@ -101,45 +86,11 @@ protected:
         qenDbNumberManagerReactor::rxInit();
         QenPosNr::rxInit();
         acrxBuildClassHierarchy();
-        ASSERT_EQ(acDocManager->appContextNewDocument(nullptr), Acad::eOk);
-        doc = acDocManager->curDocument();
-        ASSERT_NE(doc, nullptr);
-        db = doc->database();
-    }
-
-    void TearDown() override
-    {
-        while (AcApDocument* d = acDocManager->curDocument()) {
-            while (d->myLockMode() != AcAp::kNotLocked)
-                acDocManager->unlockDocument(d);
-            ASSERT_EQ(acDocManager->closeDocument(d), Acad::eOk);
-        }
-    }
-
-    // A new object of the drawing (not owned by anything), closed.
-    AcDbObjectId addObject(AcDbObject* object, AcDbDatabase* into = nullptr)
-    {
-        AcDbObjectId id;
-        EXPECT_EQ((into ? into : db)->addAcDbObject(id, object), Acad::eOk);
-        object->close();
-        return id;
+        CorvexDocumentTest::SetUp();
     }
 
     // A line in model space, closed.
-    AcDbObjectId addLine()
-    {
-        AcDbBlockTable* table = nullptr;
-        EXPECT_EQ(db->getBlockTable(table, AcDb::kForRead), Acad::eOk);
-        AcDbBlockTableRecord* space = nullptr;
-        EXPECT_EQ(table->getAt(ACDB_MODEL_SPACE, space, AcDb::kForWrite), Acad::eOk);
-        table->close();
-        AcDbObjectId id;
-        auto* line = new AcDbLine(AcGePoint3d(0, 0, 0), AcGePoint3d(1, 0, 0));
-        EXPECT_EQ(space->appendAcDbEntity(id, line), Acad::eOk);
-        line->close();
-        space->close();
-        return id;
-    }
+    AcDbObjectId addLine() { return addToModelSpace(new AcDbLine(AcGePoint3d(0, 0, 0), AcGePoint3d(1, 0, 0))); }
 
     // A record with the given levels appended to the open dictionary; answers its id.
     static AcDbObjectId appendRecord(qenPartsDataDict* dict, double l1, double l2)
@@ -152,39 +103,4 @@ protected:
         record->close();
         return id;
     }
-
-    // The id of the entry under key in the named objects dictionary (null when missing).
-    AcDbObjectId namedEntry(const wchar_t* key, AcDbDatabase* of = nullptr)
-    {
-        AcDbDictionary* nod = nullptr;
-        if ((of ? of : db)->getNamedObjectsDictionary(nod, AcDb::kForRead) != Acad::eOk)
-            return AcDbObjectId::kNull;
-        AcDbObjectId id;
-        if (nod->getAt(key, id) != Acad::eOk)
-            id.setNull();
-        nod->close();
-        return id;
-    }
-
-    // The drawing saved to a file and read into a new database.
-    std::unique_ptr<AcDbDatabase> saveAndRead(const char* fileName = "drawing.dwg")
-    {
-        const std::wstring path = qentest::testPath(fileName).wstring();
-        EXPECT_EQ(db->saveAs(path.c_str()), Acad::eOk);
-        auto read = std::make_unique<AcDbDatabase>(false, true);
-        EXPECT_EQ(read->readDwgFile(path.c_str()), Acad::eOk);
-        return read;
-    }
-
-    // The object of the same handle in a database read from a file.
-    static AcDbObjectId sameObjectIn(AcDbDatabase* other, AcDbObjectId id)
-    {
-        AcDbObjectId found;
-        if (other->getAcDbObjectId(found, false, id.handle()) != Acad::eOk)
-            found.setNull();
-        return found;
-    }
-
-    AcApDocument* doc = nullptr;
-    AcDbDatabase* db = nullptr;
 };

@@ -195,7 +195,7 @@ TEST_F(VisibilityHistoryTest, RecordsDropEmptySetsAndRejectOtherVersions)
 {
     const auto record = [&](std::int32_t version, std::initializer_list<std::int32_t> backSizes) {
         auto filer = std::make_unique<AcDbDwgMemoryFiler>();
-        DispCfgBaseFields base;
+        HostObjectFields base;
         EXPECT_EQ(base.dwgOutFields(filer.get()), Acad::eOk);
         filer->writeInt32(version);
         filer->writeInt32(static_cast<std::int32_t>(backSizes.size()));

@@ -211,6 +211,19 @@ TEST_F(ScanTest, ScannedFolderListsDrawingsThenFunctions)
     EXPECT_EQ(a->getArtNr(), L"a");
 }
 
+TEST_F(ScanTest, SubFoldersAreThoseWithoutExtension)
+{
+    for (const char* f : {"Sub/s.dwg", "Rev.2/r.dwg", ".svn/v.dwg"})
+        write(std::string("Hersteller/A/Scan/") + f, "x");
+    makeFolder("Hersteller/A/Scan/folder.dwg");
+    root = manager->reloadCatalog(L"S");
+    ASSERT_NE(root, nullptr);
+    // Folders first (as the search lists them), then the drawings; a folder is no drawing.
+    EXPECT_EQ(childNames(root), (std::vector<CString>{L"Sub", L"a", L"b", L"Dateien hinzufügen",
+                                                      L"Zusammenstellung speichern"}));
+    EXPECT_EQ(childNames(root->getFirstChild()), (std::vector<CString>{L"s"}));
+}
+
 TEST_F(ScanTest, AddCatalogFileLoadsMissingFoldersAndNumbersOn)
 {
     ASSERT_EQ(manager->getHighestTempIndexFor(L"S"), 5);

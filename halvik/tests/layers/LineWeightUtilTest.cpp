@@ -45,6 +45,10 @@ TEST(qenLineWeightUtil, CalcWeightPassesTheSpecialValuesThrough)
         { -0.02, AcDb::kLnWtByBlock },
         { -0.03, AcDb::kLnWtByLwDefault },
         { -0.04, AcDb::kLnWt000 },
+        // The hundredths are truncated before the special values are told apart.
+        { -0.015, AcDb::kLnWtByLayer },
+        { -0.035, AcDb::kLnWtByLwDefault },
+        { -0.005, AcDb::kLnWt000 },
         { 0.07, AcDb::kLnWt009 },
         { 1.5, AcDb::kLnWt158 },
         { 1e300, AcDb::kLnWt211 },

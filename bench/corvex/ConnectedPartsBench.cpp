@@ -1,0 +1,150 @@
+// Connected parts in bulk: opening a drawing of chained parts, and the examination of the parts
+// a command moved among many chained parts.
+#include "corvex/framework/CorvexDbData.h"
+#include "corvex/framework/ModifiedConstructionComponentsExaminer.h"
+#include "corvex/framework/qenDbBaseObject.h"
+#include "corvex/tests/ConnectedTestPart.h"
+
+#include <acad/AcDbBlockTableRecord.h>
+#include <acad/AcDbDatabase.h>
+#include <acad/AcDbObjectPointer.h>
+#include <acad/AcDbSymbolTable.h>
+
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+CONNECTED_TEST_PART_DEFINE_MEMBERS
+
+namespace {
+
+void registerClasses()
+{
+    static const bool done = [] {
+        qenDbBaseObject::rxInit();
+        qenDbConnectedObject::rxInit();
+        qenDbMediumObject::rxInit();
+        ConnTestPart::rxInit();
+        acrxBuildClassHierarchy();
+        return true;
+    }();
+    (void)done;
+}
+
+// count straight parts of 1000 along X in model space, each joined to the next.
+std::vector<AcDbObjectId> buildChain(AcDbDatabase& db, int count)
+{
+    registerClasses();
+    std::vector<AcDbObjectId> ids;
+    ids.reserve(static_cast<std::size_t>(count));
+    AcDbBlockTable* table = nullptr;
+    db.getBlockTable(table, AcDb::kForRead);
+    AcDbBlockTableRecord* space = nullptr;
+    table->getAt(ACDB_MODEL_SPACE, space, AcDb::kForWrite);
+    table->close();
+    for (int i = 0; i < count; ++i) {
+        auto* part = new ConnTestPart();
+        part->addEnd(AcGePoint3d(1000.0 * i, 0, 0), AcGeVector3d(-1, 0, 0));
+        part->addEnd(AcGePoint3d(1000.0 * (i + 1), 0, 0), AcGeVector3d(1, 0, 0));
+        AcDbObjectId id;
+        space->appendAcDbEntity(id, part);
+        part->close();
+        ids.push_back(id);
+    }
+    space->close();
+    for (int i = 0; i + 1 < count; ++i) {
+        AcDbObjectPointer<ConnTestPart> a(ids[i], AcDb::kForWrite);
+        AcDbObjectPointer<ConnTestPart> b(ids[i + 1], AcDb::kForWrite);
+        a->getAnschluss(1)->setConnection(ids[i + 1], 0);
+        b->getAnschluss(0)->setConnection(ids[i], 1);
+    }
+    return ids;
+}
+
+void BM_OpenDrawingOfConnectedParts(benchmark::State& state)
+{
+    const int count = static_cast<int>(state.range(0));
+    const std::filesystem::path path =
+        std::filesystem::temp_directory_path() / ("qen_connected_bench_" + std::to_string(::getpid()) + ".dwg");
+    {
+        AcDbDatabase db;
+        buildChain(db, count);
+        if (db.saveAs(path.wstring().c_str()) != Acad::eOk) {
+            state.SkipWithError("the drawing could not be saved");
+            return;
+        }
+    }
+    for (auto _ : state) {
+        auto read = std::make_unique<AcDbDatabase>(false, true);
+        if (read->readDwgFile(path.wstring().c_str()) != Acad::eOk) {
+            state.SkipWithError("the drawing could not be read");
+            break;
+        }
+        benchmark::DoNotOptimize(read.get());
+        state.PauseTiming();
+        read.reset();
+        state.ResumeTiming();
+    }
+    std::filesystem::remove(path);
+    state.SetItemsProcessed(state.iterations() * count);
+}
+BENCHMARK(BM_OpenDrawingOfConnectedParts)->Arg(100'000)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void moveParts(const std::vector<AcDbObjectId>& moved, const AcGeVector3d& offset, CorvexDbData* data)
+{
+    for (const AcDbObjectId& id : moved) {
+        AcDbObjectPointer<ConnTestPart> part(id, AcDb::kForWrite);
+        part->transformBy(AcGeMatrix3d::translation(offset));
+        data->appendModifiedObjectId(id);
+    }
+}
+
+// range(0) modified parts among range(1) chained parts: each iteration examines them once
+// moved away (both sides released) and once moved back (joined again through the search).
+void BM_ExamineModifiedAmongChainedParts(benchmark::State& state)
+{
+    const int modified = static_cast<int>(state.range(0));
+    const int count = static_cast<int>(state.range(1));
+    AcDbDatabase db;
+    const std::vector<AcDbObjectId> ids = buildChain(db, count);
+    std::vector<AcDbObjectId> moved;
+    for (int i = 0; i < modified; ++i)
+        moved.push_back(ids[static_cast<std::size_t>(i) * static_cast<std::size_t>(count / modified) + 1]);
+    CorvexDbData* data = CorvexDbData::instance(&db);
+    data->removeAllModifiedObjectIds();
+    AcDbObjectIdArray components;
+    AcDbObjectIdArray released;
+    for (auto _ : state) {
+        state.PauseTiming();
+        moveParts(moved, AcGeVector3d(0, 5000, 0), data);
+        state.ResumeTiming();
+        {
+            ModifiedConstructionComponentsExaminer examiner(&db);
+            examiner.examineModifiedConstructionComponents(components, released);
+        }
+        state.PauseTiming();
+        if (released.length() != 2 * modified)
+            state.SkipWithError("the moved parts were not released");
+        moveParts(moved, AcGeVector3d(0, -5000, 0), data);
+        state.ResumeTiming();
+        {
+            ModifiedConstructionComponentsExaminer examiner(&db);
+            examiner.examineModifiedConstructionComponents(components, released);
+        }
+    }
+    // Every part joined again on both sides.
+    AcDbObjectPointer<ConnTestPart> first(moved.front(), AcDb::kForRead);
+    if (first->getAnschluss(0)->isFree() || first->getAnschluss(1)->isFree())
+        state.SkipWithError("the parts moved back were not joined again");
+    state.SetItemsProcessed(state.iterations() * 2 * modified);
+}
+BENCHMARK(BM_ExamineModifiedAmongChainedParts)
+    ->Args({100, 50'000})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(5);
+
+}  // namespace
