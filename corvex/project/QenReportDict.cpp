@@ -164,6 +164,7 @@ const AcDbObjectIdArray& QenReportDict::reportIds() const
 }
 
 int QenReportDict::fileVersion() const { return qenRecordField::get(*this, m_fileVersion); }
+
 Acad::ErrorStatus QenReportDict::dwgOutFields(AcDbDwgFiler* filer) const
 {
     assertReadEnabled();

@@ -106,6 +106,7 @@ AcDbObjectId qenPartsDataDictRecord::getBlockId() const { return qenRecordField:
 void qenPartsDataDictRecord::setBlockId(AcDbObjectId blockId) { qenRecordField::set(*this, m_blockId, blockId); }
 
 int qenPartsDataDictRecord::fileVersion() const { return qenRecordField::get(*this, m_fileVersion); }
+
 Acad::ErrorStatus qenPartsDataDictRecord::dwgOutFields(AcDbDwgFiler* filer) const
 {
     assertReadEnabled();

@@ -3,8 +3,12 @@
 #include "ConnectedTestFixture.h"
 
 #include "corvex/framework/CorvexDbData.h"
+#include "corvex/project/qenIsoDictRec.h"
+#include "corvex/project/qenIsoManager.h"
 
 #include <acad/AcDbDwgMemoryFiler.h>
+#include <acad/AcDbDxfMemoryFiler.h>
+#include <acad/resbuf.h>
 
 #include <cmath>
 
@@ -267,4 +271,61 @@ TEST_F(ConnectedTest, AxisPointsAndStretchPointsOfAStraightPart)
     ASSERT_EQ(part->moveStretchPointsAt(both, AcGeVector3d(0, 10, 0)), Acad::eOk);
     EXPECT_TRUE(part->startpoint().isEqualTo(AcGePoint3d(0, 10, 0)));
     EXPECT_TRUE(part->endpoint().isEqualTo(AcGePoint3d(1500, 10, 0)));
+}
+
+TEST_F(ConnectedTest, DxfHeadsOfBothLevelsAndTheirVersions)
+{
+    struct Case {
+        const wchar_t* marker;
+        int version;
+        Acad::ErrorStatus expected;
+    };
+    const Case cases[] = {
+        {L"qenDbConnectedObject", 2, Acad::eOk},
+        {L"qenDbConnectedObject", 1, Acad::eOk},
+        {L"qenDbConnectedObject", 3, Acad::eMakeMeProxy},
+        {L"qenDbMediumObject", 1, Acad::eOk},
+        {L"qenDbMediumObject", 2, Acad::eMakeMeProxy},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << CString(c.marker).GetString() << " " << c.version);
+        ConnTestPart part;
+        AcDbDxfMemoryFiler filer(AcDb::kCopyFiler);
+        ASSERT_EQ(part.dxfOutFields(&filer), Acad::eOk);
+        resbuf* items = filer.items();
+        bool found = false;
+        for (resbuf* rb = items; rb != nullptr && rb->rbnext != nullptr; rb = rb->rbnext)
+            if (rb->restype == 100 && CString(rb->resval.rstring) == c.marker && rb->rbnext->restype == 90) {
+                rb->rbnext->resval.rlong = c.version;
+                found = true;
+            }
+        EXPECT_TRUE(found);
+        filer.setItems(items);
+        acutRelRb(items);
+        ConnTestPart read;
+        EXPECT_EQ(read.dxfInFields(&filer), c.expected);
+    }
+
+    ConnTestPart part;
+    AcDbDxfMemoryFiler file(AcDb::kFileFiler);
+    EXPECT_NE(part.dxfOutFields(&file), Acad::eOk) << "DXF files carry no record";
+}
+
+TEST_F(ConnectedTest, PropertiesFromAConnectedObjectOrAnotherEntity)
+{
+    ConnTestPart source;
+    source.setBauteilBezug(eObenRechts);
+    qenIsoDictRec::rxInit();
+    const AcDbObjectId iso = qenIsoManager::instance()->createNewIsoDictRec(db, L"ISO-30");
+    ASSERT_FALSE(iso.isNull());
+    source.setIsoRecordId(iso);
+    ConnTestPart target;
+    EXPECT_EQ(target.setPropertiesFrom(&source), Acad::eOk);
+    EXPECT_EQ(target.getBauteilBezug(), eObenRechts);
+    EXPECT_EQ(target.getIsoRecordId(), iso);
+
+    BaseObjTestEntity plain;
+    ConnTestPart other;
+    EXPECT_EQ(other.setPropertiesFrom(&plain), Acad::eIllegalEntityType);
+    EXPECT_EQ(other.getBauteilBezug(), eMitteMitte);
 }
