@@ -5,6 +5,7 @@
 #include "corvex/framework/CorvexUiWrapper.h"
 #include "corvex/framework/QenAnschluss.h"
 #include "corvex/framework/QenRxClassDecorator.h"
+#include "corvex/framework/qenDwgRecord.h"
 #include "corvex/framework/qenDxfRecord.h"
 #include "corvex/framework/qenPartsSetChangeOptions.h"
 #include "corvex/project/qenIsoDictRec.h"
@@ -122,10 +123,8 @@ Acad::ErrorStatus qenDbConnectedObject::dwgInFields(AcDbDwgFiler* filer)
     if (es != Acad::eOk)
         return es;
     std::int32_t version = 0;
-    if ((es = filer->readInt32(&version)) != Acad::eOk)
+    if ((es = qenDwgRecord::readVersion(filer, kCurrentVersion, version)) != Acad::eOk)
         return es;
-    if (version != 1 && version != 2)
-        return Acad::eMakeMeProxy;
     m_version = version;
     std::int32_t value = 0;
     if ((es = filer->readInt32(&value)) != Acad::eOk)

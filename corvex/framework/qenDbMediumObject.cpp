@@ -3,6 +3,7 @@
 #include "corvex/framework/CorvexModule.h"
 #include "corvex/framework/QenAnschluss.h"
 #include "corvex/framework/QenRxClassDecorator.h"
+#include "corvex/framework/qenDwgRecord.h"
 #include "corvex/framework/qenDxfRecord.h"
 
 #include <acad/AcDbDwgFiler.h>
@@ -51,10 +52,8 @@ Acad::ErrorStatus qenDbMediumObject::dwgInFields(AcDbDwgFiler* filer)
     if (es != Acad::eOk)
         return es;
     std::int32_t version = 0;
-    if ((es = filer->readInt32(&version)) != Acad::eOk)
+    if ((es = qenDwgRecord::readVersion(filer, kCurrentVersion, version)) != Acad::eOk)
         return es;
-    if (version != kCurrentVersion)
-        return Acad::eMakeMeProxy;
     m_version = version;
     double reserved = 0.0;
     if ((es = filer->readDouble(&reserved)) != Acad::eOk)

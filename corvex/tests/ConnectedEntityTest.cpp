@@ -236,6 +236,19 @@ TEST_F(ConnectedTest, PressurePerConnectionCoversEveryEndAndOpening)
     EXPECT_DOUBLE_EQ(part->getSystemDruckAt(-1), -1.0);
 }
 
+TEST_F(ConnectedTest, ConnectedRecordOfAnotherVersionIsRefused)
+{
+    for (const int version : {0, 3}) {
+        ConnTestPart source;
+        AcDbDwgMemoryFiler filer(AcDb::kCopyFiler);
+        ASSERT_EQ(source.qenDbBaseObject::dwgOutFields(&filer), Acad::eOk);
+        filer.writeInt32(version);
+        filer.rewind();
+        ConnTestPart copy;
+        EXPECT_EQ(copy.qenDbConnectedObject::dwgInFields(&filer), Acad::eMakeMeProxy) << version;
+    }
+}
+
 TEST_F(ConnectedTest, MediumRecordOfAnotherVersionIsRefused)
 {
     ConnTestPart source;
