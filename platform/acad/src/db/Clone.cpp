@@ -127,6 +127,11 @@ std::wstring sourceKey(const AcDbObject* src) {
   return key;
 }
 
+// A dictionary key asking for a fresh anonymous name ("*A…"): such entries never share a key.
+bool isAnonymousKey(const std::wstring& key) {
+  return key.size() > 1 && key[0] == L'*' && (key[1] == L'A' || key[1] == L'a');
+}
+
 Placement decide(AcDbObject* destOwner, const AcDbObject* src, AcDb::DuplicateRecordCloning drc) {
   Placement p;
   auto* dict = AcDbDictionary::cast(destOwner);
@@ -140,7 +145,7 @@ Placement decide(AcDbObject* destOwner, const AcDbObject* src, AcDb::DuplicateRe
     return p;
   }
   if (p.key == L"*" || (p.key.size() > 1 && p.key[0] == L'*' && dict)) {
-    if (dict && p.key.size() > 1 && (p.key[1] == L'A' || p.key[1] == L'a')) p.key = L"*";
+    if (dict && isAnonymousKey(p.key)) p.key = L"*";
     return p;
   }
   AcDbObjectId existing;
@@ -401,7 +406,9 @@ bool isDictionary(AcDbObjectId id) {
 }
 
 // Entries of the source dictionary go into the destination's: a dictionary under a key both
-// have is merged entry by entry, any other entry under a taken key keeps the destination's.
+// have is merged entry by entry, any other entry under a taken key keeps the destination's and
+// references to the source's are translated to it. Anonymous entries arrive under fresh keys;
+// an entry cloned or mapped already in this insert stays so.
 Acad::ErrorStatus mergeDictionary(AcDbObjectId sourceId, AcDbObjectId destId, AcDbIdMapping& map) {
   map.assign(AcDbIdPair(sourceId, destId, false, false, true));
   std::vector<std::pair<std::wstring, AcDbObjectId>> entries;
@@ -414,6 +421,7 @@ Acad::ErrorStatus mergeDictionary(AcDbObjectId sourceId, AcDbObjectId destId, Ac
   }
   std::vector<AcDbObjectId> toClone;
   for (const auto& [key, id] : entries) {
+    if (AcDbIdPair known(id, {}, false); map.compute(known)) continue;
     AcDbObjectId existing;
     {
       AcDbDictionary* dest = nullptr;
@@ -421,10 +429,12 @@ Acad::ErrorStatus mergeDictionary(AcDbObjectId sourceId, AcDbObjectId destId, Ac
       if (dest->getAt(key.c_str(), existing) != Acad::eOk) existing.setNull();
       dest->close();
     }
-    if (!existing.isNull() && isDictionary(id) && isDictionary(existing)) {
+    if (existing.isNull() || isAnonymousKey(key)) {
+      toClone.push_back(id);
+    } else if (isDictionary(id) && isDictionary(existing)) {
       if (const Acad::ErrorStatus es = mergeDictionary(id, existing, map); es != Acad::eOk) return es;
     } else {
-      toClone.push_back(id);
+      map.assign(AcDbIdPair(id, existing, false, false, true));
     }
   }
   return cloneEach(toClone, destId, map, false);

@@ -317,3 +317,88 @@ TEST_F(Insert, EntityRefusingTheTransformIsReportedAndTheOthersAreMoved) {
   ASSERT_EQ(inserted.size(), 2u);
   expectExtents(enttest::extentsOf(inserted[1]), AcGePoint3d(0, 0, 0), AcGePoint3d(1, 2, 0));
 }
+
+namespace {
+
+// Adds an XRecord holding the chain (released) to the named-object dictionary; answers its id.
+AcDbObjectId addNamedXrecord(AcDbDatabase* into, const wchar_t* key, resbuf* chain) {
+  AcDbDictionary* nod = nullptr;
+  EXPECT_EQ(into->getNamedObjectsDictionary(nod, AcDb::kForWrite), Acad::eOk);
+  auto* data = new AcDbXrecord();
+  data->setFromRbChain(chain);
+  acutRelRb(chain);
+  AcDbObjectId id;
+  EXPECT_EQ(nod->setAt(key, data, id), Acad::eOk);
+  data->close();
+  nod->close();
+  return id;
+}
+
+// The XRecord's text and the id it points to (null when none).
+void readXrecord(AcDbObjectId id, std::wstring& text, AcDbObjectId& pointed) {
+  text.clear();
+  pointed.setNull();
+  AcDbXrecord* data = nullptr;
+  ASSERT_EQ(acdbOpenObject(data, id, AcDb::kForRead), Acad::eOk);
+  resbuf* chain = nullptr;
+  ASSERT_EQ(data->rbChain(&chain), Acad::eOk);
+  data->close();
+  ASSERT_NE(chain, nullptr);
+  text = chain->resval.rstring;
+  if (chain->rbnext) {
+    EXPECT_EQ(acdbGetObjectId(pointed, chain->rbnext->resval.rlname), Acad::eOk);
+  }
+  acutRelRb(chain);
+}
+
+}  // namespace
+
+TEST_F(Insert, ANamedObjectKeyBothHaveKeepsTheDestinationsEntryAndReferencesFollowIt) {
+  // Under each key the destination has an XRecord of its own and the source one that another
+  // source XRecord points to; anonymous entries ("*" asks for a fresh "*A…" key) are not shared.
+  struct Case {
+    const wchar_t* key;
+    bool shared;
+    AcDbObjectId destEntry, destKeyed;
+    std::wstring refKey;
+  };
+  std::vector<Case> cases = {{L"QEN_SHARED", true, {}, {}, L"QEN_REF1"},
+                             {L"*QEN_SHARED", true, {}, {}, L"QEN_REF2"},
+                             {L"*", false, {}, {}, L"QEN_REF3"}};
+  for (Case& c : cases) {
+    c.destEntry = addNamedXrecord(db.get(), c.key, acutBuildList(1, L"destination", 0));
+    const AcDbObjectId sourceEntry = addNamedXrecord(source.get(), c.key, acutBuildList(1, L"source", 0));
+    ads_name entryName;
+    acdbGetAdsName(entryName, sourceEntry);
+    addNamedXrecord(source.get(), c.refKey.c_str(), acutBuildList(1, L"ref", 340, entryName, 0));
+  }
+
+  AcDbObjectId plan;
+  ASSERT_EQ(db->insert(plan, L"Plan", source.get()), Acad::eOk);
+
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.key);
+    std::wstring text;
+    AcDbObjectId pointed;
+    readXrecord(c.destEntry, text, pointed);
+    EXPECT_EQ(text, L"destination") << "the destination's XRecord stays as it was";
+    AcDbDictionary* nod = nullptr;
+    ASSERT_EQ(db->getNamedObjectsDictionary(nod, AcDb::kForRead), Acad::eOk);
+    std::wstring destKey;
+    EXPECT_EQ(nod->nameAt(c.destEntry, destKey), Acad::eOk) << "and keeps its key";
+    AcDbObjectId refId;
+    EXPECT_EQ(nod->getAt(c.refKey.c_str(), refId), Acad::eOk);
+    nod->close();
+    ASSERT_FALSE(refId.isNull());
+    readXrecord(refId, text, pointed);
+    EXPECT_EQ(text, L"ref");
+    ASSERT_EQ(pointed.database(), db.get());
+    if (c.shared) {
+      EXPECT_EQ(pointed, c.destEntry) << "the reference to the source's entry follows the destination's";
+    } else {
+      EXPECT_NE(pointed, c.destEntry) << "the source's anonymous entry arrives as one of its own";
+      readXrecord(pointed, text, refId);
+      EXPECT_EQ(text, L"source");
+    }
+  }
+}
