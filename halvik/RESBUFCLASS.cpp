@@ -160,9 +160,19 @@ RESBUFCLASS::RESBUFCLASS(short code, const wchar_t* text) { addText(code, text, 
 RESBUFCLASS::RESBUFCLASS(short code, const double point[3]) { Add(code, point); }
 RESBUFCLASS::RESBUFCLASS(short code, ads_binary value)
 {
+    // One element holding all the bytes, unlike Add.
     const int count = value.clen > 0 ? value.clen : 0;
-    if (count == 0 || value.buf)
-        addBinary(code, value.buf, count);
+    if (!holdsBinary(code) || (count > 0 && !value.buf))
+        return;
+    resbuf* rb = acutNewRb(code);
+    if (!rb)
+        return;
+    if (!copyBytes(rb->resval.rbinary.buf, value.buf, count)) {
+        acutRelRb(rb);
+        return;
+    }
+    rb->resval.rbinary.clen = static_cast<short>(count);
+    append(rb);
 }
 RESBUFCLASS::RESBUFCLASS(short code, const std::int64_t name[2]) { AddAdsName(code, name); }
 

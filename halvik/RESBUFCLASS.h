@@ -31,6 +31,7 @@ public:
     // One element with a copy of the text (never split).
     RESBUFCLASS(short code, const wchar_t* text);
     RESBUFCLASS(short code, const double point[3]);
+    // One element with a copy of all the bytes (never split).
     RESBUFCLASS(short code, ads_binary value);
     // An entity name (two 64-bit values).
     RESBUFCLASS(short code, const std::int64_t name[2]);

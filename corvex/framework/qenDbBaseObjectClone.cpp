@@ -40,10 +40,12 @@ AcDbObjectId inDatabase(const AcDbObjectId& id, const AcDbDatabase* db)
 // parts-sets root under that name (its dictionaries and records come along).
 AcDbObjectId destinationSet(const AcDbObjectId& sourceSet, AcDbDatabase* dest, AcDbIdMapping& idMap)
 {
-    const wchar_t* name = qenPartsSetsManager::partsSetName(sourceSet);
-    if (name == nullptr || *name == L'\0')
+    // A copy: the manager's answer lives in a buffer that the next call overwrites.
+    const wchar_t* answered = qenPartsSetsManager::partsSetName(sourceSet);
+    const CString name(answered != nullptr ? answered : L"");
+    if (name.IsEmpty())
         return AcDbObjectId::kNull;
-    if (const AcDbObjectId found = qenPartsSetsManager::findPartsSet(CString(name), dest); !found.isNull())
+    if (const AcDbObjectId found = qenPartsSetsManager::findPartsSet(name, dest); !found.isNull())
         return found;
     AcDbObjectPointer<qenPartsSet> set(sourceSet, AcDb::kForRead);
     if (set.openStatus() != Acad::eOk)

@@ -626,10 +626,12 @@ Acad::ErrorStatus qenDbConnectedObject::subDeepClone_bool(AcDbObject* ownerObjec
             return es;
         key = record->kurzBezeichnung();
     }
-    AcDbDictionary* dict = qenIsoManager::instance()->getDict(dest, AcDb::kForWrite);
+    // Looked up before the dictionary is opened for write: a reader cannot open it while it is.
+    AcDbObjectId destRecord = qenIsoManager::instance()->findIsoDictRec(key, dest);
+    AcDbDictionary* dict =
+        qenIsoManager::instance()->getDict(dest, destRecord.isNull() ? AcDb::kForWrite : AcDb::kForRead);
     if (dict == nullptr)
         return es;
-    AcDbObjectId destRecord = qenIsoManager::instance()->findIsoDictRec(key, dest);
     if (destRecord.isNull()) {
         AcDbObjectPointer<qenIsoDictRec> record(m_isoRecordId, AcDb::kForRead);
         AcDbObject* copy = nullptr;

@@ -296,3 +296,96 @@ TEST_F(BaseObjectFilingTest, TheMaterialByLayerClearsTheAlternativeMaterial)
     EXPECT_EQ(entity.getAltMatId(), line);
     EXPECT_TRUE(entity.materialId().isNull()) << "the host material stays";
 }
+
+TEST_F(BaseObjectFilingTest, TheRecordKeepsItsFieldOrderPerFilerType)
+{
+    const BaseObjCatalogue catalogue = addCatalogue(L"HST_SET1");
+    const AcDbObjectId material = addLine();
+    auto* made = new BaseObjTestEntity();
+    made->setPartRecId(catalogue.record);
+    made->setMMDKuerzel(L"MMD");
+    made->setCatalogKuerzel(L"CAT");
+    made->setArtikelNummer(L"ART");
+    made->setHerstellerName(L"HST");
+    made->setKurztext(L"Kurz");
+    made->setAltMatId(material);
+    made->setGewicht(2.5);
+    made->setBauteilGruppenTyp(4);
+    made->setObjZeinh(10.0);
+    made->setNamedData(L"T", CString(L"t"));
+    made->setNamedData(L"D", 0.5);
+    made->setNamedData(L"I", 7);
+    const AcDbObjectId id = addEntity(made);
+    BaseObjTestEntity* entity = nullptr;
+    ASSERT_EQ(acdbOpenObject(entity, id, AcDb::kForRead), Acad::eOk);
+    const AcDbObjectId displayLayer = entity->getDispLayerFor(L"B_Daemmung");
+    ASSERT_FALSE(displayLayer.isNull());
+    ASSERT_EQ(entity->getPartsSetId(), catalogue.set);  // fills the dictionary and set ids
+
+    for (const AcDb::FilerType type : {AcDb::kCopyFiler, AcDb::kFileFiler}) {
+        SCOPED_TRACE(type);
+        const bool file = type == AcDb::kFileFiler;
+        AcDbDwgMemoryFiler filer(type, db);
+        ASSERT_EQ(entity->dwgOutFields(&filer), Acad::eOk);
+        filer.rewind();
+        // The filer is typed: a field out of place fails its read.
+        EntityBaseFields base;
+        ASSERT_EQ(base.dwgInFields(&filer), Acad::eOk);
+        std::int32_t int32 = 0;
+        std::uint16_t count = 0;
+        double number = 0.0;
+        std::wstring text;
+        AcDbHardPointerId ref;
+        ASSERT_EQ(filer.readInt32(&int32), Acad::eOk);
+        EXPECT_EQ(int32, 5);
+        ASSERT_EQ(filer.readHardPointerId(&ref), Acad::eOk);
+        EXPECT_EQ(AcDbObjectId(ref), catalogue.record);
+        if (!file) {
+            ASSERT_EQ(filer.readHardPointerId(&ref), Acad::eOk);
+            EXPECT_EQ(AcDbObjectId(ref), catalogue.dict);
+            ASSERT_EQ(filer.readHardPointerId(&ref), Acad::eOk);
+            EXPECT_EQ(AcDbObjectId(ref), catalogue.set);
+        }
+        for (const wchar_t* expected : {L"MMD", L"CAT", L"ART", L"HST", L"Kurz"}) {
+            ASSERT_EQ(filer.readString(text), Acad::eOk);
+            EXPECT_EQ(text, expected);
+        }
+        AcCmColor color;
+        ASSERT_EQ(color.dwgIn(&filer), Acad::eOk);
+        ASSERT_EQ(filer.readHardPointerId(&ref), Acad::eOk);
+        EXPECT_EQ(AcDbObjectId(ref), material);
+        ASSERT_EQ(filer.readDouble(&number), Acad::eOk);
+        EXPECT_EQ(number, 2.5);
+        ASSERT_EQ(filer.readInt32(&int32), Acad::eOk);
+        EXPECT_EQ(int32, 4);
+        ASSERT_EQ(filer.readDouble(&number), Acad::eOk);
+        EXPECT_EQ(number, 10.0);
+        ASSERT_EQ(filer.readUInt16(&count), Acad::eOk);
+        EXPECT_EQ(count, 1);
+        ASSERT_EQ(filer.readString(text), Acad::eOk);
+        EXPECT_EQ(text, L"T");
+        ASSERT_EQ(filer.readString(text), Acad::eOk);
+        EXPECT_EQ(text, L"t");
+        ASSERT_EQ(filer.readUInt16(&count), Acad::eOk);
+        EXPECT_EQ(count, 1);
+        ASSERT_EQ(filer.readString(text), Acad::eOk);
+        EXPECT_EQ(text, L"D");
+        ASSERT_EQ(filer.readDouble(&number), Acad::eOk);
+        EXPECT_EQ(number, 0.5);
+        ASSERT_EQ(filer.readUInt16(&count), Acad::eOk);
+        EXPECT_EQ(count, 1);
+        ASSERT_EQ(filer.readString(text), Acad::eOk);
+        EXPECT_EQ(text, L"I");
+        ASSERT_EQ(filer.readInt32(&int32), Acad::eOk);
+        EXPECT_EQ(int32, 7);
+        if (!file) {
+            // The cached display layers travel with a copy.
+            ASSERT_EQ(filer.readInt32(&int32), Acad::eOk);
+            EXPECT_EQ(int32, 1);
+            ASSERT_EQ(filer.readHardPointerId(&ref), Acad::eOk);
+            EXPECT_EQ(AcDbObjectId(ref), displayLayer);
+        }
+        EXPECT_TRUE(filer.atEnd());
+    }
+    entity->close();
+}

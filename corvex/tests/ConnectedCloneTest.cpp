@@ -64,3 +64,12 @@ TEST_F(ConnectedCloneTest, MissingKindIsClonedIntoTheDestination)
     ASSERT_EQ(record.openStatus(), Acad::eOk);
     EXPECT_EQ(record->kurzBezeichnung(), L"ISO-20");
 }
+
+TEST_F(ConnectedCloneTest, ExistingKindOfTheDestinationIsKeptNotCloned)
+{
+    const AcDbObjectId existing = qenIsoManager::instance()->createNewIsoDictRec(db, L"ISO-20");
+    ASSERT_FALSE(existing.isNull());
+    addInsulatedPart();
+    EXPECT_EQ(insertedIsoRecord(), existing);
+    EXPECT_EQ(qenIsoManager::instance()->findIsoDictRec(L"ISO-20", db), existing);
+}

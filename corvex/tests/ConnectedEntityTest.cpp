@@ -224,6 +224,53 @@ TEST_F(ConnectedTest, DrawingFileKeepsPartsAndTheirPartners)
     expectJoined(ra, 1, rb, 0);
 }
 
+TEST_F(ConnectedTest, RecordsFileTheirFieldsInOrder)
+{
+    const AcDbObjectId iso = addEntity(straight(AcGePoint3d(0, 0, 0), AcGePoint3d(1, 0, 0)));
+    const AcDbObjectId other = addEntity(straight(AcGePoint3d(0, 0, 0), AcGePoint3d(2, 0, 0)));
+    ConnTestPart source;
+    source.setBauteilBezug(eUntenRechts);
+    source.setIsoRecordId(iso);
+    source.setAuxInt(17);
+    AcDbObjectIdArray ids;
+    ids.append(other);
+    source.setExtIdArrayData(L"Key", 3, ids);
+
+    AcDbDwgMemoryFiler filer(AcDb::kCopyFiler);
+    ASSERT_EQ(source.qenDbMediumObject::dwgOutFields(&filer), Acad::eOk);
+    filer.rewind();
+    ConnTestPart copy;
+    ASSERT_EQ(copy.qenDbBaseObject::dwgInFields(&filer), Acad::eOk);
+    // The typed filer refuses an item read as another type, so each read checks the order.
+    std::int32_t value = 0;
+    AcDbHardPointerId hard;
+    AcDbSoftPointerId soft;
+    std::wstring key;
+    double reserved = 1.0;
+    ASSERT_EQ(filer.readInt32(&value), Acad::eOk);
+    EXPECT_EQ(value, 2) << "connected record version";
+    ASSERT_EQ(filer.readInt32(&value), Acad::eOk);
+    EXPECT_EQ(value, eUntenRechts);
+    ASSERT_EQ(filer.readHardPointerId(&hard), Acad::eOk);
+    EXPECT_EQ(AcDbObjectId(hard), iso);
+    ASSERT_EQ(filer.readInt32(&value), Acad::eOk);
+    EXPECT_EQ(value, 17);
+    ASSERT_EQ(filer.readInt32(&value), Acad::eOk);
+    EXPECT_EQ(value, 1) << "named id arrays";
+    ASSERT_EQ(filer.readString(key), Acad::eOk);
+    EXPECT_EQ(key, L"Key");
+    ASSERT_EQ(filer.readInt32(&value), Acad::eOk);
+    EXPECT_EQ(value, 3);
+    ASSERT_EQ(filer.readInt32(&value), Acad::eOk);
+    EXPECT_EQ(value, 1) << "ids in the entry";
+    ASSERT_EQ(filer.readSoftPointerId(&soft), Acad::eOk);
+    EXPECT_EQ(AcDbObjectId(soft), other);
+    ASSERT_EQ(filer.readInt32(&value), Acad::eOk);
+    EXPECT_EQ(value, 1) << "medium record version";
+    ASSERT_EQ(filer.readDouble(&reserved), Acad::eOk);
+    EXPECT_EQ(reserved, 0.0);
+}
+
 TEST_F(ConnectedTest, PressurePerConnectionCoversEveryEndAndOpening)
 {
     std::unique_ptr<ConnTestPart> part(straight(AcGePoint3d(0, 0, 0), AcGePoint3d(1000, 0, 0)));

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -315,6 +316,22 @@ TEST(ResbufClass, BinaryChunksAreSplitAndSetReplaces)
     ASSERT_EQ(chain.Set(1004, ads_binary{2, two}), RTNORM);
     EXPECT_EQ(static_cast<resbuf*>(chain)->resval.rbinary.clen, 2);
     EXPECT_EQ(chain.GetActIndex(), 0);
+}
+
+TEST(ResbufClass, BinaryConstructorMakesOneElement)
+{
+    std::vector<char> bytes(300);
+    for (std::size_t i = 0; i < bytes.size(); ++i)
+        bytes[i] = static_cast<char>(i);
+    RESBUFCLASS whole(1004, ads_binary{300, bytes.data()});
+    ASSERT_EQ(whole.Length(), 1);
+    const resbuf* rb = whole;
+    EXPECT_EQ(rb->resval.rbinary.clen, 300);
+    EXPECT_NE(rb->resval.rbinary.buf, bytes.data());
+    EXPECT_EQ(std::memcmp(rb->resval.rbinary.buf, bytes.data(), 300), 0);
+    RESBUFCLASS empty(1004, ads_binary{0, nullptr});
+    ASSERT_EQ(empty.Length(), 1);
+    EXPECT_EQ(static_cast<resbuf*>(empty)->resval.rbinary.clen, 0);
 }
 
 TEST(ResbufClass, SetReplacesTheFirstOrAppends)

@@ -6,6 +6,9 @@
 #include "detail/Text.h"
 #include "detail/TreeText.h"
 
+#include <win/CodePage.h>
+
+#include <exception>
 #include <memory>
 #include <vector>
 
@@ -56,6 +59,11 @@ CNode* parse(std::wstring_view text, bool report, const CString& origin)
 
 CNode* TreeItems::ReadFromFile(const CFilePath& path, bool bReportErrors)
 {
+    return ReadFromFile(path, CP_UTF8, bReportErrors);
+}
+
+CNode* TreeItems::ReadFromFile(const CFilePath& path, int codePage, bool bReportErrors)
+{
     std::string bytes;
     if (!halcore::detail::readFile(halcore::detail::nativePath(view(path.GetPath())), bytes)) {
         if (bReportErrors)
@@ -63,7 +71,20 @@ CNode* TreeItems::ReadFromFile(const CFilePath& path, bool bReportErrors)
                                          CString(L"Tree file cannot be read: ") + path.GetPath());
         return nullptr;
     }
-    return parse(halcore::detail::fromUtf8(bytes), bReportErrors, path.GetPath());
+    std::wstring text;
+    if (codePage == CP_UTF8 || codePage == CP_ACP) {
+        text = halcore::detail::fromUtf8(bytes);
+    } else {
+        try {
+            text = qenwin::codePageToWide(bytes, static_cast<unsigned>(codePage));
+        } catch (const std::exception&) {
+            if (bReportErrors)
+                CLogger::GetInstance()->Write(L"WARNING", __FILE__, __LINE__,
+                                             CString(L"Code page not available for ") + path.GetPath());
+            return nullptr;
+        }
+    }
+    return parse(text, bReportErrors, path.GetPath());
 }
 
 CNode* TreeItems::ReadFromString(const CString& text, bool bReportErrors)

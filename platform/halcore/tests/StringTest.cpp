@@ -101,6 +101,8 @@ TEST(StrUtil, Fields)
     EXPECT_EQ(qenStrUtil::SubStrRightFromLastOccurence(L"C:\\A\\b.dwg", L"\\"), L"b.dwg");
     EXPECT_EQ(qenStrUtil::SubStrRightFromLastOccurence(L"b.dwg", L"\\"), L"b.dwg");
     EXPECT_EQ(qenStrUtil::SubStrLeftFromLastOccurence(L"a--b--c", L"--"), L"a--b");
+    EXPECT_EQ(qenStrUtil::SubStrRightFromLastOccurence(L"Rohr\\DN 50", L'\\'), L"DN 50");  // a character
+    EXPECT_EQ(qenStrUtil::SubStrLeftFromLastOccurence(L"a.b.c", L'.'), L"a.b");
 }
 
 TEST(StrUtil, WritesStringList)

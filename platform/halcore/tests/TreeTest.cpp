@@ -4,6 +4,8 @@
 
 #include <qentest/TestEnv.h>
 
+#include <win/CodePage.h>
+
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -110,6 +112,20 @@ TEST(TreeFile, FixedTextReads)
     EXPECT_EQ(child->GetName(), L"Child");
     EXPECT_EQ(pos, nullptr);
     EXPECT_TRUE(child->FindLeaf(L"B"));
+}
+
+TEST(TreeFile, FileReadInItsCodePage)
+{
+    // "Größe" in Windows-1252 bytes: read as such with the code page, not as UTF-8.
+    const auto path = qentest::writeFile("cp1252.prd", "Teil {\n  Name=Gr\xF6\xDF" "e\n}\n");
+    const CFilePath file(CString(path.wstring().c_str()));
+    std::unique_ptr<CNode> ansi(TreeItems::ReadFromFile(file, 1252));
+    ASSERT_TRUE(ansi);
+    EXPECT_EQ(ansi->GetStrLeafValue(L"", L"Name"), L"Gr\u00F6\u00DFe");
+    std::unique_ptr<CNode> utf8(TreeItems::ReadFromFile(file, CP_UTF8));
+    ASSERT_TRUE(utf8);
+    EXPECT_NE(utf8->GetStrLeafValue(L"", L"Name"), L"Gr\u00F6\u00DFe");
+    EXPECT_EQ(TreeItems::ReadFromFile(file, 424242), nullptr);  // no such code page
 }
 
 TEST(TreeFile, DblLeafValue)

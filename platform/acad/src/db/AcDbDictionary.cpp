@@ -27,6 +27,18 @@ bool isValidKey(const std::wstring& key) {
   return true;
 }
 
+// A former element loses its owner, or is erased. The caller may still hold it open for write
+// (it looked the key up): it is changed through that open then.
+void letGo(AcDbObjectId id, bool erase) {
+  AcDbObject* obj = nullptr;
+  const Acad::ErrorStatus es = acdbOpenAcDbObject(obj, id, AcDb::kForWrite);
+  if (es == Acad::eWasOpenForWrite) obj = id.stub()->object;
+  if (!obj) return;
+  if (erase) obj->erase();
+  else obj->setOwnerId(AcDbObjectId());
+  if (es == Acad::eOk) obj->close();
+}
+
 }  // namespace
 
 bool AcDbDictionary::NoCaseLess::operator()(const std::wstring& a, const std::wstring& b) const {
@@ -137,14 +149,7 @@ Acad::ErrorStatus AcDbDictionary::setAt(const ACHAR* key, AcDbObject* newValue, 
   if (it != m_entries.end()) {
     const AcDbObjectId old = it->second;
     m_entries.erase(it);
-    if (old != newValue->objectId() && isLive(old)) {
-      AcDbObject* oldObj = nullptr;
-      if (acdbOpenAcDbObject(oldObj, old, AcDb::kForWrite) == Acad::eOk) {
-        if (m_hard) oldObj->erase();
-        else oldObj->setOwnerId(AcDbObjectId());
-        oldObj->close();
-      }
-    }
+    if (old != newValue->objectId() && isLive(old)) letGo(old, m_hard);
   }
   m_entries.emplace(name, newValue->objectId());
   retObjId = newValue->objectId();
@@ -165,11 +170,7 @@ Acad::ErrorStatus AcDbDictionary::remove(const ACHAR* key, AcDbObjectId& returnI
   returnId = it->second;
   entryWillChange(it->first);
   m_entries.erase(it);
-  AcDbObject* obj = nullptr;
-  if (acdbOpenAcDbObject(obj, returnId, AcDb::kForWrite) == Acad::eOk) {
-    obj->setOwnerId(AcDbObjectId());
-    obj->close();
-  }
+  letGo(returnId, false);
   return Acad::eOk;
 }
 

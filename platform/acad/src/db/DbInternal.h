@@ -7,6 +7,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -126,6 +127,9 @@ struct AcDbDatabaseImpl {
   std::unordered_map<std::uint64_t, AcDbStub*> sparse;
   std::uint64_t handseed = 1;
   std::int64_t objectCount = 0;
+  // While a drawing file is read: reads the object of a stub not read yet, so that an object
+  // being read may open one that comes later in the file.
+  std::function<void(AcDbStub*)> readPending;
 
   AcDbStub* newStub(std::uint64_t handle);
   AcDbStub* findStub(std::uint64_t handle) const;

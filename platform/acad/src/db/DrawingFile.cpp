@@ -227,7 +227,9 @@ bool classInfoOf(const AcDbObject* obj, AcDbProxyClassInfo& info) {
 }
 
 // Reads an object of the class into a new object; null when the class is missing or refuses.
-AcDbObject* readObject(AcDbDatabase* db, AcDbStub* stub, const AcDbProxyClassInfo& info, const ObjectRecord& rec) {
+// The owner is known before the object reads its fields.
+AcDbObject* readObject(AcDbDatabase* db, AcDbStub* stub, const AcDbProxyClassInfo& info, const ObjectRecord& rec,
+                       AcDbObjectId owner) {
   const AcRxClass* cls = acrxFindAcRxClass(info.className.c_str());
   AcRxObject* made = cls ? cls->create() : nullptr;
   AcDbObject* obj = AcDbObject::cast(made);
@@ -236,6 +238,7 @@ AcDbObject* readObject(AcDbDatabase* db, AcDbStub* stub, const AcDbProxyClassInf
     return nullptr;
   }
   I::attach(obj, stub);
+  I::owner(obj) = owner;
   AcDbDwgMemoryFiler filer(AcDb::kFileFiler, db);
   filer.setData(rec.stream);
   I::setFlag(obj, kFlagUndoing, true);
@@ -250,7 +253,8 @@ AcDbObject* readObject(AcDbDatabase* db, AcDbStub* stub, const AcDbProxyClassInf
   return nullptr;
 }
 
-AcDbObject* readProxy(AcDbDatabase* db, AcDbStub* stub, const AcDbProxyClassInfo& info, const ObjectRecord& rec) {
+AcDbObject* readProxy(AcDbDatabase* db, AcDbStub* stub, const AcDbProxyClassInfo& info, const ObjectRecord& rec,
+                      AcDbObjectId owner) {
   AcDbObject* obj;
   if (info.isEntity) {
     auto* p = new AcDbProxyEntity();
@@ -262,6 +266,7 @@ AcDbObject* readProxy(AcDbDatabase* db, AcDbStub* stub, const AcDbProxyClassInfo
     obj = p;
   }
   I::attach(obj, stub);
+  I::owner(obj) = owner;
   AcDbDwgMemoryFiler filer(AcDb::kFileFiler, db);
   filer.setData(rec.stream);
   I::setFlag(obj, kFlagUndoing, true);
@@ -430,16 +435,34 @@ Acad::ErrorStatus AcDbDatabase::readDwgFile(const ACHAR* fileName, OpenMode open
     filer.setData(header);
     readHeader(d, filer);
   }
+  // Every object has its id before the first is read; an object opened while another is being
+  // read is read at once.
+  std::unordered_map<AcDbStub*, const ObjectRecord*> pending;
+  std::vector<AcDbStub*> stubs;
+  stubs.reserve(records.size());
   for (const ObjectRecord& rec : records) {
     AcDbObjectId id;
     getAcDbObjectId(id, true, AcDbHandle(rec.handle));
-    AcDbStub* stub = id.stub();
-    const AcDbProxyClassInfo& info = classes[rec.classIndex];
-    AcDbObject* obj = readObject(this, stub, info, rec);
-    if (!obj) obj = readProxy(this, stub, info, rec);
+    stubs.push_back(id.stub());
+    pending.emplace(id.stub(), &rec);
+  }
+  auto read = [&](AcDbStub* stub) {
+    const auto it = pending.find(stub);
+    if (it == pending.end()) return;
+    const ObjectRecord& rec = *it->second;
+    pending.erase(it);
     AcDbObjectId owner;
     if (rec.owner) getAcDbObjectId(owner, true, AcDbHandle(rec.owner));
-    I::owner(obj) = owner;
+    const AcDbProxyClassInfo& info = classes[rec.classIndex];
+    if (!readObject(this, stub, info, rec, owner)) readProxy(this, stub, info, rec, owner);
+  };
+  {
+    d.readPending = read;
+    struct Unset {
+      AcDbDatabaseImpl& d;
+      ~Unset() { d.readPending = nullptr; }
+    } unset{d};
+    for (AcDbStub* stub : stubs) read(stub);
   }
   d.undoDisabled = disabled;
   d.filename = fileName;

@@ -159,6 +159,11 @@ Acad::ErrorStatus AcDbInternals::open(AcDbObject*& obj, AcDbObjectId id, AcDb::O
   if (id.isNull()) return Acad::eNullObjectId;
   AcDbStub* stub = id.stub();
   AcDbObject* target = stub->object;
+  if (!target)
+    if (AcDbDatabaseImpl* impl = implOf(stub->database); impl && impl->readPending) {
+      impl->readPending(stub);
+      target = stub->object;
+    }
   if (!target) return Acad::eUnknownHandle;
   if (const Acad::ErrorStatus es = plantedOpenFault(id); es != Acad::eOk) return es;
   if (target->isErased() && !openErased) return Acad::eWasErased;

@@ -68,6 +68,30 @@ TEST_F(DictionaryTest, SetAtReplacesAndErasesUnderHardOwnership) {
   }
 }
 
+// The replaced entry may still be open for write by the caller (it looked the key up and found
+// an object of another kind): it is let go, or erased under hard ownership, all the same; remove
+// lets go of it too.
+TEST_F(DictionaryTest, SetAtAndRemoveLetGoOfAnEntryTheCallerHasOpenForWrite) {
+  for (bool hard : {true, false}) {
+    dict->setTreatElementsAsHard(hard);
+    const AcDbObjectId first = add(L"key", 1);
+    AcDbObject* old = nullptr;
+    ASSERT_EQ(dict->getAt(L"key", old, AcDb::kForWrite), Acad::eOk);
+    const AcDbObjectId second = add(L"KEY", 2);
+    EXPECT_EQ(old->isErased(), hard);
+    EXPECT_EQ(old->ownerId().isNull(), !hard);
+    old->close();
+    EXPECT_EQ(first.isErased(), hard);
+    AcDbObjectId found;
+    ASSERT_EQ(dict->getAt(L"key", found), Acad::eOk);
+    EXPECT_EQ(found, second);
+    ASSERT_EQ(acdbOpenAcDbObject(old, second, AcDb::kForWrite), Acad::eOk);
+    ASSERT_EQ(dict->remove(L"key"), Acad::eOk);
+    EXPECT_TRUE(old->ownerId().isNull());
+    old->close();
+  }
+}
+
 TEST_F(DictionaryTest, SetAtOfAnElementMovesItToTheNewKey) {
   const AcDbObjectId id = add(L"old", 1);
   add(L"other", 2);

@@ -15,7 +15,7 @@
 //       }                           '}' alone closes the innermost node
 //   }
 //
-// - UTF-8 text; a leading byte-order mark is skipped; lines end in LF or CRLF.
+// - UTF-8 text (or the code page the reader is given); a leading byte-order mark is skipped; lines end in LF or CRLF.
 // - One item per line. Blank lines and comments may stand anywhere. Indentation is free (the
 //   writer uses four blanks per level).
 // - Exactly one top-level node, the root. Leaves and child nodes of a node keep file order;
@@ -38,5 +38,8 @@ public:
     // A new root node the caller deletes, or null when the file cannot be read or is no tree.
     // With bReportErrors the reason (path, line) is written to the logger as a "WARNING".
     static CNode* ReadFromFile(const CFilePath& path, bool bReportErrors = false);
+    // The same for a file in the given code page (1252, 65001, ...); null also when the code
+    // page is not available. Takes int so that a literal code page never turns into the flag.
+    static CNode* ReadFromFile(const CFilePath& path, int codePage, bool bReportErrors = false);
     static CNode* ReadFromString(const CString& text, bool bReportErrors = false);
 };

@@ -30,6 +30,14 @@ public:
     // The text before / after the last occurrence of what; the whole text when it does not occur.
     static CString SubStrLeftFromLastOccurence(const CString& text, const CString& what);
     static CString SubStrRightFromLastOccurence(const CString& text, const CString& what);
+    static CString SubStrLeftFromLastOccurence(const CString& text, wchar_t what)
+    {
+        return SubStrLeftFromLastOccurence(text, CString(what));
+    }
+    static CString SubStrRightFromLastOccurence(const CString& text, wchar_t what)
+    {
+        return SubStrRightFromLastOccurence(text, CString(what));
+    }
     // Writes the lines, each ended by '\n', in the code page (UTF-8 by default); with bAppend
     // after the file's content. A new file is written whole or not at all.
     static bool writeStringlistToFile(const CString& path, const CStringArray& lines,
