@@ -24,7 +24,9 @@ CString CDllModule::Get(DllModule::EGetType kind) const
     const CFilePath file(m_path);
     switch (kind) {
     case DllModule::eFilePath: return m_path;
-    case DllModule::eFolder: return file.GetDirPath().GetPath();
+    case DllModule::eFolder:
+    case DllModule::eBlockFolder:
+        return file.GetDirPath().GetPath();
     case DllModule::eFileName: return file.GetFileName();
     case DllModule::eShortName: return file.GetShortFileName();
     case DllModule::eInstallFolder: return file.GetDirPath().GetParentDirPath().GetPath();

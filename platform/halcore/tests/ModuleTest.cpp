@@ -37,6 +37,7 @@ TEST(Modules, ModuleInformation)
     EXPECT_EQ(info.Get(DllModule::eShortName), L"Halcore_140x64");
     const CString folder = info.Get(DllModule::eFolder);
     EXPECT_EQ(folder + L"Halcore_140x64.so", info.Get(DllModule::eFilePath));
+    EXPECT_EQ(info.Get(DllModule::eBlockFolder), folder);  // symbol drawings lie beside the module
     EXPECT_EQ(folder.Right(5), L"\\lib\\");
     EXPECT_EQ(info.Get(DllModule::eInstallFolder) + L"lib\\", folder);
     EXPECT_EQ(info.Get(DllModule::eDataFolder), info.Get(DllModule::eInstallFolder) + L"Data\\");

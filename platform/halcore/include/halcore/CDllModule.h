@@ -12,6 +12,7 @@ enum EGetType {
     eFileName = 2,      // "Modul.dbx"
     eShortName = 3,     // "Modul"
     eInstallFolder = 4, // the folder above the module's folder: "C:\Prog\"
+    eBlockFolder = 7,   // the folder of the module's symbol drawings: the module's folder
     eDataFolder = 8,    // the installation's data folder: "C:\Prog\Data\"
     eModuleDataFolder = 9  // the same folder
 };
