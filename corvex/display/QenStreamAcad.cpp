@@ -11,8 +11,6 @@
 #include <acad/AcDbEntity.h>
 #include <acad/AcDbHostApplicationServices.h>
 #include <acad/AcDbPolyline.h>
-#include <acad/AcGeCircArc3d.h>
-#include <acad/AcGeLineSeg3d.h>
 #include <acad/AcGeMatrix3d.h>
 #include <acad/AcGeTol.h>
 #include <acad/AcGiViewportDraw.h>
@@ -127,50 +125,7 @@ bool QenStreamAcad::mesh(std::uint32_t rows, std::uint32_t columns, const AcGePo
 
 bool QenStreamAcad::pline(const AcDbPolyline& polyline, std::uint32_t fromIndex, std::uint32_t numSegments) const
 {
-    const unsigned int vertices = polyline.numVerts();
-    const unsigned int segments = vertices < 2 ? 0 : (polyline.isClosed() ? vertices : vertices - 1);
-    if (fromIndex >= segments)
-        return false;
-    const unsigned int end =
-        numSegments == 0 ? segments : static_cast<unsigned int>(std::min<std::uint64_t>(
-                                          segments, std::uint64_t{fromIndex} + numSegments));
-    AcGiGeometry* geometry = m_pCommonDraw->rawGeometry();
-    const AcGeVector3d normal = polyline.normal();
-    std::vector<AcGePoint3d> run;
-    const auto flush = [&]() {
-        const bool stop = run.size() >= 2 &&
-                          geometry->polyline(static_cast<std::uint32_t>(run.size()), run.data(), &normal, -1);
-        run.clear();
-        return stop;
-    };
-    for (unsigned int i = fromIndex; i < end; ++i) {
-        switch (polyline.segType(i)) {
-        case AcDbPolyline::kLine: {
-            AcGeLineSeg3d line;
-            if (polyline.getLineSegAt(i, line) != Acad::eOk)
-                break;
-            if (run.empty())
-                run.push_back(line.startPoint());
-            run.push_back(line.endPoint());
-            break;
-        }
-        case AcDbPolyline::kArc: {
-            AcGeCircArc3d arc;
-            if (polyline.getArcSegAt(i, arc) != Acad::eOk)
-                break;
-            if (flush())
-                return true;
-            const AcGeVector3d start = arc.startPoint() - arc.center();
-            if (geometry->circularArc(arc.center(), arc.radius(), arc.normal(), start.normal(),
-                                      arc.endAng() - arc.startAng()))
-                return true;
-            break;
-        }
-        default:  // coincident points, a single point, nothing
-            break;
-        }
-    }
-    return flush();
+    return m_pCommonDraw->rawGeometry()->pline(polyline, fromIndex, numSegments);
 }
 
 bool QenStreamAcad::circle(const AcGePoint3d& first, const AcGePoint3d& second, const AcGePoint3d& third) const

@@ -20,6 +20,7 @@
 
 #include <cstdint>
 
+class AcDbPolyline;
 class AcGiDrawable;
 struct resbuf;
 
@@ -68,6 +69,11 @@ public:
                         AcGsMarker baseSubEntMarker = -1) const = 0;
   // The object form: the point form with the object's values.
   virtual bool polyline(const AcGiPolyline& polyline) const;
+  // The segments of a lightweight polyline from segment fromIndex on, numSegs of them (0: up
+  // to the last). By default runs of line segments are drawn as polylines in the polyline's
+  // plane (marker -1) and arc segments as arcs by centre, until one answers true; nothing is
+  // drawn when fromIndex is past the last segment.
+  virtual bool pline(const AcDbPolyline& lwBuf, std::uint32_t fromIndex = 0, std::uint32_t numSegs = 0) const;
   // Each polyline in turn until one answers true.
   virtual bool polyPolyline(std::uint32_t numPolylines, const AcGiPolyline* polylines) const;
   // A closed polygon, filled by the fill type in force.

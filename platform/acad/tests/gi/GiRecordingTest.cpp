@@ -1,5 +1,6 @@
 #include "GiTestDrawable.h"
 
+#include <acad/AcDbPolyline.h>
 #include <acad/AcGiRecording.h>
 #include <acad/AcGiSvgRenderer.h>
 
@@ -327,6 +328,54 @@ TEST(GiRecording, RecordsEveryPrimitiveForm) {
   EXPECT_EQ(occurrences(svgGroup(svg, "polypoint"), "<circle "), 2u);
   EXPECT_EQ(occurrences(svgGroup(svg, "xline"), "<line "), 1u);
   AcGiSvgRenderer().writeFile(recording, (qentest::artefactDir() / "gi_primitives.svg").wstring().c_str());
+}
+
+TEST(GiRecording, LightweightPolylineDrawsItsRunsAndArcs) {
+  AcDbPolyline pline;
+  pline.addVertexAt(0, AcGePoint2d(0, 0));
+  pline.addVertexAt(1, AcGePoint2d(10, 0));
+  pline.addVertexAt(2, AcGePoint2d(20, 0), 1.0);  // half circle to the next vertex
+  pline.addVertexAt(3, AcGePoint2d(30, 0));
+  pline.addVertexAt(4, AcGePoint2d(40, 0));
+  using K = AcGiRecordedPrimitive;
+  const auto drawn = [&pline](std::uint32_t from, std::uint32_t count) {
+    AcGiRecording recording;
+    TestDrawable drawable;
+    drawable.onWorldDraw = [&](AcGiWorldDraw* wd) {
+      EXPECT_FALSE(wd->geometry().pline(pline, from, count));
+      return true;
+    };
+    recording.draw(&drawable);
+    return recording.primitives();
+  };
+
+  const auto all = drawn(0, 0);
+  ASSERT_EQ(all.size(), 3u);
+  EXPECT_EQ(all[0].kind, K::kPolyline);
+  ASSERT_EQ(all[0].points.size(), 3u);
+  EXPECT_TRUE(near(all[0].points[2], {20, 0, 0}));
+  EXPECT_EQ(all[0].baseSubEntMarker, -1);
+  ASSERT_TRUE(all[0].normal.has_value());
+  EXPECT_TRUE(all[0].normal->isEqualTo({0, 0, 1}));
+  EXPECT_EQ(all[1].kind, K::kCircularArc);
+  EXPECT_TRUE(near(all[1].center, {25, 0, 0}));
+  EXPECT_NEAR(all[1].radius, 5.0, 1e-9);
+  EXPECT_NEAR(std::fabs(all[1].sweepAngle), kPi, 1e-9);
+  EXPECT_TRUE(near(all[1].center + all[1].startVector * all[1].radius, {20, 0, 0}));
+  ASSERT_EQ(all[2].points.size(), 2u);
+  EXPECT_TRUE(near(all[2].points[0], {30, 0, 0}));
+
+  const auto arcOnly = drawn(2, 1);
+  ASSERT_EQ(arcOnly.size(), 1u);
+  EXPECT_EQ(arcOnly[0].kind, K::kCircularArc);
+  EXPECT_TRUE(drawn(4, 0).empty());
+  EXPECT_EQ(drawn(3, 0xFFFFFFFFu).size(), 1u);
+
+  pline.setClosed(true);  // the closing segment joins the last run
+  const auto closed = drawn(0, 0);
+  ASSERT_EQ(closed.size(), 3u);
+  ASSERT_EQ(closed[2].points.size(), 3u);
+  EXPECT_TRUE(near(closed[2].points[2], {0, 0, 0}));
 }
 
 TEST(GiRecording, CompoundFormsReachTheSimpleOnes) {
