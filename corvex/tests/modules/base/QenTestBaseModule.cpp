@@ -2,6 +2,7 @@
 // directly, and answers classification questions for its creatable entity.
 #include "corvex/tests/modules/base/QenTestBaseEntities.h"
 #include "corvex/tests/modules/log/TestLog.h"
+#include "corvex/tests/modules/log/TestModuleEntry.h"
 
 #include "corvex/framework/QenAppDbx.h"
 #include "corvex/framework/QenRxClassDecorator.h"
@@ -47,8 +48,6 @@ protected:
     }
 };
 
-BaseApp* theApp = nullptr;
-
 }  // namespace
 
 QEN_RX_NO_CONS_DEFINE_MEMBERS(qenTestBaseEntity, AcDbEntity)
@@ -63,19 +62,4 @@ QEN_RX_DECLARE_CLASS(qenTestSharedObject, AcDbObject, hBaseInstance);
 
 ACRX_DEFINE_API_VERSION
 
-BOOL WINAPI DllMain(HINSTANCE instance, DWORD reason, LPVOID)
-{
-    if (reason == DLL_PROCESS_ATTACH) {
-        hBaseInstance = instance;
-        theApp = new BaseApp(instance);
-    } else if (reason == DLL_PROCESS_DETACH) {
-        delete theApp;
-        theApp = nullptr;
-    }
-    return TRUE;
-}
-
-extern "C" QEN_EXPORT AcRx::AppRetCode acrxEntryPoint(AcRx::AppMsgCode msg, void* appId)
-{
-    return theApp != nullptr ? theApp->entryPoint(msg, appId) : AcRx::kRetOK;
-}
+QEN_TEST_MODULE_ENTRY(BaseApp, hBaseInstance)

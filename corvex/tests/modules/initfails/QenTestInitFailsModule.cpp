@@ -2,6 +2,7 @@
 // (derived from the base module's) and a classification callback.
 #include "corvex/tests/modules/base/QenTestBaseEntities.h"
 #include "corvex/tests/modules/log/TestLog.h"
+#include "corvex/tests/modules/log/TestModuleEntry.h"
 
 #include "corvex/framework/QenAppDbx.h"
 #include "corvex/framework/QenRxClassDecorator.h"
@@ -47,8 +48,6 @@ protected:
     }
 };
 
-InitFailsApp* theApp = nullptr;
-
 }  // namespace
 
 QEN_RX_DXF_DEFINE_MEMBERS(qenTestFailedEntity, qenTestMidEntity, L"QENTESTFAILEDENTITY", L"QenTestInitFails")
@@ -56,19 +55,4 @@ QEN_RX_DECLARE_CLASS(qenTestFailedEntity, qenTestMidEntity, hFailsInstance);
 
 ACRX_DEFINE_API_VERSION
 
-BOOL WINAPI DllMain(HINSTANCE instance, DWORD reason, LPVOID)
-{
-    if (reason == DLL_PROCESS_ATTACH) {
-        hFailsInstance = instance;
-        theApp = new InitFailsApp(instance);
-    } else if (reason == DLL_PROCESS_DETACH) {
-        delete theApp;
-        theApp = nullptr;
-    }
-    return TRUE;
-}
-
-extern "C" QEN_EXPORT AcRx::AppRetCode acrxEntryPoint(AcRx::AppMsgCode msg, void* appId)
-{
-    return theApp != nullptr ? theApp->entryPoint(msg, appId) : AcRx::kRetOK;
-}
+QEN_TEST_MODULE_ENTRY(InitFailsApp, hFailsInstance)

@@ -2,6 +2,7 @@
 // classification callbacks for it.
 #include "corvex/tests/modules/base/QenTestBaseEntities.h"
 #include "corvex/tests/modules/log/TestLog.h"
+#include "corvex/tests/modules/log/TestModuleEntry.h"
 
 #include "corvex/framework/QenAppDbx.h"
 #include "corvex/framework/QenRxClassDecorator.h"
@@ -67,8 +68,6 @@ protected:
     }
 };
 
-TradeApp* theApp = nullptr;
-
 }  // namespace
 
 QEN_RX_DXF_DEFINE_MEMBERS(qenTestLeafEntity, qenTestMidEntity, L"QENTESTLEAFENTITY", L"QenTestTrade")
@@ -76,19 +75,4 @@ QEN_RX_DECLARE_CLASS(qenTestLeafEntity, qenTestMidEntity, hTradeInstance);
 
 ACRX_DEFINE_API_VERSION
 
-BOOL WINAPI DllMain(HINSTANCE instance, DWORD reason, LPVOID)
-{
-    if (reason == DLL_PROCESS_ATTACH) {
-        hTradeInstance = instance;
-        theApp = new TradeApp(instance);
-    } else if (reason == DLL_PROCESS_DETACH) {
-        delete theApp;
-        theApp = nullptr;
-    }
-    return TRUE;
-}
-
-extern "C" QEN_EXPORT AcRx::AppRetCode acrxEntryPoint(AcRx::AppMsgCode msg, void* appId)
-{
-    return theApp != nullptr ? theApp->entryPoint(msg, appId) : AcRx::kRetOK;
-}
+QEN_TEST_MODULE_ENTRY(TradeApp, hTradeInstance)
