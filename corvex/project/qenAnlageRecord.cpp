@@ -23,6 +23,18 @@ qenAnlageRecord::~qenAnlageRecord() = default;
 
 int qenAnlageRecord::getCurrentVersion() const { return kCurrentVersion; }
 
+int qenAnlageRecord::setDataFromString(const CString& line)
+{
+    assertWriteEnabled();
+    return qenLayerPartLine::read(*this, lineFields(), line);
+}
+
+int qenAnlageRecord::setDataToString(CString& line) const
+{
+    assertReadEnabled();
+    return qenLayerPartLine::write(*this, lineFields(), line);
+}
+
 Acad::ErrorStatus qenAnlageRecord::dwgOutFields(AcDbDwgFiler* filer) const
 {
     assertReadEnabled();
@@ -56,6 +68,23 @@ Acad::ErrorStatus qenAnlageRecord::dxfInFields(AcDbDxfFiler* filer)
 }
 
 qenAnlagenManager::qenAnlagenManager() : qenBaseLayerPartManager(L"QEN_ANLAGEN_DICT", makeRecord<qenAnlageRecord>) {}
+
+const std::array<qenLayerPartLine::Field<qenAnlageRecord>, 2>& qenAnlageRecord::lineFields()
+{
+    using namespace qenLayerPartLine;
+    using R = qenAnlageRecord;
+    static const std::array<Field<R>, 2> fields{
+        textField<R, &R::getBezeichnung, &R::setBezeichnung>(),
+        textField<R, &R::getLayerkuerzel, &R::setLayerkuerzel>(),
+    };
+    return fields;
+}
+
+void qenAnlagenManager::getFileHeader(CString& header, CString& prefix)
+{
+    header = L"Qentar Velmo Anlagen\n";
+    prefix = L"ANL:\n";
+}
 
 qenAnlagenManager* qenAnlagenManager::instance()
 {

@@ -1,6 +1,7 @@
 #pragma once
 // Plants (layer part A): a layer-part row without fields of its own, and the plant table.
 #include "corvex/project/qenBaseLayerPartManager.h"
+#include "corvex/project/qenLayerPartLine.h"
 #include "corvex/project/qenLayerPartsBaseRecord.h"
 
 class CORVEX_API qenAnlageRecord : public qenLayerPartsBaseRecord {
@@ -16,8 +17,13 @@ public:
     Acad::ErrorStatus dxfOutFields(AcDbDxfFiler* filer) const override;
 
     int getCurrentVersion() const override;
+    int setDataFromString(const CString& line) override;
+    int setDataToString(CString& line) const override;
 
 private:
+    // The fields of the text-file line.
+    static const std::array<qenLayerPartLine::Field<qenAnlageRecord>, 2>& lineFields();
+
     std::int32_t m_fileVersion = 0;
 };
 
@@ -25,6 +31,8 @@ private:
 class CORVEX_API qenAnlagenManager final : public qenBaseLayerPartManager {
 public:
     static qenAnlagenManager* instance();
+
+    void getFileHeader(CString& header, CString& prefix) override;
 
 private:
     qenAnlagenManager();

@@ -1,11 +1,26 @@
 #include "corvex/project/qenBaseLayerPartManager.h"
 
+#include "corvex/project/qenLayerPartLine.h"
 #include "corvex/project/qenLayerPartsBaseRecord.h"
 
 #include <acad/AcDbDatabase.h>
 #include <acad/AcDbDictionary.h>
+#include <acad/acutPrint.h>
+#include <halcore/qenStrUtil.h>
+#include <mfc/CDialog.h>
+#include <mfc/CStdioFile.h>
+#include <mfc/CStringArray.h>
 
 #include <memory>
+
+namespace {
+
+constexpr UINT kTextFileCodePage = 1252;
+// The message that tells a table dialog to refresh.
+constexpr UINT kUpdateMessage = WM_USER + 1001;
+constexpr const wchar_t* kEndPrefix = L"ENDE_";
+
+}  // namespace
 
 qenBaseLayerPartManager::qenBaseLayerPartManager(const wchar_t* dictName, RecordFactory factory)
     : m_dictName(dictName), m_factory(factory)
@@ -245,4 +260,135 @@ bool qenBaseLayerPartManager::removeRec(const CString& key, AcDbDatabase* db)
         erased = record->erase() == Acad::eOk;
     record->close();
     return erased;
+}
+
+void qenBaseLayerPartManager::getFileHeader(CString& header, CString& prefix)
+{
+    header.Empty();
+    prefix.Empty();
+}
+
+bool qenBaseLayerPartManager::ensureDict(AcDbDatabase* db)
+{
+    AcDbDictionary* dict = getDict(db, AcDb::kForRead);
+    if (dict == nullptr)
+        return false;
+    dict->close();
+    return true;
+}
+
+bool qenBaseLayerPartManager::readTextFile(const CString& path, std::vector<CString>& lines)
+{
+    lines.clear();
+    CStdioFile file;
+    if (!file.Open(path, CFile::modeRead | CFile::typeText))
+        return false;
+    file.SetCodePage(kTextFileCodePage);
+    try {
+        CString line;
+        while (file.ReadString(line))
+            lines.push_back(line);
+    } catch (CException* e) {
+        e->Delete();
+        file.Abort();
+        lines.clear();
+        return false;
+    }
+    file.Close();
+    return true;
+}
+
+bool qenBaseLayerPartManager::writeTextFile(const CString& path, const std::vector<CString>& lines)
+{
+    // The writer ends each line with LF: a CR before it gives the file's CR LF.
+    CStringArray out;
+    for (const CString& line : lines)
+        out.Add(qenLayerPartLine::withoutLineEnd(line) + L"\r");
+    return qenStrUtil::writeStringlistToFile(path, out, kTextFileCodePage);
+}
+
+bool qenBaseLayerPartManager::collectLines(const AcDbObjectIdArray& ids, std::vector<CString>& lines)
+{
+    CString header, prefix;
+    getFileHeader(header, prefix);
+    const bool hasTextFile = !prefix.IsEmpty();
+    for (int i = 0; i < ids.length(); ++i) {
+        qenLayerPartsBaseRecord* record = nullptr;
+        if (acdbOpenObject(record, ids[i], AcDb::kForRead) != Acad::eOk)
+            continue;
+        CString line;
+        const int produced = record->setDataToString(line);
+        const CString designation = record->getBezeichnung();
+        record->close();
+        if (produced != 0) {
+            lines.push_back(line);
+        } else if (hasTextFile) {
+            acutPrintf(L"\n%s: row \"%s\" (%s) cannot be written to the text file: a field holds \":\", "
+                       L"\"|\" or a line break.",
+                       m_dictName.GetString(), getDictkuerzel(ids[i]).GetString(), designation.GetString());
+            return false;
+        }
+    }
+    return true;
+}
+
+bool qenBaseLayerPartManager::saveToFile(const CString& path, AcDbDatabase* db)
+{
+    if (!ensureDict(db))
+        return false;
+    CString header, prefix;
+    getFileHeader(header, prefix);
+    std::vector<CString> lines{header, prefix};
+    if (!collectLines(getRecordIds(db), lines))
+        return false;
+    lines.push_back(kEndPrefix + prefix);
+    return writeTextFile(path, lines);
+}
+
+bool qenBaseLayerPartManager::loadFromFile(const CString& path, AcDbDatabase* db)
+{
+    if (!ensureDict(db))
+        return false;
+    CString header, prefix;
+    getFileHeader(header, prefix);
+    const CString prefixLine = qenLayerPartLine::withoutLineEnd(prefix);
+    std::vector<CString> lines;
+    if (!readTextFile(path, lines))
+        return false;
+    // The first line is the header, never compared.
+    std::size_t i = 1;
+    while (i < lines.size() && lines[i] != prefixLine)
+        ++i;
+    if (i >= lines.size())
+        return false;
+    for (++i; i < lines.size(); ++i) {
+        const CString& line = lines[i];
+        if (line.Left(5) == kEndPrefix)
+            return true;
+        std::unique_ptr<qenLayerPartsBaseRecord> record(newRecord());
+        if (record == nullptr || record->setDataFromString(line) == 0)
+            continue;
+        const CString key = record->getLayerkuerzel();
+        appendRec(key, record.release(), db, true);
+    }
+    return false;
+}
+
+void qenBaseLayerPartManager::appendDialogPointer(CDialog* dialog)
+{
+    m_dialogs.AddTail(dialog);
+}
+
+void qenBaseLayerPartManager::updateUI()
+{
+    for (POSITION pos = m_dialogs.GetHeadPosition(); pos != nullptr;) {
+        CDialog* dialog = m_dialogs.GetNext(pos);
+        if (dialog != nullptr && dialog->GetSafeHwnd() != nullptr)
+            dialog->PostMessage(kUpdateMessage, 0, 0);
+    }
+}
+
+void qenBaseLayerPartManager::resetUI()
+{
+    m_dialogs.RemoveAll();
 }

@@ -3,13 +3,23 @@
 // manager's name in the drawing's named-object dictionary, and every row a
 // qenLayerPartsBaseRecord. Every lookup opens objects for read and closes them again; ids are
 // null when nothing was found. Each kind has one process-wide manager (its instance()).
+//
+// Text file of a table (Windows-1252, CR LF): the header line, the record prefix, one line per
+// row (the row's setDataToString), "ENDE_" followed by the prefix. Rows read from a file are
+// stored under their layer key, replacing a row of that key. A file is replaced only when it was
+// written whole; a row that cannot be written as a line leaves the file untouched.
 #include "corvex/framework/CorvexExport.h"
 
 #include <acad/AcDb.h>
 #include <acad/AcDbObjectId.h>
+#include <mfc/CList.h>
 #include <mfc/CString.h>
+#include <mfc/CTypedPtrList.h>
+
+#include <vector>
 
 class AcDbDatabase;
+class CDialog;
 class AcDbDictionary;
 class AcDbDictionaryIterator;
 class qenLayerPartsBaseRecord;
@@ -30,6 +40,9 @@ public:
                                    bool replace);
     // Erases the row of that key; false when there is none, it cannot be opened or it is locked.
     virtual bool removeRec(const CString& key, AcDbDatabase* db);
+    // The header line and the record-prefix line of the text file, each with "\n"; both empty
+    // for a table without text file.
+    virtual void getFileHeader(CString& header, CString& prefix);
 
     const CString& dictName() const noexcept { return m_dictName; }
 
@@ -62,6 +75,18 @@ public:
     AcDbObjectId cachedActSelection() const noexcept { return m_actSelection; }
     void resetCachedActSelection() noexcept { m_actSelection.setNull(); }
 
+    // Reads the text file into the table; true when the end line was reached. A line the row
+    // kind cannot read is skipped.
+    bool loadFromFile(const CString& path, AcDbDatabase* db);
+    // Writes the table as text file; true on success.
+    bool saveToFile(const CString& path, AcDbDatabase* db);
+
+    // Dialogs (not owned) that show the table; updateUI posts them message 2025 (WM_USER + 1001)
+    // with both parameters 0, each that has a window.
+    void appendDialogPointer(CDialog* dialog);
+    void updateUI();
+    void resetUI();
+
 protected:
     using RecordFactory = qenLayerPartsBaseRecord* (*)();
 
@@ -75,6 +100,17 @@ protected:
     explicit qenBaseLayerPartManager(const wchar_t* dictName, RecordFactory factory = nullptr);
     ~qenBaseLayerPartManager() = default;
 
+    // The lines of the rows, in the order of ids, each with "\n"; false (a message naming the
+    // row on the command line) when a row of a table with text file produces no line.
+    bool collectLines(const AcDbObjectIdArray& ids, std::vector<CString>& lines);
+    // Writes the lines (each ended by "\n") in Windows-1252 with CR LF, replacing the file only
+    // when all is written.
+    static bool writeTextFile(const CString& path, const std::vector<CString>& lines);
+    // All lines of a Windows-1252 text file without their line ends; false when it cannot be read.
+    static bool readTextFile(const CString& path, std::vector<CString>& lines);
+    // Makes the table's dictionary exist; false without database or when it cannot be made.
+    bool ensureDict(AcDbDatabase* db);
+
 private:
     // Applies fn(id, record) to every row that opens in mode, in table order, until fn answers
     // true; the id it stopped at, else null.
@@ -84,4 +120,5 @@ private:
     CString m_dictName;
     RecordFactory m_factory;
     AcDbObjectId m_actSelection;
+    CTypedPtrList<CPtrList, CDialog*> m_dialogs{10};
 };

@@ -26,6 +26,49 @@ qenGeschossRecord::~qenGeschossRecord() = default;
 
 int qenGeschossRecord::getCurrentVersion() const { return kCurrentVersion; }
 
+int qenGeschossRecord::setDataFromString(const CString& line)
+{
+    assertWriteEnabled();
+    return qenLayerPartLine::read(*this, lineFields(), line);
+}
+
+int qenGeschossRecord::setDataToString(CString& line) const
+{
+    assertReadEnabled();
+    return qenLayerPartLine::write(*this, lineFields(), line);
+}
+
+const std::array<qenLayerPartLine::Field<qenGeschossRecord>, 9>& qenGeschossRecord::lineFields()
+{
+    using namespace qenLayerPartLine;
+    using R = qenGeschossRecord;
+    // The storey number is no field: it follows from the line's position.
+    static const std::array<Field<R>, 9> fields{
+        Field<R>{[](const R& r, CString& t) {
+                     t.Format(L"%d", r.m_flags[0]);
+                     return true;
+                 },
+                 [](R& r, const CString& t) { r.m_flags[0] = toInt(t); }},
+        textField<R, &R::getBezeichnung, &R::setBezeichnung>(),
+        textField<R, &R::getLayerkuerzel, &R::setLayerkuerzel>(),
+        intField<R, &R::getHoehe, &R::setHoehe>(),
+        intField<R, &R::getUkhbOffset, &R::setUkhbOffset>(),
+        intField<R, &R::getOkabhTiefe, &R::setOkabhTiefe>(),
+        intField<R, &R::getDeckenstaerke, &R::setDeckenstaerke>(),
+        Field<R>{[](const R& r, CString& t) {
+                     t.Format(L"%d", r.m_flags[1]);
+                     return true;
+                 },
+                 [](R& r, const CString& t) { r.m_flags[1] = toInt(t); }},
+        Field<R>{[](const R& r, CString& t) {
+                     t.Format(L"%d", r.m_flags[2]);
+                     return true;
+                 },
+                 [](R& r, const CString& t) { r.m_flags[2] = toInt(t); }},
+    };
+    return fields;
+}
+
 int qenGeschossRecord::getNummer() const { return qenRecordField::get(*this, m_nummer); }
 void qenGeschossRecord::setNummer(int number) { qenRecordField::set(*this, m_nummer, number); }
 int qenGeschossRecord::getHoehe() const { return qenRecordField::get(*this, m_hoehe); }
@@ -49,6 +92,14 @@ void qenGeschossRecord::setFlag(int index, int flag)
         return;
     assertWriteEnabled();
     m_flags[index] = flag;
+}
+
+qenGeschossHoehen qenGeschossRecord::getGeschossHoehen() const { return qenRecordField::get(*this, m_levels); }
+
+void qenGeschossRecord::setGeschossHoehen(const qenGeschossHoehen& levels)
+{
+    assertReadEnabled();
+    m_levels = levels;
 }
 
 void qenGeschossRecord::setFiledValues(const FiledValues& values)
@@ -128,15 +179,4 @@ Acad::ErrorStatus qenGeschossRecord::dxfInFields(AcDbDxfFiler* filer)
     m_fileVersion = version;
     setFiledValues(values);
     return Acad::eOk;
-}
-
-qenGeschossManager::qenGeschossManager()
-    : qenBaseLayerPartManager(L"QEN_GESCHOSSE_DICT", makeRecord<qenGeschossRecord>)
-{
-}
-
-qenGeschossManager* qenGeschossManager::instance()
-{
-    static qenGeschossManager manager;
-    return &manager;
 }

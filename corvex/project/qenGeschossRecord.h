@@ -1,7 +1,9 @@
 #pragma once
 // Storeys (layer part E): a layer-part row with the storey's position from the bottom, its height
-// and the offsets of its three reference levels (millimetres), and the storey table.
-#include "corvex/project/qenBaseLayerPartManager.h"
+// and the offsets of its three reference levels (millimetres), and a cache of its absolute
+// levels that the storey table keeps up to date (never filed).
+#include "corvex/project/qenGeschossHoehen.h"
+#include "corvex/project/qenLayerPartLine.h"
 #include "corvex/project/qenLayerPartsBaseRecord.h"
 
 #include <array>
@@ -20,6 +22,8 @@ public:
     Acad::ErrorStatus dxfOutFields(AcDbDxfFiler* filer) const override;
 
     int getCurrentVersion() const override;
+    int setDataFromString(const CString& line) override;
+    int setDataToString(CString& line) const override;
 
     // Position from the bottom, 0 = lowest storey.
     int getNummer() const;
@@ -40,7 +44,15 @@ public:
     int getFlag(int index) const;
     void setFlag(int index, int flag);
 
+    // The absolute levels in drawing units as last computed by the storey table (all 0 before).
+    // Setting them needs read access only: they are not part of the filed record.
+    qenGeschossHoehen getGeschossHoehen() const;
+    void setGeschossHoehen(const qenGeschossHoehen& levels);
+
 private:
+    // The fields of the text-file line.
+    static const std::array<qenLayerPartLine::Field<qenGeschossRecord>, 9>& lineFields();
+
     // The filed integers in their order: number, height, the three offsets, the three flags.
     using FiledValues = std::array<std::int32_t, 8>;
     void setFiledValues(const FiledValues& values);
@@ -52,13 +64,8 @@ private:
     std::int32_t m_okabhTiefe = 0;
     std::int32_t m_deckenstaerke = 0;
     std::int32_t m_flags[3] = {1, 1, 1};
+    qenGeschossHoehen m_levels;
 };
 
-// The storey table "QEN_GESCHOSSE_DICT".
-class CORVEX_API qenGeschossManager final : public qenBaseLayerPartManager {
-public:
-    static qenGeschossManager* instance();
-
-private:
-    qenGeschossManager();
-};
+// The storey table lives in its own header; it is declared with its record.
+#include "corvex/project/qenGeschossManager.h"

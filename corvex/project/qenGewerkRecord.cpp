@@ -8,6 +8,7 @@
 
 #include <acad/AcDbDwgFiler.h>
 #include <acad/AcDbDxfFiler.h>
+#include <acad/AcDbHostApplicationServices.h>
 
 #include <algorithm>
 #include <string>
@@ -68,6 +69,18 @@ qenGewerkRecord::qenGewerkRecord() = default;
 qenGewerkRecord::~qenGewerkRecord() = default;
 
 int qenGewerkRecord::getCurrentVersion() const { return kCurrentVersion; }
+
+int qenGewerkRecord::setDataFromString(const CString& line)
+{
+    assertWriteEnabled();
+    return qenLayerPartLine::read(*this, lineFields(), line);
+}
+
+int qenGewerkRecord::setDataToString(CString& line) const
+{
+    assertReadEnabled();
+    return qenLayerPartLine::write(*this, lineFields(), line);
+}
 
 bool qenGewerkRecord::isCmdGrpActive(const CString& name) const
 {
@@ -198,8 +211,93 @@ Acad::ErrorStatus qenGewerkRecord::dxfInFields(AcDbDxfFiler* filer)
 
 qenGewerkeManager::qenGewerkeManager() : qenBaseLayerPartManager(L"QEN_GEWERKE_DICT", makeRecord<qenGewerkRecord>) {}
 
+const std::array<qenLayerPartLine::Field<qenGewerkRecord>, 6>& qenGewerkRecord::lineFields()
+{
+    using namespace qenLayerPartLine;
+    using R = qenGewerkRecord;
+    static const std::array<Field<R>, 6> fields{
+        textField<R, &R::getBezeichnung, &R::setBezeichnung>(),
+        // Command groups are added without duplicates.
+        Field<R>{[](const R& r, CString& t) { return joinList(r.m_activeCmdGrps, t); },
+                 [](R& r, const CString& t) {
+                     r.m_activeCmdGrps.clear();
+                     for (const CString& item : splitList(t))
+                         r.setCmdGrpActive(item, true);
+                 }},
+        textField<R, &R::getLayerkuerzel, &R::setLayerkuerzel>(),
+        Field<R>{[](const R& r, CString& t) { return joinList(r.m_deactivatedCatalogs, t); },
+                 [](R& r, const CString& t) { r.m_deactivatedCatalogs = splitList(t); }},
+        Field<R>{[](const R& r, CString& t) { return joinList(r.m_deactivatedPartsSets, t); },
+                 [](R& r, const CString& t) { r.m_deactivatedPartsSets = splitList(t); }},
+        Field<R>{[](const R& r, CString& t) { return joinList(r.m_deactivatedMedia, t); },
+                 [](R& r, const CString& t) { r.m_deactivatedMedia = splitList(t); }},
+    };
+    return fields;
+}
+
+void qenGewerkeManager::getFileHeader(CString& header, CString& prefix)
+{
+    header = L"Qentar Velmo Gewerke\n";
+    prefix = L"GEW:\n";
+}
+
 qenGewerkeManager* qenGewerkeManager::instance()
 {
     static qenGewerkeManager manager;
     return &manager;
+}
+
+const qenGewerkeManager::StringList* qenGewerkeManager::activeList(AcDbDatabase* db, ListOf list)
+{
+    qenGewerkRecord* trade = nullptr;
+    const AcDbObjectId id = getActSelection(db);
+    if (id.isNull() || acdbOpenObject(trade, id, AcDb::kForRead) != Acad::eOk)
+        return nullptr;
+    const StringList* items = &(trade->*list)();
+    trade->close();
+    return items;
+}
+
+int qenGewerkeManager::getActDeActivatedCatalogs(const StringList*& list, AcDbDatabase* db)
+{
+    static const StringList none;
+    list = activeList(db, &qenGewerkRecord::getDeActivatedCatalogs);
+    if (list == nullptr)
+        list = &none;
+    return 1;
+}
+
+int qenGewerkeManager::getActDeActivatedPartsSets(const StringList*& list, AcDbDatabase* db)
+{
+    static const StringList none;
+    list = activeList(db, &qenGewerkRecord::getDeActivatedPartsSets);
+    if (list == nullptr)
+        list = &none;
+    return 1;
+}
+
+int qenGewerkeManager::getActDeActivatedMedia(const StringList*& list, AcDbDatabase* db)
+{
+    static const StringList none;
+    list = activeList(db, &qenGewerkRecord::getDeActivatedMedia);
+    if (list == nullptr)
+        list = &none;
+    return 1;
+}
+
+bool qenGewerkeManager::isStandardGewerk(const CString& key)
+{
+    for (const wchar_t* standard : {L"H", L"S", L"L", L"E", L"A", L"G", L"K"}) {
+        if (key == standard)
+            return true;
+    }
+    return false;
+}
+
+CString qenGewerkeManager::preferGewerk(const CString& requested)
+{
+    const CString active = getActDictkuerzel(acdbHostApplicationServices()->workingDatabase());
+    if (requested == active || isStandardGewerk(active))
+        return requested;
+    return active;
 }

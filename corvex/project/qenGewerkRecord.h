@@ -3,6 +3,7 @@
 // trade (active command groups, switched-off catalogues, parts sets and media), and the trade
 // table. Lists keep insertion order; membership is exact, case-sensitive comparison.
 #include "corvex/project/qenBaseLayerPartManager.h"
+#include "corvex/project/qenLayerPartLine.h"
 #include "corvex/project/qenLayerPartsBaseRecord.h"
 
 #include <vector>
@@ -22,6 +23,8 @@ public:
     Acad::ErrorStatus dxfOutFields(AcDbDxfFiler* filer) const override;
 
     int getCurrentVersion() const override;
+    int setDataFromString(const CString& line) override;
+    int setDataToString(CString& line) const override;
 
     bool isCmdGrpActive(const CString& name) const;
     // Adds the name when absent (flag set) or removes it (flag clear).
@@ -46,6 +49,9 @@ public:
     void setObjectReference(AcDbObjectId id);
 
 private:
+    // The fields of the text-file line.
+    static const std::array<qenLayerPartLine::Field<qenGewerkRecord>, 6>& lineFields();
+
     std::int32_t m_fileVersion = 0;
     AcDbObjectId m_objectReference;
     StringList m_activeCmdGrps;
@@ -54,11 +60,28 @@ private:
     StringList m_deactivatedMedia;
 };
 
-// The trade table "QEN_GEWERKE_DICT".
+// The trade table "QEN_GEWERKE_DICT". The queries of the active trade (the active selection)
+// hand out that record's list, valid until the drawing changes the record, or a process-wide
+// empty list when there is no trade; they always answer 1.
 class CORVEX_API qenGewerkeManager final : public qenBaseLayerPartManager {
 public:
+    using StringList = qenGewerkRecord::StringList;
+
     static qenGewerkeManager* instance();
+
+    int getActDeActivatedCatalogs(const StringList*& list, AcDbDatabase* db);
+    int getActDeActivatedPartsSets(const StringList*& list, AcDbDatabase* db);
+    int getActDeActivatedMedia(const StringList*& list, AcDbDatabase* db);
+    // The trade to use for a request: the requested key while the active trade of the working
+    // drawing is the requested one or a standard trade (H, S, L, E, A, G, K), else the active key.
+    CString preferGewerk(const CString& requested);
+    static bool isStandardGewerk(const CString& key);
+
+    void getFileHeader(CString& header, CString& prefix) override;
 
 private:
     qenGewerkeManager();
+
+    using ListOf = const StringList& (qenGewerkRecord::*)() const;
+    const StringList* activeList(AcDbDatabase* db, ListOf list);
 };

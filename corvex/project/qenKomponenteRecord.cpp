@@ -25,6 +25,18 @@ qenKomponenteRecord::~qenKomponenteRecord() = default;
 
 int qenKomponenteRecord::getCurrentVersion() const { return kCurrentVersion; }
 
+int qenKomponenteRecord::setDataFromString(const CString& line)
+{
+    assertWriteEnabled();
+    return qenLayerPartLine::read(*this, lineFields(), line);
+}
+
+int qenKomponenteRecord::setDataToString(CString& line) const
+{
+    assertReadEnabled();
+    return qenLayerPartLine::write(*this, lineFields(), line);
+}
+
 AcCmColor qenKomponenteRecord::color() const { return qenRecordField::get(*this, m_color); }
 void qenKomponenteRecord::setColor(const AcCmColor& color) { qenRecordField::set(*this, m_color, color); }
 
@@ -92,6 +104,36 @@ Acad::ErrorStatus qenKomponenteRecord::dxfInFields(AcDbDxfFiler* filer)
 qenKomponentenManager::qenKomponentenManager()
     : qenBaseLayerPartManager(L"QEN_KOMPONENTEN_DICT", makeRecord<qenKomponenteRecord>)
 {
+}
+
+const std::array<qenLayerPartLine::Field<qenKomponenteRecord>, 4>& qenKomponenteRecord::lineFields()
+{
+    using namespace qenLayerPartLine;
+    using R = qenKomponenteRecord;
+    static const std::array<Field<R>, 4> fields{
+        textField<R, &R::getBezeichnung, &R::setBezeichnung>(),
+        textField<R, &R::getLayerkuerzel, &R::setLayerkuerzel>(),
+        // Always the red, green and blue shown.
+        Field<R>{[](const R& r, CString& t) {
+                     t = rgbText(r.m_color);
+                     return true;
+                 },
+                 [](R& r, const CString& t) {
+                     AcCmColor color;
+                     color.setColorIndex(0);
+                     if (!t.IsEmpty())
+                         readColor(t, color);
+                     r.m_color = color;
+                 }},
+        weightField<R, &R::lineWeight, &R::setLineWeight>(),
+    };
+    return fields;
+}
+
+void qenKomponentenManager::getFileHeader(CString& header, CString& prefix)
+{
+    header = L"Qentar Velmo Komponenten\n";
+    prefix = L"KOM:\n";
 }
 
 qenKomponentenManager* qenKomponentenManager::instance()

@@ -2,6 +2,7 @@
 // Components (layer part K): a layer-part row with the colour and line weight that layers and
 // objects of the component receive, and the component table.
 #include "corvex/project/qenBaseLayerPartManager.h"
+#include "corvex/project/qenLayerPartLine.h"
 #include "corvex/project/qenLayerPartsBaseRecord.h"
 
 #include <acad/AcCmColor.h>
@@ -20,6 +21,8 @@ public:
     Acad::ErrorStatus dxfOutFields(AcDbDxfFiler* filer) const override;
 
     int getCurrentVersion() const override;
+    int setDataFromString(const CString& line) override;
+    int setDataToString(CString& line) const override;
 
     // Colour index 7 in a new record.
     AcCmColor color() const;
@@ -29,6 +32,9 @@ public:
     void setLineWeight(AcDb::LineWeight weight);
 
 private:
+    // The fields of the text-file line.
+    static const std::array<qenLayerPartLine::Field<qenKomponenteRecord>, 4>& lineFields();
+
     std::int32_t m_fileVersion = 0;
     AcCmColor m_color;
     std::int32_t m_lineWeight = AcDb::kLnWtByLayer;
@@ -38,6 +44,8 @@ private:
 class CORVEX_API qenKomponentenManager final : public qenBaseLayerPartManager {
 public:
     static qenKomponentenManager* instance();
+
+    void getFileHeader(CString& header, CString& prefix) override;
 
 private:
     qenKomponentenManager();

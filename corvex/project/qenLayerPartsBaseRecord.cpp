@@ -38,6 +38,13 @@ CString qenLayerPartsBaseRecord::defaultBezeichnung()
 
 int qenLayerPartsBaseRecord::getCurrentVersion() const { return kCurrentVersion; }
 int qenLayerPartsBaseRecord::getDwgVersion() const { return getCurrentVersion(); }
+int qenLayerPartsBaseRecord::setDataFromString(const CString&) { return 0; }
+
+int qenLayerPartsBaseRecord::setDataToString(CString& line) const
+{
+    line.Empty();
+    return 0;
+}
 
 int qenLayerPartsBaseRecord::fileVersion() const { return qenRecordField::get(*this, m_fileVersion); }
 int qenLayerPartsBaseRecord::getLockFlag() const { return qenRecordField::get(*this, m_lockFlag); }

@@ -24,6 +24,11 @@ public:
     // The class's current record version; getDwgVersion answers the same.
     virtual int getCurrentVersion() const;
     virtual int getDwgVersion() const;
+    // Fills the record from one line of the kind's text file; nonzero on success (the base: 0).
+    virtual int setDataFromString(const CString& line);
+    // The record as one line of the text file, "\n" included; nonzero when a line was produced
+    // (the base: 0 and no line). A kind answers 0 when a field cannot stand in the line.
+    virtual int setDataToString(CString& line) const;
 
     // The version found by the last input of this base (0 in a new record).
     int fileVersion() const;

@@ -18,6 +18,8 @@ namespace {
 
 constexpr std::int32_t kCurrentVersion = 1;
 constexpr const wchar_t* kClassName = L"qenMediumRecord";
+// The layer key of the row that stands for no medium, and its form in text files.
+constexpr const wchar_t* kNoMediumKey = L"$OHNE$";
 
 }  // namespace
 
@@ -25,6 +27,18 @@ qenMediumRecord::qenMediumRecord() { m_color.setColorIndex(7); }
 qenMediumRecord::~qenMediumRecord() = default;
 
 int qenMediumRecord::getCurrentVersion() const { return kCurrentVersion; }
+
+int qenMediumRecord::setDataFromString(const CString& line)
+{
+    assertWriteEnabled();
+    return qenLayerPartLine::read(*this, lineFields(), line);
+}
+
+int qenMediumRecord::setDataToString(CString& line) const
+{
+    assertReadEnabled();
+    return qenLayerPartLine::write(*this, lineFields(), line);
+}
 
 CString qenMediumRecord::text1() const { return qenRecordField::get(*this, m_text1); }
 void qenMediumRecord::setText1(const CString& value) { qenRecordField::set(*this, m_text1, value); }
@@ -132,6 +146,49 @@ Acad::ErrorStatus qenMediumRecord::dxfInFields(AcDbDxfFiler* filer)
 }
 
 qenMedienManager::qenMedienManager() : qenBaseLayerPartManager(L"QEN_MEDIEN_DICT", makeRecord<qenMediumRecord>) {}
+
+const std::array<qenLayerPartLine::Field<qenMediumRecord>, 9>& qenMediumRecord::lineFields()
+{
+    using namespace qenLayerPartLine;
+    using R = qenMediumRecord;
+    static const std::array<Field<R>, 9> fields{
+        // An empty first field, skipped on reading.
+        Field<R>{[](const R&, CString&) { return true; }, [](R&, const CString&) {}},
+        textField<R, &R::getBezeichnung, &R::setBezeichnung>(),
+        Field<R>{[](const R& r, CString& t) {
+                     t = r.getLayerkuerzel();
+                     return isPlainField(t);
+                 },
+                 [](R& r, const CString& t) { r.setLayerkuerzel(t == L"OHNE" ? CString(kNoMediumKey) : t); }},
+        // A true colour as red, green and blue, otherwise the colour index.
+        Field<R>{[](const R& r, CString& t) {
+                     if (r.m_color.isByColor())
+                         t = rgbText(r.m_color);
+                     else
+                         t.Format(L"%d", static_cast<int>(r.m_color.colorIndex()));
+                     return true;
+                 },
+                 [](R& r, const CString& t) {
+                     AcCmColor color;
+                     color.setColorIndex(0);
+                     if (!t.IsEmpty())
+                         readColor(t, color);
+                     r.m_color = color;
+                 }},
+        textField<R, &R::linetypeName, &R::setLinetypeName>(),
+        weightField<R, &R::lineWeight, &R::setLineWeight>(),
+        intField<R, &R::number, &R::setNumber>(),
+        textField<R, &R::text1, &R::setText1>(),
+        textField<R, &R::text2, &R::setText2>(),
+    };
+    return fields;
+}
+
+void qenMedienManager::getFileHeader(CString& header, CString& prefix)
+{
+    header = L"Qentar Velmo Mediendefinitionen\n";
+    prefix = L"ME:\n";
+}
 
 qenMedienManager* qenMedienManager::instance()
 {

@@ -3,6 +3,7 @@
 // medium's layers and objects, two texts and a number kept as they are, and the medium table.
 // The row under "$OHNE$" stands for no medium.
 #include "corvex/project/qenBaseLayerPartManager.h"
+#include "corvex/project/qenLayerPartLine.h"
 #include "corvex/project/qenLayerPartsBaseRecord.h"
 
 #include <acad/AcCmColor.h>
@@ -21,6 +22,8 @@ public:
     Acad::ErrorStatus dxfOutFields(AcDbDxfFiler* filer) const override;
 
     int getCurrentVersion() const override;
+    int setDataFromString(const CString& line) override;
+    int setDataToString(CString& line) const override;
 
     CString text1() const;
     void setText1(const CString& text);
@@ -39,6 +42,9 @@ public:
     void setNumber(int number);
 
 private:
+    // The fields of the text-file line.
+    static const std::array<qenLayerPartLine::Field<qenMediumRecord>, 9>& lineFields();
+
     std::int32_t m_fileVersion = 0;
     CString m_text1;
     CString m_text2;
@@ -52,6 +58,8 @@ private:
 class CORVEX_API qenMedienManager final : public qenBaseLayerPartManager {
 public:
     static qenMedienManager* instance();
+
+    void getFileHeader(CString& header, CString& prefix) override;
 
 private:
     qenMedienManager();

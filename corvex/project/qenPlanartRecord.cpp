@@ -28,6 +28,18 @@ qenPlanartRecord::~qenPlanartRecord() = default;
 
 int qenPlanartRecord::getCurrentVersion() const { return kCurrentVersion; }
 
+int qenPlanartRecord::setDataFromString(const CString& line)
+{
+    assertWriteEnabled();
+    return qenLayerPartLine::read(*this, lineFields(), line);
+}
+
+int qenPlanartRecord::setDataToString(CString& line) const
+{
+    assertReadEnabled();
+    return qenLayerPartLine::write(*this, lineFields(), line);
+}
+
 double qenPlanartRecord::factor() const { return qenRecordField::get(*this, m_factor); }
 void qenPlanartRecord::setFactor(double factor) { qenRecordField::set(*this, m_factor, factor); }
 
@@ -132,6 +144,57 @@ Acad::ErrorStatus qenPlanartRecord::dxfInFields(AcDbDxfFiler* filer)
 qenPlanartenManager::qenPlanartenManager()
     : qenBaseLayerPartManager(L"QEN_PLANARTEN_DICT", makeRecord<qenPlanartRecord>)
 {
+}
+
+const std::array<qenLayerPartLine::Field<qenPlanartRecord>, 7>& qenPlanartRecord::lineFields()
+{
+    using namespace qenLayerPartLine;
+    using R = qenPlanartRecord;
+    static const std::array<Field<R>, 7> fields{
+        textField<R, &R::getBezeichnung, &R::setBezeichnung>(),
+        textField<R, &R::getLayerkuerzel, &R::setLayerkuerzel>(),
+        Field<R>{[](const R& r, CString& t) {
+                     t.Format(L"%.2f", r.factor());
+                     return true;
+                 },
+                 [](R& r, const CString& t) { r.setFactor(toDouble(t)); }},
+        Field<R>{[](const R& r, CString& t) {
+                     t = weightName(r.lineWeight(0));
+                     return isPlainField(t);
+                 },
+                 [](R& r, const CString& t) { r.setLineWeight(0, weightFromName(t)); }},
+        Field<R>{[](const R& r, CString& t) {
+                     t = weightName(r.lineWeight(1));
+                     return isPlainField(t);
+                 },
+                 [](R& r, const CString& t) { r.setLineWeight(1, weightFromName(t)); }},
+        Field<R>{[](const R& r, CString& t) {
+                     t = weightName(r.lineWeight(2));
+                     return isPlainField(t);
+                 },
+                 [](R& r, const CString& t) { r.setLineWeight(2, weightFromName(t)); }},
+        // A true colour as red, green and blue; any other colour leaves the field empty, and an
+        // empty field leaves the colour as it is.
+        Field<R>{[](const R& r, CString& t) {
+                     if (r.m_color.isByColor())
+                         t = rgbText(r.m_color);
+                     return true;
+                 },
+                 [](R& r, const CString& t) {
+                     if (!t.IsEmpty()) {
+                         AcCmColor color;
+                         readColor(t, color);
+                         r.setColor(color);
+                     }
+                 }},
+    };
+    return fields;
+}
+
+void qenPlanartenManager::getFileHeader(CString& header, CString& prefix)
+{
+    header = L"Qentar Velmo Planarten\n";
+    prefix = L"PLA:\n";
 }
 
 qenPlanartenManager* qenPlanartenManager::instance()

@@ -2,6 +2,7 @@
 // Plan types (layer part P): a layer-part row with a factor, three line weights and a colour kept
 // for the plan type's objects, and the plan-type table.
 #include "corvex/project/qenBaseLayerPartManager.h"
+#include "corvex/project/qenLayerPartLine.h"
 #include "corvex/project/qenLayerPartsBaseRecord.h"
 
 #include <acad/AcCmColor.h>
@@ -20,6 +21,8 @@ public:
     Acad::ErrorStatus dxfOutFields(AcDbDxfFiler* filer) const override;
 
     int getCurrentVersion() const override;
+    int setDataFromString(const CString& line) override;
+    int setDataToString(CString& line) const override;
 
     // 1.0 in a new record.
     double factor() const;
@@ -33,6 +36,9 @@ public:
     void setColor(const AcCmColor& color);
 
 private:
+    // The fields of the text-file line.
+    static const std::array<qenLayerPartLine::Field<qenPlanartRecord>, 7>& lineFields();
+
     std::int32_t m_fileVersion = 0;
     double m_factor = 1.0;
     std::int32_t m_lineWeights[3] = {AcDb::kLnWtByLayer, AcDb::kLnWtByLayer, AcDb::kLnWtByLayer};
@@ -43,6 +49,8 @@ private:
 class CORVEX_API qenPlanartenManager final : public qenBaseLayerPartManager {
 public:
     static qenPlanartenManager* instance();
+
+    void getFileHeader(CString& header, CString& prefix) override;
 
 private:
     qenPlanartenManager();

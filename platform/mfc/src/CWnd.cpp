@@ -427,6 +427,21 @@ LRESULT CWnd::SendMessage(UINT message, WPARAM wParam, LPARAM lParam)
     return WindowProc(message, wParam, lParam);
 }
 
+BOOL CWnd::PostMessage(UINT message, WPARAM wParam, LPARAM lParam)
+{
+    Control* c = state();
+    if (c == nullptr)
+        return FALSE;
+    c->posted.push_back({message, wParam, lParam});
+    return TRUE;
+}
+
+std::vector<qenmfc::PostedMessage> CWnd::postedMessages() const
+{
+    const Control* c = state();
+    return c != nullptr ? c->posted : std::vector<qenmfc::PostedMessage>();
+}
+
 LRESULT CWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
 {
     switch (message) {

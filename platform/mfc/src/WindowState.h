@@ -25,6 +25,7 @@ struct Control {
     int limitText = 0;            // 0: no limit
     CWnd* bound = nullptr;        // the object bound by DDX_Control / SubclassDlgItem
     std::unique_ptr<CWnd> wrapper;  // what GetDlgItem answers when nothing is bound
+    std::vector<PostedMessage> posted;  // PostMessage's queue
 };
 
 struct WindowData {

@@ -34,6 +34,13 @@ struct DialogTemplate {
 MFC_API void registerDialogTemplate(UINT templateId, DialogTemplate dialogTemplate);
 MFC_API void unregisterDialogTemplate(UINT templateId);
 
+// A message waiting in a window's queue.
+struct PostedMessage {
+    UINT message = 0;
+    WPARAM wParam = 0;
+    LPARAM lParam = 0;
+};
+
 namespace detail {
 struct Control;
 struct WindowData;
@@ -86,6 +93,10 @@ public:
     void UnsubclassWindow() { detach(); }
 
     LRESULT SendMessage(UINT message, WPARAM wParam = 0, LPARAM lParam = 0);
+    // Queues the message for the window (FALSE without a window); the queue goes with the window.
+    BOOL PostMessage(UINT message, WPARAM wParam = 0, LPARAM lParam = 0);
+    // The queued messages in posting order (empty without a window).
+    std::vector<qenmfc::PostedMessage> postedMessages() const;
     // Runs DoDataExchange: TRUE when every exchange succeeded.
     BOOL UpdateData(BOOL saveAndValidate = TRUE);
     virtual BOOL DestroyWindow();
