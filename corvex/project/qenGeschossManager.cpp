@@ -505,6 +505,13 @@ bool qenGeschossManager::getGeschossHoehen(AcDbObjectId storeyId, qenGeschossHoe
     qenGeschossRecord* record = nullptr;
     if (acdbOpenObject(record, storeyId, AcDb::kForRead) != Acad::eOk)
         return false;
+    if (!record->hasGeschossHoehen()) {
+        // Never computed for what the record holds (a storey read from a drawing, say).
+        record->close();
+        updateGeschossHoehen(storeyId.database(), vars);
+        if (acdbOpenObject(record, storeyId, AcDb::kForRead) != Acad::eOk)
+            return false;
+    }
     levels = record->getGeschossHoehen();
     record->close();
     if (IsHalf3dDrawingMode(vars)) {

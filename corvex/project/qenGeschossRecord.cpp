@@ -100,7 +100,10 @@ void qenGeschossRecord::setGeschossHoehen(const qenGeschossHoehen& levels)
 {
     assertReadEnabled();
     m_levels = levels;
+    m_levelsComputed = true;
 }
+
+bool qenGeschossRecord::hasGeschossHoehen() const { return qenRecordField::get(*this, m_levelsComputed); }
 
 void qenGeschossRecord::setFiledValues(const FiledValues& values)
 {
@@ -140,6 +143,7 @@ Acad::ErrorStatus qenGeschossRecord::dwgInFields(AcDbDwgFiler* filer)
     }
     m_fileVersion = version;
     setFiledValues(values);
+    m_levelsComputed = false;
     return Acad::eOk;
 }
 
@@ -178,5 +182,6 @@ Acad::ErrorStatus qenGeschossRecord::dxfInFields(AcDbDxfFiler* filer)
     }
     m_fileVersion = version;
     setFiledValues(values);
+    m_levelsComputed = false;
     return Acad::eOk;
 }

@@ -44,10 +44,12 @@ public:
     int getFlag(int index) const;
     void setFlag(int index, int flag);
 
-    // The absolute levels in drawing units as last computed by the storey table (all 0 before).
-    // Setting them needs read access only: they are not part of the filed record.
+    // The absolute levels in drawing units as last computed by the storey table. Setting them
+    // needs read access only: they are not part of the filed record. They count as not computed
+    // in a new record and after every input of the record's fields.
     qenGeschossHoehen getGeschossHoehen() const;
     void setGeschossHoehen(const qenGeschossHoehen& levels);
+    bool hasGeschossHoehen() const;
 
 private:
     // The fields of the text-file line.
@@ -65,6 +67,7 @@ private:
     std::int32_t m_deckenstaerke = 0;
     std::int32_t m_flags[3] = {1, 1, 1};
     qenGeschossHoehen m_levels;
+    bool m_levelsComputed = false;
 };
 
 // The storey table lives in its own header; it is declared with its record.

@@ -208,3 +208,14 @@ TEST_F(StoreyHeightsTest, DrawingModesFollowTheDrawingTypeUntil25dIsAllowed)
     EXPECT_TRUE(Is3dDrawingMode());
     EXPECT_EQ(Geschosse::GetActualHeightOffset(), 0);
 }
+
+TEST_F(StoreyHeightsTest, StoreysReadFromADrawingComputeTheirLevelsOnFirstUse)
+{
+    const std::vector<AcDbObjectId> ids = threeStoreys();
+    const std::unique_ptr<AcDbDatabase> read = saveAndRead();
+    const AcDbObjectId upper = sameObjectIn(read.get(), ids[2]);
+    ASSERT_FALSE(upper.isNull());
+    qenGeschossHoehen h;
+    ASSERT_TRUE(storeys->getGeschossHoehen(upper, h));
+    EXPECT_EQ(levelsOf(h), (std::vector<double>{3000, 3000, 5700, 5700, 6000}));
+}
