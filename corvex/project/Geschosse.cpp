@@ -18,6 +18,17 @@ bool drawingMode(QENTARVARS* vars, int& mode)
 
 int drawingType(QENTARVARS* vars) { return vars->getInt(L"CRVX_ZEICHNUNGSTYP", eVarSaveDwg, -1); }
 
+// The drawing mode is mode (where 2.5D decides), else the drawing type is type.
+bool drawingModeIs(QENTARVARS* vars, int mode, int type)
+{
+    if (vars == nullptr)
+        return false;
+    int current = 0;
+    if (drawingMode(vars, current))
+        return current == mode;
+    return drawingType(vars) == type;
+}
+
 }  // namespace
 
 namespace Geschosse {
@@ -57,24 +68,5 @@ bool Is3dDrawingMode(QENTARVARS* vars)
     return vars != nullptr && drawingType(vars) == 2;
 }
 
-bool IsFull3dDrawingMode(QENTARVARS* vars)
-{
-    vars = varsOr(vars);
-    if (vars == nullptr)
-        return false;
-    int mode = 0;
-    if (drawingMode(vars, mode))
-        return mode == 1;
-    return drawingType(vars) == 2;
-}
-
-bool IsHalf3dDrawingMode(QENTARVARS* vars)
-{
-    vars = varsOr(vars);
-    if (vars == nullptr)
-        return false;
-    int mode = 0;
-    if (drawingMode(vars, mode))
-        return mode == 0;
-    return drawingType(vars) == 0;
-}
+bool IsFull3dDrawingMode(QENTARVARS* vars) { return drawingModeIs(varsOr(vars), 1, 2); }
+bool IsHalf3dDrawingMode(QENTARVARS* vars) { return drawingModeIs(varsOr(vars), 0, 0); }

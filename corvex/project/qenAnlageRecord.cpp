@@ -22,18 +22,8 @@ qenAnlageRecord::qenAnlageRecord() = default;
 qenAnlageRecord::~qenAnlageRecord() = default;
 
 int qenAnlageRecord::getCurrentVersion() const { return kCurrentVersion; }
-
-int qenAnlageRecord::setDataFromString(const CString& line)
-{
-    assertWriteEnabled();
-    return qenLayerPartLine::read(*this, lineFields(), line);
-}
-
-int qenAnlageRecord::setDataToString(CString& line) const
-{
-    assertReadEnabled();
-    return qenLayerPartLine::write(*this, lineFields(), line);
-}
+int qenAnlageRecord::setDataFromString(const CString& line) { return qenLayerPartLine::read(*this, lineFields(), line); }
+int qenAnlageRecord::setDataToString(CString& line) const { return qenLayerPartLine::write(*this, lineFields(), line); }
 
 Acad::ErrorStatus qenAnlageRecord::dwgOutFields(AcDbDwgFiler* filer) const
 {

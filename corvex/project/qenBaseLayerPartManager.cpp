@@ -307,7 +307,8 @@ bool qenBaseLayerPartManager::writeTextFile(const CString& path, const std::vect
     return qenStrUtil::writeStringlistToFile(path, out, kTextFileCodePage);
 }
 
-bool qenBaseLayerPartManager::collectLines(const AcDbObjectIdArray& ids, std::vector<CString>& lines)
+bool qenBaseLayerPartManager::writeTableFile(const CString& path, std::vector<CString> lines,
+                                             const AcDbObjectIdArray& ids)
 {
     CString header, prefix;
     getFileHeader(header, prefix);
@@ -329,7 +330,8 @@ bool qenBaseLayerPartManager::collectLines(const AcDbObjectIdArray& ids, std::ve
             return false;
         }
     }
-    return true;
+    lines.push_back(kEndPrefix + prefix);
+    return writeTextFile(path, lines);
 }
 
 bool qenBaseLayerPartManager::saveToFile(const CString& path, AcDbDatabase* db)
@@ -338,11 +340,7 @@ bool qenBaseLayerPartManager::saveToFile(const CString& path, AcDbDatabase* db)
         return false;
     CString header, prefix;
     getFileHeader(header, prefix);
-    std::vector<CString> lines{header, prefix};
-    if (!collectLines(getRecordIds(db), lines))
-        return false;
-    lines.push_back(kEndPrefix + prefix);
-    return writeTextFile(path, lines);
+    return writeTableFile(path, {header, prefix}, getRecordIds(db));
 }
 
 bool qenBaseLayerPartManager::loadFromFile(const CString& path, AcDbDatabase* db)
@@ -351,10 +349,26 @@ bool qenBaseLayerPartManager::loadFromFile(const CString& path, AcDbDatabase* db
         return false;
     CString header, prefix;
     getFileHeader(header, prefix);
-    const CString prefixLine = qenLayerPartLine::withoutLineEnd(prefix);
     std::vector<CString> lines;
     if (!readTextFile(path, lines))
         return false;
+    std::vector<CString> rows;
+    const bool ended = rowLines(lines, prefix, rows);
+    for (const CString& line : rows) {
+        std::unique_ptr<qenLayerPartsBaseRecord> record(newRecord());
+        if (record == nullptr || record->setDataFromString(line) == 0)
+            continue;
+        const CString key = record->getLayerkuerzel();
+        appendRec(key, record.release(), db, true);
+    }
+    return ended;
+}
+
+bool qenBaseLayerPartManager::rowLines(const std::vector<CString>& lines, const CString& prefix,
+                                       std::vector<CString>& rows)
+{
+    rows.clear();
+    const CString prefixLine = qenLayerPartLine::withoutLineEnd(prefix);
     // The first line is the header, never compared.
     std::size_t i = 1;
     while (i < lines.size() && lines[i] != prefixLine)
@@ -362,14 +376,9 @@ bool qenBaseLayerPartManager::loadFromFile(const CString& path, AcDbDatabase* db
     if (i >= lines.size())
         return false;
     for (++i; i < lines.size(); ++i) {
-        const CString& line = lines[i];
-        if (line.Left(5) == kEndPrefix)
+        if (lines[i].Left(5) == kEndPrefix)
             return true;
-        std::unique_ptr<qenLayerPartsBaseRecord> record(newRecord());
-        if (record == nullptr || record->setDataFromString(line) == 0)
-            continue;
-        const CString key = record->getLayerkuerzel();
-        appendRec(key, record.release(), db, true);
+        rows.push_back(lines[i]);
     }
     return false;
 }

@@ -100,14 +100,18 @@ protected:
     explicit qenBaseLayerPartManager(const wchar_t* dictName, RecordFactory factory = nullptr);
     ~qenBaseLayerPartManager() = default;
 
-    // The lines of the rows, in the order of ids, each with "\n"; false (a message naming the
-    // row on the command line) when a row of a table with text file produces no line.
-    bool collectLines(const AcDbObjectIdArray& ids, std::vector<CString>& lines);
+    // Writes the head lines, the lines of the rows in the order of ids and the end line. A row of
+    // a table with text file that produces no line makes it false before anything is written (a
+    // message naming the row on the command line).
+    bool writeTableFile(const CString& path, std::vector<CString> lines, const AcDbObjectIdArray& ids);
     // Writes the lines (each ended by "\n") in Windows-1252 with CR LF, replacing the file only
     // when all is written.
     static bool writeTextFile(const CString& path, const std::vector<CString>& lines);
     // All lines of a Windows-1252 text file without their line ends; false when it cannot be read.
     static bool readTextFile(const CString& path, std::vector<CString>& lines);
+    // The row lines of a text file: those after the prefix line up to the "ENDE_" line; true when
+    // the end line was reached.
+    static bool rowLines(const std::vector<CString>& lines, const CString& prefix, std::vector<CString>& rows);
     // Makes the table's dictionary exist; false without database or when it cannot be made.
     bool ensureDict(AcDbDatabase* db);
 

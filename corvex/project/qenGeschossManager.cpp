@@ -27,7 +27,6 @@ constexpr const wchar_t* kUnitVar = L"ZEICHNUNGSEINHEIT";
 constexpr const wchar_t* kGroundVar = L"ERDGESCHOSSHOEHE";
 constexpr const wchar_t* kConstructionHeightVar = L"KONSTRUKTIONSHOEHE";
 constexpr const wchar_t* kGroundLinePrefix = L"GL-DATA:";
-constexpr const wchar_t* kEndPrefix = L"ENDE_";
 constexpr double kEpsilon = 1e-10;
 // Source numbers of a building section that are imported.
 constexpr int kFirstSourceNumber = -20;
@@ -328,24 +327,16 @@ bool qenGeschossManager::loadGetFile(const CString& path, AcDbDatabase* db)
     }
     CString header, prefix;
     getFileHeader(header, prefix);
-    const CString prefixLine = qenLayerPartLine::withoutLineEnd(prefix);
-    std::size_t i = 0;
-    while (i < lines.size() && lines[i] != prefixLine)
-        ++i;
+    std::vector<CString> rows;
+    if (!rowLines(lines, prefix, rows))
+        return false;
     std::vector<std::unique_ptr<qenGeschossRecord>> read;
-    bool ended = false;
-    for (++i; i < lines.size() && !ended; ++i) {
-        if (lines[i].Left(5) == kEndPrefix) {
-            ended = true;
-            break;
-        }
+    for (const CString& row : rows) {
         auto storey = std::make_unique<qenGeschossRecord>();
         // A line that does not read, or a storey without layer key, is dropped.
-        if (storey->setDataFromString(lines[i]) != 0 && !storey->getLayerkuerzel().IsEmpty())
+        if (storey->setDataFromString(row) != 0 && !storey->getLayerkuerzel().IsEmpty())
             read.push_back(std::move(storey));
     }
-    if (!ended)
-        return false;
     if (hasGround)
         DrawingVars(db).set(kGroundVar, ground, eVarSaveDwgOrCfg);
     std::vector<qenGeschossRecord*> storeys;
@@ -458,7 +449,6 @@ bool qenGeschossManager::saveToFile(const CString& path, AcDbDatabase* db)
     getFileHeader(header, prefix);
     CString groundLine;
     groundLine.Format(L"GL-DATA:%.4f\n", DrawingVars(db).getDouble(kGroundVar, eVarSaveDwgOrCfg, 0.0));
-    std::vector<CString> lines{header, groundLine, prefix};
     AcDbObjectIdArray ids;
     const int count = getCount(db);
     for (int n = 0; n < count; ++n) {
@@ -466,10 +456,7 @@ bool qenGeschossManager::saveToFile(const CString& path, AcDbDatabase* db)
         if (!id.isNull())
             ids.append(id);
     }
-    if (!collectLines(ids, lines))
-        return false;
-    lines.push_back(kEndPrefix + prefix);
-    return writeTextFile(path, lines);
+    return writeTableFile(path, {header, groundLine, prefix}, ids);
 }
 
 void qenGeschossManager::updateGeschossHoehen(AcDbDatabase* db, QENTARVARS* vars)

@@ -25,18 +25,8 @@ qenGeschossRecord::qenGeschossRecord() = default;
 qenGeschossRecord::~qenGeschossRecord() = default;
 
 int qenGeschossRecord::getCurrentVersion() const { return kCurrentVersion; }
-
-int qenGeschossRecord::setDataFromString(const CString& line)
-{
-    assertWriteEnabled();
-    return qenLayerPartLine::read(*this, lineFields(), line);
-}
-
-int qenGeschossRecord::setDataToString(CString& line) const
-{
-    assertReadEnabled();
-    return qenLayerPartLine::write(*this, lineFields(), line);
-}
+int qenGeschossRecord::setDataFromString(const CString& line) { return qenLayerPartLine::read(*this, lineFields(), line); }
+int qenGeschossRecord::setDataToString(CString& line) const { return qenLayerPartLine::write(*this, lineFields(), line); }
 
 const std::array<qenLayerPartLine::Field<qenGeschossRecord>, 9>& qenGeschossRecord::lineFields()
 {

@@ -69,18 +69,8 @@ qenGewerkRecord::qenGewerkRecord() = default;
 qenGewerkRecord::~qenGewerkRecord() = default;
 
 int qenGewerkRecord::getCurrentVersion() const { return kCurrentVersion; }
-
-int qenGewerkRecord::setDataFromString(const CString& line)
-{
-    assertWriteEnabled();
-    return qenLayerPartLine::read(*this, lineFields(), line);
-}
-
-int qenGewerkRecord::setDataToString(CString& line) const
-{
-    assertReadEnabled();
-    return qenLayerPartLine::write(*this, lineFields(), line);
-}
+int qenGewerkRecord::setDataFromString(const CString& line) { return qenLayerPartLine::read(*this, lineFields(), line); }
+int qenGewerkRecord::setDataToString(CString& line) const { return qenLayerPartLine::write(*this, lineFields(), line); }
 
 bool qenGewerkRecord::isCmdGrpActive(const CString& name) const
 {
@@ -247,12 +237,13 @@ qenGewerkeManager* qenGewerkeManager::instance()
     return &manager;
 }
 
-const qenGewerkeManager::StringList* qenGewerkeManager::activeList(AcDbDatabase* db, ListOf list)
+const qenGewerkeManager::StringList* qenGewerkeManager::activeList(AcDbDatabase* db, ListOf list,
+                                                                   const StringList& none)
 {
     qenGewerkRecord* trade = nullptr;
     const AcDbObjectId id = getActSelection(db);
     if (id.isNull() || acdbOpenObject(trade, id, AcDb::kForRead) != Acad::eOk)
-        return nullptr;
+        return &none;
     const StringList* items = &(trade->*list)();
     trade->close();
     return items;
@@ -261,27 +252,21 @@ const qenGewerkeManager::StringList* qenGewerkeManager::activeList(AcDbDatabase*
 int qenGewerkeManager::getActDeActivatedCatalogs(const StringList*& list, AcDbDatabase* db)
 {
     static const StringList none;
-    list = activeList(db, &qenGewerkRecord::getDeActivatedCatalogs);
-    if (list == nullptr)
-        list = &none;
+    list = activeList(db, &qenGewerkRecord::getDeActivatedCatalogs, none);
     return 1;
 }
 
 int qenGewerkeManager::getActDeActivatedPartsSets(const StringList*& list, AcDbDatabase* db)
 {
     static const StringList none;
-    list = activeList(db, &qenGewerkRecord::getDeActivatedPartsSets);
-    if (list == nullptr)
-        list = &none;
+    list = activeList(db, &qenGewerkRecord::getDeActivatedPartsSets, none);
     return 1;
 }
 
 int qenGewerkeManager::getActDeActivatedMedia(const StringList*& list, AcDbDatabase* db)
 {
     static const StringList none;
-    list = activeList(db, &qenGewerkRecord::getDeActivatedMedia);
-    if (list == nullptr)
-        list = &none;
+    list = activeList(db, &qenGewerkRecord::getDeActivatedMedia, none);
     return 1;
 }
 

@@ -83,5 +83,6 @@ private:
     qenGewerkeManager();
 
     using ListOf = const StringList& (qenGewerkRecord::*)() const;
-    const StringList* activeList(AcDbDatabase* db, ListOf list);
+    // That list of the active trade, else none.
+    const StringList* activeList(AcDbDatabase* db, ListOf list, const StringList& none);
 };

@@ -24,18 +24,8 @@ qenKomponenteRecord::qenKomponenteRecord() { m_color.setColorIndex(7); }
 qenKomponenteRecord::~qenKomponenteRecord() = default;
 
 int qenKomponenteRecord::getCurrentVersion() const { return kCurrentVersion; }
-
-int qenKomponenteRecord::setDataFromString(const CString& line)
-{
-    assertWriteEnabled();
-    return qenLayerPartLine::read(*this, lineFields(), line);
-}
-
-int qenKomponenteRecord::setDataToString(CString& line) const
-{
-    assertReadEnabled();
-    return qenLayerPartLine::write(*this, lineFields(), line);
-}
+int qenKomponenteRecord::setDataFromString(const CString& line) { return qenLayerPartLine::read(*this, lineFields(), line); }
+int qenKomponenteRecord::setDataToString(CString& line) const { return qenLayerPartLine::write(*this, lineFields(), line); }
 
 AcCmColor qenKomponenteRecord::color() const { return qenRecordField::get(*this, m_color); }
 void qenKomponenteRecord::setColor(const AcCmColor& color) { qenRecordField::set(*this, m_color, color); }
@@ -118,13 +108,7 @@ const std::array<qenLayerPartLine::Field<qenKomponenteRecord>, 4>& qenKomponente
                      t = rgbText(r.m_color);
                      return true;
                  },
-                 [](R& r, const CString& t) {
-                     AcCmColor color;
-                     color.setColorIndex(0);
-                     if (!t.IsEmpty())
-                         readColor(t, color);
-                     r.m_color = color;
-                 }},
+                 [](R& r, const CString& t) { r.m_color = colorOrIndex0(t); }},
         weightField<R, &R::lineWeight, &R::setLineWeight>(),
     };
     return fields;

@@ -97,6 +97,15 @@ void readColor(const CString& text, AcCmColor& color)
                  static_cast<std::uint8_t>(parts[2]));
 }
 
+AcCmColor colorOrIndex0(const CString& text)
+{
+    AcCmColor color;
+    color.setColorIndex(0);
+    if (!text.IsEmpty())
+        readColor(text, color);
+    return color;
+}
+
 CString weightName(AcDb::LineWeight weight)
 {
     return qenLineWeightUtil::getWeightName(weight);

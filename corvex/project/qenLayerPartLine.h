@@ -42,6 +42,8 @@ double toDouble(const CString& text);
 CString rgbText(const AcCmColor& color);
 // A field with "," sets the true colour of its three decimal pieces, any other the colour index.
 void readColor(const CString& text, AcCmColor& color);
+// The same, an empty field giving colour index 0.
+AcCmColor colorOrIndex0(const CString& text);
 
 CString weightName(AcDb::LineWeight weight);
 AcDb::LineWeight weightFromName(const CString& text);
@@ -83,6 +85,7 @@ constexpr Field<R> weightField()
 template <class R, std::size_t N>
 int write(const R& record, const std::array<Field<R>, N>& fields, CString& line)
 {
+    record.assertReadEnabled();
     line.Empty();
     CString text;
     for (std::size_t i = 0; i < N; ++i) {
@@ -103,6 +106,7 @@ int write(const R& record, const std::array<Field<R>, N>& fields, CString& line)
 template <class R, std::size_t N>
 int read(R& record, const std::array<Field<R>, N>& fields, const CString& line)
 {
+    record.assertWriteEnabled();
     const std::vector<CString> texts = split(line);
     if (texts.size() != N)
         return 0;

@@ -27,18 +27,8 @@ qenMediumRecord::qenMediumRecord() { m_color.setColorIndex(7); }
 qenMediumRecord::~qenMediumRecord() = default;
 
 int qenMediumRecord::getCurrentVersion() const { return kCurrentVersion; }
-
-int qenMediumRecord::setDataFromString(const CString& line)
-{
-    assertWriteEnabled();
-    return qenLayerPartLine::read(*this, lineFields(), line);
-}
-
-int qenMediumRecord::setDataToString(CString& line) const
-{
-    assertReadEnabled();
-    return qenLayerPartLine::write(*this, lineFields(), line);
-}
+int qenMediumRecord::setDataFromString(const CString& line) { return qenLayerPartLine::read(*this, lineFields(), line); }
+int qenMediumRecord::setDataToString(CString& line) const { return qenLayerPartLine::write(*this, lineFields(), line); }
 
 CString qenMediumRecord::text1() const { return qenRecordField::get(*this, m_text1); }
 void qenMediumRecord::setText1(const CString& value) { qenRecordField::set(*this, m_text1, value); }
@@ -168,13 +158,7 @@ const std::array<qenLayerPartLine::Field<qenMediumRecord>, 9>& qenMediumRecord::
                          t.Format(L"%d", static_cast<int>(r.m_color.colorIndex()));
                      return true;
                  },
-                 [](R& r, const CString& t) {
-                     AcCmColor color;
-                     color.setColorIndex(0);
-                     if (!t.IsEmpty())
-                         readColor(t, color);
-                     r.m_color = color;
-                 }},
+                 [](R& r, const CString& t) { r.m_color = colorOrIndex0(t); }},
         textField<R, &R::linetypeName, &R::setLinetypeName>(),
         weightField<R, &R::lineWeight, &R::setLineWeight>(),
         intField<R, &R::number, &R::setNumber>(),

@@ -27,18 +27,8 @@ qenPlanartRecord::qenPlanartRecord() { m_color.setByBlock(); }
 qenPlanartRecord::~qenPlanartRecord() = default;
 
 int qenPlanartRecord::getCurrentVersion() const { return kCurrentVersion; }
-
-int qenPlanartRecord::setDataFromString(const CString& line)
-{
-    assertWriteEnabled();
-    return qenLayerPartLine::read(*this, lineFields(), line);
-}
-
-int qenPlanartRecord::setDataToString(CString& line) const
-{
-    assertReadEnabled();
-    return qenLayerPartLine::write(*this, lineFields(), line);
-}
+int qenPlanartRecord::setDataFromString(const CString& line) { return qenLayerPartLine::read(*this, lineFields(), line); }
+int qenPlanartRecord::setDataToString(CString& line) const { return qenLayerPartLine::write(*this, lineFields(), line); }
 
 double qenPlanartRecord::factor() const { return qenRecordField::get(*this, m_factor); }
 void qenPlanartRecord::setFactor(double factor) { qenRecordField::set(*this, m_factor, factor); }

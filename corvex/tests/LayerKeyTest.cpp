@@ -32,13 +32,6 @@ struct DecomposeCase {
     const wchar_t* planType;
 };
 
-AcCmColor indexColor(int index)
-{
-    AcCmColor color;
-    color.setColorIndex(static_cast<std::int16_t>(index));
-    return color;
-}
-
 }  // namespace
 
 TEST_F(LayerKeyTest, ComposingFillsCutsAndTrimsThePartsOfTheLayerKey)

@@ -10,20 +10,6 @@ namespace {
 
 using LayerPartLineTest = LayerPartTest;
 
-AcCmColor indexColor(int index)
-{
-    AcCmColor color;
-    color.setColorIndex(static_cast<std::int16_t>(index));
-    return color;
-}
-
-AcCmColor trueColor(int r, int g, int b)
-{
-    AcCmColor color;
-    color.setRGB(static_cast<std::uint8_t>(r), static_cast<std::uint8_t>(g), static_cast<std::uint8_t>(b));
-    return color;
-}
-
 struct LineCase {
     const char* name;
     std::function<qenLayerPartsBaseRecord*()> make;

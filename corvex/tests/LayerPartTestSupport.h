@@ -15,6 +15,20 @@
 #include "corvex/project/qenPlanartRecord.h"
 #include "halvik/QENTARVARS.h"
 
+inline AcCmColor indexColor(int index)
+{
+    AcCmColor color;
+    color.setColorIndex(static_cast<std::int16_t>(index));
+    return color;
+}
+
+inline AcCmColor trueColor(int r, int g, int b)
+{
+    AcCmColor color;
+    color.setRGB(static_cast<std::uint8_t>(r), static_cast<std::uint8_t>(g), static_cast<std::uint8_t>(b));
+    return color;
+}
+
 class LayerPartTest : public CorvexDocumentTest {
 protected:
     void SetUp() override
