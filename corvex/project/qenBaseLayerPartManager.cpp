@@ -10,6 +10,7 @@
 #include <mfc/CDialog.h>
 #include <mfc/CStdioFile.h>
 #include <mfc/CStringArray.h>
+#include <win/CodePage.h>
 
 #include <memory>
 
@@ -19,6 +20,13 @@ constexpr UINT kTextFileCodePage = 1252;
 // The message that tells a table dialog to refresh.
 constexpr UINT kUpdateMessage = WM_USER + 1001;
 constexpr const wchar_t* kEndPrefix = L"ENDE_";
+
+// Every character of the text has its own byte in the file's code page.
+bool fitsCodePage(const CString& text)
+{
+    const std::wstring_view wide(text.GetString(), static_cast<std::size_t>(text.GetLength()));
+    return qenwin::codePageToWide(qenwin::wideToCodePage(wide, kTextFileCodePage), kTextFileCodePage) == wide;
+}
 
 }  // namespace
 
@@ -321,11 +329,11 @@ bool qenBaseLayerPartManager::writeTableFile(const CString& path, std::vector<CS
         const int produced = record->setDataToString(line);
         const CString designation = record->getBezeichnung();
         record->close();
-        if (produced != 0) {
+        if (produced != 0 && fitsCodePage(line)) {
             lines.push_back(line);
         } else if (hasTextFile) {
             acutPrintf(L"\n%s: row \"%s\" (%s) cannot be written to the text file: a field holds \":\", "
-                       L"\"|\" or a line break.",
+                       L"\"|\", a line break or a character outside Windows-1252.",
                        m_dictName.GetString(), getDictkuerzel(ids[i]).GetString(), designation.GetString());
             return false;
         }

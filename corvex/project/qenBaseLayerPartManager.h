@@ -7,7 +7,8 @@
 // Text file of a table (Windows-1252, CR LF): the header line, the record prefix, one line per
 // row (the row's setDataToString), "ENDE_" followed by the prefix. Rows read from a file are
 // stored under their layer key, replacing a row of that key. A file is replaced only when it was
-// written whole; a row that cannot be written as a line leaves the file untouched.
+// written whole; a row that cannot be written as a line (or holds a character the code page
+// lacks) leaves the file untouched.
 #include "corvex/framework/CorvexExport.h"
 
 #include <acad/AcDb.h>

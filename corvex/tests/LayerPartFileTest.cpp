@@ -113,6 +113,9 @@ TEST_F(LayerPartFileTest, RowThatCannotStandInALineLeavesTheFileUntouched)
         {"trades.txt",
          [&] { addRow<qenGewerkRecord>(trades, L"T1", L"T1", [](auto& r) { r.setCatalogActive(L"a|b", false); }); },
          trades, L"T1"},
+        {"plants.txt",
+         [&] { addRow<qenAnlageRecord>(plants, L"P2", L"P2", [](auto& r) { r.setBezeichnung(L"Ωmega"); }); },
+         plants, L"P2"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file);
@@ -121,6 +124,7 @@ TEST_F(LayerPartFileTest, RowThatCannotStandInALineLeavesTheFileUntouched)
         EXPECT_FALSE(c.manager->saveToFile(pathOf(c.file), db));
         EXPECT_EQ(qentest::readFile(qentest::testPath(c.file)), "old");
         EXPECT_NE(qenacad::commandLine().text().find(c.named), std::wstring::npos) << qenacad::commandLine().text();
+        EXPECT_TRUE(c.manager->removeRec(c.named, db));  // one refused row at a time
     }
 }
 
