@@ -187,4 +187,11 @@ TEST_F(StoreyTableTest, AppendUpdatesAStoreyOfTheKeyWithTheGivenNumber)
     EXPECT_EQ(storeys->appendRec(L"00", update, 4, db), id);
     EXPECT_EQ(table(), (std::vector<std::wstring>{L"00=4:UG:-2500"}));
     EXPECT_TRUE(storeys->appendRec(L"01", new qenGeschossRecord(), 1, nullptr).isNull());
+
+    // A storey of the table passed under another key is copied whole into that key's storey.
+    const AcDbObjectId other = addStorey(L"01", 1, L"EG", 3000);
+    qenGeschossRecord* source = nullptr;
+    ASSERT_EQ(acdbOpenObject(source, id, AcDb::kForRead), Acad::eOk);
+    EXPECT_EQ(storeys->appendRec(L"01", source, 2, db), other);
+    EXPECT_EQ(table(), (std::vector<std::wstring>{L"00=4:UG:-2500", L"01=2:UG:-2500"}));
 }
