@@ -1,3 +1,4 @@
+// The height operations of the storey table.
 #include "corvex/project/qenGeschossManager.h"
 
 #include "corvex/framework/CorvexDbData.h"
@@ -14,8 +15,6 @@
 #include <algorithm>
 #include <cmath>
 #include <vector>
-
-// The height operations of the storey table.
 
 namespace {
 
@@ -34,8 +33,6 @@ struct Storey {
     int ukhb = 0;
     int okabh = 0;
     int slab = 0;
-    CString designation;
-    CString layerKey;
 
     int magnitude() const { return std::abs(height); }
 };
@@ -50,8 +47,7 @@ std::vector<Storey> storeysOf(qenGeschossManager& manager, AcDbDatabase* db)
         if (acdbOpenObject(record, ids[i], AcDb::kForRead) != Acad::eOk)
             continue;
         storeys.push_back({ids[i], record->getNummer(), record->getHoehe(), record->getUkhbOffset(),
-                           record->getOkabhTiefe(), record->getDeckenstaerke(), record->getBezeichnung(),
-                           record->getLayerkuerzel()});
+                           record->getOkabhTiefe(), record->getDeckenstaerke()});
         record->close();
     }
     std::stable_sort(storeys.begin(), storeys.end(),
