@@ -11,9 +11,11 @@
 #include <halcore/CNode.h>
 #include <halcore/TreeItems.h>
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 #include <memory>
+#include <utility>
 
 namespace {
 
@@ -346,12 +348,20 @@ bool qenGeschossManager::saveToFile(const CString& path, AcDbDatabase* db)
     getFileHeader(header, prefix);
     CString groundLine;
     groundLine.Format(L"GL-DATA:%.4f\n", qenDrawingVars(db).getDouble(kGroundVar, eVarSaveDwgOrCfg, 0.0));
-    AcDbObjectIdArray ids;
-    const int count = getCount(db);
-    for (int n = 0; n < count; ++n) {
-        const AcDbObjectId id = getAtNummer(n, db);
-        if (!id.isNull())
-            ids.append(id);
+    // Every storey in number order (table order among equal numbers), gaps or not.
+    std::vector<std::pair<int, AcDbObjectId>> numbered;
+    const AcDbObjectIdArray all = getRecordIds(db);
+    for (int i = 0; i < all.length(); ++i) {
+        qenGeschossRecord* storey = nullptr;
+        if (acdbOpenObject(storey, all[i], AcDb::kForRead) != Acad::eOk)
+            continue;
+        numbered.emplace_back(storey->getNummer(), all[i]);
+        storey->close();
     }
+    std::stable_sort(numbered.begin(), numbered.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    AcDbObjectIdArray ids;
+    for (const auto& [number, id] : numbered)
+        ids.append(id);
     return writeTableFile(path, {header, groundLine, prefix}, ids);
 }

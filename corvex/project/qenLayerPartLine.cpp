@@ -2,6 +2,7 @@
 
 #include "halvik/qenLineWeightUtil.h"
 
+#include <algorithm>
 #include <cwchar>
 
 namespace qenLayerPartLine {
@@ -93,6 +94,8 @@ void readColor(const CString& text, AcCmColor& color)
         part = start <= text.GetLength() ? toInt(text.Mid(start, end - start)) : 0;
         start = end + 1;
     }
+    for (int& part : parts)
+        part = std::clamp(part, 0, 255);
     color.setRGB(static_cast<std::uint8_t>(parts[0]), static_cast<std::uint8_t>(parts[1]),
                  static_cast<std::uint8_t>(parts[2]));
 }

@@ -124,6 +124,10 @@ TEST_F(LayerPartLineTest, ColourFieldsFollowTheirKind)
     EXPECT_TRUE(component.color().isByColor());
     EXPECT_EQ(component.color().red(), 255);
     EXPECT_EQ(component.color().green(), 0);
+    ASSERT_NE(component.setDataFromString(L"Rohr:RO:300,-4,7:VonLayer"), 0);
+    EXPECT_EQ(component.color().red(), 255);
+    EXPECT_EQ(component.color().green(), 0);
+    EXPECT_EQ(component.color().blue(), 7);
     ASSERT_NE(component.setDataFromString(L"Rohr:RO::VonLayer"), 0);
     // Colour index 0, which the host holds as by block.
     EXPECT_FALSE(component.color().isByColor());

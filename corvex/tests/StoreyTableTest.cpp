@@ -93,7 +93,7 @@ TEST_F(StoreyTableTest, StoreyFileGivesKeysByPositionAndTheGroundHeight)
 TEST_F(StoreyTableTest, SavingFollowsTheNumbersNotTheKeys)
 {
     addStorey(L"B", 0, L"UG", -2500);
-    addStorey(L"A", 1, L"EG", 3000);
+    addStorey(L"A", 5, L"EG", 3000);  // a gap in the numbers loses no storey
     ASSERT_TRUE(storeys->saveToFile(pathOf("s.get"), db));
     EXPECT_EQ(qentest::readFile(qentest::testPath("s.get")),
               "Qentar Velmo Geschosstabelle\r\nGL-DATA:0.0000\r\nGE:\r\n"
