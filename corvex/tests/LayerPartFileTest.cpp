@@ -54,6 +54,10 @@ TEST_F(LayerPartFileTest, EmptyPlantTableSavesTheFrameAndLoadsBackEmpty)
     EXPECT_FALSE(plants->loadFromFile(pathOf("noprefix.txt"), db));
     EXPECT_EQ(plants->getCount(db), 0);
     EXPECT_FALSE(plants->loadFromFile(pathOf("missing.txt"), db));
+    // A file where a folder should be.
+    EXPECT_FALSE(plants->saveToFile(CString((qentest::testDir() / "plants.txt" / "inner.txt").wstring().c_str()), db));
+    EXPECT_FALSE(plants->saveToFile(path, nullptr));
+    EXPECT_FALSE(plants->loadFromFile(path, nullptr));
 }
 
 TEST_F(LayerPartFileTest, RowsAreWindows1252AndLoadUnderTheirLayerKey)
