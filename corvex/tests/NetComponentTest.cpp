@@ -5,11 +5,13 @@
 #include "NetComponentTestFixture.h"
 
 #include "corvex/attributes/qenCadAttDef.h"
+#include "corvex/framework/CorvexDbData.h"
 #include "corvex/framework/qenPartsSetChangeOptions.h"
 #include "corvex/project/qenBauteildaten.h"
 
 #include "halvik/QENTARVARS.h"
 
+#include <acad/AcDbBlockReference.h>
 #include <acad/AcDbDwgMemoryFiler.h>
 #include <acad/AcDbDxfMemoryFiler.h>
 #include <acad/AcDbExtents.h>
@@ -503,4 +505,67 @@ TEST_F(NetComponentTest, ExtentsComeFromTheDetailedBody)
     ASSERT_EQ(component.getGeomExtents(extents), Acad::eOk);
     EXPECT_TRUE(extents.minPoint().isEqualTo(AcGePoint3d(-10, -10, 0)));
     EXPECT_TRUE(extents.maxPoint().isEqualTo(AcGePoint3d(10, 10, 0)));
+}
+
+TEST_F(NetComponentTest, ADamagedRecordKeepsTheEndsItHad)
+{
+    // Cut the record after the ends: the transform is missing.
+    AcDbDwgMemoryFiler cut(AcDb::kCopyFiler);
+    {
+        MediumRecordHead head;
+        head.dwgOutFields(&cut);
+        cut.writeInt32(2);
+        for (int i = 0; i < 4; ++i)
+            cut.writeDouble(0.0);
+        cut.writeInt32(1);
+        cut.writeInt32(-1);
+        cut.writeInt32(1);
+        QenAnschluss end;
+        end.writeDwgFields(&cut);
+        cut.rewind();
+    }
+    std::unique_ptr<qenDbNetComponent> component(straight(100.0));
+    EXPECT_NE(component->dwgInFields(&cut), Acad::eOk);
+    EXPECT_EQ(component->getAnschlussCount(false), 2);
+    EXPECT_TRUE(component->endpoint().isEqualTo(AcGePoint3d(100, 0, 0)));
+}
+
+TEST_F(NetComponentTest, ExplodeGivesReferencesOfTheShownBlocksOrTheirEntities)
+{
+    const AcDbObjectId detailed = addBlock(L"DETAIL", {circle(10.0)});
+    const AcDbObjectId inner = addBlock(L"INNER", {circle(2.0), circle(3.0)});
+    auto* created = new qenDbNetComponent();
+    created->setMainData(detailed, {}, {}, inner, {});
+    created->setColorIndex(3);
+    created->transformBy(AcGeMatrix3d::translation(AcGeVector3d(0, 50, 0)));
+    const AcDbObjectId id = addToModelSpace(created);
+    AcDbObjectPointer<qenDbNetComponent> component(id, AcDb::kForRead);
+
+    AcDbVoidPtrArray parts;
+    ASSERT_EQ(component->explode(parts), Acad::eOk);
+    ASSERT_EQ(parts.length(), 2);  // body and manufacturer detail
+    for (void* part : parts) {
+        auto* reference = AcDbBlockReference::cast(static_cast<AcDbEntity*>(part));
+        ASSERT_NE(reference, nullptr);
+        EXPECT_TRUE(reference->position().isEqualTo(AcGePoint3d(0, 50, 0)));
+        EXPECT_EQ(reference->colorIndex(), 3);
+        delete reference;
+    }
+
+    CorvexDbData::instance(db)->setHlrCommandStarted();
+    AcDbVoidPtrArray copies;
+    ASSERT_EQ(component->explode(copies), Acad::eOk);
+    CorvexDbData::instance(db)->setHlrCommandEnded();
+    ASSERT_EQ(copies.length(), 3);
+    for (void* part : copies) {
+        auto* copy = AcDbCircle::cast(static_cast<AcDbEntity*>(part));
+        ASSERT_NE(copy, nullptr);
+        EXPECT_TRUE(copy->center().isEqualTo(AcGePoint3d(0, 50, 0)));
+        delete copy;
+    }
+
+    // Without representations of the class: 431.
+    QenDispRepMgr::instance()->unregisterAllViews(qenDbNetComponent::desc());
+    AcDbVoidPtrArray none;
+    EXPECT_EQ(component->explode(none), Acad::eNotHandled);
 }
