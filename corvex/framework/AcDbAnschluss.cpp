@@ -14,7 +14,6 @@
 #include <acad/AcDbSymbolTable.h>
 #include <acad/AcGeMatrix3d.h>
 #include <acad/AcGiViewportDraw.h>
-#include <halcore/CQenSubStr.h>
 
 #include <array>
 #include <cstdint>
@@ -50,24 +49,6 @@ AcDbObjectId workingModelSpaceId()
         id.setNull();
     table->close();
     return id;
-}
-
-int screwCountOf(const CString& keyValues, int current)
-{
-    CQenSubStr items;
-    items.GetInit(keyValues, L':');
-    CString item;
-    while (items.Get(item)) {
-        if (item == L"SCREWCOUNT") {
-            int count = 0;
-            if (items.Get(count))
-                current = count;
-        } else {
-            CString ignored;
-            items.Get(ignored);
-        }
-    }
-    return current;
 }
 
 }  // namespace
@@ -209,7 +190,7 @@ Acad::ErrorStatus AcDbAnschluss::dwgInFields(AcDbDwgFiler* filer)
     setHoehe(hoehe);
     setPn(pn);
     setMinPn(minPn);
-    setScrewCount(screwCountOf(CString(keyValues), getScrewCount()));
+    setScrewCount(screwCountFromKeyValues(CString(keyValues), getScrewCount()));
     setVerwendung(CString(usage));
     setBerechnungsTyp(CString(berechnungsTyp));
     setSwpNr(swpNr);
