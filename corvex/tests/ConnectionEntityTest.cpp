@@ -137,6 +137,11 @@ TEST_F(ConnectionEntityTest, TheToggledSwitchHidesEveryEntityUntilOneMoreIsMade)
     EXPECT_TRUE(AcDbAnschluss::isVisibleFlag());
     drawEntity(id);
     EXPECT_EQ(recording.primitives(AcGiRecordedPrimitive::kPolyline).size(), 3u);
+
+    // Reading a drawing that holds one switches it on too.
+    AcDbAnschluss::toggleVisibleFlag();
+    const std::unique_ptr<AcDbDatabase> read = saveAndRead();
+    EXPECT_TRUE(AcDbAnschluss::isVisibleFlag());
 }
 
 TEST_F(ConnectionEntityTest, EveryFieldSurvivesSaveAndRead)

@@ -281,3 +281,55 @@ TEST_F(NetComponentDispRepTest, TheBodyOffersSnapPointsOnlyWhileCtrlIsHeld)
     ASSERT_EQ(points.length(), 1);
     EXPECT_TRUE(points[0].isEqualTo(AcGePoint3d(5, 6, 0)));
 }
+
+TEST_F(NetComponentDispRepTest, SmallDimensionsDrawAsSingleLines)
+{
+    changeViewportConfiguration([](qenVpDispCfg& cfg) {
+        cfg.setBauteilDisplayMode(eBauteilDetailliert);
+        cfg.set1StrichFuerKleineDimensionen(1);
+        cfg.setMaxMMFuerEinStrich(150);
+    });
+    const AcDbObjectId id = addComponent(simplified, singleLine, insulation);  // DN 100
+    qenDbNetComponentBodyDispRep body;
+    ASSERT_TRUE(drawWith(body, id));
+    EXPECT_EQ(circleRadii(recording), std::vector<double>{1.0});
+    qenDbNetComponentInsulationDispRep iso;
+    ASSERT_TRUE(drawWith(iso, id));
+    EXPECT_TRUE(recording.primitives().empty());
+
+    changeViewportConfiguration([](qenVpDispCfg& cfg) { cfg.setMaxMMFuerEinStrich(100); });
+    ASSERT_TRUE(drawWith(body, id));
+    EXPECT_EQ(circleRadii(recording), std::vector<double>{10.0});
+}
+
+TEST_F(NetComponentDispRepTest, PlottedShadedBodiesTakeTheLayerColourEntityByEntity)
+{
+    const AcDbObjectId layer = addLayer(L"VALVES");
+    {
+        AcDbObjectPointer<AcDbLayerTableRecord> record(layer, AcDb::kForWrite);
+        AcCmColor color;
+        color.setColorIndex(4);
+        record->setColor(color);
+    }
+    auto* byBlock = circle(7.0);
+    byBlock->setColorIndex(0);
+    auto* own = circle(8.0);
+    own->setColorIndex(5);
+    const AcDbObjectId body = addBlock(L"PLOTTED", {byBlock, own});
+    auto* component = straight();
+    component->setMainData(body, {}, {}, {}, {});
+    component->setLayer(layer);
+    component->setColorIndex(256);
+    const AcDbObjectId id = addToModelSpace(component);
+
+    qenDbNetComponentBodyDispRep rep;
+    recording.setRegenType(kAcGiHideOrShadeCommand);
+    recording.setPlotGeneration(true);
+    ASSERT_TRUE(drawWith(rep, id));
+    const auto circles = recording.primitives(AcGiRecordedPrimitive::kCircle);
+    ASSERT_EQ(circles.size(), 2u);
+    EXPECT_EQ(circles[0]->traits.colorIndex(), 4);  // by block: the component's layer colour
+    EXPECT_EQ(circles[1]->traits.colorIndex(), 5);
+    // The entities were drawn one by one, not as the block.
+    EXPECT_EQ(recording.primitives(AcGiRecordedPrimitive::kDraw).size(), 2u);
+}

@@ -382,6 +382,9 @@ TEST_F(NetComponentTest, BillOfMaterialsWithoutAndWithProductData)
         EXPECT_EQ(data->getArtikelnummer(), CString(L"A-1"));
         EXPECT_DOUBLE_EQ(data->getGewicht(), 3.5);
     }
+    qenBauteildaten insulation;
+    insulation.setHeadData(5, 6, 7, L"Iso");
+    open->setInsulation(AcDbObjectId::kNull, &insulation);
     const CString tree = productDataOf(
         L"ProductData {\n    Menge=2\n    Mengeneinheit=m\n    Artikelnummer=PD-7\n    Kurztext=Pumpe\n"
         L"    Accessories {\n        Accessory {\n            HstName=Acme\n            Menge=4\n        }\n"
@@ -397,9 +400,11 @@ TEST_F(NetComponentTest, BillOfMaterialsWithoutAndWithProductData)
     std::vector<qenBauteildaten*> all;
     qenBauteildaten* root = data.get();
     root->getBauteilDatenWithChilds(all);
-    ASSERT_EQ(all.size(), 3u);
-    std::unique_ptr<qenBauteildaten> first(all[1]);
-    std::unique_ptr<qenBauteildaten> second(all[2]);
+    ASSERT_EQ(all.size(), 4u);
+    std::unique_ptr<qenBauteildaten> iso(all[1]);
+    std::unique_ptr<qenBauteildaten> first(all[2]);
+    std::unique_ptr<qenBauteildaten> second(all[3]);
+    EXPECT_EQ(iso->getHersteller(), CString(L"Iso"));  // the insulation comes first
     EXPECT_EQ(first->getBt(), 100000);
     EXPECT_EQ(first->getHersteller(), CString(L"Acme"));
     EXPECT_DOUBLE_EQ(first->getStlMenge(), 4.0);
@@ -528,6 +533,36 @@ TEST_F(NetComponentTest, ADamagedRecordKeepsTheEndsItHad)
     EXPECT_NE(component->dwgInFields(&cut), Acad::eOk);
     EXPECT_EQ(component->getAnschlussCount(false), 2);
     EXPECT_TRUE(component->endpoint().isEqualTo(AcGePoint3d(100, 0, 0)));
+
+    // A negative end count is refused.
+    AcDbDwgMemoryFiler negative(AcDb::kCopyFiler);
+    MediumRecordHead head;
+    head.dwgOutFields(&negative);
+    negative.writeInt32(2);
+    for (int i = 0; i < 4; ++i)
+        negative.writeDouble(0.0);
+    negative.writeInt32(1);
+    negative.writeInt32(-1);
+    negative.writeInt32(-5);
+    negative.rewind();
+    EXPECT_EQ(component->dwgInFields(&negative), Acad::eInvalidInput);
+    EXPECT_EQ(component->getAnschlussCount(false), 2);
+}
+
+TEST_F(NetComponentTest, TheSingleLineSymbolRunsFromEndZeroToEndOneInTheViewPlane)
+{
+    std::unique_ptr<qenDbNetComponent> component(straight(10.0));
+    AcGeMatrix3d matrix;
+    ASSERT_EQ(component->getEinstrichTransformation(AcGeVector3d::kZAxis, matrix), 1);
+    EXPECT_TRUE((matrix * AcGePoint3d::kOrigin).isEqualTo(AcGePoint3d::kOrigin));
+    EXPECT_TRUE((matrix * AcGePoint3d(0, 1, 0)).isEqualTo(AcGePoint3d(10, 0, 0)));
+    EXPECT_TRUE((matrix * AcGePoint3d(1, 0, 0)).isEqualTo(AcGePoint3d(0, -10, 0)));
+
+    std::unique_ptr<qenDbNetComponent> one(componentWithEnds({{AcGePoint3d(1, 2, 3), AcGeVector3d::kXAxis}}));
+    ASSERT_EQ(one->getEinstrichTransformation(AcGeVector3d::kZAxis, matrix), 1);
+    AcGeMatrix3d graphics;
+    one->getCurGraphicsTransformation(graphics);
+    EXPECT_TRUE(matrix.isEqualTo(graphics));
 }
 
 TEST_F(NetComponentTest, ExplodeGivesReferencesOfTheShownBlocksOrTheirEntities)
@@ -563,6 +598,28 @@ TEST_F(NetComponentTest, ExplodeGivesReferencesOfTheShownBlocksOrTheirEntities)
         EXPECT_TRUE(copy->center().isEqualTo(AcGePoint3d(0, 50, 0)));
         delete copy;
     }
+
+    // Single line with a symbol: only the body view, as the symbol.
+    const AcDbObjectId symbol = addBlock(L"SYMBOL", {circle(1.0)});
+    {
+        component.close();
+        AcDbObjectPointer<qenDbNetComponent> writable(id, AcDb::kForWrite);
+        writable->setMainData(detailed, {}, symbol, inner, {});
+    }
+    {
+        qenVpDispCfg* cfg = qenDispCfgManager::getVpDispCfg(db, viewport, AcDb::kForWrite);
+        ASSERT_NE(cfg, nullptr);
+        cfg->setBauteilDisplayMode(eBauteilEinStrich);
+        cfg->close();
+    }
+    component.open(id, AcDb::kForRead);
+    AcDbVoidPtrArray single;
+    ASSERT_EQ(component->explode(single), Acad::eOk);
+    ASSERT_EQ(single.length(), 1);
+    auto* reference = AcDbBlockReference::cast(static_cast<AcDbEntity*>(single[0]));
+    ASSERT_NE(reference, nullptr);
+    EXPECT_EQ(reference->blockTableRecord(), symbol);
+    delete reference;
 
     // Without representations of the class: 431.
     QenDispRepMgr::instance()->unregisterAllViews(qenDbNetComponent::desc());
