@@ -5,6 +5,7 @@
 
 #include <acad/AcDbDwgMemoryFiler.h>
 #include <acad/AcGiRecording.h>
+#include <acad/AcHostRelease.h>
 #include <win/UiService.h>
 
 #include <cmath>
@@ -332,4 +333,47 @@ TEST_F(NetComponentDispRepTest, PlottedShadedBodiesTakeTheLayerColourEntityByEnt
     EXPECT_EQ(circles[1]->traits.colorIndex(), 5);
     // The entities were drawn one by one, not as the block.
     EXPECT_EQ(recording.primitives(AcGiRecordedPrimitive::kDraw).size(), 2u);
+}
+
+TEST(NetComponentRegistration, ClassesCarryTheirNamesVersionsAndParents)
+{
+    registerNetComponentClasses();
+    struct Case {
+        AcRxClass* cls;
+        const wchar_t* parent;
+        const wchar_t* dxfName;
+    };
+    const Case cases[] = {
+        {qenDbNetComponent::desc(), L"qenDbMediumObject", L"QENDBNETCOMPONENT"},
+        {qenDbNetComponent1StrichDispRep::desc(), L"QenDbDispRep", L"qenDbNetComponent1StrichDispRep"},
+        {qenDbNetComponentAxisDispRep::desc(), L"QenDbDispRep", L"QENDBNETCOMPONENTAXISDISPREP"},
+        {qenDbNetComponentBezugDispRep::desc(), L"QenDbDispRep", L"QENDBNETCOMPONENTBEZUGDISPREP"},
+        {qenDbNetComponentBodyDispRep::desc(), L"QenDbDispRep", L"QENDBNETCOMPONENTBODYDISPREP"},
+        {qenDbNetComponentInsulationDispRep::desc(), L"QenDbDispRep", L"QEN_BOGENINSULATION_DISPREP"},
+        {qenDbNetComponentManuDetailDispRep::desc(), L"QenDbDispRep", L"QENDBNETCOMPONENTINNERDISPREP"},
+        {QenAnschlussDispRep::desc(), L"QenDbDispRep", L"QENANSCHLUSSDISPREP"},
+    };
+    for (const Case& c : cases) {
+        ASSERT_NE(c.cls, nullptr);
+        EXPECT_EQ(std::wstring(c.cls->parentName()), c.parent) << c.cls->name();
+        EXPECT_EQ(std::wstring(c.cls->dxfName()), c.dxfName);
+        int dwg = 0, maintenance = -1;
+        c.cls->getClassVersion(dwg, maintenance);
+        EXPECT_EQ(dwg, 25);
+        EXPECT_EQ(maintenance, 0);
+        EXPECT_EQ(c.cls->proxyFlags(), 1);
+        const std::unique_ptr<AcRxObject> made(c.cls->create());
+        ASSERT_NE(made, nullptr);
+        EXPECT_EQ(made->isA(), c.cls);
+    }
+
+    AcRxClass* anschluss = AcDbAnschluss::desc();
+    EXPECT_EQ(std::wstring(anschluss->parentName()), L"AcDbEntity");
+    EXPECT_EQ(std::wstring(anschluss->dxfName()), L"ACDBANSCHLUSS");
+    EXPECT_EQ(std::wstring(anschluss->appName()), L"QENTAR_CAD_APP_DESCR");
+    EXPECT_EQ(anschluss->proxyFlags(), 0);
+    int dwg = 0, maintenance = 0;
+    anschluss->getClassVersion(dwg, maintenance);
+    EXPECT_EQ(dwg, acHostRelease().dwgVersion);
+    EXPECT_EQ(maintenance, acHostRelease().maintenanceVersion);
 }
