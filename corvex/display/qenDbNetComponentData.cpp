@@ -205,9 +205,9 @@ qenBauteildaten* qenDbNetComponent::getBauteilDaten(enBtDataGetBits parts) const
         productData.Empty();
     const std::unique_ptr<CNode> root(productData.IsEmpty() ? nullptr : TreeItems::ReadFromString(productData));
     if (root == nullptr) {
-        const CString piece = translate(CString(L"St."));
+        const CString unit = translate(CString(L"St."));
         if (parts & eBtDataMain)
-            data->setMainData(getMMDKuerzel(), getArtikelNummer(), 1.0, piece, 1.0, piece, getGewicht());
+            data->setMainData(getMMDKuerzel(), getArtikelNummer(), 1.0, unit, 1.0, unit, getGewicht());
         if (parts & eBtDataTexts) {
             const CString kurz = translate(getKurztext());
             data->setTextData(kurz, CString(), kurz, CString());
