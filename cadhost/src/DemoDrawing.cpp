@@ -1,6 +1,7 @@
 #include "DemoDrawing.h"
 
 #include "Console.h"
+#include "DemoNetComponent.h"
 
 #include <acad/AcApDocManager.h>
 #include <acad/AcAxDocLock.h>
@@ -126,10 +127,12 @@ DemoDrawing::~DemoDrawing()
         if (document != nullptr)
             acDocManager->closeDocument(document);
     }
+    demo::unregisterNetComponentViews();
 }
 
 bool DemoDrawing::run()
 {
+    demo::registerNetComponentClasses();
     return prepareFolder() && createDocument() && addEntities() && save() && readBack() && render() &&
            closeDocuments();
 }
@@ -206,8 +209,12 @@ bool DemoDrawing::addEntities()
         es != Acad::eOk)
         return fail(L"add mirrored block reference", es);
 
+    if (const Acad::ErrorStatus es = demo::addNetComponentEntities(db, space); es != Acad::eOk)
+        return fail(L"add net component and connection entity", es);
+
     consolePrint(qenmfc::format(L"Model space: %d entities (line, circle, polyline with a bulge, "
-                                L"2 references to block %s of a by-block circle and tick, one mirrored)\n",
+                                L"2 references to block %s of a by-block circle and tick, one mirrored, "
+                                L"a net component of block DEMO_VALVE with two ends, a connection entity)\n",
                                 liveEntityCount(space), kBlockName));
     return true;
 }
@@ -264,7 +271,15 @@ bool DemoDrawing::render()
             return fail(L"open a model-space entity", es);
         AcDbObjectPointer<AcDbEntity> entity;
         entity.acquire(raw);
+        const std::size_t before = recording.primitives().size();
         recording.draw(entity);
+        const std::wstring kind = entity->isA()->name();
+        if (kind == L"qenDbNetComponent" || kind == L"AcDbAnschluss") {
+            if (recording.primitives().size() == before)
+                return fail(L"draw " + kind, Acad::eNotHandled);
+            consolePrint(qenmfc::format(L"%s drew %d primitives\n", kind.c_str(),
+                                        static_cast<int>(recording.primitives().size() - before)));
+        }
         ++drawn;
     }
     if (drawn != liveEntityCount(space) || recording.primitives().empty())
@@ -287,6 +302,7 @@ bool DemoDrawing::closeDocuments()
         *document = nullptr;
         ++closed;
     }
+    demo::unregisterNetComponentViews();
     consolePrint(qenmfc::format(L"Closed %d documents, %d left open\n", closed, acDocManager->documentCount()));
     return true;
 }

@@ -17,6 +17,7 @@
 #include <cstdint>
 #include <memory>
 
+class AcDbAnschluss;
 class AcDbEntity;
 class AcGeMatrix3d;
 class AcGiCommonDraw;
@@ -35,6 +36,8 @@ public:
     // Copies the connection data, position, axes and system values; partner, parent and
     // version stay.
     QenAnschluss& operator=(const QenAnschluss& other);
+    // Copies the connection data, then the entity's position and axes (setPosition, setCoords).
+    QenAnschluss& operator=(const AcDbAnschluss& other);
     ~QenAnschluss();
 
     void setCurrentVersion() override;

@@ -373,19 +373,7 @@ Acad::ErrorStatus QenAnschlussBauteilData::readDwgV2To4(AcDbDwgFiler* filer, int
     m_hoehe = hoehe;
     m_pn = pn;
     m_minPn = minPn;
-    CQenSubStr items;
-    items.GetInit(CString(keyValues), L':');
-    CString item;
-    while (items.Get(item)) {
-        if (item == L"SCREWCOUNT") {
-            int count = 0;
-            if (items.Get(count))
-                m_ext->screwCount = count;
-        } else {
-            CString ignored;
-            items.Get(ignored);
-        }
-    }
+    m_ext->screwCount = screwCountFromKeyValues(CString(keyValues), m_ext->screwCount);
     const CString usageText(usage);
     const int colon = usageText.Find(L':');
     m_verwendung = colon < 0 ? usageText : usageText.Left(colon);
@@ -409,6 +397,24 @@ Acad::ErrorStatus QenAnschlussBauteilData::readDwgV2To4(AcDbDwgFiler* filer, int
         }
     }
     return filer->filerStatus();
+}
+
+int QenAnschlussBauteilData::screwCountFromKeyValues(const CString& keyValues, int current)
+{
+    CQenSubStr items;
+    items.GetInit(keyValues, L':');
+    CString item;
+    while (items.Get(item)) {
+        if (item == L"SCREWCOUNT") {
+            int count = 0;
+            if (items.Get(count))
+                current = count;
+        } else {
+            CString ignored;
+            items.Get(ignored);
+        }
+    }
+    return current;
 }
 
 Acad::ErrorStatus QenAnschlussBauteilData::writeDxfData(AcDbDxfFiler* filer) const

@@ -118,6 +118,8 @@ public:
     // The partners of typ in table order (a pair (t, t) gives t twice); false when none.
     static bool getGueltigeVerbindungenFor(VerbindungsTypArray& partner, eVerbindungsTyp typ);
     static eVerbindungsTyp getKomplementaerVerbindungsTyp(eVerbindungsTyp typ);
+    // The screw count of a record's key-value text ("SCREWCOUNT:8:..."); current without one.
+    static int screwCountFromKeyValues(const CString& keyValues, int current);
     // The type of a key; any other key becomes a special type.
     static eVerbindungsTyp getVerbindungsTypFromStrKennung(const CString& key);
     // The key of a type ("undefiniert" for a value without one).
