@@ -1,7 +1,7 @@
 #include "DemoDrawing.h"
 
 #include "Console.h"
-#include "DemoNetComponent.h"
+#include "CadHostDemo.h"
 
 #include <acad/AcApDocManager.h>
 #include <acad/AcAxDocLock.h>
@@ -15,9 +15,12 @@
 #include <acad/AcDbSymbolTable.h>
 #include <acad/AcGiRecording.h>
 #include <acad/AcGiSvgRenderer.h>
+#include <acad/AcHostRelease.h>
+#include <acad/AcRxDynamicLinker.h>
 
 #include <mfc/Format.h>
 #include <win/CodePage.h>
+#include <win/Module.h>
 
 #include <cstdlib>
 #include <memory>
@@ -127,14 +130,50 @@ DemoDrawing::~DemoDrawing()
         if (document != nullptr)
             acDocManager->closeDocument(document);
     }
-    demo::unregisterNetComponentViews();
+    unloadDemoModule();
 }
 
 bool DemoDrawing::run()
 {
-    demo::registerNetComponentClasses();
-    return prepareFolder() && createDocument() && addEntities() && save() && readBack() && render() &&
-           closeDocuments();
+    const bool done = loadDemoModule() && prepareFolder() && createDocument() && addEntities() && save() &&
+                      readBack() && render() && closeDocuments();
+    return unloadDemoModule() && done;
+}
+
+bool DemoDrawing::loadDemoModule()
+{
+    const std::string host =
+        qenwin::moduleNativePath(qenwin::moduleFromAddress(reinterpret_cast<const void*>(&acHostRelease)));
+    m_demoModule = wide(fs::path(host).parent_path()) + L"/" + kCadHostDemoModule + acHostRelease().moduleSuffix;
+    if (!acrxDynamicLinker->loadModule(m_demoModule.c_str(), true)) {
+        m_demoModule.clear();
+        consolePrint(L"Demo failed: cannot load the demo module\n");
+        return false;
+    }
+    const HMODULE module = GetModuleHandleW(m_demoModule.c_str());
+    m_addEntities = reinterpret_cast<CadHostDemoAddEntitiesFn>(GetProcAddress(module, kCadHostDemoAddEntities));
+    m_description = reinterpret_cast<CadHostDemoDescriptionFn>(GetProcAddress(module, kCadHostDemoDescription));
+    m_reportedClasses =
+        reinterpret_cast<CadHostDemoReportedClassesFn>(GetProcAddress(module, kCadHostDemoReportedClasses));
+    if (m_addEntities == nullptr || m_description == nullptr || m_reportedClasses == nullptr) {
+        consolePrint(L"Demo failed: the demo module lacks its entry points\n");
+        return false;
+    }
+    return true;
+}
+
+bool DemoDrawing::unloadDemoModule()
+{
+    m_addEntities = nullptr;
+    m_description = nullptr;
+    m_reportedClasses = nullptr;
+    if (m_demoModule.empty())
+        return true;
+    const bool unloaded = acrxDynamicLinker->unloadModule(m_demoModule.c_str(), true);
+    m_demoModule.clear();
+    if (!unloaded)
+        consolePrint(L"Demo failed: cannot unload the demo module\n");
+    return unloaded;
 }
 
 bool DemoDrawing::fail(std::wstring_view step, Acad::ErrorStatus status)
@@ -209,13 +248,12 @@ bool DemoDrawing::addEntities()
         es != Acad::eOk)
         return fail(L"add mirrored block reference", es);
 
-    if (const Acad::ErrorStatus es = demo::addNetComponentEntities(db, space); es != Acad::eOk)
-        return fail(L"add net component and connection entity", es);
+    if (const Acad::ErrorStatus es = m_addEntities(db, space); es != Acad::eOk)
+        return fail(L"add the modules' objects", es);
 
     consolePrint(qenmfc::format(L"Model space: %d entities (line, circle, polyline with a bulge, "
-                                L"2 references to block %s of a by-block circle and tick, one mirrored, "
-                                L"a net component of block DEMO_VALVE with two ends, a connection entity)\n",
-                                liveEntityCount(space), kBlockName));
+                                L"2 references to block %s of a by-block circle and tick, one mirrored%s)\n",
+                                liveEntityCount(space), kBlockName, m_description()));
     return true;
 }
 
@@ -251,6 +289,15 @@ bool DemoDrawing::readBack()
     return true;
 }
 
+bool DemoDrawing::isReported(const std::wstring& className) const
+{
+    for (const wchar_t* const* name = m_reportedClasses(); *name != nullptr; ++name) {
+        if (className == *name)
+            return true;
+    }
+    return false;
+}
+
 bool DemoDrawing::render()
 {
     AcDbDatabase* db = m_readDocument->database();
@@ -274,7 +321,7 @@ bool DemoDrawing::render()
         const std::size_t before = recording.primitives().size();
         recording.draw(entity);
         const std::wstring kind = entity->isA()->name();
-        if (kind == L"qenDbNetComponent" || kind == L"AcDbAnschluss") {
+        if (isReported(kind)) {
             if (recording.primitives().size() == before)
                 return fail(L"draw " + kind, Acad::eNotHandled);
             consolePrint(qenmfc::format(L"%s drew %d primitives\n", kind.c_str(),
@@ -302,7 +349,6 @@ bool DemoDrawing::closeDocuments()
         *document = nullptr;
         ++closed;
     }
-    demo::unregisterNetComponentViews();
     consolePrint(qenmfc::format(L"Closed %d documents, %d left open\n", closed, acDocManager->documentCount()));
     return true;
 }

@@ -1,11 +1,14 @@
 #pragma once
 // The demo drawing, end to end through the host's own interface: a new document with a few
-// standard entities in model space, saved, read back into a second document, its model space
+// standard entities and the demo module's objects in model space, saved, read back into a second document, its model space
 // drawn to SVG, and both documents closed again. Each step prints one line.
+#include "CadHostDemo.h"
+
 #include <acad/AcadErrorStatus.h>
 
 #include <cstdint>
 #include <filesystem>
+#include <string>
 #include <string_view>
 
 class AcApDocument;
@@ -24,6 +27,10 @@ public:
     bool run();
 
 private:
+    // The demo module is loaded first and unloaded after the documents are closed.
+    bool loadDemoModule();
+    bool unloadDemoModule();
+    bool isReported(const std::wstring& className) const;
     bool prepareFolder();
     bool createDocument();
     bool addEntities();
@@ -40,4 +47,8 @@ private:
     AcApDocument* m_document = nullptr;
     AcApDocument* m_readDocument = nullptr;
     std::int64_t m_savedObjects = 0;
+    std::wstring m_demoModule;
+    CadHostDemoAddEntitiesFn m_addEntities = nullptr;
+    CadHostDemoDescriptionFn m_description = nullptr;
+    CadHostDemoReportedClassesFn m_reportedClasses = nullptr;
 };

@@ -1,8 +1,8 @@
 #pragma once
 // The base library's part of the demo drawing: a connection entity in model space and a net
 // component whose body block holds two connection entities. The application does not register
-// these classes and views yet, so the demo does it the way the tests do, and takes the views away
-// again before the modules unload.
+// these classes and views yet, so the demo does it the way the tests do, and takes them away
+// again when the demo module unloads.
 #include <acad/AcadErrorStatus.h>
 
 class AcDbBlockTableRecord;
@@ -12,7 +12,7 @@ namespace demo {
 
 // The connection entity, the net component, its body and arrow representations and their views.
 void registerNetComponentClasses();
-void unregisterNetComponentViews();
+void unregisterNetComponentClasses();
 
 // A valve body block "DEMO_VALVE", a net component placed from it and a connection entity, both
 // appended to the space.

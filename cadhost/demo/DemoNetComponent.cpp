@@ -13,6 +13,7 @@
 #include <acad/AcDbObjectPointer.h>
 #include <acad/AcDbSymbolTable.h>
 #include <acad/AcGeMatrix3d.h>
+#include <acad/acrxClassDictionary.h>
 
 namespace demo {
 
@@ -88,7 +89,12 @@ void registerNetComponentClasses()
                       QenAnschlussDispRep::GetDisplayName());
 }
 
-void unregisterNetComponentViews() { QenDispRepMgr::instance()->unregisterAllViews(qenDbNetComponent::desc()); }
+void unregisterNetComponentClasses()
+{
+    QenDispRepMgr::instance()->unregisterAllViews(qenDbNetComponent::desc());
+    // The class manager does not declare the connection entity yet: it goes with the demo.
+    deleteAcRxClass(AcDbAnschluss::desc());
+}
 
 Acad::ErrorStatus addNetComponentEntities(AcDbDatabase* db, AcDbBlockTableRecord* space)
 {

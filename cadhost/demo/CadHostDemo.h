@@ -1,0 +1,26 @@
+#pragma once
+// The demo module's interface to cadhost. The module stands in for an outside command module: it
+// links the base library (and, as they come, the trade modules), registers on initialisation what
+// its objects need and adds them to the demo drawing. cadhost binds these names at run time, so
+// cadhost itself links none of the modules it loads and unloads.
+#include <acad/AcadErrorStatus.h>
+
+class AcDbBlockTableRecord;
+class AcDbDatabase;
+
+extern "C" {
+
+// Adds the modules' demo objects (with the blocks they need) to the space of db.
+using CadHostDemoAddEntitiesFn = Acad::ErrorStatus (*)(AcDbDatabase* db, AcDbBlockTableRecord* space);
+// What the objects are, for the model-space line: ", a net component ...".
+using CadHostDemoDescriptionFn = const wchar_t* (*)();
+// The class names whose drawing the demo reports, ended by a null pointer.
+using CadHostDemoReportedClassesFn = const wchar_t* const* (*)();
+
+}
+
+inline constexpr const char* kCadHostDemoAddEntities = "cadhostDemoAddEntities";
+inline constexpr const char* kCadHostDemoDescription = "cadhostDemoDescription";
+inline constexpr const char* kCadHostDemoReportedClasses = "cadhostDemoReportedClasses";
+// The module file below the host library's folder: "demo/CadHostDemo" plus the release's suffix.
+inline constexpr const wchar_t* kCadHostDemoModule = L"demo/CadHostDemo";

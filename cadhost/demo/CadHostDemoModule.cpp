@@ -1,0 +1,43 @@
+// Entry points of the demo module: it registers the classes and views its objects need when it is
+// initialised and takes them away again when it unloads.
+#include "CadHostDemo.h"
+#include "DemoNetComponent.h"
+
+#include <acad/AcRxDynamicLinker.h>
+#include <acad/acrxEntryPoint.h>
+#include <win/Export.h>
+
+ACRX_DEFINE_API_VERSION
+
+extern "C" QEN_EXPORT AcRx::AppRetCode acrxEntryPoint(AcRx::AppMsgCode msg, void* appId)
+{
+    switch (msg) {
+    case AcRx::kInitAppMsg:
+        acrxDynamicLinker->unlockApplication(appId);
+        acrxDynamicLinker->registerAppMDIAware(appId, true);
+        demo::registerNetComponentClasses();
+        break;
+    case AcRx::kUnloadAppMsg:
+        demo::unregisterNetComponentClasses();
+        break;
+    default:
+        break;
+    }
+    return AcRx::kRetOK;
+}
+
+extern "C" QEN_EXPORT Acad::ErrorStatus cadhostDemoAddEntities(AcDbDatabase* db, AcDbBlockTableRecord* space)
+{
+    return demo::addNetComponentEntities(db, space);
+}
+
+extern "C" QEN_EXPORT const wchar_t* cadhostDemoDescription()
+{
+    return L", a net component of block DEMO_VALVE with two ends, a connection entity";
+}
+
+extern "C" QEN_EXPORT const wchar_t* const* cadhostDemoReportedClasses()
+{
+    static const wchar_t* const classes[] = {L"qenDbNetComponent", L"AcDbAnschluss", nullptr};
+    return classes;
+}
