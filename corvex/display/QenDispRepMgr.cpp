@@ -106,6 +106,7 @@ Acad::ErrorStatus QenDispRepMgr::unregisterAllViews(AcRxClass* entityClass)
 
     for (auto viewIt = m_views.rbegin(); viewIt != m_views.rend() && !work.empty();) {
         dispRepViewInfo& view = **viewIt;
+        bool lost = false;
         for (std::size_t i = view.instances.size(); i-- > 0 && !work.empty();) {
             const auto inWork = std::find(work.begin(), work.end(), view.instances[i]);
             if (inWork == work.end())
@@ -114,9 +115,11 @@ Acad::ErrorStatus QenDispRepMgr::unregisterAllViews(AcRxClass* entityClass)
             view.instances.erase(view.instances.begin() + static_cast<std::ptrdiff_t>(i));
             view.classes.erase(view.classes.begin() + static_cast<std::ptrdiff_t>(i));
             work.erase(inWork);
+            lost = true;
         }
-        // A view type left without registrations goes, also when it lost several at once.
-        if (view.instances.empty())
+        // A view type this walk left without registrations goes, also when it lost several at
+        // once; one that was empty before (a failed registration) stays.
+        if (lost && view.instances.empty())
             viewIt = std::make_reverse_iterator(m_views.erase(std::next(viewIt).base()));
         else
             ++viewIt;

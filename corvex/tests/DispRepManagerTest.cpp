@@ -424,6 +424,16 @@ TEST_F(DispRepManagerTest, UnregisteringRemovesOnlyTheClassesRepresentations)
     EXPECT_EQ(names, (std::vector<std::wstring>{L"Neu"}));
 }
 
+TEST_F(DispRepManagerTest, AViewTypeLeftEmptyByAFailedRegistrationStaysWhenAnotherClassUnregisters)
+{
+    ASSERT_EQ(mgr->registerView(MgrTestBodyRep::desc(), MgrTestEntityA::desc(), L"A_Koerper", L"Bauteil"), Acad::eOk);
+    ASSERT_EQ(mgr->registerView(MgrTestAbstractRep::desc(), MgrTestEntityB::desc(), L"Y_MgrTestEmpty", L"x"),
+              Acad::eCreateFailed);
+    // The walk from the last record passes the empty one before it reaches the body.
+    EXPECT_EQ(mgr->unregisterAllViews(MgrTestEntityA::desc()), Acad::eOk);
+    EXPECT_EQ(listedKeys({L"A_Koerper", L"Y_MgrTestEmpty"}), (std::vector<std::wstring>{L"Y_MgrTestEmpty"}));
+}
+
 TEST_F(DispRepManagerTest, UnregisteringChecksTheClass)
 {
     EXPECT_EQ(mgr->unregisterAllViews(MgrTestBodyRep::desc()), Acad::eWrongObjectType);
