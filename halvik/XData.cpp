@@ -91,8 +91,8 @@ bool loadBinary(CLeaf& leaf, std::vector<char>& bytes)
 // The group codes a leaf can be read as.
 bool isTableCode(long code)
 {
-    return isTextCode(static_cast<int>(code)) || code == 1004 || code == 1011 || code == 1040 || code == 1070 ||
-           code == 1071 || code == -3;
+    return code == 1000 || code == 1001 || code == 1002 || code == 1005 || code == 1004 || code == 1011 ||
+           code == 1040 || code == 1070 || code == 1071 || code == -3;
 }
 
 void loadLeaf(CLeaf& leaf, RESBUFCLASS& chain)

@@ -198,6 +198,7 @@ TEST_F(XDataTest, NamesOutsideTheTableAndWideIntegersLoadNothing)
         {L"66536", L"text", 0},    // 1000 + 65536
         {L"66540", L"4", 0},       // 1004 + 65536
         {L"-64536", L"text", 0},   // 1000 - 65536
+        {L"4294968296", L"text", 0},  // 1000 + 2^32
         {L"1070", L"70000", 0},    // would become 4464
         {L"1070", L"-32769", 0},
         {L"1070", L"32767", 1},
