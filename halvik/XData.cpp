@@ -9,6 +9,7 @@
 #include <mfc/Format.h>
 
 #include <algorithm>
+#include <climits>
 #include <cwchar>
 #include <cwctype>
 #include <memory>
@@ -87,9 +88,20 @@ bool loadBinary(CLeaf& leaf, std::vector<char>& bytes)
     return true;
 }
 
+// The group codes a leaf can be read as.
+bool isTableCode(long code)
+{
+    return code == 1000 || code == 1001 || code == 1002 || code == 1005 || code == 1004 || code == 1011 ||
+           code == 1040 || code == 1070 || code == 1071 || code == -3;
+}
+
 void loadLeaf(CLeaf& leaf, RESBUFCLASS& chain)
 {
-    const short code = static_cast<short>(std::wcstol(leaf.GetName().GetString(), nullptr, 10));
+    // Checked as read, before it is narrowed: "66536" must not become 1000.
+    const long name = std::wcstol(leaf.GetName().GetString(), nullptr, 10);
+    if (!isTableCode(name))
+        return;
+    const short code = static_cast<short>(name);
     if (isTextCode(code)) {
         CString text;
         if (leaf.GetFirstValue(text, kSep))
@@ -122,7 +134,8 @@ void loadLeaf(CLeaf& leaf, RESBUFCLASS& chain)
     case 1070:
     case -3: {
         int i = 0;
-        if (leaf.GetFirstValue(i, kSep, true))
+        // A 16-bit integer: a value outside it is refused, not wrapped.
+        if (leaf.GetFirstValue(i, kSep, true) && (code == -3 || (i >= SHRT_MIN && i <= SHRT_MAX)))
             chain.Add(code, i);
         return;
     }

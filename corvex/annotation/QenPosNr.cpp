@@ -79,11 +79,11 @@ void QenPosNr::setFrameLinetype(const CString& name) { assertWriteEnabled(); m_f
 CString QenPosNr::leaderLinetype() const { assertReadEnabled(); return m_leaderLinetype; }
 void QenPosNr::setLeaderLinetype(const CString& name) { assertWriteEnabled(); m_leaderLinetype = name; }
 
-// The text's own fields are filed too, so that string, height and style survive a save.
+// The generic entity fields, then the symbol's own; the text class's fields are not filed.
 Acad::ErrorStatus QenPosNr::dwgOutFields(AcDbDwgFiler* filer) const
 {
     assertReadEnabled();
-    const Acad::ErrorStatus es = AcDbText::dwgOutFields(filer);
+    const Acad::ErrorStatus es = AcDbEntity::dwgOutFields(filer);
     if (es != Acad::eOk)
         return es;
     filer->writeInt32(m_version);
@@ -104,7 +104,7 @@ Acad::ErrorStatus QenPosNr::dwgOutFields(AcDbDwgFiler* filer) const
 Acad::ErrorStatus QenPosNr::dwgInFields(AcDbDwgFiler* filer)
 {
     assertWriteEnabled();
-    Acad::ErrorStatus es = AcDbText::dwgInFields(filer);
+    Acad::ErrorStatus es = AcDbEntity::dwgInFields(filer);
     if (es != Acad::eOk)
         return es;
     std::int32_t version = 0;

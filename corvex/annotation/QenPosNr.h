@@ -1,6 +1,8 @@
 #pragma once
 // A position-number symbol: a single-line text centred on its position, framed by a circle or a
-// rectangle, with a leader to an aim point on the part. Frame sizes are in paper units.
+// rectangle, with a leader to an aim point on the part. Frame sizes are in paper units. The DWG
+// record holds the generic entity fields and the symbol's fields, not the text class's own: a
+// read leaves the text part as it is.
 #include "corvex/framework/CorvexExport.h"
 
 #include <acad/AcDbText.h>

@@ -6,9 +6,11 @@
 #include "corvex/display/qenDispCfgManager.h"
 #include "corvex/display/qenVpDispCfg.h"
 #include "corvex/framework/CorvexUiWrapper.h"
+#include "corvex/framework/QenModuleUnloadWatch.h"
 
 #include <acad/AcDbEntity.h>
 #include <acad/AcDbGripData.h>
+#include <win/Module.h>
 
 #include <algorithm>
 #include <string_view>
@@ -33,13 +35,71 @@ QenDispRepMgr* QenDispRepMgr::instance()
     return &manager;
 }
 
-QenDispRepMgr::QenDispRepMgr() = default;
+QenDispRepMgr::QenDispRepMgr()
+    : m_unloadWatch(std::make_unique<QenModuleUnloadWatch>(
+          [this](HMODULE module) { dropModule(static_cast<const void*>(module)); }))
+{
+}
 
 QenDispRepMgr::~QenDispRepMgr()
 {
+    m_unloadWatch.reset();
+    // An instance whose module went some other way is left alone: its code is gone.
     for (const std::unique_ptr<dispRepViewInfo>& view : m_views)
-        for (QenDbDispRep* dispRep : view->instances)
-            delete dispRep;
+        for (QenDbDispRep* dispRep : view->instances) {
+            const auto module = m_modules.find(dispRep);
+            if (module == m_modules.end() || qenwin::moduleFromAddress(module->second) == module->second)
+                delete dispRep;
+        }
+}
+
+void QenDispRepMgr::removeFromViews(const std::vector<QenDbDispRep*>& instances)
+{
+    for (auto viewIt = m_views.begin(); viewIt != m_views.end();) {
+        dispRepViewInfo& view = **viewIt;
+        bool lost = false;
+        for (std::size_t i = view.instances.size(); i-- > 0;) {
+            if (std::find(instances.begin(), instances.end(), view.instances[i]) == instances.end())
+                continue;
+            view.instances.erase(view.instances.begin() + static_cast<std::ptrdiff_t>(i));
+            view.classes.erase(view.classes.begin() + static_cast<std::ptrdiff_t>(i));
+            lost = true;
+        }
+        if (lost && view.instances.empty())
+            viewIt = m_views.erase(viewIt);
+        else
+            ++viewIt;
+    }
+}
+
+void QenDispRepMgr::dropModule(const void* moduleBase)
+{
+    std::vector<QenDbDispRep*> going;
+    for (const auto& [dispRep, module] : m_modules)
+        if (module == moduleBase)
+            going.push_back(const_cast<QenDbDispRep*>(dispRep));
+    for (auto classIt = m_classes.begin(); classIt != m_classes.end();) {
+        dispRepClassInfo& info = classIt->second;
+        if (classIt->first->module() == moduleBase) {
+            for (QenDbDispRep* dispRep : info.instances)
+                if (std::find(going.begin(), going.end(), dispRep) == going.end())
+                    going.push_back(dispRep);
+            classIt = m_classes.erase(classIt);
+            continue;
+        }
+        for (std::size_t i = info.instances.size(); i-- > 0;) {
+            if (std::find(going.begin(), going.end(), info.instances[i]) == going.end())
+                continue;
+            info.instances.erase(info.instances.begin() + static_cast<std::ptrdiff_t>(i));
+            info.views.erase(info.views.begin() + static_cast<std::ptrdiff_t>(i));
+        }
+        ++classIt;
+    }
+    removeFromViews(going);
+    for (QenDbDispRep* dispRep : going) {
+        m_modules.erase(dispRep);
+        delete dispRep;
+    }
 }
 
 const dispRepClassInfo* QenDispRepMgr::classInfo(const AcRxClass* entityClass) const
@@ -84,6 +144,7 @@ Acad::ErrorStatus QenDispRepMgr::registerView(AcRxClass* dispRepClass, AcRxClass
 
     view->classes.push_back(dispRepClass);
     view->instances.push_back(dispRep);
+    m_modules[dispRep] = dispRepClass->module();
     dispRepClassInfo& info = m_classes[entityClass];
     info.instances.push_back(dispRep);
     info.views.push_back(view);
@@ -106,17 +167,21 @@ Acad::ErrorStatus QenDispRepMgr::unregisterAllViews(AcRxClass* entityClass)
 
     for (auto viewIt = m_views.rbegin(); viewIt != m_views.rend() && !work.empty();) {
         dispRepViewInfo& view = **viewIt;
+        bool lost = false;
         for (std::size_t i = view.instances.size(); i-- > 0 && !work.empty();) {
             const auto inWork = std::find(work.begin(), work.end(), view.instances[i]);
             if (inWork == work.end())
                 continue;
+            m_modules.erase(view.instances[i]);
             delete view.instances[i];
             view.instances.erase(view.instances.begin() + static_cast<std::ptrdiff_t>(i));
             view.classes.erase(view.classes.begin() + static_cast<std::ptrdiff_t>(i));
             work.erase(inWork);
+            lost = true;
         }
-        // A view type left without registrations goes, also when it lost several at once.
-        if (view.instances.empty())
+        // A view type this walk left without registrations goes, also when it lost several at
+        // once; one that was empty before (a failed registration) stays.
+        if (lost && view.instances.empty())
             viewIt = std::make_reverse_iterator(m_views.erase(std::next(viewIt).base()));
         else
             ++viewIt;

@@ -5,7 +5,9 @@
 // instance; a viewport display configuration switches view types on and off. Lookups use the
 // entity's exact run-time class: a class gets nothing from a registered parent.
 //
-// Registration and dispatch run on the host's main thread and take no locks.
+// A module unloaded without unregistering leaves no representation behind: the manager hears of
+// it from the host's module loader. Registration and dispatch run on the host's main thread and
+// take no locks.
 #include "corvex/framework/CorvexExport.h"
 
 #include <acad/AcDbEntityTypes.h>
@@ -26,6 +28,7 @@ class AcDbEntity;
 class AcDbObject;
 class AcRxClass;
 class QenDbDispRep;
+class QenModuleUnloadWatch;
 class QenStreamAcad;
 
 // One view type: its key, its display name (fixed by the first registration) and the
@@ -92,7 +95,16 @@ public:
 
 private:
     const dispRepClassInfo* lookUp(const AcDbObject* object) const;
+    // A module goes (told by the host's module loader while its code is still there): its
+    // representations and the records of its entity classes are deleted, so that nothing of it
+    // is called later and no later class at the same address inherits a record.
+    void dropModule(const void* moduleBase);
+    // Takes the instances off the view-type records; a record that loses its last entry goes.
+    void removeFromViews(const std::vector<QenDbDispRep*>& instances);
 
     std::vector<std::unique_ptr<dispRepViewInfo>> m_views;
     std::unordered_map<const AcRxClass*, dispRepClassInfo> m_classes;
+    // The module (load base) of each instance's representation class.
+    std::unordered_map<const QenDbDispRep*, const void*> m_modules;
+    std::unique_ptr<QenModuleUnloadWatch> m_unloadWatch;
 };

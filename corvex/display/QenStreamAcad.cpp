@@ -20,6 +20,7 @@
 #include <cfloat>
 #include <cmath>
 #include <numbers>
+#include <utility>
 
 namespace {
 
@@ -100,95 +101,147 @@ double QenStreamAcad::deviation(AcGiDeviationType type, const AcGePoint3d& point
 
 void QenStreamAcad::setObject(AcDbObject* object) { m_pObject = object; }
 
+AcGiGeometry* QenStreamAcad::geometry() const
+{
+    return m_pCommonDraw != nullptr ? m_pCommonDraw->rawGeometry() : nullptr;
+}
+
+AcGiSubEntityTraits* QenStreamAcad::traits() const
+{
+    return m_pCommonDraw != nullptr ? &m_pCommonDraw->subEntityTraits() : nullptr;
+}
+
 // ---- geometry ----
 
 bool QenStreamAcad::shell(std::uint32_t numVertices, const AcGePoint3d* vertices, std::uint32_t faceListSize,
                           const std::int32_t* faceList, const AcGiEdgeData* edgeData, const AcGiFaceData* faceData,
                           const AcGiVertexData* vertexData, const resbuf* extraData) const
 {
-    return m_pCommonDraw->rawGeometry()->shell(numVertices, vertices, faceListSize, faceList, edgeData, faceData,
+    AcGiGeometry* g = geometry();
+    return g == nullptr || g->shell(numVertices, vertices, faceListSize, faceList, edgeData, faceData,
                                                vertexData, extraData, true);
 }
 
 bool QenStreamAcad::text(const AcGePoint3d& position, const AcGeVector3d& normal, const AcGeVector3d& direction,
                          double height, double width, double oblique, const wchar_t* message) const
 {
-    return m_pCommonDraw->rawGeometry()->text(position, normal, direction, height, width, oblique, message);
+    AcGiGeometry* g = geometry();
+    return g == nullptr || g->text(position, normal, direction, height, width, oblique, message);
 }
 
 bool QenStreamAcad::mesh(std::uint32_t rows, std::uint32_t columns, const AcGePoint3d* vertices,
                          const AcGiEdgeData* edgeData, const AcGiFaceData* faceData,
                          const AcGiVertexData* vertexData) const
 {
-    return m_pCommonDraw->rawGeometry()->mesh(rows, columns, vertices, edgeData, faceData, vertexData, true);
+    AcGiGeometry* g = geometry();
+    return g == nullptr || g->mesh(rows, columns, vertices, edgeData, faceData, vertexData, true);
 }
 
 bool QenStreamAcad::pline(const AcDbPolyline& polyline, std::uint32_t fromIndex, std::uint32_t numSegments) const
 {
-    return m_pCommonDraw->rawGeometry()->pline(polyline, fromIndex, numSegments);
+    AcGiGeometry* g = geometry();
+    return g == nullptr || g->pline(polyline, fromIndex, numSegments);
 }
 
 bool QenStreamAcad::circle(const AcGePoint3d& first, const AcGePoint3d& second, const AcGePoint3d& third) const
 {
-    return m_pCommonDraw->rawGeometry()->circle(first, second, third);
+    AcGiGeometry* g = geometry();
+    return g == nullptr || g->circle(first, second, third);
 }
 
 bool QenStreamAcad::circle(const AcGePoint3d& center, double radius, const AcGeVector3d& normal) const
 {
-    return m_pCommonDraw->rawGeometry()->circle(center, radius, normal);
+    AcGiGeometry* g = geometry();
+    return g == nullptr || g->circle(center, radius, normal);
 }
 
 bool QenStreamAcad::circularArc(const AcGePoint3d& start, const AcGePoint3d& point, const AcGePoint3d& end,
                                 AcGiArcType arcType) const
 {
-    return m_pCommonDraw->rawGeometry()->circularArc(start, point, end, arcType);
+    AcGiGeometry* g = geometry();
+    return g == nullptr || g->circularArc(start, point, end, arcType);
 }
 
 bool QenStreamAcad::circularArc(const AcGePoint3d& center, double radius, const AcGeVector3d& normal,
                                 const AcGeVector3d& startVector, double sweepAngle, AcGiArcType arcType) const
 {
-    return m_pCommonDraw->rawGeometry()->circularArc(center, radius, normal, startVector, sweepAngle, arcType);
+    AcGiGeometry* g = geometry();
+    return g == nullptr || g->circularArc(center, radius, normal, startVector, sweepAngle, arcType);
 }
 
 bool QenStreamAcad::polyline(std::uint32_t numPoints, const AcGePoint3d* points, const AcGeVector3d* normal,
                              AcGsMarker baseSubEntMarker) const
 {
-    return m_pCommonDraw->rawGeometry()->polyline(numPoints, points, normal, baseSubEntMarker);
+    AcGiGeometry* g = geometry();
+    return g == nullptr || g->polyline(numPoints, points, normal, baseSubEntMarker);
 }
 
 bool QenStreamAcad::polygon(std::uint32_t numPoints, const AcGePoint3d* points) const
 {
-    return m_pCommonDraw->rawGeometry()->polygon(numPoints, points);
+    AcGiGeometry* g = geometry();
+    return g == nullptr || g->polygon(numPoints, points);
+}
+
+bool QenStreamAcad::mesh(std::uint32_t rows, std::uint32_t columns, const AcGePoint3d* vertices,
+                         const AcGiEdgeData* edgeData, const AcGiFaceData* faceData, const AcGiVertexData* vertexData)
+{
+    return std::as_const(*this).mesh(rows, columns, vertices, edgeData, faceData, vertexData);
+}
+
+bool QenStreamAcad::shell(std::uint32_t numVertices, const AcGePoint3d* vertices, std::uint32_t faceListSize,
+                          const std::int32_t* faceList, const AcGiEdgeData* edgeData, const AcGiFaceData* faceData,
+                          const AcGiVertexData* vertexData, const resbuf* extraData)
+{
+    return std::as_const(*this).shell(numVertices, vertices, faceListSize, faceList, edgeData, faceData, vertexData,
+                                      extraData);
+}
+
+bool QenStreamAcad::text(const AcGePoint3d& position, const AcGeVector3d& normal, const AcGeVector3d& direction,
+                         double height, double width, double oblique, const wchar_t* message)
+{
+    return std::as_const(*this).text(position, normal, direction, height, width, oblique, message);
 }
 
 bool QenStreamAcad::text(const AcGePoint3d& position, const AcGeVector3d& normal, const AcGeVector3d& direction,
                          const wchar_t* message, std::int32_t length, bool raw, const AcGiTextStyle& textStyle) const
 {
-    return m_pCommonDraw->rawGeometry()->text(position, normal, direction, message, length, raw, textStyle);
+    AcGiGeometry* g = geometry();
+    return g == nullptr || g->text(position, normal, direction, message, length, raw, textStyle);
 }
 
 bool QenStreamAcad::xline(const AcGePoint3d& first, const AcGePoint3d& second) const
 {
-    return m_pCommonDraw->rawGeometry()->xline(first, second);
+    AcGiGeometry* g = geometry();
+    return g == nullptr || g->xline(first, second);
 }
 
 bool QenStreamAcad::ray(const AcGePoint3d& basePoint, const AcGePoint3d& throughPoint) const
 {
-    return m_pCommonDraw->rawGeometry()->ray(basePoint, throughPoint);
+    AcGiGeometry* g = geometry();
+    return g == nullptr || g->ray(basePoint, throughPoint);
+}
+
+bool QenStreamAcad::pline(const AcDbPolyline& polyline, std::uint32_t fromIndex, std::uint32_t numSegments)
+{
+    return std::as_const(*this).pline(polyline, fromIndex, numSegments);
 }
 
 bool QenStreamAcad::line(const AcGePoint3d& first, const AcGePoint3d& second) const
 {
     const AcGePoint3d points[2] = {first, second};
-    return m_pCommonDraw->rawGeometry()->polyline(2, points, nullptr, -1);
+    AcGiGeometry* g = geometry();
+    return g == nullptr || g->polyline(2, points, nullptr, -1);
 }
 
 bool QenStreamAcad::cachedLine(const AcGePoint3d& first, const AcGePoint3d& second) const
 {
     if (first.isEqualTo(second))
         return true;
+    AcGiGeometry* g = geometry();
+    if (g == nullptr)
+        return true;
     qenPointBuffer points(new AcGePoint3d[2]{first, second});
-    return qenGeoCache::polyline(m_pGeoCache, *m_pCommonDraw->rawGeometry(), 2, std::move(points), nullptr, -1);
+    return qenGeoCache::polyline(m_pGeoCache, *g, 2, std::move(points), nullptr, -1);
 }
 
 // ---- traits ----
@@ -223,63 +276,79 @@ void QenStreamAcad::popTraitsFromEntity()
 
 void QenStreamAcad::pushLayer(AcDbObjectId layerId)
 {
-    m_pCommonDraw->subEntityTraits().setLayer(layerId);
+    if (AcGiSubEntityTraits* t = traits())
+        t->setLayer(layerId);
     m_layers.push_back(layerId);
 }
 int QenStreamAcad::popLayer() { return pop(m_layers); }
 
 void QenStreamAcad::pushColor(std::uint16_t colorIndex)
 {
-    m_pCommonDraw->subEntityTraits().setColor(colorIndex);
+    if (AcGiSubEntityTraits* t = traits())
+        t->setColor(colorIndex);
     m_colors.push_back(colorIndex);
 }
 int QenStreamAcad::popColor() { return pop(m_colors); }
 
 void QenStreamAcad::pushTrueColor(const AcCmEntityColor& color)
 {
-    m_pCommonDraw->subEntityTraits().setTrueColor(color);
+    if (AcGiSubEntityTraits* t = traits())
+        t->setTrueColor(color);
     m_trueColors.push_back(color);
 }
 int QenStreamAcad::popTrueColor() { return pop(m_trueColors); }
 
 void QenStreamAcad::pushLinetype(AcDbObjectId linetypeId)
 {
-    m_pCommonDraw->subEntityTraits().setLineType(linetypeId);
+    if (AcGiSubEntityTraits* t = traits())
+        t->setLineType(linetypeId);
     m_linetypes.push_back(linetypeId);
 }
 int QenStreamAcad::popLinetype() { return pop(m_linetypes); }
 
 void QenStreamAcad::pushLineWeight(AcDb::LineWeight lineWeight)
 {
-    m_pCommonDraw->subEntityTraits().setLineWeight(lineWeight);
+    if (AcGiSubEntityTraits* t = traits())
+        t->setLineWeight(lineWeight);
     m_lineWeights.push_back(lineWeight);
 }
 int QenStreamAcad::popLineWeight() { return pop(m_lineWeights); }
 
 void QenStreamAcad::pushLinetypeScale(double scale)
 {
-    m_pCommonDraw->subEntityTraits().setLineTypeScale(scale);
+    if (AcGiSubEntityTraits* t = traits())
+        t->setLineTypeScale(scale);
     m_linetypeScales.push_back(scale);
 }
 int QenStreamAcad::popLinetypeScale() { return pop(m_linetypeScales); }
 
 void QenStreamAcad::pushFillType(AcGiFillType fillType)
 {
-    m_pCommonDraw->subEntityTraits().setFillType(fillType);
+    if (AcGiSubEntityTraits* t = traits())
+        t->setFillType(fillType);
     m_fillTypes.push_back(fillType);
 }
 int QenStreamAcad::popFillType() { return pop(m_fillTypes); }
 
 void QenStreamAcad::pushSelectionMarker(AcGsMarker marker)
 {
-    m_pCommonDraw->subEntityTraits().setSelectionMarker(marker);
+    if (AcGiSubEntityTraits* t = traits())
+        t->setSelectionMarker(marker);
     m_selectionMarkers.push_back(marker);
 }
 int QenStreamAcad::popSelectionMarker() { return pop(m_selectionMarkers); }
 
-double QenStreamAcad::thickness() const { return m_pCommonDraw->subEntityTraits().thickness(); }
+double QenStreamAcad::thickness() const
+{
+    const AcGiSubEntityTraits* t = traits();
+    return t != nullptr ? t->thickness() : 0.0;
+}
 
-void QenStreamAcad::setThickness(double thickness) { m_pCommonDraw->subEntityTraits().setThickness(thickness); }
+void QenStreamAcad::setThickness(double thickness)
+{
+    if (AcGiSubEntityTraits* t = traits())
+        t->setThickness(thickness);
+}
 
 // ---- view ----
 
@@ -297,7 +366,8 @@ AcGeVector3d& QenStreamAcad::viewDirection(AcGeVector3d& result) const
             result = viewport.viewDir().normal();
     }
     AcGeMatrix3d worldToModel;
-    m_pCommonDraw->rawGeometry()->getWorldToModelTransform(worldToModel);
+    if (AcGiGeometry* g = geometry())
+        g->getWorldToModelTransform(worldToModel);
     result.transformBy(worldToModel);
     result.normalize();
     return result;
@@ -307,7 +377,7 @@ AcGeVector3d& QenStreamAcad::viewDirection(AcGeVector3d& result) const
 
 void QenStreamAcad::calcSegments(const AcGePoint3d& center, double radius, int& segments, double& step)
 {
-    if (radius == m_lastRadius) {
+    if (m_hasLast && radius == m_lastRadius) {
         segments = m_lastSegments;
         step = m_lastStep;
         return;
@@ -335,6 +405,7 @@ void QenStreamAcad::calcSegments(const AcGePoint3d& center, double radius, int& 
 
     segments = count;
     step = kTwoPi / count;
+    m_hasLast = true;
     m_lastRadius = radius;
     m_lastSegments = segments;
     m_lastStep = step;
@@ -346,7 +417,7 @@ void QenStreamAcad::calcSegments(const AcGePoint3d& center, double radius, doubl
     int circleSegments = 0;
     double circleStep = 0.0;
     calcSegments(center, radius, circleSegments, circleStep);
-    double count = 2.0 * std::ceil(sweep / circleStep * 0.5);
+    double count = circleStep > 0.0 ? 2.0 * std::ceil(sweep / circleStep * 0.5) : kMinArcSegments;
     if (!(count >= kMinArcSegments))  // also NaN
         count = kMinArcSegments;
     segments = static_cast<int>(std::min(count, static_cast<double>(kMaxSegments)));

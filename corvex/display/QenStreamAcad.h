@@ -5,8 +5,9 @@
 // and the viewport's display configuration open for read while it lives, and computes segment
 // counts for circles and arcs from the view's deviation.
 //
-// A pop only shrinks its stack; it does not set the trait back to the value below. The draw
-// context given to a constructor must not be null. Host drawing thread only, one draw at a time.
+// A pop only shrinks its stack; it does not set the trait back to the value below. A stream made
+// with a null draw context draws nothing: its geometry answers true (the draw is aborted) and
+// its traits stay unset. Host drawing thread only, one draw at a time.
 #include "corvex/framework/CorvexExport.h"
 
 #include <acad/AcDbEntityTypes.h>
@@ -26,6 +27,8 @@ class AcDbPolyline;
 class AcGiCommonDraw;
 class AcGiEdgeData;
 class AcGiFaceData;
+class AcGiGeometry;
+class AcGiSubEntityTraits;
 class AcGiTextStyle;
 class AcGiVertexData;
 class AcGiViewportDraw;
@@ -75,10 +78,22 @@ public:
     virtual bool polyline(std::uint32_t numPoints, const AcGePoint3d* points, const AcGeVector3d* normal = nullptr,
                           AcGsMarker baseSubEntMarker = -1) const;
     virtual bool polygon(std::uint32_t numPoints, const AcGePoint3d* points) const;
+    // Second entry points of mesh, shell and text: as the first ones.
+    virtual bool mesh(std::uint32_t rows, std::uint32_t columns, const AcGePoint3d* vertices,
+                      const AcGiEdgeData* edgeData = nullptr, const AcGiFaceData* faceData = nullptr,
+                      const AcGiVertexData* vertexData = nullptr);
+    virtual bool shell(std::uint32_t numVertices, const AcGePoint3d* vertices, std::uint32_t faceListSize,
+                       const std::int32_t* faceList, const AcGiEdgeData* edgeData = nullptr,
+                       const AcGiFaceData* faceData = nullptr, const AcGiVertexData* vertexData = nullptr,
+                       const resbuf* extraData = nullptr);
+    virtual bool text(const AcGePoint3d& position, const AcGeVector3d& normal, const AcGeVector3d& direction,
+                      double height, double width, double oblique, const wchar_t* message);
     virtual bool text(const AcGePoint3d& position, const AcGeVector3d& normal, const AcGeVector3d& direction,
                       const wchar_t* message, std::int32_t length, bool raw, const AcGiTextStyle& textStyle) const;
     virtual bool xline(const AcGePoint3d& first, const AcGePoint3d& second) const;
     virtual bool ray(const AcGePoint3d& basePoint, const AcGePoint3d& throughPoint) const;
+    // Second entry point of pline: as the first one.
+    virtual bool pline(const AcDbPolyline& polyline, std::uint32_t fromIndex = 0, std::uint32_t numSegments = 0);
     // A polyline of two points, no normal, marker -1.
     virtual bool line(const AcGePoint3d& first, const AcGePoint3d& second) const;
     // As line, through the geometry cache (recorded when the stream has one); two equal points
@@ -126,7 +141,8 @@ public:
     // Segments of a full circle of the radius about the centre, a multiple of 4 from 8 up to the
     // cap (512 for an object of a drawing, 16 while jigging, at most the viewport configuration's
     // restricted count when its restriction is on), and the step angle between them. A repeated
-    // radius answers the last result without asking the deviation again.
+    // radius answers the last result without asking the deviation again (never before a first
+    // result was computed).
     void calcSegments(const AcGePoint3d& center, double radius, int& segments, double& step);
     // Segments of an arc of the sweep: an even count of at least 2 (at most 512) from the circle's
     // step angle; the arc result is not kept as the last one.
@@ -153,6 +169,9 @@ public:
 
 private:
     void openConfigurations(AcDbObjectId viewportId);
+    // The common draw context's geometry and sub-entity traits; null without a context.
+    AcGiGeometry* geometry() const;
+    AcGiSubEntityTraits* traits() const;
     template <class T>
     static int pop(std::vector<T>& stack);
 
@@ -163,6 +182,7 @@ private:
     qenVpDispCfg* m_pVpDispCfg = nullptr;
     void* m_pSpare = nullptr;
 
+    bool m_hasLast = false;
     double m_lastRadius;
     int m_lastSegments = 0;
     double m_lastStep = 0.0;

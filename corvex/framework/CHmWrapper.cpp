@@ -1,4 +1,5 @@
 #include "corvex/framework/CHmWrapper.h"
+#include "corvex/framework/QenModuleUnloadWatch.h"
 
 #include <halcore/CLocalizer.h>
 #include <mfc/AfxExtension.h>
@@ -37,8 +38,16 @@ const wchar_t* HmVersion::editionName(EHmVersion version) noexcept
     return index < kEditionNames.size() ? kEditionNames[index] : L"";
 }
 
+void CHmWrapper::forgetModule(HMODULE module)
+{
+    if (module != nullptr && module == s_hHmModule)
+        s_hHmModule = nullptr;
+}
+
 HMODULE CHmWrapper::getHmModuleHandle()
 {
+    // From the first search on, the loader tells when a module goes.
+    static QenModuleUnloadWatch watch(&CHmWrapper::forgetModule);
     if (s_hHmModule != nullptr)
         return s_hHmModule;
     for (HMODULE module : qenmfc::extensionModules()) {

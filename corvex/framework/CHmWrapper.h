@@ -35,6 +35,9 @@ public:
     // The first extension module (newest first) that exports "hmInformationen"; kept once found,
     // searched again on the next call while none is found.
     static HMODULE getHmModuleHandle();
+    // The module goes: a kept main module of that handle is forgotten. Told by the host's
+    // module loader.
+    static void forgetModule(HMODULE module);
     // The main module's "hmDoneAutoLoading"; 0 when the module or the function is missing.
     static int doneAutoLoading();
     // The main module's "hmOnlineUpdateParam"; null when the module or the function is missing.

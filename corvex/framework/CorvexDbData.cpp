@@ -3,6 +3,7 @@
 #include "halvik/QENTARVARS.h"
 
 #include <acad/AcDbDatabase.h>
+#include <acad/AcDbDatabaseReactor.h>
 #include <acad/AcDbHostApplicationServices.h>
 #include <acad/AcDbObjectReactor.h>
 #include <acad/AcDbSymbolTable.h>
@@ -52,8 +53,8 @@ private:
 
 class Registry;
 
-// Told when the block table of a database is deleted, which happens when the database goes
-// (or reads another drawing): its state is dropped then, so that no later database at the same
+// Told when the block table of a database is deleted, which happens when the database reads
+// another drawing (or goes): its state is dropped then, so that no later database at the same
 // address inherits it.
 class DatabaseWatcher : public AcDbObjectReactor {
 public:
@@ -76,6 +77,20 @@ private:
     const AcDbObject* m_watched = nullptr;
 };
 
+// Told when the database itself goes, also when it never had a block table to watch.
+class DatabaseGoodbye : public AcDbDatabaseReactor {
+public:
+    DatabaseGoodbye(Registry& registry, AcDbDatabase* db) : m_registry(registry), m_db(db) { m_db->addReactor(this); }
+    ~DatabaseGoodbye() override { m_db->removeReactor(this); }
+    DatabaseGoodbye(const DatabaseGoodbye&) = delete;
+    DatabaseGoodbye& operator=(const DatabaseGoodbye&) = delete;
+    void goodbye(const AcDbDatabase* dwg) override;
+
+private:
+    Registry& m_registry;
+    AcDbDatabase* m_db;
+};
+
 class Registry {
 public:
     static Registry& instance()
@@ -90,9 +105,11 @@ public:
             return m_cachedData;
         auto found = m_entries.find(db);
         if (found == m_entries.end()) {
-            Entry entry{std::make_unique<CorvexDbData>(db), nullptr};
-            if (db != nullptr)
+            Entry entry{std::make_unique<CorvexDbData>(db), nullptr, nullptr};
+            if (db != nullptr) {
                 entry.watcher = std::make_unique<DatabaseWatcher>(*this, db);
+                entry.goodbye = std::make_unique<DatabaseGoodbye>(*this, db);
+            }
             found = m_entries.emplace(db, std::move(entry)).first;
         }
         if (found->second.watcher && !found->second.watcher->isAttached())
@@ -115,6 +132,7 @@ private:
     struct Entry {
         std::unique_ptr<CorvexDbData> data;
         std::unique_ptr<DatabaseWatcher> watcher;
+        std::unique_ptr<DatabaseGoodbye> goodbye;
     };
 
     Registry() = default;
@@ -141,6 +159,12 @@ void DatabaseWatcher::goodbye(const AcDbObject*)
 {
     m_watched = nullptr;
     // Deletes this watcher: nothing of it is touched afterwards.
+    m_registry.drop(m_db);
+}
+
+void DatabaseGoodbye::goodbye(const AcDbDatabase*)
+{
+    // Deletes this reactor: nothing of it is touched afterwards.
     m_registry.drop(m_db);
 }
 

@@ -1,6 +1,7 @@
 #include "corvex/framework/CorvexUiWrapper.h"
 
 #include "corvex/framework/CorvexModule.h"
+#include "corvex/framework/QenModuleUnloadWatch.h"
 
 #include <acad/AcadErrorStatus.h>
 #include <halcore/ModuleLoading.h>
@@ -196,8 +197,16 @@ FARPROC CorvexUiWrapper::bindHostFunction(const wchar_t* decoratedName)
     return lookUp(s_hHostCore, decoratedName);
 }
 
+void CorvexUiWrapper::forgetModule(HMODULE module)
+{
+    if (module != nullptr && (module == s_hUiModule || module == s_hFallbackModule))
+        unregister();
+}
+
 HMODULE CorvexUiWrapper::findUiModule()
 {
+    // From the first search on, the loader tells when a module goes.
+    static QenModuleUnloadWatch watch(&CorvexUiWrapper::forgetModule);
     if (s_hUiModule == nullptr) {
         s_hUiModule = searchModule(L"CorvexUi", 8, L"arx");
         if (s_hUiModule != nullptr) {

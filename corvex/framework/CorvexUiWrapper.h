@@ -50,6 +50,9 @@ public:
     // Back to the state at load: forgets both modules, the search and every cached name. The
     // user-interface module calls it when it unloads.
     static void unregister();
+    // The module goes: when it is the user-interface or the fallback module, as unregister.
+    // Told by the host's module loader.
+    static void forgetModule(HMODULE module);
 
     // The function of that decorated name from the user-interface module, else from the fallback
     // module; null when neither has it. A name is looked up once until unregister, also when it

@@ -49,8 +49,11 @@ private:
     void checkJoined(qenDbConnectedObject* object, bool erased, QenAnschluss* end);
     // Releases the object's side of the connection.
     void release(qenDbConnectedObject* object, QenAnschluss* end);
-    // Releases both sides when the partner can be written; a partner the examination may not
-    // write (87, 320) keeps the connection as it is.
+    // The object's side of a release, the object already open for write.
+    void releaseWritten(qenDbConnectedObject* object, QenAnschluss* end);
+    // Releases both sides when both can be written; an object that cannot be written, or a
+    // partner the examination may not write (87, 320), keeps the connection as it is. The
+    // object is upgraded first, so that no side is freed alone.
     void releaseBoth(qenDbConnectedObject* object, QenAnschluss* end, qenDbConnectedObject* partner,
                      QenAnschluss* partnerEnd);
     void slideOpening(qenDbConnectedObject* object, QenAnschluss* end, qenDbConnectedObject* partner,
@@ -183,24 +186,32 @@ void Examination::release(qenDbConnectedObject* object, QenAnschluss* end)
 {
     if (!isUpgraded(object->virtualUpgradeOpen()))
         return;
+    releaseWritten(object, end);
+    object->virtualDowngradeOpen();
+}
+
+void Examination::releaseWritten(qenDbConnectedObject* object, QenAnschluss* end)
+{
     m_released.append(object->objectId());
     end->removeConnection(AcDbObjectId::kNull);
     if (end->isFree())
         m_modified.append(object->objectId());
-    object->virtualDowngradeOpen();
 }
 
 void Examination::releaseBoth(qenDbConnectedObject* object, QenAnschluss* end, qenDbConnectedObject* partner,
                               QenAnschluss* partnerEnd)
 {
+    if (!isUpgraded(object->virtualUpgradeOpen()))
+        return;
     const Acad::ErrorStatus es = partner->virtualUpgradeOpen();
     if (isUpgraded(es)) {
         partnerEnd->removeConnection(object->objectId());
         partner->virtualDowngradeOpen();
-        release(object, end);
+        releaseWritten(object, end);
     } else if (es != Acad::eOnLockedLayer && es != Acad::eLockViolation) {
-        release(object, end);
+        releaseWritten(object, end);
     }
+    object->virtualDowngradeOpen();
 }
 
 void Examination::slideOpening(qenDbConnectedObject* object, QenAnschluss* end, qenDbConnectedObject* partner,
@@ -231,9 +242,18 @@ void Examination::slideOpening(qenDbConnectedObject* object, QenAnschluss* end, 
         partner->virtualDowngradeOpen();
         return;
     }
+    // Released only when the object can be written too; otherwise the partner's connection
+    // goes back where it was and both sides stay joined.
+    if (!isUpgraded(object->virtualUpgradeOpen())) {
+        partnerEnd->doTransformBy(AcGeMatrix3d::translation(p1 - p2));
+        m_index.move(partner->objectId(), partnerIndex, partnerEnd->getPosition(), from);
+        partner->virtualDowngradeOpen();
+        return;
+    }
     partnerEnd->removeConnection(object->objectId());
     partner->virtualDowngradeOpen();
-    release(object, end);
+    releaseWritten(object, end);
+    object->virtualDowngradeOpen();
 }
 
 void Examination::checkJoined(qenDbConnectedObject* object, bool erased, QenAnschluss* end)

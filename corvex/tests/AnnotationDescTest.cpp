@@ -3,6 +3,8 @@
 
 #include "corvex/annotation/QenDesc.h"
 
+#include <acad/AcDbDwgMemoryFiler.h>
+
 #include <acad/acutPrint.h>
 
 namespace {
@@ -65,7 +67,7 @@ TEST_F(AnnotationDescTest, PositionNumberSurvivesSavingAndReading)
     auto read = saveAndRead();
     QenPosNr* back = nullptr;
     ASSERT_EQ(acdbOpenObject(back, sameObjectIn(read.get(), id), AcDb::kForRead), Acad::eOk);
-    EXPECT_EQ(std::wstring(back->textStringConst()), L"12");
+    EXPECT_EQ(std::wstring(back->textStringConst()), L"") << "the text class's fields are not in the record";
     EXPECT_EQ(back->frameKind(), QenPosNr::kRectangleFrame);
     EXPECT_EQ(back->frameColor(), 3);
     EXPECT_EQ(back->leaderColor(), 5);
@@ -92,6 +94,80 @@ TEST_F(AnnotationDescTest, PositionNumberSurvivesSavingAndReading)
 
     EXPECT_STREQ(QenPosNr::desc()->dxfName(), L"QENPOSNR");
     EXPECT_STREQ(QenPosNr::desc()->myParent()->name(), L"AcDbText");
+}
+
+TEST_F(AnnotationDescTest, PositionNumberRecordHoldsTheEntityFieldsThenTheSymbolsInOrder)
+{
+    QenPosNr symbol;
+    symbol.setTextString(L"not filed");
+    symbol.setFrameKind(QenPosNr::kRectangleFrame);
+    symbol.setFrameColor(3);
+    symbol.setLeaderColor(5);
+    symbol.setFrameSize(8.0, 6.0);
+    symbol.setFrameFactor(1.5);
+    symbol.setFrameLinetype(L"Continuous");
+    symbol.setLeaderLinetype(L"DASHED");
+    symbol.setAimpoint(AcGePoint3d(1, 2, 0));
+    symbol.setPosition(AcGePoint3d(10, 20, 0));
+
+    AcDbDwgMemoryFiler out;
+    ASSERT_EQ(symbol.dwgOutFields(&out), Acad::eOk);
+    out.rewind();
+    QenPosNr generic;
+    ASSERT_EQ(generic.AcDbEntity::dwgInFields(&out), Acad::eOk);
+    std::int32_t ints[5] = {};
+    for (std::int32_t& value : ints)
+        ASSERT_EQ(out.readInt32(&value), Acad::eOk);
+    EXPECT_EQ(ints[0], 1);
+    EXPECT_EQ(ints[1], QenPosNr::kRectangleFrame);
+    EXPECT_EQ(ints[2], 3);
+    EXPECT_EQ(ints[3], 5);
+    EXPECT_EQ(ints[4], 0);
+    double doubles[3] = {};
+    for (double& value : doubles)
+        ASSERT_EQ(out.readDouble(&value), Acad::eOk);
+    EXPECT_EQ(doubles[0], 8.0);
+    EXPECT_EQ(doubles[1], 6.0);
+    EXPECT_EQ(doubles[2], 1.5);
+    std::wstring frameType, leaderType;
+    ASSERT_EQ(out.readString(frameType), Acad::eOk);
+    ASSERT_EQ(out.readString(leaderType), Acad::eOk);
+    EXPECT_EQ(frameType, L"Continuous");
+    EXPECT_EQ(leaderType, L"DASHED");
+    AcGePoint3d aim, position;
+    ASSERT_EQ(out.readPoint3d(&aim), Acad::eOk);
+    ASSERT_EQ(out.readPoint3d(&position), Acad::eOk);
+    EXPECT_EQ(aim, AcGePoint3d(1, 2, 0));
+    EXPECT_EQ(position, AcGePoint3d(10, 20, 0));
+    EXPECT_TRUE(out.atEnd());
+
+    // A record written in that layout reads back; the text part stays as it was.
+    AcDbDwgMemoryFiler in;
+    ASSERT_EQ(symbol.AcDbEntity::dwgOutFields(&in), Acad::eOk);
+    for (std::int32_t value : {1, 0, 7, 2, 9})
+        in.writeInt32(value);
+    for (double value : {4.0, 3.0, 0.0})
+        in.writeDouble(value);
+    in.writeString(std::wstring(L"HIDDEN"));
+    in.writeString(std::wstring(L"DOT"));
+    in.writePoint3d(AcGePoint3d(5, 6, 7));
+    in.writePoint3d(AcGePoint3d(8, 9, 10));
+    in.rewind();
+    QenPosNr back;
+    back.setTextString(L"7");
+    ASSERT_EQ(back.dwgInFields(&in), Acad::eOk);
+    EXPECT_TRUE(in.atEnd());
+    EXPECT_EQ(back.frameKind(), QenPosNr::kCircleFrame);
+    EXPECT_EQ(back.frameColor(), 7);
+    EXPECT_EQ(back.leaderColor(), 2);
+    EXPECT_EQ(back.frameWidth(), 4.0);
+    EXPECT_EQ(back.frameHeight(), 3.0);
+    EXPECT_EQ(back.frameFactor(), 0.0);
+    EXPECT_EQ(back.frameLinetype(), L"HIDDEN");
+    EXPECT_EQ(back.leaderLinetype(), L"DOT");
+    EXPECT_EQ(back.aimpoint(), AcGePoint3d(5, 6, 7));
+    EXPECT_EQ(back.position(), AcGePoint3d(8, 9, 10));
+    EXPECT_EQ(std::wstring(back.textStringConst()), L"7");
 }
 
 }  // namespace

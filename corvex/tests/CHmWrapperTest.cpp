@@ -1,12 +1,15 @@
 // Late binding of the maker's main module and the host product's edition.
 #include "corvex/framework/CHmWrapper.h"
 
+#include <acad/AcRxDynamicLinker.h>
 #include <mfc/AfxExtension.h>
 #include <win/Module.h>
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <cstring>
+#include <string>
 
 namespace {
 
@@ -47,6 +50,24 @@ TEST(CHmWrapper, MainModuleIsTheExtensionModuleThatExportsItsInformation)
     EXPECT_EQ(CHmWrapper::doneAutoLoading(), 7);
     ASSERT_NE(CHmWrapper::getOnlineUpdateParam(), nullptr);
     EXPECT_STREQ(CHmWrapper::getOnlineUpdateParam(), L"channel=test");
+}
+
+TEST(CHmWrapper, AMainModuleTheLoaderUnloadsIsForgotten)
+{
+    const std::wstring path(QEN_FAKE_HM_MODULE, QEN_FAKE_HM_MODULE + std::strlen(QEN_FAKE_HM_MODULE));
+    ASSERT_TRUE(acrxDynamicLinker->loadModule(path.c_str(), false));
+    const HMODULE module = GetModuleHandleW(path.c_str());
+    ASSERT_NE(module, nullptr);
+    {
+        CDynLinkLibrary library(module, module);
+        EXPECT_EQ(CHmWrapper::getHmModuleHandle(), module);
+        EXPECT_EQ(CHmWrapper::doneAutoLoading(), 7);
+    }
+    ASSERT_TRUE(acrxDynamicLinker->unloadModule(path.c_str(), false));
+    ASSERT_EQ(GetModuleHandleW(path.c_str()), nullptr) << "the file is closed";
+    EXPECT_EQ(CHmWrapper::getHmModuleHandle(), nullptr);
+    EXPECT_EQ(CHmWrapper::doneAutoLoading(), 0);
+    EXPECT_EQ(CHmWrapper::getOnlineUpdateParam(), nullptr);
 }
 
 TEST(CHmWrapper, HmVersionIsComparesTheWholeEditionNameWithCase)

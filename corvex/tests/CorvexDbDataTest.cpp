@@ -9,6 +9,8 @@
 #include <acad/AcDbHostApplicationServices.h>
 #include <acad/AcDbSymbolTable.h>
 
+#include <qentest/TestEnv.h>
+
 #include <memory>
 #include <new>
 #include <vector>
@@ -150,6 +152,29 @@ TEST_F(CorvexDbDataTest, DestroyedDatabaseTakesItsStateAlong)
     ASSERT_EQ(acDocManager->closeDocument(document), Acad::eOk);
     auto later = std::make_unique<AcDbDatabase>();
     EXPECT_FALSE(CorvexDbData::instance(later.get())->isHlrCommandActive());
+}
+
+TEST_F(CorvexDbDataTest, DatabaseWithoutBlockTableTakesItsStateAlongToo)
+{
+    const std::wstring drawing = qentest::testPath("state.dwg").wstring();
+    ASSERT_EQ(db->saveAs(drawing.c_str()), Acad::eOk);
+    // Asked while empty, then gone as it is or after reading a drawing.
+    for (const bool readDrawing : {false, true}) {
+        SCOPED_TRACE(readDrawing ? "read before going" : "never read");
+        alignas(AcDbDatabase) unsigned char place[sizeof(AcDbDatabase)];
+        auto* first = new (place) AcDbDatabase(false, true);
+        CorvexDbData* state = CorvexDbData::instance(first);
+        state->setCommandStarted();
+        state->setHlrCommandStarted();
+        if (readDrawing)
+            ASSERT_EQ(first->readDwgFile(drawing.c_str()), Acad::eOk);
+        first->~AcDbDatabase();
+        auto* second = new (place) AcDbDatabase(false, true);
+        CorvexDbData* fresh = CorvexDbData::instance(second);
+        EXPECT_FALSE(fresh->isACommandActive());
+        EXPECT_FALSE(fresh->isHlrCommandActive());
+        second->~AcDbDatabase();
+    }
 }
 
 TEST_F(CorvexDbDataTest, ModifiedIdsAreListedOnce)

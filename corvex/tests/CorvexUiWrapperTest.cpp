@@ -6,6 +6,7 @@
 #include "FakeUiRecord.h"
 
 #include <acad/AcApDocManager.h>
+#include <acad/AcRxDynamicLinker.h>
 #include <acad/acedViewport.h>
 #include <win/Module.h>
 
@@ -213,6 +214,21 @@ TEST_F(CorvexUiWrapperTest, HostCoreFunctionsComeFromTheLoadedHost)
 
     EXPECT_EQ(acDocManager->closeDocument(doc), Acad::eOk);
     EXPECT_TRUE(CorvexUiWrapper::acedActiveViewportId().isNull());
+}
+
+TEST_F(CorvexUiWrapperTest, AUiModuleTheLoaderUnloadsIsForgotten)
+{
+    const std::wstring path(QEN_FAKE_CORVEXUI_MODULE, QEN_FAKE_CORVEXUI_MODULE + std::strlen(QEN_FAKE_CORVEXUI_MODULE));
+    ASSERT_TRUE(acrxDynamicLinker->loadModule(path.c_str(), false));
+    EXPECT_TRUE(CorvexUiWrapper::isUiModuleAvailable());
+    CorvexUiWrapper::setOrthomode(3);
+    EXPECT_EQ(CorvexUiWrapper::getOrthomode(), 3);
+
+    ASSERT_TRUE(acrxDynamicLinker->unloadModule(path.c_str(), false));
+    ASSERT_EQ(GetModuleHandleW(path.c_str()), nullptr) << "the file is closed";
+    // Nothing of it is called: the fixed answers again.
+    EXPECT_FALSE(CorvexUiWrapper::isUiModuleAvailable());
+    EXPECT_EQ(CorvexUiWrapper::getOrthomode(), 1);
 }
 
 }  // namespace

@@ -9,7 +9,11 @@
 
 #include <acad/AcDbFaultInjection.h>
 #include <acad/AcDbGripData.h>
+#include <acad/AcDbLine.h>
+#include <acad/AcRxDynamicLinker.h>
+#include <win/Module.h>
 
+#include <cstring>
 #include <set>
 #include <string>
 #include <vector>
@@ -424,6 +428,16 @@ TEST_F(DispRepManagerTest, UnregisteringRemovesOnlyTheClassesRepresentations)
     EXPECT_EQ(names, (std::vector<std::wstring>{L"Neu"}));
 }
 
+TEST_F(DispRepManagerTest, AViewTypeLeftEmptyByAFailedRegistrationStaysWhenAnotherClassUnregisters)
+{
+    ASSERT_EQ(mgr->registerView(MgrTestBodyRep::desc(), MgrTestEntityA::desc(), L"A_Koerper", L"Bauteil"), Acad::eOk);
+    ASSERT_EQ(mgr->registerView(MgrTestAbstractRep::desc(), MgrTestEntityB::desc(), L"Y_MgrTestEmpty", L"x"),
+              Acad::eCreateFailed);
+    // The walk from the last record passes the empty one before it reaches the body.
+    EXPECT_EQ(mgr->unregisterAllViews(MgrTestEntityA::desc()), Acad::eOk);
+    EXPECT_EQ(listedKeys({L"A_Koerper", L"Y_MgrTestEmpty"}), (std::vector<std::wstring>{L"Y_MgrTestEmpty"}));
+}
+
 TEST_F(DispRepManagerTest, UnregisteringChecksTheClass)
 {
     EXPECT_EQ(mgr->unregisterAllViews(MgrTestBodyRep::desc()), Acad::eWrongObjectType);
@@ -443,6 +457,35 @@ TEST_F(DispRepManagerTest, AStreamWithoutAViewportConfigurationDrawsNothing)
     ASSERT_EQ(stream.vpDispCfg(), nullptr);
     EXPECT_EQ(mgr->draw(&stream), Acad::eOk);
     EXPECT_TRUE(calls().log.empty());
+}
+
+TEST_F(DispRepManagerTest, AModuleUnloadedWithoutUnregisteringLeavesNoRepresentationBehind)
+{
+    ASSERT_EQ(mgr->registerView(MgrTestBodyRep::desc(), AcDbLine::desc(), L"A_Koerper", L"Bauteil"), Acad::eOk);
+    const std::wstring path(QEN_TEST_VIEWS_MODULE, QEN_TEST_VIEWS_MODULE + std::strlen(QEN_TEST_VIEWS_MODULE));
+    ASSERT_TRUE(acrxDynamicLinker->loadModule(path.c_str(), false));
+    ASSERT_EQ(listedKeys({L"X_TestForgotten"}), (std::vector<std::wstring>{L"X_TestForgotten"}));
+    ASSERT_NE(mgr->classInfo(AcDbLine::desc()), nullptr);
+    EXPECT_EQ(mgr->classInfo(AcDbLine::desc())->instances.size(), 2u);
+    const std::size_t classesLoaded = [&] {
+        std::size_t n = 0;
+        for (AcRxClass* cls : {AcDbLine::desc(), acrxFindAcRxClass(L"QenTestForgottenEntity")})
+            n += mgr->classInfo(cls) != nullptr ? 1 : 0;
+        return n;
+    }();
+    EXPECT_EQ(classesLoaded, 2u);
+
+    ASSERT_TRUE(acrxDynamicLinker->unloadModule(path.c_str(), false));
+    ASSERT_EQ(GetModuleHandleW(path.c_str()), nullptr) << "the file is closed";
+    // Its view type and its instance are gone; the body of the line stays and still draws.
+    EXPECT_TRUE(listedKeys({L"X_TestForgotten"}).empty());
+    ASSERT_NE(mgr->classInfo(AcDbLine::desc()), nullptr);
+    EXPECT_EQ(mgr->classInfo(AcDbLine::desc())->instances.size(), 1u);
+    AcDbLine line(AcGePoint3d(0, 0, 0), AcGePoint3d(1, 0, 0));
+    EXPECT_EQ(drawThroughStream(line), Acad::eOk);
+    EXPECT_EQ(calls().log, (Log{"body:pre", "body:draw", "body:post"}));
+    EXPECT_EQ(mgr->unregisterAllViews(AcDbLine::desc()), Acad::eOk);
+    // The process ends with the manager calling nothing of the closed module.
 }
 
 }  // namespace

@@ -173,3 +173,50 @@ TEST_F(ExaminerOpeningTest, PartnerThatMayNotBeWrittenIsNeverMoved)
         CorvexDbData::instance(db)->removeAllModifiedObjectIds();
     }
 }
+
+TEST_F(ExaminerTest, MovedPartThatCannotBeWrittenKeepsBothSides)
+{
+    const AcDbObjectId a = addEntity(straight(AcGePoint3d(0, 0, 0), AcGePoint3d(1000, 0, 0)));
+    const AcDbObjectId b = addEntity(straight(AcGePoint3d(1000, 0, 0), AcGePoint3d(2000, 0, 0)));
+    join(a, 1, b, 0);
+    move(a, AcGeVector3d(0, 500, 0));
+    {
+        AcDbObjectPointer<ConnTestPart> part(a, AcDb::kForWrite);
+        part->refuseUpgrades(Acad::eOnLockedLayer);
+    }
+    examine();
+    EXPECT_TRUE(released.isEmpty());
+    expectJoined(a, 1, b, 0);
+}
+
+TEST_F(ExaminerOpeningTest, BranchThatCannotBeWrittenKeepsTheOpeningWhereItWas)
+{
+    // Beyond the duct (released without a slide), and sideways (slid, then no longer fitting).
+    for (const AcGeVector3d& offset : {AcGeVector3d(800, 0, 0), AcGeVector3d(100, 50, 0)}) {
+        SCOPED_TRACE(offset.x);
+        move(branchId, offset);
+        {
+            AcDbObjectPointer<ConnTestPart> branch(branchId, AcDb::kForWrite);
+            branch->refuseUpgrades(Acad::eOnLockedLayer);
+        }
+        examine();
+        EXPECT_TRUE(released.isEmpty());
+        expectJoined(ductId, 2, branchId, 0);
+        EXPECT_TRUE(positionOf(ductId, 2).isEqualTo(AcGePoint3d(500, 0, 0)));
+        {
+            AcDbObjectPointer<ConnTestPart> branch(branchId, AcDb::kForWrite);
+            branch->refuseUpgrades(Acad::eOk);
+        }
+        move(branchId, -offset);
+        CorvexDbData::instance(db)->removeAllModifiedObjectIds();
+    }
+}
+
+TEST_F(ExaminerOpeningTest, BranchMovedSidewaysIsReleasedAfterTheSlide)
+{
+    move(branchId, AcGeVector3d(100, 50, 0));
+    examine();
+    EXPECT_EQ(count(released, branchId), 1);
+    expectFree(branchId, 0);
+    expectFree(ductId, 2);
+}

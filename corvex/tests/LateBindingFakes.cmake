@@ -4,6 +4,7 @@
 #     it binds, which the tests copy into folder trees under the names they need;
 #   - the user-interface module CorvexUi and its fallback HalvikUi (".arx" files);
 #   - the maker's main module FakeHm, found by its export "hmInformationen".
+# The user-interface module and the main module also load through the host's module loader.
 # Included by corvex/CMakeLists.txt once corvex_tests exists.
 set(_lb_dir ${CMAKE_BINARY_DIR}/tests/corvex)
 set(_lb_src ${CMAKE_CURRENT_LIST_DIR})
@@ -26,7 +27,11 @@ foreach(_ui CorvexUi HalvikUi)
 endforeach()
 
 add_library(corvex_fake_Hm SHARED ${_lb_src}/uifakes/FakeHm.cpp)
-set_target_properties(corvex_fake_Hm PROPERTIES NO_SONAME ON LIBRARY_OUTPUT_DIRECTORY ${_lb_dir}/hm)
+file(RELATIVE_PATH _lb_hmtolib ${_lb_dir}/hm ${CMAKE_LIBRARY_OUTPUT_DIRECTORY})
+target_link_libraries(corvex_fake_Hm PRIVATE acad_2k25)
+set_target_properties(corvex_fake_Hm PROPERTIES NO_SONAME ON LIBRARY_OUTPUT_DIRECTORY ${_lb_dir}/hm
+                      BUILD_RPATH "$ORIGIN/${_lb_hmtolib}")
+target_link_options(corvex_fake_Hm PRIVATE -Wl,-Bsymbolic-functions)
 
 add_dependencies(corvex_tests DliProbe_2k25 corvex_dlitarget corvex_fake_CorvexUi corvex_fake_HalvikUi
                  corvex_fake_Hm)

@@ -9,6 +9,10 @@
 #include <acad/AcGeMatrix3d.h>
 
 #include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <memory>
+#include <utility>
 #include <numbers>
 
 namespace {
@@ -206,6 +210,130 @@ TEST_F(StreamDrawingTest, LightweightPolylineSegmentsDrawAsRunsAndArcs)
     EXPECT_FALSE(stream.pline(pline, 9, 0));
     EXPECT_FALSE(stream.pline(pline, 3, 0xFFFFFFFFu));
     EXPECT_EQ(recording.primitives().size(), 1u);
+}
+
+TEST_F(StreamDrawingTest, WithoutADrawContextNothingIsDrawnAndTheDrawIsAborted)
+{
+    AcDbLine line(AcGePoint3d(0, 0, 0), AcGePoint3d(1, 0, 0));
+    const AcGePoint3d points[3] = {AcGePoint3d(0, 0, 0), AcGePoint3d(1, 0, 0), AcGePoint3d(1, 1, 0)};
+    const std::int32_t faces[4] = {3, 0, 1, 2};
+    AcDbPolyline pline;
+    pline.addVertexAt(0, AcGePoint2d(0, 0));
+    pline.addVertexAt(1, AcGePoint2d(1, 0));
+    for (int kind = 0; kind < 2; ++kind) {
+        SCOPED_TRACE(kind == 0 ? "viewport draw" : "world draw");
+        auto stream = kind == 0 ? std::make_unique<QenStreamAcad>(static_cast<AcGiViewportDraw*>(nullptr), &line)
+                                : std::make_unique<QenStreamAcad>(static_cast<AcGiWorldDraw*>(nullptr), &line);
+        const QenStreamAcad& first = *stream;
+        EXPECT_TRUE(first.shell(3, points, 4, faces));
+        EXPECT_TRUE(first.mesh(1, 3, points));
+        EXPECT_TRUE(first.text(points[0], AcGeVector3d::kZAxis, AcGeVector3d::kXAxis, 1.0, 1.0, 0.0, L"x"));
+        EXPECT_TRUE(first.pline(pline));
+        EXPECT_TRUE(stream->shell(3, points, 4, faces));
+        EXPECT_TRUE(stream->mesh(1, 3, points));
+        EXPECT_TRUE(stream->text(points[0], AcGeVector3d::kZAxis, AcGeVector3d::kXAxis, 1.0, 1.0, 0.0, L"x"));
+        EXPECT_TRUE(stream->pline(pline));
+        EXPECT_TRUE(stream->circle(points[0], points[1], points[2]));
+        EXPECT_TRUE(stream->circle(points[0], 1.0, AcGeVector3d::kZAxis));
+        EXPECT_TRUE(stream->circularArc(points[0], points[1], points[2]));
+        EXPECT_TRUE(stream->circularArc(points[0], 1.0, AcGeVector3d::kZAxis, AcGeVector3d::kXAxis, 1.0));
+        EXPECT_TRUE(stream->polyline(3, points));
+        EXPECT_TRUE(stream->polygon(3, points));
+        EXPECT_TRUE(stream->xline(points[0], points[1]));
+        EXPECT_TRUE(stream->ray(points[0], points[1]));
+        EXPECT_TRUE(stream->line(points[0], points[1]));
+        EXPECT_TRUE(stream->cachedLine(points[0], points[1]));
+        stream->setTraitsFromEntity(&line);
+        stream->pushColor(3);
+        stream->pushFillType(kAcGiFillAlways);
+        stream->pushSelectionMarker(4);
+        EXPECT_EQ(stream->colorDepth(), 1);
+        stream->setThickness(2.0);
+        EXPECT_EQ(stream->thickness(), 0.0);
+        AcGeVector3d direction;
+        stream->viewDirection(direction);
+        EXPECT_TRUE(direction.isUnitLength());
+        EXPECT_EQ(stream->commonDraw(), nullptr);
+    }
+    EXPECT_TRUE(recording.primitives().empty());
+}
+
+// The slot of a virtual operation, from its member pointer (Itanium: 1 + offset in the table;
+// the destructor takes the first two entries, so slot n of the table below is entry n).
+template <class F>
+std::ptrdiff_t slotOf(F member)
+{
+    struct Raw {
+        std::uintptr_t ptr;
+        std::ptrdiff_t adj;
+    } raw{};
+    static_assert(sizeof(member) == sizeof(raw));
+    std::memcpy(&raw, &member, sizeof(raw));
+    return (raw.ptr & 1) != 0 ? static_cast<std::ptrdiff_t>((raw.ptr - 1) / sizeof(void*)) : -1;
+}
+
+TEST(StreamSlots, VirtualOperationsStandInTheTablesOrder)
+{
+    using S = QenStreamAcad;
+    using Mesh = bool (S::*)(std::uint32_t, std::uint32_t, const AcGePoint3d*, const AcGiEdgeData*,
+                             const AcGiFaceData*, const AcGiVertexData*);
+    using MeshC = bool (S::*)(std::uint32_t, std::uint32_t, const AcGePoint3d*, const AcGiEdgeData*,
+                              const AcGiFaceData*, const AcGiVertexData*) const;
+    using Shell = bool (S::*)(std::uint32_t, const AcGePoint3d*, std::uint32_t, const std::int32_t*,
+                              const AcGiEdgeData*, const AcGiFaceData*, const AcGiVertexData*, const resbuf*);
+    using ShellC = bool (S::*)(std::uint32_t, const AcGePoint3d*, std::uint32_t, const std::int32_t*,
+                               const AcGiEdgeData*, const AcGiFaceData*, const AcGiVertexData*, const resbuf*) const;
+    using Text = bool (S::*)(const AcGePoint3d&, const AcGeVector3d&, const AcGeVector3d&, double, double, double,
+                             const wchar_t*);
+    using TextC = bool (S::*)(const AcGePoint3d&, const AcGeVector3d&, const AcGeVector3d&, double, double, double,
+                              const wchar_t*) const;
+    using Text2 = bool (S::*)(const AcGePoint3d&, const AcGeVector3d&, const AcGeVector3d&, const wchar_t*,
+                              std::int32_t, bool, const AcGiTextStyle&) const;
+    using Pline = bool (S::*)(const AcDbPolyline&, std::uint32_t, std::uint32_t);
+    using PlineC = bool (S::*)(const AcDbPolyline&, std::uint32_t, std::uint32_t) const;
+    using Circle3 = bool (S::*)(const AcGePoint3d&, const AcGePoint3d&, const AcGePoint3d&) const;
+    using CircleC = bool (S::*)(const AcGePoint3d&, double, const AcGeVector3d&) const;
+    using Arc3 = bool (S::*)(const AcGePoint3d&, const AcGePoint3d&, const AcGePoint3d&, AcGiArcType) const;
+    using ArcC = bool (S::*)(const AcGePoint3d&, double, const AcGeVector3d&, const AcGeVector3d&, double,
+                             AcGiArcType) const;
+    const std::pair<std::ptrdiff_t, std::ptrdiff_t> slots[] = {
+        {2, slotOf(&S::deviation)},
+        {3, slotOf(&S::setObject)},
+        {4, slotOf(static_cast<ShellC>(&S::shell))},
+        {5, slotOf(static_cast<TextC>(&S::text))},
+        {6, slotOf(static_cast<MeshC>(&S::mesh))},
+        {7, slotOf(static_cast<PlineC>(&S::pline))},
+        {8, slotOf(static_cast<Circle3>(&S::circle))},
+        {9, slotOf(static_cast<CircleC>(&S::circle))},
+        {10, slotOf(static_cast<Arc3>(&S::circularArc))},
+        {11, slotOf(static_cast<ArcC>(&S::circularArc))},
+        {12, slotOf(&S::polyline)},
+        {13, slotOf(&S::polygon)},
+        {14, slotOf(static_cast<Mesh>(&S::mesh))},
+        {15, slotOf(static_cast<Shell>(&S::shell))},
+        {16, slotOf(static_cast<Text>(&S::text))},
+        {17, slotOf(static_cast<Text2>(&S::text))},
+        {18, slotOf(&S::xline)},
+        {19, slotOf(&S::ray)},
+        {20, slotOf(static_cast<Pline>(&S::pline))},
+        {21, slotOf(&S::line)},
+        {22, slotOf(&S::cachedLine)},
+        {23, slotOf(&S::setTraitsFromEntity)},
+        {24, slotOf(&S::popTraitsFromEntity)},
+        {25, slotOf(&S::pushLayer)},
+        {40, slotOf(&S::popSelectionMarker)},
+        {41, slotOf(&S::viewDirection)},
+        {42, slotOf(&S::spare)},
+        {43, slotOf(&S::dbDispCfg)},
+        {44, slotOf(&S::vpDispCfg)},
+        {45, slotOf(&S::thickness)},
+        {46, slotOf(&S::setThickness)},
+        {47, slotOf(&S::viewportDraw)},
+        {48, slotOf(&S::worldDraw)},
+        {49, slotOf(&S::commonDraw)},
+    };
+    for (const auto& [expected, actual] : slots)
+        EXPECT_EQ(actual, expected) << "slot " << expected;
 }
 
 }  // namespace

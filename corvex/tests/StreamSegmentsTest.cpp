@@ -4,6 +4,7 @@
 
 #include "corvex/display/QenStreamAcad.h"
 
+#include <cfloat>
 #include <cmath>
 #include <limits>
 #include <memory>
@@ -140,6 +141,29 @@ TEST_F(StreamSegmentsTest, ArcCountsAreEvenAndBounded)
         if (std::isfinite(c.sweep)) {
             EXPECT_DOUBLE_EQ(step, c.sweep / c.expected);
         }
+    }
+}
+
+TEST_F(StreamSegmentsTest, TheLargestRadiusIsComputedOnAFreshStream)
+{
+    setRestriction(0, 32);
+    recording.setDeviation(0.5);
+    for (const bool resident : {true, false}) {
+        SCOPED_TRACE(resident ? "resident" : "jig");
+        QenStreamAcad stream(&recording.viewportDraw(), resident ? residentLine : &jigLine);
+        int segments = -1;
+        double step = -1.0;
+        stream.calcSegments(AcGePoint3d(0, 0, 0), DBL_MAX, segments, step);
+        EXPECT_GE(segments, 8);
+        EXPECT_EQ(segments % 4, 0);
+        EXPECT_DOUBLE_EQ(step, kTwoPi / segments);
+
+        QenStreamAcad arcStream(&recording.viewportDraw(), resident ? residentLine : &jigLine);
+        arcStream.calcSegments(AcGePoint3d(0, 0, 0), DBL_MAX, kTwoPi / 4, segments, step);
+        EXPECT_GE(segments, 2);
+        EXPECT_EQ(segments % 2, 0);
+        EXPECT_TRUE(std::isfinite(step));
+        EXPECT_DOUBLE_EQ(step, kTwoPi / 4 / segments);
     }
 }
 

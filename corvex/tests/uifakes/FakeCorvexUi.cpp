@@ -3,6 +3,8 @@
 #include "FakeUiRecord.h"
 
 #include <acad/AcGePlane.h>
+#include <acad/AcRxDynamicLinker.h>
+#include <acad/acrxEntryPoint.h>
 #include <acad/AcGePoint3d.h>
 #include <acad/AcGeVector3d.h>
 
@@ -122,3 +124,13 @@ FAKE_UI_EXPORT AcGeVector3d getViewDir(int viewport)
     return AcGeVector3d(0, -1, 0);
 }
 }  // namespace ViewUtil
+
+// Loadable through the host's module loader as well: it unlocks itself at initialisation.
+extern "C" QEN_EXPORT AcRx::AppRetCode acrxEntryPoint(AcRx::AppMsgCode msg, void* appId)
+{
+    if (msg == AcRx::kInitAppMsg)
+        acrxUnlockApplication(appId);
+    return AcRx::kRetOK;
+}
+
+ACRX_DEFINE_API_VERSION

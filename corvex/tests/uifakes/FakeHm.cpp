@@ -1,5 +1,8 @@
 // The maker's main module: recognised by "hmInformationen", it answers the auto-loading state and
 // the online-update parameter.
+#include <acad/AcRxDynamicLinker.h>
+#include <acad/acrxEntryPoint.h>
+
 #define FAKE_HM_EXPORT __attribute__((visibility("default")))
 
 extern "C" {
@@ -20,3 +23,13 @@ FAKE_HM_EXPORT const wchar_t* hmOnlineUpdateParam()
 }
 
 }  // extern "C"
+
+// Loadable through the host's module loader as well: it unlocks itself at initialisation.
+extern "C" QEN_EXPORT AcRx::AppRetCode acrxEntryPoint(AcRx::AppMsgCode msg, void* appId)
+{
+    if (msg == AcRx::kInitAppMsg)
+        acrxUnlockApplication(appId);
+    return AcRx::kRetOK;
+}
+
+ACRX_DEFINE_API_VERSION

@@ -139,6 +139,10 @@ TEST_F(LayerTest, NamesAndMovesEntitiesAndRenamesLayers)
     EXPECT_EQ(qenLayerUtil::getLayerId(line), db->layerZero());
     EXPECT_EQ(qenLayerUtil::setLayerId(line, walls), 1);
     EXPECT_EQ(qenLayerUtil::getLayername(line), CString(L"Walls"));
+    // An id that is no layer table record leaves the layer as it was.
+    EXPECT_EQ(qenLayerUtil::setLayerId(line, db->continuousLinetype()), 0);
+    EXPECT_EQ(qenLayerUtil::setLayerId(line, line), 0);
+    EXPECT_EQ(qenLayerUtil::getLayerId(line), walls);
 
     EXPECT_EQ(qenLayerUtil::setLayername(line, L"Off"), 1);
     EXPECT_EQ(qenLayerUtil::getLayerId(line), offLayer);

@@ -340,3 +340,43 @@ TEST_F(QeNtarVarsDialogTest, RefusedInputFailsTheExchange)
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_FALSE(messages[0].text.empty());
 }
+
+namespace {
+
+constexpr UINT kLabelledRadioDialog = 4712;
+enum : int { kFirst = 20, kLabel = 21, kSecond = 22, kThird = 23, kEditAfter = 24 };
+
+class LabelledRadioDialog : public CDialog {
+public:
+    LabelledRadioDialog() : CDialog(kLabelledRadioDialog) {}
+
+protected:
+    void DoDataExchange(CDataExchange* pDX) override { DDX_QenVarsRadio(pDX, kFirst, L"DLG_RADIO"); }
+};
+
+}  // namespace
+
+TEST_F(QeNtarVarsTest, RadioGroupPassesOverALabelInsideIt)
+{
+    using qenmfc::ControlKind;
+    qenmfc::DialogTemplate t;
+    t.controls = {{kFirst, ControlKind::RadioButton, L"", true},  {kLabel, ControlKind::Static, L"", false},
+                  {kSecond, ControlKind::RadioButton, L"", false}, {kThird, ControlKind::RadioButton, L"", false},
+                  {kEditAfter, ControlKind::Edit, L"", true}};
+    qenmfc::registerDialogTemplate(kLabelledRadioDialog, t);
+    ASSERT_EQ(vars->make(L"DLG_RADIO", 2, eVarSaveDwg), 2);
+    {
+        LabelledRadioDialog dialog;
+        ASSERT_TRUE(dialog.Create(kLabelledRadioDialog));
+        EXPECT_EQ(dialog.IsDlgButtonChecked(kFirst), static_cast<UINT>(BST_UNCHECKED));
+        EXPECT_EQ(dialog.IsDlgButtonChecked(kSecond), static_cast<UINT>(BST_UNCHECKED));
+        EXPECT_EQ(dialog.IsDlgButtonChecked(kThird), static_cast<UINT>(BST_CHECKED));
+        EXPECT_EQ(dialog.IsDlgButtonChecked(kLabel), static_cast<UINT>(BST_UNCHECKED));
+        ASSERT_TRUE(dialog.PressButton(kSecond));
+        EXPECT_EQ(dialog.IsDlgButtonChecked(kThird), static_cast<UINT>(BST_UNCHECKED));
+        ASSERT_TRUE(dialog.UpdateData(TRUE));
+        EXPECT_EQ(vars->getInt(L"DLG_RADIO", eVarSaveDwg, 0), 1);
+        dialog.DestroyWindow();
+    }
+    qenmfc::unregisterDialogTemplate(kLabelledRadioDialog);
+}

@@ -7,6 +7,8 @@
 #include <halcore/CLeaf.h>
 #include <halcore/CNode.h>
 
+#include <cwchar>
+
 #include <halcore/TreeItems.h>
 #include <mfc/Format.h>
 
@@ -182,6 +184,37 @@ TEST_F(XDataTest, LeavesThatCannotBeRead)
     ASSERT_EQ(back.Length(), 1);  // the 1010 element disappears
     EXPECT_EQ(static_cast<resbuf*>(back)->restype, 1011);
     EXPECT_EQ(static_cast<resbuf*>(back)->resval.rpoint[2], 3.0);
+}
+
+TEST_F(XDataTest, NamesOutsideTheTableAndWideIntegersLoadNothing)
+{
+    // Names that would wrap into a code of the table, a 1070 value beyond 16 bits, and the
+    // limits that still fit.
+    const struct {
+        const wchar_t* name;
+        const wchar_t* value;
+        int elements;
+    } cases[] = {
+        {L"66536", L"text", 0},    // 1000 + 65536
+        {L"66540", L"4", 0},       // 1004 + 65536
+        {L"-64536", L"text", 0},   // 1000 - 65536
+        {L"4294968296", L"text", 0},  // 1000 + 2^32
+        {L"1070", L"70000", 0},    // would become 4464
+        {L"1070", L"-32769", 0},
+        {L"1070", L"32767", 1},
+        {L"1070", L"-32768", 1},
+        {L"1000", L"text", 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << CString(c.name).GetString() << " = " << CString(c.value).GetString());
+        CNode node(L"xData");
+        node.AddLeaf(CString(c.name))->SetOnlyValue(CString(c.value));
+        RESBUFCLASS chain;
+        EXPECT_EQ(XData::LoadFromNode(chain, &node), c.elements);
+        ASSERT_EQ(chain.Length(), c.elements);
+        if (c.elements == 1 && static_cast<resbuf*>(chain)->restype == 1070)
+            EXPECT_EQ(static_cast<resbuf*>(chain)->resval.rint, std::wcstol(c.value, nullptr, 10));
+    }
 }
 
 TEST_F(XDataTest, EntityExtendedData)

@@ -173,10 +173,11 @@ BOOL CDialog::PressButton(int id)
         std::size_t i = 0;
         while (cs[i].get() != c)
             ++i;
-        while (i > 0 && !cs[i]->group && cs[i - 1]->kind == qenmfc::ControlKind::RadioButton)
+        while (i > 0 && !cs[i]->group)
             --i;
         for (int member : groupOf(cs[i]->id))
-            m_data->find(member)->check = member == id ? BST_CHECKED : BST_UNCHECKED;
+            if (qenmfc::detail::Control* m = m_data->find(member); m->kind == qenmfc::ControlKind::RadioButton)
+                m->check = member == id ? BST_CHECKED : BST_UNCHECKED;
     }
     SendMessage(WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), 0);
     return TRUE;

@@ -225,11 +225,14 @@ std::vector<int> CWnd::groupOf(int id) const
     if (it == cs.end())
         return out;
     out.push_back(id);
+    // Up to the window before the next group start; only radio buttons count, other windows
+    // inside the group (labels) are passed over.
     for (++it; it != cs.end(); ++it) {
         const Control& c = **it;
-        if (c.group || (c.kind != ControlKind::RadioButton && c.kind != ControlKind::Generic))
+        if (c.group)
             break;
-        out.push_back(c.id);
+        if (c.kind == ControlKind::RadioButton)
+            out.push_back(c.id);
     }
     return out;
 }

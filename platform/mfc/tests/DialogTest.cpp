@@ -299,3 +299,45 @@ TEST(AfxMessageBox, AddsTheIconAndUsesTheScriptedAnswer)
 }
 
 }  // namespace
+
+namespace {
+
+constexpr UINT kLabelledTemplate = 4101;
+
+class LabelledRadioDialog : public CDialog {
+public:
+    LabelledRadioDialog() : CDialog(kLabelledTemplate) {}
+    int m_radio = 2;
+
+protected:
+    void DoDataExchange(CDataExchange* dx) override { DDX_Radio(dx, 10, m_radio); }
+};
+
+TEST(DialogRadioGroup, RunsToTheNextGroupStartAndCountsOnlyRadioButtons)
+{
+    using qenmfc::ControlKind;
+    // radio, label, radio, radio, then an edit that starts the next group
+    qenmfc::registerDialogTemplate(kLabelledTemplate, {L"",
+                                                       {{10, ControlKind::RadioButton, L"A", true},
+                                                        {11, ControlKind::Static, L"Label", false},
+                                                        {12, ControlKind::RadioButton, L"B", false},
+                                                        {13, ControlKind::RadioButton, L"C", false},
+                                                        {14, ControlKind::Edit, L"", true},
+                                                        {15, ControlKind::RadioButton, L"D", false}}});
+    LabelledRadioDialog dlg;
+    ASSERT_TRUE(dlg.Create(kLabelledTemplate));
+    EXPECT_EQ(dlg.IsDlgButtonChecked(13), 1u);
+    EXPECT_EQ(dlg.IsDlgButtonChecked(10), 0u);
+    EXPECT_EQ(dlg.IsDlgButtonChecked(15), 0u);
+    dlg.CheckDlgButton(10, BST_CHECKED);
+    // Pressing B clears the other buttons of its group, the first one before the label too.
+    ASSERT_TRUE(dlg.PressButton(12));
+    EXPECT_EQ(dlg.IsDlgButtonChecked(10), 0u);
+    EXPECT_EQ(dlg.IsDlgButtonChecked(13), 0u);
+    ASSERT_TRUE(dlg.UpdateData(TRUE));
+    EXPECT_EQ(dlg.m_radio, 1);
+    dlg.DestroyWindow();
+    qenmfc::unregisterDialogTemplate(kLabelledTemplate);
+}
+
+}  // namespace

@@ -23,6 +23,7 @@ class AcDbViewportTable;
 class AcDbRegAppTable;
 class AcDbDimStyleTable;
 class AcDbTransactionManager;
+class AcDbDatabaseReactor;
 class AcGeMatrix3d;
 struct AcDbDatabaseImpl;
 
@@ -183,6 +184,11 @@ public:
   bool undoRecording() const;
 
   AcDbTransactionManager* transactionManager() const;
+
+  // Reactors told about the database itself (AcDbDatabaseReactor::goodbye); not owned. Adding one
+  // twice keeps one entry; removing one that is not there does nothing.
+  void addReactor(AcDbDatabaseReactor* reactor);
+  void removeReactor(AcDbDatabaseReactor* reactor);
 
   AcDbDatabaseImpl* impl() const { return m_impl.get(); }
 

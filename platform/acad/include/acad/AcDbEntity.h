@@ -47,7 +47,8 @@ public:
   const ACHAR* layer() const;
   AcDbObjectId layerId() const;
   virtual Acad::ErrorStatus setLayer(const ACHAR* layerName, bool doSubents = true, bool allowHiddenLayer = false);
-  // eNullObjectId, eWrongDatabase for a layer of another database.
+  // eNullObjectId, eInvalidInput for an id that names no object, eWrongObjectType for one that
+  // names no layer table record, eWrongDatabase for a layer of another database.
   virtual Acad::ErrorStatus setLayer(AcDbObjectId layerId, bool doSubents = true, bool allowHiddenLayer = false);
 
   // Linetype, looked up as the layer; an entity without one is "ByLayer".

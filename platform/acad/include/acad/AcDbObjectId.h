@@ -11,6 +11,7 @@
 
 class AcDbDatabase;
 class AcDbStub;
+class AcRxClass;
 
 class ACAD_API AcDbObjectId {
 public:
@@ -24,6 +25,8 @@ public:
   // Not null and naming an object of a live database.
   bool isValid() const;
   bool isErased() const;
+  // The class of the object, without opening it; null for an id that is not valid.
+  AcRxClass* objectClass() const;
   // Erased, or owned (directly or further up) by an erased object.
   bool isEffectivelyErased() const;
   // Always false: every object of a database is held in memory.

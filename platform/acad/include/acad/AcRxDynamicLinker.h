@@ -9,6 +9,19 @@
 
 class AcRxModuleTable;
 
+// Notifications of the module loader; the defaults do nothing.
+class ACAD_API AcRxDLinkerReactor : public AcRxObject {
+public:
+    ~AcRxDLinkerReactor() override;
+
+    // The module's file is about to be closed, its code and data still there: it accepted
+    // kUnloadAppMsg, or its kInitAppMsg failed. moduleName as the module was named when loaded.
+    virtual void rxAppWillBeUnloaded(const ACHAR* moduleName);
+
+protected:
+    AcRxDLinkerReactor() = default;
+};
+
 class ACAD_API AcRxDynamicLinker : public AcRxObject {
     ACRX_DECLARE_MEMBERS(AcRxDynamicLinker);
 
@@ -43,6 +56,11 @@ class ACAD_API AcRxDynamicLinker : public AcRxObject {
     bool isAppMDIAware(const ACHAR* fileName) const;
     // The file of a loaded module's application id (empty when unknown).
     std::wstring moduleFileName(void* appId) const;
+
+    // The loader does not own reactors. Adding one twice keeps one entry; removing one that is
+    // not there does nothing. A reactor removed during a notification gets no further calls.
+    void addReactor(AcRxDLinkerReactor* reactor);
+    void removeReactor(AcRxDLinkerReactor* reactor);
 
 private:
     AcRxDynamicLinker();

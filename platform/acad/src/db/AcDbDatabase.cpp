@@ -169,6 +169,7 @@ AcDbDatabase::AcDbDatabase(bool buildDefaultDrawing, bool) : m_impl(std::make_un
 }
 
 AcDbDatabase::~AcDbDatabase() {
+  m_impl->sayGoodbye();
   if (acdbHostApplicationServices()->workingDatabase() == this) acdbHostApplicationServices()->setWorkingDatabase(nullptr);
   forgetDatabaseFiles(this);
 }

@@ -4,6 +4,7 @@
 #include <acad/AcDbDwgMemoryFiler.h>
 #include <acad/AcDbObject.h>
 #include <acad/AcDbObjectReactor.h>
+#include <acad/AcDbDatabaseReactor.h>
 
 #include <array>
 #include <cstdint>
@@ -159,6 +160,10 @@ struct AcDbDatabaseImpl {
   // it). Null where there is none.
   std::array<DictionaryEntryLog*, 2> entryLogs(AcDbStub* stub);
   void headerWillChange();
+
+  // Database reactors (not owned); sayGoodbye tells them the database goes.
+  std::vector<AcDbDatabaseReactor*> reactors;
+  void sayGoodbye();
 };
 
 // Access to AcDbObject's private state for the database sources.

@@ -213,6 +213,7 @@ const AcDbObjectId AcDbObjectId::kNull;
 
 bool AcDbObjectId::isValid() const { return m_stub && m_stub->object; }
 bool AcDbObjectId::isErased() const { return m_stub && m_stub->object && m_stub->object->isErased(); }
+AcRxClass* AcDbObjectId::objectClass() const { return m_stub && m_stub->object ? m_stub->object->isA() : nullptr; }
 
 bool AcDbObjectId::isEffectivelyErased() const {
   AcDbStub* s = m_stub;

@@ -3,6 +3,7 @@
 #include <acad/AcDbDatabase.h>
 #include <acad/AcDbDwgFiler.h>
 #include <acad/AcDbDxfFiler.h>
+#include <acad/AcDbSymbolTableRecord.h>
 #include <acad/AcGiSubEntityTraits.h>
 #include <acad/acutPrint.h>
 
@@ -105,6 +106,7 @@ Acad::ErrorStatus AcDbEntity::setLayer(const ACHAR* layerName, bool doSubents, b
 Acad::ErrorStatus AcDbEntity::setLayer(AcDbObjectId layerId, bool doSubents, bool allowHiddenLayer) {
   if (layerId.isNull()) return Acad::eNullObjectId;
   if (!layerId.isValid()) return Acad::eInvalidInput;
+  if (!layerId.objectClass()->isDerivedFrom(AcDbLayerTableRecord::desc())) return Acad::eWrongObjectType;
   if (!fitsDatabase(this, layerId)) return Acad::eWrongDatabase;
   assertWriteEnabled();
   mLayerId = layerId;

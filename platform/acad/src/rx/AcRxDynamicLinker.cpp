@@ -126,6 +126,16 @@ public:
     std::recursive_mutex mutex;
     std::vector<std::unique_ptr<ModuleRecord>> records;
     std::wstring lastError;
+    std::vector<AcRxDLinkerReactor*> reactors;
+
+    // Before the record's file is closed.
+    void willBeUnloaded(const ModuleRecord& record)
+    {
+        const std::vector<AcRxDLinkerReactor*> told = reactors;
+        for (AcRxDLinkerReactor* reactor : told)
+            if (std::find(reactors.begin(), reactors.end(), reactor) != reactors.end())
+                reactor->rxAppWillBeUnloaded(record.givenName.c_str());
+    }
 
     ModuleRecord* byAppId(void* appId) const
     {
@@ -236,6 +246,7 @@ bool AcRxDynamicLinker::loadModule(const ACHAR* fileName, bool printit, bool)
 
     AcRx::AppRetCode answer = entryPoint(AcRx::kInitAppMsg, record);
     if (answer != AcRx::kRetOK) {
+        m_modules->willBeUnloaded(*record);
         std::vector<AcRxClass**> slots = AcRxClassDictionary::instance().slotsInModule(base);
         m_modules->erase(record);
         dlclose(handle);
@@ -273,6 +284,7 @@ bool AcRxDynamicLinker::unloadModule(const ACHAR* fileName, bool printit, bool)
     }
     if (AcRx::AppRetCode answer = record->entryPoint(AcRx::kUnloadAppMsg, record); answer != AcRx::kRetOK)
         return fail(L"the module refused to unload (" + std::to_wstring(static_cast<int>(answer)) + L")");
+    m_modules->willBeUnloaded(*record);
 
     const std::string path = record->nativePath;
     const std::wstring givenName = record->givenName;
@@ -372,6 +384,24 @@ std::wstring AcRxDynamicLinker::moduleFileName(void* appId) const
     ModuleRecord* record = m_modules->byAppId(appId);
     return record != nullptr ? record->givenName : std::wstring();
 }
+
+void AcRxDynamicLinker::addReactor(AcRxDLinkerReactor* reactor)
+{
+    std::lock_guard lock(m_modules->mutex);
+    std::vector<AcRxDLinkerReactor*>& reactors = m_modules->reactors;
+    if (reactor != nullptr && std::find(reactors.begin(), reactors.end(), reactor) == reactors.end())
+        reactors.push_back(reactor);
+}
+
+void AcRxDynamicLinker::removeReactor(AcRxDLinkerReactor* reactor)
+{
+    std::lock_guard lock(m_modules->mutex);
+    std::erase(m_modules->reactors, reactor);
+}
+
+AcRxDLinkerReactor::~AcRxDLinkerReactor() = default;
+
+void AcRxDLinkerReactor::rxAppWillBeUnloaded(const ACHAR*) {}
 
 bool acrxLockApplication(void* appId) { return acrxDynamicLinker->lockApplication(appId); }
 bool acrxUnlockApplication(void* appId) { return acrxDynamicLinker->unlockApplication(appId); }

@@ -122,6 +122,10 @@ TEST_F(EntityProperties, SettersCheckTheirInput) {
   EXPECT_EQ(line.setLayer(AcDbObjectId::kNull), Acad::eNullObjectId);
   EXPECT_EQ(line.setLayer(L"walls"), Acad::eOk) << "layer names ignore case";
   EXPECT_EQ(line.layerId(), walls);
+  // Ids of other objects are no layers.
+  for (const AcDbObjectId notALayer : {db->continuousLinetype(), db->layerTableId(), db->namedObjectsDictionaryId()})
+    EXPECT_EQ(line.setLayer(notALayer), Acad::eWrongObjectType);
+  EXPECT_EQ(line.layerId(), walls);
   EXPECT_STREQ(line.layer(), L"Walls");
   EXPECT_EQ(line.setColorIndex(258), Acad::eInvalidInput);
   EXPECT_EQ(line.setLineWeight(AcDb::LineWeight(17)), Acad::eInvalidInput);

@@ -260,3 +260,52 @@ TEST_F(Loader, RefusesWhatIsNoModule)
     EXPECT_TRUE(linker->loadedModules().empty());
     EXPECT_FALSE(isMapped(otherRelease.string()));
 }
+
+namespace {
+
+// Notes each module about to be closed and whether its file was still mapped then.
+class UnloadWatch : public AcRxDLinkerReactor {
+public:
+    void rxAppWillBeUnloaded(const ACHAR* moduleName) override
+    {
+        names.push_back(moduleName);
+        stillMapped.push_back(isMapped(kProbe));
+        if (removeSelf)
+            acrxDynamicLinker->removeReactor(this);
+    }
+    std::vector<std::wstring> names;
+    std::vector<bool> stillMapped;
+    bool removeSelf = false;
+};
+
+}  // namespace
+
+TEST_F(Loader, ReactorsHearOfAModuleBeforeItsFileIsClosed)
+{
+    UnloadWatch watch;
+    UnloadWatch once;
+    once.removeSelf = true;
+    linker->addReactor(&watch);
+    linker->addReactor(&watch);
+    linker->addReactor(&once);
+    ASSERT_TRUE(linker->loadModule(wide(kProbe).c_str(), false));
+    EXPECT_TRUE(watch.names.empty());
+    ASSERT_TRUE(linker->unloadModule(wide(kProbe).c_str(), false));
+    EXPECT_EQ(watch.names, std::vector<std::wstring>{wide(kProbe)});
+    EXPECT_EQ(watch.stillMapped, std::vector<bool>{true});
+    EXPECT_EQ(once.names.size(), 1u);
+
+    // A refused unload says nothing; a refused initialisation closes the file too.
+    setenv("QEN_PROBE_STAY_LOCKED", "1", 1);
+    ASSERT_TRUE(linker->loadModule(wide(kProbe).c_str(), false));
+    EXPECT_FALSE(linker->unloadModule(wide(kProbe).c_str(), false));
+    EXPECT_EQ(watch.names.size(), 1u);
+    acrxUnlockApplication(probeAppId());
+    unsetenv("QEN_PROBE_STAY_LOCKED");
+    ASSERT_TRUE(linker->unloadModule(wide(kProbe).c_str(), false));
+    setenv("QEN_PROBE_INIT_ANSWER", "3", 1);
+    EXPECT_FALSE(linker->loadModule(wide(kProbe).c_str(), false));
+    EXPECT_EQ(watch.names.size(), 3u);
+    EXPECT_EQ(once.names.size(), 1u);
+    linker->removeReactor(&watch);
+}
