@@ -1,6 +1,7 @@
 // Registers the entity classes of the host when the library loads.
 #include <acad/AcDb2dPolyline.h>
 #include <acad/AcDb3dPolyline.h>
+#include <acad/AcDb3dSolid.h>
 #include <acad/AcDbArc.h>
 #include <acad/AcDbAttribute.h>
 #include <acad/AcDbAttributeDefinition.h>
@@ -14,6 +15,7 @@
 #include <acad/AcDbPoint.h>
 #include <acad/AcDbPolyFaceMesh.h>
 #include <acad/AcDbPolyline.h>
+#include <acad/AcDbRegion.h>
 
 namespace {
 
@@ -37,6 +39,8 @@ struct EntStartup {
     AcDbEllipse::rxInit();
     AcDbMText::rxInit();
     AcDbHatch::rxInit();
+    AcDbRegion::rxInit();
+    AcDb3dSolid::rxInit();
     acrxBuildClassHierarchy();
   }
 };
