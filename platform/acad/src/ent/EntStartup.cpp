@@ -14,6 +14,7 @@
 #include <acad/AcDbLine.h>
 #include <acad/AcDbPoint.h>
 #include <acad/AcDbPolyFaceMesh.h>
+#include <acad/AcDbPolyFaceMeshVertex.h>
 #include <acad/AcDbPolyline.h>
 #include <acad/AcDbRegion.h>
 
@@ -34,6 +35,9 @@ struct EntStartup {
     AcDb2dPolyline::rxInit();
     AcDb3dPolyline::rxInit();
     AcDbPolyFaceMesh::rxInit();
+    AcDbVertex::rxInit();
+    AcDbPolyFaceMeshVertex::rxInit();
+    AcDbFaceRecord::rxInit();
     AcDbFace::rxInit();
     AcDbPoint::rxInit();
     AcDbEllipse::rxInit();
