@@ -88,11 +88,17 @@ Acad::ErrorStatus AcDb3dSolid::extrude(const AcDbRegion* region, double height, 
   const gp_Vec sweep(normal.x * height, normal.y * height, normal.z * height);
   TopoDS_Shape body;
   try {
-    body = taperAngle == 0.0 ? prism(face, sweep) : taperedPrism(face, sweep, std::abs(height) * std::tan(taperAngle));
-    if (body.IsNull()) return Acad::eInvalidInput;
-    const double volume = volumeOf(body);
-    if (std::abs(volume) <= 0.0 || !std::isfinite(volume)) return Acad::eInvalidInput;
-    if (volume < 0.0) body.Reverse();  // swept against the face's normal
+    if (taperAngle == 0.0) {
+      // Swept along the face's normal, the prism faces outwards.
+      body = prism(height > 0.0 ? face : TopoDS::Face(face.Reversed()), sweep);
+      if (body.IsNull()) return Acad::eInvalidInput;
+    } else {
+      body = taperedPrism(face, sweep, std::abs(height) * std::tan(taperAngle));
+      if (body.IsNull()) return Acad::eInvalidInput;
+      const double volume = volumeOf(body);
+      if (std::abs(volume) <= 0.0 || !std::isfinite(volume)) return Acad::eInvalidInput;
+      if (volume < 0.0) body.Reverse();
+    }
   } catch (const Standard_Failure&) {
     return Acad::eInvalidInput;
   }
