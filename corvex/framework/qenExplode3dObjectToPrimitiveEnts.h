@@ -29,8 +29,8 @@ public:
     qenExplode3dObjectToPrimitiveEnts& operator=(const qenExplode3dObjectToPrimitiveEnts&) = delete;
 
     // A new block reference (outside any database, the caller owns it) to the anonymous block
-    // filled with what the entity draws; null when the block table of the entity's database
-    // cannot be opened for writing.
+    // filled with what the entity draws; null for an entity outside a database or when the
+    // block table of its database cannot be opened for writing.
     AcDbBlockReference* explode(const AcDbEntity* entity);
 
     bool pushModelTransform(const AcGeMatrix3d& xform) override;

@@ -1,8 +1,8 @@
 #pragma once
-// A bounded planar area: one face of a modeller shape, made from closed loops of curves.
-// The face keeps the plane of its loop; its normal is the plane normal turned towards +Z
-// (towards +Y, then +X, for a plane that contains the Z axis), or the normal of its arcs and
-// circles.
+// A bounded planar area: one face of a modeller shape, made from a closed loop of curves.
+// The face keeps the plane of its loop. Its normal is the normal of the circle or of the
+// lightweight or 2D polyline it was made from; for other loops the plane normal turned
+// towards +Z (towards +Y, then +X, for a plane that contains the Z axis).
 #include <acad/AcDbEntity.h>
 #include <acad/AcGePlane.h>
 
@@ -18,11 +18,11 @@ public:
   AcDbRegion();
   ~AcDbRegion() override;
 
-  // One new region per closed loop among the curves (lines, arcs, circles and closed
-  // lightweight, 2D and 3D polylines); lines and arcs are joined end to end into loops, a
-  // loop that does not close or does not lie in a plane makes no region. The caller owns the
-  // regions. eInvalidInput for a null curve or another kind of entity, or when no loop
-  // closes (no region is handed out then).
+  // One new region per closed loop among the curves (lines, arcs, circles and lightweight, 2D
+  // and 3D polylines): a circle or closed polyline is a loop by itself; lines, arcs and open
+  // polylines are joined end to end into loops. A loop that does not close or does not lie in
+  // a plane makes no region. The caller owns the regions. eInvalidInput for a null curve or
+  // another kind of entity, or when no loop closes (no region is handed out then).
   static Acad::ErrorStatus createFromCurves(const AcDbVoidPtrArray& curveSegments, AcDbVoidPtrArray& regions);
 
   // eInvalidInput for an empty region.
@@ -35,9 +35,6 @@ public:
   Acad::ErrorStatus dwgInFields(AcDbDwgFiler* filer) override;
   Acad::ErrorStatus dwgOutFields(AcDbDwgFiler* filer) const override;
 
-  // The modeller shape (for the host's solids).
-  const qenacad::solid::OcctShape& shape() const { return *mShape; }
-
 protected:
   Acad::ErrorStatus subTransformBy(const AcGeMatrix3d& xform) override;
   Acad::ErrorStatus subGetGeomExtents(AcDbExtents& extents) const override;
@@ -45,5 +42,7 @@ protected:
   bool subWorldDraw(AcGiWorldDraw* mode) override;
 
 private:
+  friend class AcDb3dSolid;  // extrudes the shape
+
   std::unique_ptr<qenacad::solid::OcctShape> mShape;
 };

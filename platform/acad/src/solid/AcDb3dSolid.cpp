@@ -82,7 +82,7 @@ Acad::ErrorStatus AcDb3dSolid::extrude(const AcDbRegion* region, double height, 
   if (!(std::abs(taperAngle) < M_PI / 2.0)) return Acad::eInvalidInput;
   AcGeVector3d normal;
   if (region->getNormal(normal) != Acad::eOk) return Acad::eInvalidInput;
-  TopExp_Explorer faces(region->shape().shape, TopAbs_FACE);
+  TopExp_Explorer faces(region->mShape->shape, TopAbs_FACE);
   if (!faces.More()) return Acad::eInvalidInput;
   const TopoDS_Face face = TopoDS::Face(faces.Current());
   const gp_Vec sweep(normal.x * height, normal.y * height, normal.z * height);
