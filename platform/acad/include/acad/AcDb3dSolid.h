@@ -28,7 +28,6 @@ public:
   Acad::ErrorStatus getMassProp(double& volume, AcGePoint3d& centroid, double momInertia[3], double prodInertia[3],
                                 double prinMoments[3], AcGeVector3d prinAxes[3], double radiiGyration[3],
                                 AcDbExtents& extents) const;
-  Acad::ErrorStatus getArea(double& area) const;
   bool isNull() const;
 
   Acad::ErrorStatus dwgInFields(AcDbDwgFiler* filer) override;

@@ -4,7 +4,6 @@
 // lightweight or 2D polyline it was made from; for other loops the plane normal turned
 // towards +Z (towards +Y, then +X, for a plane that contains the Z axis).
 #include <acad/AcDbEntity.h>
-#include <acad/AcGePlane.h>
 
 #include <memory>
 
@@ -27,9 +26,7 @@ public:
 
   // eInvalidInput for an empty region.
   Acad::ErrorStatus getArea(double& regionArea) const;
-  Acad::ErrorStatus getPerimeter(double& perimeter) const;
   Acad::ErrorStatus getNormal(AcGeVector3d& normal) const;
-  Acad::ErrorStatus getPlane(AcGePlane& plane) const;
   bool isNull() const;
 
   Acad::ErrorStatus dwgInFields(AcDbDwgFiler* filer) override;

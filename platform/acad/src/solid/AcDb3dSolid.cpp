@@ -142,16 +142,6 @@ Acad::ErrorStatus AcDb3dSolid::getMassProp(double& volume, AcGePoint3d& centroid
   return qenacad::solid::shapeExtents(mShape->shape, extents);
 }
 
-Acad::ErrorStatus AcDb3dSolid::getArea(double& area) const {
-  assertReadEnabled();
-  area = 0.0;
-  if (mShape->shape.IsNull()) return Acad::eInvalidInput;
-  GProp_GProps props;
-  BRepGProp::SurfaceProperties(mShape->shape, props);
-  area = props.Mass();
-  return Acad::eOk;
-}
-
 Acad::ErrorStatus AcDb3dSolid::subTransformBy(const AcGeMatrix3d& xform) {
   assertWriteEnabled();
   TopoDS_Shape moved = mShape->shape;

@@ -222,35 +222,14 @@ Acad::ErrorStatus AcDbRegion::getArea(double& regionArea) const {
   return Acad::eOk;
 }
 
-Acad::ErrorStatus AcDbRegion::getPerimeter(double& perimeter) const {
-  assertReadEnabled();
-  perimeter = 0.0;
-  if (mShape->shape.IsNull()) return Acad::eInvalidInput;
-  GProp_GProps props;
-  BRepGProp::LinearProperties(mShape->shape, props);
-  perimeter = props.Mass();
-  return Acad::eOk;
-}
-
 Acad::ErrorStatus AcDbRegion::getNormal(AcGeVector3d& normal) const {
-  AcGePlane plane;
-  const Acad::ErrorStatus es = getPlane(plane);
-  if (es == Acad::eOk) normal = plane.normal();
-  return es;
-}
-
-Acad::ErrorStatus AcDbRegion::getPlane(AcGePlane& plane) const {
   assertReadEnabled();
   if (mShape->shape.IsNull()) return Acad::eInvalidInput;
   TopExp_Explorer faces(mShape->shape, TopAbs_FACE);
   if (!faces.More()) return Acad::eInvalidInput;
-  const TopoDS_Face& face = TopoDS::Face(faces.Current());
-  const std::optional<gp_Dir> normal = faceNormal(face);
-  if (!normal) return Acad::eInvalidInput;
-  BRepAdaptor_Surface surface(face, false);
-  const gp_Pnt origin = surface.Plane().Location();
-  plane = AcGePlane(AcGePoint3d(origin.X(), origin.Y(), origin.Z()),
-                    AcGeVector3d(normal->X(), normal->Y(), normal->Z()));
+  const std::optional<gp_Dir> direction = faceNormal(TopoDS::Face(faces.Current()));
+  if (!direction) return Acad::eInvalidInput;
+  normal.set(direction->X(), direction->Y(), direction->Z());
   return Acad::eOk;
 }
 
