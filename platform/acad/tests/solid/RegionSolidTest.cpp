@@ -8,6 +8,7 @@
 #include <acad/AcDbPoint.h>
 #include <acad/AcDbPolyline.h>
 #include <acad/AcDbRegion.h>
+#include <acad/AcGePlane.h>
 #include <acad/AcGiRecording.h>
 
 #include "../ent/EntTestSupport.h"
@@ -124,6 +125,14 @@ TEST_F(RegionSolidTest, UnitSquareHasAreaOneNormalZAndScalesByTheSquare) {
   ASSERT_EQ(reversed.regions.size(), 1u);
   ASSERT_EQ(region(reversed)->getNormal(normal), Acad::eOk);
   EXPECT_TRUE(normal.isEqualTo(AcGeVector3d::kZAxis));
+  // A mirror keeps the area and the plane.
+  ASSERT_EQ(region(reversed)->transformBy(AcGeMatrix3d::mirroring(AcGePlane(AcGePoint3d::kOrigin, AcGeVector3d::kXAxis))),
+            Acad::eOk);
+  EXPECT_NEAR(areaOf(region(reversed)), 1.0, 1e-9);
+  ASSERT_EQ(region(reversed)->getGeomExtents(extents), Acad::eOk);
+  EXPECT_NEAR(extents.minPoint().x, -1.0, 1e-7);
+  ASSERT_EQ(region(reversed)->getNormal(normal), Acad::eOk);
+  EXPECT_NEAR(std::abs(normal.z), 1.0, 1e-12);
   AcGeMatrix3d stretch;
   stretch.entry[0][0] = 3.0;
   ASSERT_EQ(region(reversed)->transformBy(stretch), Acad::eOk);
