@@ -9,11 +9,13 @@
 #include "corvex/framework/CorvexModule.h"
 #include "corvex/framework/QenRxClassDecorator.h"
 #include "corvex/framework/qenDxfRecord.h"
+#include "corvex/framework/qenExplode3dObjectToPrimitiveEnts.h"
 #include "corvex/project/qenFrameworkManager.h"
 #include "corvex/project/qenKomponenteRecord.h"
 
 #include "halvik/qenDbIdUtil.h"
 
+#include <acad/AcDbBlockReference.h>
 #include <acad/AcDbDatabase.h>
 #include <acad/AcDbDwgFiler.h>
 #include <acad/AcDbDxfFiler.h>
@@ -490,7 +492,12 @@ Acad::ErrorStatus qenDbBaseObject::subGetOsnapPoints(AcDb::OsnapMode osnapMode, 
 
 Acad::ErrorStatus qenDbBaseObject::subExplode(AcDbVoidPtrArray& entitySet) const
 {
-    return AcDbEntity::subExplode(entitySet);
+    qenExplode3dObjectToPrimitiveEnts recorder;
+    AcDbBlockReference* reference = recorder.explode(this);
+    if (reference == nullptr)
+        return Acad::eNotApplicable;
+    entitySet.append(reference);
+    return Acad::eOk;
 }
 
 // ---- grips ----

@@ -2,7 +2,9 @@
 
 #include <acad/AcDbDwgFiler.h>
 #include <acad/AcDbDxfFiler.h>
+#include <acad/AcDbDatabase.h>
 #include <acad/AcDbFace.h>
+#include <acad/AcDbPolyFaceMeshVertex.h>
 #include <acad/AcGiWorldDraw.h>
 #include <acad/AcGiWorldGeometry.h>
 
@@ -30,9 +32,150 @@ std::int16_t AcDbPolyFaceMesh::numFaces() const {
 
 Acad::ErrorStatus AcDbPolyFaceMesh::appendVertex(const AcGePoint3d& point) {
   if (mVertices.size() >= static_cast<std::size_t>(std::numeric_limits<std::int16_t>::max())) return Acad::eInvalidInput;
+  if (database() != nullptr) {
+    auto* vertex = new AcDbPolyFaceMeshVertex(point);
+    vertex->setPropertiesFrom(this);
+    AcDbObjectId id;
+    const Acad::ErrorStatus es = appendVertex(id, vertex);
+    if (es != Acad::eOk) {
+      delete vertex;
+      return es;
+    }
+    vertex->close();
+    return Acad::eOk;
+  }
   assertWriteEnabled();
   mVertices.push_back(point);
   return Acad::eOk;
+}
+
+Acad::ErrorStatus AcDbPolyFaceMesh::appendVertex(AcDbPolyFaceMeshVertex* vertex) {
+  AcDbObjectId id;
+  return appendVertex(id, vertex);
+}
+
+Acad::ErrorStatus AcDbPolyFaceMesh::appendVertex(AcDbObjectId& vertexId, AcDbPolyFaceMeshVertex* vertex) {
+  vertexId.setNull();
+  if (vertex == nullptr) return Acad::eNullObjectPointer;
+  if (database() == nullptr) return Acad::eNotInDatabase;
+  if (!isWriteEnabled()) return Acad::eNotOpenForWrite;
+  if (vertex->database() != nullptr) return Acad::eAlreadyInDb;
+  if (mVertices.size() >= static_cast<std::size_t>(std::numeric_limits<std::int16_t>::max())) return Acad::eInvalidInput;
+  assertWriteEnabled();
+  makeParts();
+  const Acad::ErrorStatus es = addPart(vertexId, vertex);
+  if (es != Acad::eOk) return es;
+  mVertices.push_back(vertex->position());
+  mVertexIds.push_back(vertexId);
+  return Acad::eOk;
+}
+
+Acad::ErrorStatus AcDbPolyFaceMesh::appendFaceRecord(AcDbFaceRecord* face) {
+  AcDbObjectId id;
+  return appendFaceRecord(id, face);
+}
+
+Acad::ErrorStatus AcDbPolyFaceMesh::appendFaceRecord(AcDbObjectId& faceId, AcDbFaceRecord* face) {
+  faceId.setNull();
+  if (face == nullptr) return Acad::eNullObjectPointer;
+  if (database() == nullptr) return Acad::eNotInDatabase;
+  if (!isWriteEnabled()) return Acad::eNotOpenForWrite;
+  if (face->database() != nullptr) return Acad::eAlreadyInDb;
+  const std::array<std::int16_t, 4> numbers = face->signedVertices();
+  if (!validFace(numbers)) return Acad::eInvalidIndex;
+  assertWriteEnabled();
+  makeParts();
+  const Acad::ErrorStatus es = addPart(faceId, face);
+  if (es != Acad::eOk) return es;
+  mFaces.push_back(numbers);
+  mFaceIds.push_back(faceId);
+  return Acad::eOk;
+}
+
+AcDbObjectIterator* AcDbPolyFaceMesh::vertexIterator() const {
+  assertReadEnabled();
+  std::vector<AcDbObjectId> ids = mVertexIds;
+  ids.insert(ids.end(), mFaceIds.begin(), mFaceIds.end());
+  return new AcDbObjectIterator(std::move(ids));
+}
+
+Acad::ErrorStatus AcDbPolyFaceMesh::addPart(AcDbObjectId& id, AcDbEntity* part) {
+  if (const Acad::ErrorStatus es = database()->addAcDbObject(id, part); es != Acad::eOk) return es;
+  part->setOwnerId(objectId());
+  return Acad::eOk;
+}
+
+void AcDbPolyFaceMesh::makeParts() {
+  for (std::size_t i = mVertexIds.size(); i < mVertices.size(); ++i) {
+    auto* vertex = new AcDbPolyFaceMeshVertex(mVertices[i]);
+    vertex->setPropertiesFrom(this);
+    AcDbObjectId id;
+    if (addPart(id, vertex) != Acad::eOk) {
+      delete vertex;
+      return;
+    }
+    vertex->close();
+    mVertexIds.push_back(id);
+  }
+  for (std::size_t i = mFaceIds.size(); i < mFaces.size(); ++i) {
+    const auto& f = mFaces[i];
+    auto* face = new AcDbFaceRecord(f[0], f[1], f[2], f[3]);
+    face->setPropertiesFrom(this);
+    AcDbObjectId id;
+    if (addPart(id, face) != Acad::eOk) {
+      delete face;
+      return;
+    }
+    face->close();
+    mFaceIds.push_back(id);
+  }
+}
+
+Acad::ErrorStatus AcDbPolyFaceMesh::subOpen(AcDb::OpenMode mode) {
+  if (mVertexIds.size() == mVertices.size()) {
+    for (std::size_t i = 0; i < mVertexIds.size(); ++i) {
+      AcDbPolyFaceMeshVertex* vertex = nullptr;
+      if (acdbOpenObject(vertex, mVertexIds[i], AcDb::kForRead) != Acad::eOk) continue;
+      mVertices[i] = vertex->position();
+      vertex->close();
+    }
+  }
+  if (mFaceIds.size() == mFaces.size()) {
+    for (std::size_t i = 0; i < mFaceIds.size(); ++i) {
+      AcDbFaceRecord* face = nullptr;
+      if (acdbOpenObject(face, mFaceIds[i], AcDb::kForRead) != Acad::eOk) continue;
+      const std::array<std::int16_t, 4> numbers = face->signedVertices();
+      face->close();
+      if (namesVertices(numbers)) mFaces[i] = numbers;
+    }
+  }
+  return AcDbEntity::subOpen(mode);
+}
+
+Acad::ErrorStatus AcDbPolyFaceMesh::subClose() {
+  if (database() != nullptr && isWriteEnabled() && !isErased() && !isCancelling() &&
+      (mVertexIds.size() < mVertices.size() || mFaceIds.size() < mFaces.size()))
+    makeParts();
+  return AcDbEntity::subClose();
+}
+
+Acad::ErrorStatus AcDbPolyFaceMesh::subErase(bool erasing) {
+  const Acad::ErrorStatus es = AcDbEntity::subErase(erasing);
+  if (es != Acad::eOk) return es;
+  std::vector<AcDbObjectId> parts;
+  getSubentityIds(parts);
+  for (const AcDbObjectId& id : parts) {
+    AcDbObject* part = nullptr;
+    if (acdbOpenObject(part, id, AcDb::kForWrite, true) != Acad::eOk) continue;
+    if (part->isErased() != erasing) part->erase(erasing);
+    part->close();
+  }
+  return Acad::eOk;
+}
+
+void AcDbPolyFaceMesh::getSubentityIds(std::vector<AcDbObjectId>& ids) const {
+  ids.insert(ids.end(), mVertexIds.begin(), mVertexIds.end());
+  ids.insert(ids.end(), mFaceIds.begin(), mFaceIds.end());
 }
 Acad::ErrorStatus AcDbPolyFaceMesh::getVertexAt(std::int16_t index, AcGePoint3d& point) const {
   assertReadEnabled();
@@ -44,21 +187,44 @@ Acad::ErrorStatus AcDbPolyFaceMesh::setVertexAt(std::int16_t index, const AcGePo
   if (index < 0 || static_cast<std::size_t>(index) >= mVertices.size()) return Acad::eInvalidIndex;
   assertWriteEnabled();
   mVertices[static_cast<std::size_t>(index)] = point;
+  if (static_cast<std::size_t>(index) < mVertexIds.size()) {
+    AcDbPolyFaceMeshVertex* vertex = nullptr;
+    if (acdbOpenObject(vertex, mVertexIds[static_cast<std::size_t>(index)], AcDb::kForWrite) == Acad::eOk) {
+      vertex->setPosition(point);
+      vertex->close();
+    }
+  }
   return Acad::eOk;
 }
 
-bool AcDbPolyFaceMesh::validFace(const std::array<std::int16_t, 4>& face) const {
+bool AcDbPolyFaceMesh::namesVertices(const std::array<std::int16_t, 4>& face) const {
   for (int corner = 0; corner < 4; ++corner) {
     const int number = std::abs(face[static_cast<std::size_t>(corner)]);
     if (number == 0 && corner < 3) return false;
     if (static_cast<std::size_t>(number) > mVertices.size()) return false;
   }
-  return mFaces.size() < static_cast<std::size_t>(std::numeric_limits<std::int16_t>::max());
+  return true;
+}
+
+bool AcDbPolyFaceMesh::validFace(const std::array<std::int16_t, 4>& face) const {
+  return namesVertices(face) && mFaces.size() < static_cast<std::size_t>(std::numeric_limits<std::int16_t>::max());
 }
 
 Acad::ErrorStatus AcDbPolyFaceMesh::appendFace(std::int16_t v0, std::int16_t v1, std::int16_t v2, std::int16_t v3) {
   const std::array<std::int16_t, 4> face{v0, v1, v2, v3};
   if (!validFace(face)) return Acad::eInvalidIndex;
+  if (database() != nullptr) {
+    auto* record = new AcDbFaceRecord(v0, v1, v2, v3);
+    record->setPropertiesFrom(this);
+    AcDbObjectId id;
+    const Acad::ErrorStatus es = appendFaceRecord(id, record);
+    if (es != Acad::eOk) {
+      delete record;
+      return es;
+    }
+    record->close();
+    return Acad::eOk;
+  }
   assertWriteEnabled();
   mFaces.push_back(face);
   return Acad::eOk;
@@ -73,6 +239,12 @@ Acad::ErrorStatus AcDbPolyFaceMesh::getFaceAt(std::int16_t index, std::array<std
 
 Acad::ErrorStatus AcDbPolyFaceMesh::subTransformBy(const AcGeMatrix3d& xform) {
   for (AcGePoint3d& vertex : mVertices) vertex = xform * vertex;
+  for (const AcDbObjectId& id : mVertexIds) {
+    AcDbPolyFaceMeshVertex* vertex = nullptr;
+    if (acdbOpenObject(vertex, id, AcDb::kForWrite) != Acad::eOk) continue;
+    vertex->transformBy(xform);
+    vertex->close();
+  }
   return Acad::eOk;
 }
 
@@ -107,6 +279,12 @@ Acad::ErrorStatus AcDbPolyFaceMesh::dwgOutFields(AcDbDwgFiler* filer) const {
   filer->writeInt16(static_cast<std::int16_t>(mFaces.size()));
   for (const auto& face : mFaces)
     for (std::int16_t number : face) filer->writeInt16(number);
+  // The sub-entities, parallel to the vertices and faces.
+  filer->writeBool(inDatabaseForm());
+  if (inDatabaseForm()) {
+    for (const AcDbObjectId& id : mVertexIds) filer->writeHardOwnershipId(id);
+    for (const AcDbObjectId& id : mFaceIds) filer->writeHardOwnershipId(id);
+  }
   return filer->filerStatus();
 }
 
@@ -133,16 +311,39 @@ Acad::ErrorStatus AcDbPolyFaceMesh::dwgInFields(AcDbDwgFiler* filer) {
   std::vector<std::array<std::int16_t, 4>> faces(static_cast<std::size_t>(faceCount));
   for (auto& face : faces)
     for (std::int16_t& number : face) filer->readInt16(&number);
+  bool parts = false;
+  filer->readBool(&parts);
+  std::vector<AcDbObjectId> vertexIds, faceIds;
+  if (parts) {
+    for (std::size_t i = 0; i < vertices.size() && filer->filerStatus() == Acad::eOk; ++i) {
+      AcDbHardOwnershipId id;
+      filer->readHardOwnershipId(&id);
+      vertexIds.push_back(id);
+    }
+    for (std::size_t i = 0; i < faces.size() && filer->filerStatus() == Acad::eOk; ++i) {
+      AcDbHardOwnershipId id;
+      filer->readHardOwnershipId(&id);
+      faceIds.push_back(id);
+    }
+  }
   if ((es = filer->filerStatus()) != Acad::eOk) return es;
+  std::vector<AcGePoint3d> oldVertices = std::move(mVertices);
   mVertices = std::move(vertices);
-  mFaces.clear();
   for (const auto& face : faces) {
-    if (!validFace(face)) {
+    if (!namesVertices(face)) {
+      mVertices = std::move(oldVertices);
       filer->setFilerStatus(Acad::eFilerError);
       return Acad::eFilerError;
     }
-    mFaces.push_back(face);
   }
+  mFaces = std::move(faces);
+  // A copy outside the database must not own the original's sub-entities.
+  if (filer->filerType() == AcDb::kCopyFiler && !isPersistent()) {
+    vertexIds.clear();
+    faceIds.clear();
+  }
+  mVertexIds = std::move(vertexIds);
+  mFaceIds = std::move(faceIds);
   return Acad::eOk;
 }
 

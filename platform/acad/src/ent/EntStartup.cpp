@@ -1,6 +1,7 @@
 // Registers the entity classes of the host when the library loads.
 #include <acad/AcDb2dPolyline.h>
 #include <acad/AcDb3dPolyline.h>
+#include <acad/AcDb3dSolid.h>
 #include <acad/AcDbArc.h>
 #include <acad/AcDbAttribute.h>
 #include <acad/AcDbAttributeDefinition.h>
@@ -13,7 +14,9 @@
 #include <acad/AcDbLine.h>
 #include <acad/AcDbPoint.h>
 #include <acad/AcDbPolyFaceMesh.h>
+#include <acad/AcDbPolyFaceMeshVertex.h>
 #include <acad/AcDbPolyline.h>
+#include <acad/AcDbRegion.h>
 
 namespace {
 
@@ -32,11 +35,16 @@ struct EntStartup {
     AcDb2dPolyline::rxInit();
     AcDb3dPolyline::rxInit();
     AcDbPolyFaceMesh::rxInit();
+    AcDbVertex::rxInit();
+    AcDbPolyFaceMeshVertex::rxInit();
+    AcDbFaceRecord::rxInit();
     AcDbFace::rxInit();
     AcDbPoint::rxInit();
     AcDbEllipse::rxInit();
     AcDbMText::rxInit();
     AcDbHatch::rxInit();
+    AcDbRegion::rxInit();
+    AcDb3dSolid::rxInit();
     acrxBuildClassHierarchy();
   }
 };

@@ -1,0 +1,174 @@
+#include "OcctShape.h"
+
+#include <acad/AcDbDwgFiler.h>
+#include <acad/AcGiGeometry.h>
+
+#include <BRepAdaptor_Curve.hxx>
+#include <BRepBndLib.hxx>
+#include <BRepBuilderAPI_GTransform.hxx>
+#include <BRepBuilderAPI_Transform.hxx>
+#include <BRep_Tool.hxx>
+#include <BinTools.hxx>
+#include <Bnd_Box.hxx>
+#include <GCPnts_TangentialDeflection.hxx>
+#include <Standard_Failure.hxx>
+#include <TopExp.hxx>
+#include <TopTools_IndexedMapOfShape.hxx>
+#include <TopoDS.hxx>
+#include <TopoDS_Edge.hxx>
+#include <gp_GTrsf.hxx>
+#include <gp_Trsf.hxx>
+
+#include <cmath>
+#include <cstdint>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace qenacad::solid {
+
+namespace {
+
+// Larger forms are taken as damage rather than allocated.
+constexpr std::uint32_t kMaxShapeBytes = 256u * 1024u * 1024u;
+
+AcGePoint3d toPoint(const gp_Pnt& p) { return {p.X(), p.Y(), p.Z()}; }
+AcGeVector3d toVector(const gp_Dir& d) { return {d.X(), d.Y(), d.Z()}; }
+
+}  // namespace
+
+Acad::ErrorStatus transformShape(TopoDS_Shape& shape, const AcGeMatrix3d& xform) {
+  if (shape.IsNull()) return Acad::eOk;
+  if (xform.isPerspective() || xform.isSingular()) return Acad::eCannotScaleNonUniformly;
+  const auto& m = xform.entry;
+  try {
+    if (xform.isUniScaledOrtho()) {
+      gp_Trsf trsf;
+      trsf.SetValues(m[0][0], m[0][1], m[0][2], m[0][3], m[1][0], m[1][1], m[1][2], m[1][3], m[2][0], m[2][1],
+                     m[2][2], m[2][3]);
+      BRepBuilderAPI_Transform apply(shape, trsf, true);
+      if (!apply.IsDone()) return Acad::eCannotScaleNonUniformly;
+      shape = apply.Shape();
+      return Acad::eOk;
+    }
+    gp_GTrsf gtrsf;
+    for (int row = 0; row < 3; ++row) {
+      for (int column = 0; column < 3; ++column) gtrsf.SetValue(row + 1, column + 1, m[row][column]);
+      gtrsf.SetValue(row + 1, 4, m[row][3]);
+    }
+    BRepBuilderAPI_GTransform apply(shape, gtrsf, true);
+    if (!apply.IsDone()) return Acad::eCannotScaleNonUniformly;
+    shape = apply.Shape();
+    return Acad::eOk;
+  } catch (const Standard_Failure&) {
+    return Acad::eCannotScaleNonUniformly;
+  }
+}
+
+Acad::ErrorStatus shapeExtents(const TopoDS_Shape& shape, AcDbExtents& extents) {
+  extents = AcDbExtents();
+  if (shape.IsNull()) return Acad::eInvalidExtents;
+  Bnd_Box box;
+  try {
+    BRepBndLib::AddOptimal(shape, box, false, false);
+  } catch (const Standard_Failure&) {
+    return Acad::eInvalidExtents;
+  }
+  if (box.IsVoid()) return Acad::eInvalidExtents;
+  double x0 = 0, y0 = 0, z0 = 0, x1 = 0, y1 = 0, z1 = 0;
+  box.Get(x0, y0, z0, x1, y1, z1);
+  extents.set(AcGePoint3d(x0, y0, z0), AcGePoint3d(x1, y1, z1));
+  return Acad::eOk;
+}
+
+Acad::ErrorStatus writeShape(AcDbDwgFiler* filer, const TopoDS_Shape& shape) {
+  std::string bytes;
+  if (!shape.IsNull()) {
+    std::ostringstream out(std::ios::binary);
+    try {
+      BinTools::Write(shape, out, false, false, BinTools_FormatVersion_CURRENT);
+    } catch (const Standard_Failure&) {
+      filer->setFilerStatus(Acad::eFilerError);
+      return Acad::eFilerError;
+    }
+    bytes = out.str();
+  }
+  filer->writeUInt32(static_cast<std::uint32_t>(bytes.size()));
+  if (!bytes.empty()) filer->writeBytes(bytes.data(), bytes.size());
+  return filer->filerStatus();
+}
+
+Acad::ErrorStatus readShape(AcDbDwgFiler* filer, TopoDS_Shape& shape) {
+  std::uint32_t count = 0;
+  filer->readUInt32(&count);
+  if (const Acad::ErrorStatus es = filer->filerStatus(); es != Acad::eOk) return es;
+  if (count > kMaxShapeBytes) {
+    filer->setFilerStatus(Acad::eFilerError);
+    return Acad::eFilerError;
+  }
+  if (count == 0) {
+    shape.Nullify();
+    return Acad::eOk;
+  }
+  std::string bytes(count, '\0');
+  filer->readBytes(bytes.data(), bytes.size());
+  if (const Acad::ErrorStatus es = filer->filerStatus(); es != Acad::eOk) return es;
+  TopoDS_Shape read;
+  try {
+    std::istringstream in(bytes, std::ios::binary);
+    BinTools::Read(read, in);
+  } catch (const Standard_Failure&) {
+    read.Nullify();
+  } catch (const std::exception&) {
+    read.Nullify();
+  }
+  if (read.IsNull()) {
+    filer->setFilerStatus(Acad::eFilerError);
+    return Acad::eFilerError;
+  }
+  shape = read;
+  return Acad::eOk;
+}
+
+void drawEdges(const TopoDS_Shape& shape, AcGiGeometry& geometry, double deviation) {
+  if (shape.IsNull()) return;
+  TopTools_IndexedMapOfShape edges;
+  TopExp::MapShapes(shape, TopAbs_EDGE, edges);
+  for (int i = 1; i <= edges.Extent(); ++i) {
+    const TopoDS_Edge& edge = TopoDS::Edge(edges(i));
+    if (BRep_Tool::Degenerated(edge)) continue;
+    try {
+      BRepAdaptor_Curve curve(edge);
+      const double first = curve.FirstParameter();
+      const double last = curve.LastParameter();
+      bool stop = false;
+      if (curve.GetType() == GeomAbs_Line) {
+        const AcGePoint3d points[2] = {toPoint(curve.Value(first)), toPoint(curve.Value(last))};
+        stop = geometry.polyline(2, points);
+      } else if (curve.GetType() == GeomAbs_Circle) {
+        const gp_Circ circle = curve.Circle();
+        const AcGePoint3d center = toPoint(circle.Location());
+        // The edge runs along the adaptor's axis (the edge orientation is folded into it).
+        const gp_Ax1 axis = circle.Axis();
+        AcGeVector3d normal = toVector(axis.Direction());
+        const AcGePoint3d start = toPoint(curve.Value(first));
+        const double sweep = last - first;
+        if (std::abs(sweep - 2.0 * M_PI) < 1e-9) {
+          stop = geometry.circle(center, circle.Radius(), normal);
+        } else {
+          stop = geometry.circularArc(center, circle.Radius(), normal, start - center, sweep);
+        }
+      } else {
+        GCPnts_TangentialDeflection sampler(curve, 0.1, deviation > 0.0 ? deviation : 0.01);
+        std::vector<AcGePoint3d> points;
+        for (int k = 1; k <= sampler.NbPoints(); ++k) points.push_back(toPoint(sampler.Value(k)));
+        if (points.size() >= 2) stop = geometry.polyline(static_cast<std::uint32_t>(points.size()), points.data());
+      }
+      if (stop) return;
+    } catch (const Standard_Failure&) {
+      continue;
+    }
+  }
+}
+
+}  // namespace qenacad::solid

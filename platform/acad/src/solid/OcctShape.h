@@ -1,0 +1,32 @@
+#pragma once
+// The OpenCASCADE shape behind regions and solids, and what both do with it (not exported;
+// only the sources of this folder include OpenCASCADE).
+#include <acad/AcDbExtents.h>
+#include <acad/AcGeMatrix3d.h>
+#include <acad/AcadErrorStatus.h>
+
+#include <TopoDS_Shape.hxx>
+
+class AcDbDwgFiler;
+class AcGiGeometry;
+
+namespace qenacad::solid {
+
+struct OcctShape {
+  TopoDS_Shape shape;
+};
+
+// The shape carried by the matrix: exactly for a similarity, through a general transform for
+// a non-uniform scale; eCannotScaleNonUniformly for a singular or perspective matrix.
+Acad::ErrorStatus transformShape(TopoDS_Shape& shape, const AcGeMatrix3d& xform);
+// The tight box of the shape's geometry; eInvalidExtents for an empty shape.
+Acad::ErrorStatus shapeExtents(const TopoDS_Shape& shape, AcDbExtents& extents);
+// The shape as a byte count (UInt32) and the shape's binary form (0 bytes for none).
+Acad::ErrorStatus writeShape(AcDbDwgFiler* filer, const TopoDS_Shape& shape);
+// Reads what writeShape wrote; a damaged form gives eFilerError and leaves shape as it was.
+Acad::ErrorStatus readShape(AcDbDwgFiler* filer, TopoDS_Shape& shape);
+// Draws every edge once: lines as two-point polylines, circles and arcs of circles as such,
+// other curves as polylines within the deviation.
+void drawEdges(const TopoDS_Shape& shape, AcGiGeometry& geometry, double deviation);
+
+}  // namespace qenacad::solid
