@@ -93,21 +93,21 @@ int ExecuteFileOperation(const CString& command)
     CApp& app = theApp();
     CString from;
     GetArgumentFromCmdLine(command, L"From", from);
-    from = CFilePath::NormalizePath(from);
     if (!IsAllowedPath(from, app.Description().Folder(), app.Aliases())) {
         logSkipped(L"File operation", from);
         return 0;
     }
+    from = CFilePath::NormalizePath(from);
     std::vector<wchar_t> fromList = shellList(from);
     std::vector<wchar_t> toList;
     if (function != FO_DELETE) {
         CString to;
         GetArgumentFromCmdLine(command, L"To", to);
-        to = CFilePath::NormalizePath(to);
         if (!IsAllowedPath(to, app.Description().Folder(), app.Aliases())) {
             logSkipped(L"File operation", to);
             return 0;
         }
+        to = CFilePath::NormalizePath(to);
         toList = shellList(to);
     }
     SHFILEOPSTRUCTW op{};
