@@ -188,10 +188,11 @@ function(qen_program)
   set_target_properties(${A_NAME} PROPERTIES BUILD_RPATH "$ORIGIN/../lib")
 endfunction()
 
-# qen_test(NAME n LABEL module SOURCES ... | SOURCE_DIR d LIBS ... [TIMEOUT s])
+# qen_test(NAME n LABEL module SOURCES ... | SOURCE_DIR d LIBS ... [TIMEOUT s] [PREFIX p])
 # Each case runs as its own process with its own temporary folder (see qentest/TestEnv.h).
+# PREFIX goes before every case name (a second build of the same cases).
 function(qen_test)
-  cmake_parse_arguments(A "" "NAME;LABEL;SOURCE_DIR;TIMEOUT" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(A "" "NAME;LABEL;SOURCE_DIR;TIMEOUT;PREFIX" "SOURCES;LIBS" ${ARGN})
   set(_src ${A_SOURCES})
   if(A_SOURCE_DIR)
     _qen_collect(_more ${A_SOURCE_DIR})
@@ -205,6 +206,7 @@ function(qen_test)
   set_target_properties(${A_NAME} PROPERTIES BUILD_RPATH "$ORIGIN/../lib")
   gtest_discover_tests(${A_NAME}
     DISCOVERY_MODE PRE_TEST
+    TEST_PREFIX "${A_PREFIX}"
     WORKING_DIRECTORY ${CMAKE_BINARY_DIR}
     PROPERTIES LABELS ${A_LABEL} TIMEOUT ${A_TIMEOUT})
 endfunction()

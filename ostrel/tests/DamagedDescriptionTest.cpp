@@ -71,9 +71,11 @@ TEST_F(DamagedDescription, EveryTruncationIsReadOrRefusedWithALogLine)
     for (size_t n = 0; n < kFixture.size(); ++n) {
         CLogger::GetInstance()->ClearEntries();
         const std::string cut = kFixture.substr(0, n);
-        if (parseAndQuery(cut) == 0 && IUGetAttribute(L"INSTALLATION", nullptr, L"Version", Buffer()) == 0 && n > 0 &&
-            cut.find('{') != std::string::npos)
+        const bool refused = parseAndQuery(cut) == 0 && IUGetAttribute(L"INSTALLATION", nullptr, L"Version", Buffer()) == 0;
+        // A text that was not read at all (not merely invalid) says why.
+        if (refused && cut.find('{') != std::string::npos) {
             EXPECT_TRUE(loggedReadFailure()) << n;
+        }
     }
 }
 

@@ -43,9 +43,9 @@ add_test(NAME OstrelProbe.AddressSanitizer COMMAND ostrel_probe_asan $<TARGET_FI
 set_tests_properties(OstrelProbe.AddressSanitizer PROPERTIES LABELS ostrel TIMEOUT 120
   ENVIRONMENT "QEN_TEST_DIR=${CMAKE_BINARY_DIR}/ostrel-probe;TMPDIR=${CMAKE_BINARY_DIR}/ostrel-probe;ASAN_OPTIONS=detect_leaks=1")
 
-qen_test(NAME ostrel_asan_tests LABEL ostrel TIMEOUT 300
+qen_test(NAME ostrel_asan_tests LABEL ostrel TIMEOUT 300 PREFIX "asan."
   SOURCES ${_tdir}/DescriptionTest.cpp ${_tdir}/DamagedDescriptionTest.cpp ${_tdir}/AttributeTest.cpp
   LIBS ostrel_asan halcore qenmfc qenwin)
 target_compile_options(ostrel_asan_tests PRIVATE ${_asan})
 target_link_options(ostrel_asan_tests PRIVATE -fsanitize=address)
-set_target_properties(ostrel_asan_tests PROPERTIES BUILD_RPATH "${_asan_dir};$ORIGIN/../lib")
+set_target_properties(ostrel_asan_tests PROPERTIES BUILD_RPATH "$ORIGIN/../lib/asan;$ORIGIN/../lib")
