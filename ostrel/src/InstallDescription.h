@@ -51,6 +51,9 @@ public:
 
     CString Translate(const CString& text) const;
 
+    // The validation table of one kind (defined with the rules).
+    struct KindRule;
+
 private:
     using Registry = std::map<CString, CNode*>;
     struct Outputs;
@@ -62,14 +65,11 @@ private:
     static void mergeExtTree(CNode& document, const CNode& extension);
 
     bool checkRequired(const CNode& node, const wchar_t* prefix, const wchar_t* attribute) const;
+    // The rules of the kinds below the root and below features, each a table of required and
+    // accepted attributes (ParseNode_COPY_PACKAGE ... ParseNode_MMD); the child rule.
+    static const KindRule* ruleOf(const CString& kind);
+    bool runRule(const KindRule& rule, CNode& node, Outputs* out);
     bool childRule(CNode& node);
-    bool parseCopyPackage(CNode& node, Outputs* out);
-    bool parseCopy(CNode& node, Outputs* out);
-    bool parseFeature(CNode& node, Outputs* out);
-    bool parseFeaturePackage(CNode& node, Outputs* out);
-    bool parseIcon(CNode& node, Outputs* out);
-    bool parseLicense(CNode& node, Outputs* out);
-    bool parseMmd(CNode& node, Outputs* out);
 
     // Translated, then alias-resolved.
     CString textValue(const CLeaf& leaf, bool fromRaw = false) const;

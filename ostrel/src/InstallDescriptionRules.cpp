@@ -24,14 +24,6 @@ struct CInstallDescription::Outputs {
 
 namespace {
 
-bool isOneOf(const CString& name, std::initializer_list<const wchar_t*> names)
-{
-    for (const wchar_t* n : names)
-        if (name == n)
-            return true;
-    return false;
-}
-
 // COPY flag words and their bits.
 struct FlagWord {
     const wchar_t* word;
@@ -74,22 +66,10 @@ bool CInstallDescription::childRule(CNode& node)
     POSITION pos = node.GetFirstChildPos();
     while (pos) {
         CNode* child = node.GetNextChild(pos);
-        const CString& kind = child->GetName();
-        bool ok = true;
-        if (kind == L"COPY_PACKAGE")
-            ok = parseCopyPackage(*child, nullptr);
-        else if (kind == L"ICON")
-            ok = parseIcon(*child, nullptr);
-        else if (kind == L"LICENSE")
-            ok = parseLicense(*child, nullptr);
-        else if (kind == L"FEATURE")
-            ok = parseFeature(*child, nullptr);
-        else if (kind == L"FEATURE_PACKAGE")
-            ok = parseFeaturePackage(*child, nullptr);
-        else if (kind == L"MMD")
-            ok = parseMmd(*child, nullptr);
-        // ACAD_PROFILE, DEMAND_LOAD, SPECIFIC_DATA and unknown kinds pass as they are.
-        if (!ok)
+        // COPY nodes count only inside a COPY_PACKAGE; ACAD_PROFILE, DEMAND_LOAD, SPECIFIC_DATA
+        // and unknown kinds pass as they are.
+        const KindRule* rule = child->GetName() == L"COPY" ? nullptr : ruleOf(child->GetName());
+        if (rule && !runRule(*rule, *child, nullptr))
             return false;
     }
     return true;
@@ -106,287 +86,192 @@ bool rejectAttribute(const wchar_t* prefix, const CString& attribute, const CStr
     return false;
 }
 
+// How an accepted attribute is handed out.
+enum class Out {
+    None,        // accepted, never handed out
+    Raw,         // the value as written
+    Alias,       // aliases resolved
+    Text,        // first value translated, then aliases resolved
+    WholeText,   // whole value translated, then aliases resolved
+    PlainText,   // first value translated
+    List,        // every value, each followed by ";"
+    Flags,       // the sum of the COPY flag words, "%i"
+    Size,        // thousands separators removed where the value has that form
+    Present,     // "1"
+};
+
+struct Attribute {
+    const wchar_t* name;
+    int output;  // 1 to 8, 0 for none
+    Out how;
+};
+
+enum class Children { NotLooked, CopyNodes, Features };
+
 }  // namespace
 
-bool CInstallDescription::parseCopyPackage(CNode& node, Outputs* out)
+struct CInstallDescription::KindRule {
+    const wchar_t* kind;
+    const wchar_t* prefix;
+    std::vector<const wchar_t*> required;  // in this order
+    std::vector<Attribute> accepted;       // "Name" registers the node when listed
+    Children children;
+    bool recode;                           // outputs recoded (icons)
+};
+
+namespace {
+
+using KindRule = CInstallDescription::KindRule;
+
+const KindRule kCopyPackage{L"COPY_PACKAGE", L"ParseNode_COPY_PACKAGE", {L"Name"},
+    {{L"Name", 0, Out::None}, {L"Size", 1, Out::Size}, {L"CD", 2, Out::Raw}, {L"Condition", 4, Out::Raw},
+     {L"Comment", 0, Out::None}},
+    Children::CopyNodes, false};
+const KindRule kCopy{L"COPY", L"ParseNode_COPY", {L"Source", L"Target", L"Flags"},
+    {{L"Source", 2, Out::Alias}, {L"Target", 3, Out::Alias}, {L"Flags", 4, Out::Flags}, {L"Descr", 5, Out::PlainText},
+     {L"Persistent", 6, Out::Present}, {L"Mask", 7, Out::Raw}, {L"Comment", 0, Out::None}},
+    Children::NotLooked, false};
+const KindRule kFeature{L"FEATURE", L"ParseNode_FEATURE", {L"Name", L"Text"},
+    {{L"Name", 0, Out::None}, {L"Text", 1, Out::Text}, {L"Descr", 2, Out::Text}, {L"CopyPkg", 3, Out::List},
+     {L"DependsOn", 4, Out::List}, {L"License", 5, Out::List}, {L"Icon", 7, Out::List}, {L"Execute", 0, Out::None},
+     {L"MMD", 0, Out::None}, {L"AcadProfile", 0, Out::None}, {L"Version", 0, Out::None}, {L"Comment", 0, Out::None}},
+    Children::Features, false};
+const KindRule kFeaturePackage{L"FEATURE_PACKAGE", L"ParseNode_FEATURE_PACKAGE", {L"Name", L"Text", L"Feature"},
+    {{L"Name", 0, Out::None}, {L"Text", 1, Out::PlainText}, {L"Descr", 2, Out::PlainText}, {L"Feature", 3, Out::List},
+     {L"Comment", 0, Out::None}},
+    Children::NotLooked, false};
+const KindRule kIcon{L"ICON", L"ParseNode_ICON", {L"Name", L"Text", L"Target"},
+    {{L"Name", 0, Out::None}, {L"Text", 1, Out::Text}, {L"Target", 2, Out::Alias}, {L"Source", 3, Out::Alias},
+     {L"AcadProfile", 4, Out::Raw}, {L"Folder", 5, Out::Raw}, {L"FolderName", 6, Out::WholeText},
+     {L"IconFile", 7, Out::Alias}, {L"Condition", 8, Out::Raw}, {L"Params", 0, Out::None}, {L"Comment", 0, Out::None}},
+    Children::NotLooked, true};
+const KindRule kLicense{L"LICENSE", L"ParseNode_LICENSE", {L"Name", L"Text", L"Nr"},
+    {{L"Name", 0, Out::None}, {L"Text", 1, Out::Text}, {L"Nr", 2, Out::Raw}, {L"Condition", 3, Out::Raw},
+     {L"Comment", 0, Out::None}},
+    Children::NotLooked, false};
+const KindRule kMmd{L"MMD", L"ParseNode_MMD", {L"Name", L"Target", L"Source"},
+    {{L"Name", 0, Out::None}, {L"Target", 1, Out::Alias}, {L"Source", 2, Out::Alias}, {L"Condition", 3, Out::Raw}},
+    Children::NotLooked, false};
+
+const Attribute* findAttribute(const KindRule& rule, const CString& name)
 {
-    const wchar_t* prefix = L"ParseNode_COPY_PACKAGE";
-    if (!checkRequired(node, prefix, L"Name"))
-        return false;
-    POSITION pos = node.GetFirstLeafPos();
-    while (pos) {
-        const CLeaf* leaf = node.GetNextLeaf(pos);
-        const CString& name = leaf->GetName();
-        if (name == L"Name") {
-            registerNode(L"COPY_PACKAGE", node, *leaf);
-        } else if (name == L"Size") {
-            if (out && out->wants(1)) {
-                CString size = LeafText(*leaf);
-                if (size.GetLength() < ostrel::kOutSize) {
-                    wchar_t buffer[ostrel::kOutSize];
-                    ostrel::copyOut(buffer, size);
-                    NormalizeGroupedInteger(buffer);
-                    size = buffer;
-                }
-                out->set(1, size);
-            }
-        } else if (name == L"CD") {
-            if (out && out->wants(2))
-                out->set(2, LeafText(*leaf));
-        } else if (name == L"Condition") {
-            if (out && out->wants(4))
-                out->set(4, LeafText(*leaf));
-        } else if (name != L"Comment") {
-            return rejectAttribute(prefix, name, node.GetName());
-        }
-    }
-    unsigned count = 0;
-    POSITION cp = node.GetFirstChildPos();
-    while (cp) {
-        CNode* child = node.GetNextChild(cp);
-        if (child->GetName() != L"COPY") {
-            CString text;
-            text.Format(L"%s: Unterknoten '%s' ist ungültig für den Knoten '%s'", prefix, child->GetName().GetString(),
-                        L"COPY_PACKAGE");
-            reportError(text);
-            return false;
-        }
-        if (!parseCopy(*child, nullptr))
-            return false;
-        ++count;
-    }
-    if (out && out->wants(3)) {
-        CString text;
-        text.Format(L"%u", count);
-        out->set(3, text);
-    }
-    return true;
+    for (const Attribute& a : rule.accepted)
+        if (name == a.name)
+            return &a;
+    return nullptr;
 }
 
-bool CInstallDescription::parseCopy(CNode& node, Outputs* out)
+int flagsOf(const CString& text)
 {
-    const wchar_t* prefix = L"ParseNode_COPY";
-    for (const wchar_t* required : {L"Source", L"Target", L"Flags"})
-        if (!checkRequired(node, prefix, required))
-            return false;
-    POSITION pos = node.GetFirstLeafPos();
-    while (pos) {
-        const CLeaf* leaf = node.GetNextLeaf(pos);
-        const CString& name = leaf->GetName();
-        if (name == L"Source") {
-            if (out && out->wants(2))
-                out->set(2, aliasValue(*leaf));
-        } else if (name == L"Target") {
-            if (out && out->wants(3))
-                out->set(3, aliasValue(*leaf));
-        } else if (name == L"Flags") {
-            if (out && out->wants(4)) {
-                const CString flags = LeafText(*leaf);
-                int value = 0;
-                for (const FlagWord& f : kFlagWords)
-                    if (flags.Find(f.word) >= 0)
-                        value += f.value;
-                CString text;
-                text.Format(L"%i", value);
-                out->set(4, text);
-            }
-        } else if (name == L"Descr") {
-            if (out && out->wants(5))
-                out->set(5, Translate(leaf->GetOnlyValue(L':')));
-        } else if (name == L"Persistent") {
-            if (out && out->wants(6))
-                out->set(6, L"1");
-        } else if (name == L"Mask") {
-            if (out && out->wants(7))
-                out->set(7, LeafText(*leaf));
-        } else if (name != L"Comment") {
-            return rejectAttribute(prefix, name, node.GetName());
-        }
-    }
-    return true;
+    int value = 0;
+    for (const FlagWord& f : kFlagWords)
+        if (text.Find(f.word) >= 0)
+            value += f.value;
+    return value;
 }
 
-bool CInstallDescription::parseFeature(CNode& node, Outputs* out)
+CString normalisedSize(const CString& size)
 {
-    const wchar_t* prefix = L"ParseNode_FEATURE";
-    for (const wchar_t* required : {L"Name", L"Text"})
-        if (!checkRequired(node, prefix, required))
+    if (size.GetLength() >= ostrel::kOutSize)
+        return size;
+    wchar_t buffer[ostrel::kOutSize];
+    ostrel::copyOut(buffer, size);
+    NormalizeGroupedInteger(buffer);  // other texts stay as written
+    return CString(buffer);
+}
+
+}  // namespace
+
+const CInstallDescription::KindRule* CInstallDescription::ruleOf(const CString& kind)
+{
+    for (const KindRule* rule : {&kCopyPackage, &kCopy, &kFeature, &kFeaturePackage, &kIcon, &kLicense, &kMmd})
+        if (kind == rule->kind)
+            return rule;
+    return nullptr;
+}
+
+bool CInstallDescription::runRule(const KindRule& rule, CNode& node, Outputs* out)
+{
+    for (const wchar_t* required : rule.required)
+        if (!checkRequired(node, rule.prefix, required))
             return false;
-    CString lists[8];  // by output number
+    CString lists[9];  // by output number
     POSITION pos = node.GetFirstLeafPos();
     while (pos) {
         const CLeaf* leaf = node.GetNextLeaf(pos);
         const CString& name = leaf->GetName();
-        if (name == L"Name") {
-            registerNode(L"FEATURE", node, *leaf);
-        } else if (name == L"Text") {
-            if (out && out->wants(1))
-                out->set(1, textValue(*leaf));
-        } else if (name == L"Descr") {
-            if (out && out->wants(2))
-                out->set(2, textValue(*leaf));
-        } else if (name == L"CopyPkg" || name == L"DependsOn" || name == L"License" || name == L"Icon") {
-            const int index = name == L"CopyPkg" ? 3 : name == L"DependsOn" ? 4 : name == L"License" ? 5 : 7;
-            lists[index] += LeafText(*leaf) + L";";
-        } else if (!isOneOf(name, {L"Execute", L"MMD", L"AcadProfile", L"Version", L"Comment"})) {
-            return rejectAttribute(prefix, name, node.GetName());
+        const Attribute* attribute = findAttribute(rule, name);
+        if (!attribute)
+            return rejectAttribute(rule.prefix, name, node.GetName());
+        if (name == L"Name")
+            registerNode(rule.kind, node, *leaf);
+        const int i = attribute->output;
+        if (!out || i == 0 || !out->wants(i))
+            continue;
+        CString value;
+        switch (attribute->how) {
+        case Out::None: continue;
+        case Out::Raw: value = LeafText(*leaf); break;
+        case Out::Alias: value = aliasValue(*leaf); break;
+        case Out::Text: value = textValue(*leaf); break;
+        case Out::WholeText: value = textValue(*leaf, true); break;
+        case Out::PlainText: value = Translate(leaf->GetOnlyValue(L':')); break;
+        case Out::List: lists[i] += LeafText(*leaf) + L";"; continue;
+        case Out::Flags: value.Format(L"%i", flagsOf(LeafText(*leaf))); break;
+        case Out::Size: value = normalisedSize(LeafText(*leaf)); break;
+        case Out::Present: value = L"1"; break;
         }
+        out->set(i, value);
+        if (rule.recode)
+            recodeIconText(out->o[i - 1]);
     }
     if (out)
-        for (int index : {3, 4, 5, 7})
-            if (out->wants(index))
-                out->set(index, lists[index]);
-    if (out && out->wants(6)) {
-        out->set(6, L"");
-        CString names;
+        for (const Attribute& a : rule.accepted)
+            if (a.how == Out::List && out->wants(a.output))
+                out->set(a.output, lists[a.output]);
+
+    switch (rule.children) {
+    case Children::NotLooked:
+        return true;
+    case Children::CopyNodes: {
+        unsigned count = 0;
         POSITION cp = node.GetFirstChildPos();
         while (cp) {
             CNode* child = node.GetNextChild(cp);
-            if (child->GetName() != L"FEATURE")
-                continue;
-            if (!parseFeature(*child, nullptr))
+            if (child->GetName() != L"COPY") {
+                CString text;
+                text.Format(L"%s: Unterknoten '%s' ist ungültig für den Knoten '%s'", rule.prefix,
+                            child->GetName().GetString(), L"COPY_PACKAGE");
+                reportError(text);
                 return false;
-            names += LeafText(*FindLeafExact(*child, L"Name")) + L";";
+            }
+            if (!runRule(kCopy, *child, nullptr))
+                return false;
+            ++count;
         }
-        out->set(6, names);
+        if (out && out->wants(3)) {
+            CString text;
+            text.Format(L"%u", count);
+            out->set(3, text);
+        }
+        return true;
     }
-    return childRule(node);
-}
-
-bool CInstallDescription::parseFeaturePackage(CNode& node, Outputs* out)
-{
-    const wchar_t* prefix = L"ParseNode_FEATURE_PACKAGE";
-    for (const wchar_t* required : {L"Name", L"Text", L"Feature"})
-        if (!checkRequired(node, prefix, required))
-            return false;
-    CString features;
-    POSITION pos = node.GetFirstLeafPos();
-    while (pos) {
-        const CLeaf* leaf = node.GetNextLeaf(pos);
-        const CString& name = leaf->GetName();
-        if (name == L"Name") {
-            registerNode(L"FEATURE_PACKAGE", node, *leaf);
-        } else if (name == L"Text") {
-            if (out && out->wants(1))
-                out->set(1, Translate(leaf->GetOnlyValue(L':')));
-        } else if (name == L"Descr") {
-            if (out && out->wants(2))
-                out->set(2, Translate(leaf->GetOnlyValue(L':')));
-        } else if (name == L"Feature") {
-            features += LeafText(*leaf) + L";";
-        } else if (name != L"Comment") {
-            return rejectAttribute(prefix, name, node.GetName());
+    case Children::Features:
+        if (out && out->wants(6)) {
+            out->set(6, L"");
+            CString names;
+            POSITION cp = node.GetFirstChildPos();
+            while (cp) {
+                CNode* child = node.GetNextChild(cp);
+                if (child->GetName() != L"FEATURE")
+                    continue;
+                if (!runRule(kFeature, *child, nullptr))
+                    return false;
+                names += LeafText(*FindLeafExact(*child, L"Name")) + L";";
+            }
+            out->set(6, names);
         }
-    }
-    if (out && out->wants(3))
-        out->set(3, features);
-    return true;
-}
-
-bool CInstallDescription::parseIcon(CNode& node, Outputs* out)
-{
-    const wchar_t* prefix = L"ParseNode_ICON";
-    for (const wchar_t* required : {L"Name", L"Text", L"Target"})
-        if (!checkRequired(node, prefix, required))
-            return false;
-    POSITION pos = node.GetFirstLeafPos();
-    while (pos) {
-        const CLeaf* leaf = node.GetNextLeaf(pos);
-        const CString& name = leaf->GetName();
-        int index = 0;
-        CString value;
-        if (name == L"Name") {
-            registerNode(L"ICON", node, *leaf);
-            continue;
-        }
-        if (name == L"Text")
-            index = 1;
-        else if (name == L"Target")
-            index = 2;
-        else if (name == L"Source")
-            index = 3;
-        else if (name == L"AcadProfile")
-            index = 4;
-        else if (name == L"Folder")
-            index = 5;
-        else if (name == L"FolderName")
-            index = 6;
-        else if (name == L"IconFile")
-            index = 7;
-        else if (name == L"Condition")
-            index = 8;
-        else if (name == L"Params" || name == L"Comment")
-            continue;
-        else
-            return rejectAttribute(prefix, name, node.GetName());
-        if (!out || !out->wants(index))
-            continue;
-        switch (index) {
-        case 1: value = textValue(*leaf); break;
-        case 6: value = textValue(*leaf, true); break;
-        case 2:
-        case 3:
-        case 7: value = aliasValue(*leaf); break;
-        default: value = LeafText(*leaf); break;
-        }
-        out->set(index, value);
-        recodeIconText(out->o[index - 1]);
-    }
-    return true;
-}
-
-bool CInstallDescription::parseLicense(CNode& node, Outputs* out)
-{
-    const wchar_t* prefix = L"ParseNode_LICENSE";
-    for (const wchar_t* required : {L"Name", L"Text", L"Nr"})
-        if (!checkRequired(node, prefix, required))
-            return false;
-    POSITION pos = node.GetFirstLeafPos();
-    while (pos) {
-        const CLeaf* leaf = node.GetNextLeaf(pos);
-        const CString& name = leaf->GetName();
-        if (name == L"Name") {
-            registerNode(L"LICENSE", node, *leaf);
-        } else if (name == L"Text") {
-            if (out && out->wants(1))
-                out->set(1, textValue(*leaf));
-        } else if (name == L"Nr") {
-            if (out && out->wants(2))
-                out->set(2, LeafText(*leaf));
-        } else if (name == L"Condition") {
-            if (out && out->wants(3))
-                out->set(3, LeafText(*leaf));
-        } else if (name != L"Comment") {
-            return rejectAttribute(prefix, name, node.GetName());
-        }
-    }
-    return true;
-}
-
-bool CInstallDescription::parseMmd(CNode& node, Outputs* out)
-{
-    const wchar_t* prefix = L"ParseNode_MMD";
-    for (const wchar_t* required : {L"Name", L"Target", L"Source"})
-        if (!checkRequired(node, prefix, required))
-            return false;
-    POSITION pos = node.GetFirstLeafPos();
-    while (pos) {
-        const CLeaf* leaf = node.GetNextLeaf(pos);
-        const CString& name = leaf->GetName();
-        if (name == L"Name") {
-            registerNode(L"MMD", node, *leaf);
-        } else if (name == L"Target") {
-            if (out && out->wants(1))
-                out->set(1, aliasValue(*leaf));
-        } else if (name == L"Source") {
-            if (out && out->wants(2))
-                out->set(2, aliasValue(*leaf));
-        } else if (name == L"Condition") {
-            if (out && out->wants(3))
-                out->set(3, LeafText(*leaf));
-        } else {
-            return rejectAttribute(prefix, name, node.GetName());
-        }
+        return childRule(node);
     }
     return true;
 }
@@ -440,10 +325,6 @@ int CInstallDescription::GetNodeAttributes(const wchar_t* kindText, const wchar_
         const auto it = registry->find(name);
         return it == registry->end() ? nullptr : it->second;
     };
-    if (kind == L"COPY_PACKAGE") {
-        CNode* node = lookup(L"COPY_PACKAGE");
-        return node && parseCopyPackage(*node, &outputs) ? 1 : 0;
-    }
     if (kind == L"COPY") {
         CNode* package = lookup(L"COPY_PACKAGE");
         if (!package || !outputs.o[0])
@@ -455,23 +336,11 @@ int CInstallDescription::GetNodeAttributes(const wchar_t* kindText, const wchar_
         CNode* child = nullptr;
         for (int i = 0; i <= index && pos; ++i)
             child = package->GetNextChild(pos);
-        return child && parseCopy(*child, &outputs) ? 1 : 0;
+        return child && runRule(kCopy, *child, &outputs) ? 1 : 0;
     }
-    if (kind == L"ICON") {
-        CNode* node = lookup(L"ICON");
-        return node && parseIcon(*node, &outputs) ? 1 : 0;
-    }
-    if (kind == L"LICENSE") {
-        CNode* node = lookup(L"LICENSE");
-        return node && parseLicense(*node, &outputs) ? 1 : 0;
-    }
-    if (kind == L"FEATURE") {
-        CNode* node = lookup(L"FEATURE");
-        return node && parseFeature(*node, &outputs) ? 1 : 0;
-    }
-    if (kind == L"FEATURE_PACKAGE") {
-        CNode* node = lookup(L"FEATURE_PACKAGE");
-        return node && parseFeaturePackage(*node, &outputs) ? 1 : 0;
+    if (const KindRule* rule = ruleOf(kind)) {
+        CNode* node = lookup(rule->kind);
+        return node && runRule(*rule, *node, &outputs) ? 1 : 0;
     }
     if (kind == L"FEATURE_PACKAGES") {
         if (!outputs.o[0] || !outputs.o[1])
@@ -490,10 +359,6 @@ int CInstallDescription::GetNodeAttributes(const wchar_t* kindText, const wchar_
     }
     if (kind == L"ACAD_PROFILE" || kind == L"DEMAND_LOAD")
         return lookup(kind) ? 1 : 0;  // never registered
-    if (kind == L"MMD") {
-        CNode* node = lookup(L"MMD");
-        return node && parseMmd(*node, &outputs) ? 1 : 0;
-    }
     CString text;
     text.Format(L"Unbekannter Knotenname: %s", kind.GetString());
     reportError(text);
