@@ -62,6 +62,21 @@ std::vector<wchar_t> shellList(const CString& path)
     return list;
 }
 
+// The named path argument, normalised, as a shell list of one path; false (logged) when it lies
+// outside the allowed folders.
+bool pathArgument(const CString& command, const wchar_t* name, std::vector<wchar_t>& list)
+{
+    CApp& app = theApp();
+    CString path;
+    GetArgumentFromCmdLine(command, name, path);
+    if (!IsAllowedPath(path, app.Description().Folder(), app.Aliases())) {
+        logSkipped(L"File operation", path);
+        return false;
+    }
+    list = shellList(CFilePath::NormalizePath(path));
+    return true;
+}
+
 }  // namespace
 
 bool IsAllowedPath(const CString& path, const CString& descriptionFolder, const CAliasTable& aliases)
@@ -90,26 +105,10 @@ int ExecuteFileOperation(const CString& command)
             function = op.function;
     if (!function)
         return 0;
-    CApp& app = theApp();
-    CString from;
-    GetArgumentFromCmdLine(command, L"From", from);
-    if (!IsAllowedPath(from, app.Description().Folder(), app.Aliases())) {
-        logSkipped(L"File operation", from);
-        return 0;
-    }
-    from = CFilePath::NormalizePath(from);
-    std::vector<wchar_t> fromList = shellList(from);
+    std::vector<wchar_t> fromList;
     std::vector<wchar_t> toList;
-    if (function != FO_DELETE) {
-        CString to;
-        GetArgumentFromCmdLine(command, L"To", to);
-        if (!IsAllowedPath(to, app.Description().Folder(), app.Aliases())) {
-            logSkipped(L"File operation", to);
-            return 0;
-        }
-        to = CFilePath::NormalizePath(to);
-        toList = shellList(to);
-    }
+    if (!pathArgument(command, L"From", fromList) || (function != FO_DELETE && !pathArgument(command, L"To", toList)))
+        return 0;
     SHFILEOPSTRUCTW op{};
     op.hwnd = nullptr;
     op.wFunc = function;

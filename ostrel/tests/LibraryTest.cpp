@@ -49,6 +49,9 @@ TEST(Library, VersionResource)
     const std::wstring halcore = qenwin::toWindowsPath(
         qenwin::moduleNativePath(qenwin::moduleFromAddress(reinterpret_cast<const void*>(&CLogger::GetInstance))));
     EXPECT_EQ(GetFileVersionInfoSizeW(halcore.c_str(), nullptr), 0u);
+    EXPECT_EQ(GetFileVersionInfoSizeW(writeFile("not-elf.dll", "MZ garbage").c_str(), nullptr), 0u);
+    EXPECT_EQ(GetFileVersionInfoSizeW(winPath("missing.dll").c_str(), nullptr), 0u);
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_FILE_NOT_FOUND));
 }
 
 TEST(Library, ExportsExactlyTheInterface)
