@@ -108,15 +108,34 @@ TEST_F(DamagedDescription, HugeValuesAreCutNotOverrun)
     EXPECT_EQ(out.str().size(), 1023u);
 }
 
-TEST_F(DamagedDescription, DeepNestingIsRefused)
+namespace {
+
+// The root and `levels` features, each inside the one before.
+std::string nestedFeatures(int levels)
 {
     std::string deep;
-    const int levels = 100000;
     deep.reserve(static_cast<size_t>(levels) * 40);
     deep += "INSTALLATION {\n";
     for (int i = 0; i < levels; ++i)
         deep += "FEATURE {\nName=F" + std::to_string(i) + "\nText=T\n";
     for (int i = 0; i <= levels; ++i)
         deep += "}\n";
-    EXPECT_EQ(parseAndQuery(deep), 0);
+    return deep;
+}
+
+}  // namespace
+
+TEST_F(DamagedDescription, NestingUpToTheReadersLimitIsValidated)
+{
+    ASSERT_EQ(parseAndQuery(nestedFeatures(999)), 1);
+    Buffer o6;
+    EXPECT_EQ(IUGetNodeAttributes(L"FEATURE", L"F997", nullptr, nullptr, nullptr, nullptr, nullptr, o6, nullptr, nullptr), 1);
+    EXPECT_EQ(o6.str(), L"F998;");
+    EXPECT_EQ(IUGetNodeAttributes(L"FEATURE", L"F0", nullptr, nullptr, nullptr, nullptr, nullptr, o6, nullptr, nullptr), 1);
+    EXPECT_EQ(o6.str(), L"F1;");
+}
+
+TEST_F(DamagedDescription, DeepNestingIsRefused)
+{
+    EXPECT_EQ(parseAndQuery(nestedFeatures(100000)), 0);
 }
