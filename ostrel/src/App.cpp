@@ -19,6 +19,9 @@ CApp::CApp() : CWinApp(nullptr), m_description(m_aliases) {}
 CApp::~CApp()
 {
     m_description.Destroy();
+    m_aliases.Clear();
+    if (m_translation)
+        CTranslationManager::GetInstance()->RemoveModule(m_instance);
 }
 
 BOOL CApp::InitInstance()
@@ -26,17 +29,6 @@ BOOL CApp::InitInstance()
     m_instance = m_hInstance;
     m_translation = CTranslationManager::GetInstance()->AddModule(m_instance);
     return CWinApp::InitInstance();
-}
-
-int CApp::ExitInstance()
-{
-    m_description.Destroy();
-    m_aliases.Clear();
-    if (m_translation) {
-        CTranslationManager::GetInstance()->RemoveModule(m_instance);
-        m_translation = nullptr;
-    }
-    return CWinApp::ExitInstance();
 }
 
 CModuleStateScope::CModuleStateScope() : m_previous(AfxGetResourceHandle())

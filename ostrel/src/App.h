@@ -16,9 +16,10 @@ public:
     CApp();
     ~CApp() override;
 
-    // Remembers the library's handle and registers it with the translation manager.
+    // Remembers the library's handle and registers it with the translation manager. The
+    // destructor (at unload) frees the description and removes the translation module, so that
+    // a library loaded later at the same address starts afresh.
     BOOL InitInstance() override;
-    int ExitInstance() override;
 
     HINSTANCE GetModuleInstance() const noexcept { return m_instance; }
     // Translates the texts of install descriptions; null before InitInstance.

@@ -18,6 +18,7 @@ typedef int (*GetAttribute)(const wchar_t*, const wchar_t*, const wchar_t*, wcha
 typedef void (*SetEnvVar)(const wchar_t*, const wchar_t*);
 typedef int (*TestCondition)(const wchar_t*);
 typedef int (*InitLanguage)(const wchar_t*);
+typedef int (*Tr)(const wchar_t*, wchar_t*);
 
 static int failures = 0;
 
@@ -59,6 +60,7 @@ int main(int argc, char** argv)
     SetEnvVar setEnvVar = (SetEnvVar)bind(library, "IUSetEnvVar");
     TestCondition testCondition = (TestCondition)bind(library, "IUTestCondition");
     InitLanguage initLanguage = (InitLanguage)bind(library, "IUInitLanguage");
+    Tr tr = (Tr)bind(library, "IUTr");
     check(dlsym(library, "IURegisterAcadEnablers") == NULL, "no registration function yet");
     check(dlsym(library, "NormalizeGroupedInteger") == NULL, "internal functions stay hidden");
     if (failures)
@@ -82,9 +84,23 @@ int main(int argc, char** argv)
     check(nodeAttributes(L"FEATURE", L"F1", o[0], o[1], o[2], o[3], o[4], o[5], o[6], o[7]) == 0, "destroyed");
     check(parse(path) == 1, "parse again");
     check(parse(path) == 1, "parse over a loaded description");
+    check(tr(L"Hauptteil", o[0]) == 1 && wcscmp(o[0], L"Main part") == 0, "translation of the description");
 
     /* Unload with the description still loaded. */
     dlclose(library);
     check(dlopen(argv[1], RTLD_NOW | RTLD_NOLOAD) == NULL, "unloaded");
+
+    /* Loaded again, the library starts afresh: no description, no translations of the last. */
+    library = dlopen(argv[1], RTLD_NOW | RTLD_LOCAL);
+    check(library != NULL, "loaded again");
+    if (library) {
+        nodeAttributes = (GetNodeAttributes)bind(library, "IUGetNodeAttributes");
+        tr = (Tr)bind(library, "IUTr");
+        if (nodeAttributes && tr) {
+            check(nodeAttributes(L"FEATURE", L"F1", o[0], o[1], o[2], o[3], o[4], o[5], o[6], o[7]) == 0, "fresh state");
+            check(tr(L"Hauptteil", o[0]) == 0 && wcscmp(o[0], L"Hauptteil") == 0, "fresh translations");
+        }
+        dlclose(library);
+    }
     return failures ? 1 : 0;
 }
