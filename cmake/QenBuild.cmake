@@ -44,14 +44,56 @@ function(_qen_api_macro target name)
   target_compile_definitions(${target} PRIVATE ${_up}_BUILDING)
 endfunction()
 
-# qen_plain_library(NAME n [OUTPUT file-base] [SUFFIX .so] SOURCES ... | SOURCE_DIR d
+# The source of a version resource (<win/Version.h>): four numbers "a.b.c.d", German block.
+function(qen_version_source out target version filename)
+  string(REGEX MATCH "^([0-9]+)\\.([0-9]+)\\.([0-9]+)\\.([0-9]+)$" _ok "${version}")
+  if(NOT _ok)
+    message(FATAL_ERROR "${target}: VERSION must be four numbers a.b.c.d, not '${version}'")
+  endif()
+  set(_a ${CMAKE_MATCH_1})
+  set(_b ${CMAKE_MATCH_2})
+  set(_c ${CMAKE_MATCH_3})
+  set(_d ${CMAKE_MATCH_4})
+  set(_file ${CMAKE_CURRENT_BINARY_DIR}/${target}_version.cpp)
+  file(CONFIGURE OUTPUT ${_file} @ONLY CONTENT [=[
+// Generated from the VERSION of @target@.
+#include <win/Version.h>
+
+#define QEN_VERSION_STRINGS L"FileVersion\0" L"@_a@, @_b@, @_c@, @_d@\0" L"ProductVersion\0" L"@_a@, @_b@, @_c@, @_d@\0" \
+    L"OriginalFilename\0" L"@filename@\0" L"\0"
+
+namespace {
+
+using Resource = qenwin::VersionResource<sizeof(QEN_VERSION_STRINGS) / sizeof(wchar_t)>;
+
+__attribute__((used, section(".qenversion"))) const Resource qenVersionResource = {
+    qenwin::makeVersionHeader(sizeof(Resource), @_a@, @_b@, @_c@, @_d@, 0x0407, 1200, VFT_DLL), QEN_VERSION_STRINGS};
+
+__attribute__((constructor)) void registerVersion() { qenwin::registerVersionResource(&qenVersionResource.header); }
+__attribute__((destructor)) void unregisterVersion() { qenwin::unregisterVersionResource(&qenVersionResource.header); }
+
+}  // namespace
+]=])
+  set(${out} ${_file} PARENT_SCOPE)
+endfunction()
+
+# qen_plain_library(NAME n [OUTPUT file-base] [VERSION a.b.c.d] SOURCES ... | SOURCE_DIR d
 #                   INCLUDE dirs PUBLIC_LIBS ... PRIVATE_LIBS ...)
+# VERSION gives the library a version resource (FindResourceW .. VerQueryValueW).
 function(qen_plain_library)
-  cmake_parse_arguments(A "" "NAME;OUTPUT;SOURCE_DIR" "SOURCES;INCLUDE;PUBLIC_LIBS;PRIVATE_LIBS" ${ARGN})
+  cmake_parse_arguments(A "" "NAME;OUTPUT;SOURCE_DIR;VERSION" "SOURCES;INCLUDE;PUBLIC_LIBS;PRIVATE_LIBS" ${ARGN})
   set(_src ${A_SOURCES})
   if(A_SOURCE_DIR)
     _qen_collect(_more ${A_SOURCE_DIR})
     list(APPEND _src ${_more})
+  endif()
+  if(A_VERSION)
+    set(_fname ${A_NAME}.dll)
+    if(A_OUTPUT)
+      set(_fname ${A_OUTPUT}.dll)
+    endif()
+    qen_version_source(_ver ${A_NAME} ${A_VERSION} ${_fname})
+    list(APPEND _src ${_ver})
   endif()
   add_library(${A_NAME} SHARED ${_src})
   _qen_api_macro(${A_NAME} ${A_NAME})
@@ -146,10 +188,11 @@ function(qen_program)
   set_target_properties(${A_NAME} PROPERTIES BUILD_RPATH "$ORIGIN/../lib")
 endfunction()
 
-# qen_test(NAME n LABEL module SOURCES ... | SOURCE_DIR d LIBS ... [TIMEOUT s])
+# qen_test(NAME n LABEL module SOURCES ... | SOURCE_DIR d LIBS ... [TIMEOUT s] [PREFIX p])
 # Each case runs as its own process with its own temporary folder (see qentest/TestEnv.h).
+# PREFIX goes before every case name (a second build of the same cases).
 function(qen_test)
-  cmake_parse_arguments(A "" "NAME;LABEL;SOURCE_DIR;TIMEOUT" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(A "" "NAME;LABEL;SOURCE_DIR;TIMEOUT;PREFIX" "SOURCES;LIBS" ${ARGN})
   set(_src ${A_SOURCES})
   if(A_SOURCE_DIR)
     _qen_collect(_more ${A_SOURCE_DIR})
@@ -163,6 +206,7 @@ function(qen_test)
   set_target_properties(${A_NAME} PROPERTIES BUILD_RPATH "$ORIGIN/../lib")
   gtest_discover_tests(${A_NAME}
     DISCOVERY_MODE PRE_TEST
+    TEST_PREFIX "${A_PREFIX}"
     WORKING_DIRECTORY ${CMAKE_BINARY_DIR}
     PROPERTIES LABELS ${A_LABEL} TIMEOUT ${A_TIMEOUT})
 endfunction()

@@ -3,6 +3,12 @@
 
 #include "detail/Text.h"
 
+#include <cwctype>
+#include <string>
+#include <vector>
+
+using halcore::detail::view;
+
 namespace {
 
 bool isSep(wchar_t c) noexcept { return c == L'\\' || c == L'/'; }
@@ -131,4 +137,74 @@ CDirPath CDirPath::GetParentDirPath() const
     if (parent.m_path.GetLength() < root)
         parent.m_path = m_path.Left(root);
     return parent;
+}
+
+CString CFilePath::NormalizePath(const CString& path)
+{
+    std::wstring p(view(path));
+    for (wchar_t& c : p)
+        if (c == L'/')
+            c = L'\\';
+    if (p.empty())
+        return CString();
+    // The root: "C:\", "C:", "\\" of a share, "\" or nothing.
+    std::wstring root;
+    std::size_t i = 0;
+    if (p.size() >= 2 && p[1] == L':' && std::iswalpha(p[0])) {
+        root = p.substr(0, 2);
+        i = 2;
+        if (i < p.size() && p[i] == L'\\') {
+            root += L'\\';
+            while (i < p.size() && p[i] == L'\\')
+                ++i;
+        }
+    } else if (p.size() >= 2 && p[0] == L'\\' && p[1] == L'\\') {
+        root = L"\\\\";
+        i = 2;
+        while (i < p.size() && p[i] == L'\\')
+            ++i;
+    } else if (p[0] == L'\\') {
+        root = L"\\";
+        while (i < p.size() && p[i] == L'\\')
+            ++i;
+    }
+    const bool trailing = p.size() > root.size() && p.back() == L'\\';
+    std::vector<std::wstring> parts;
+    while (i < p.size()) {
+        std::size_t end = p.find(L'\\', i);
+        if (end == std::wstring::npos)
+            end = p.size();
+        const std::wstring part = p.substr(i, end - i);
+        if (part == L"..") {
+            if (!parts.empty() && parts.back() != L"..")
+                parts.pop_back();
+            else if (root.empty())
+                parts.push_back(part);
+        } else if (!part.empty() && part != L".") {
+            parts.push_back(part);
+        }
+        i = end + 1;
+    }
+    std::wstring out = root;
+    for (std::size_t k = 0; k < parts.size(); ++k) {
+        if (k)
+            out += L'\\';
+        out += parts[k];
+    }
+    if (trailing && !parts.empty())
+        out += L'\\';
+    return CString(out);
+}
+
+bool CFilePath::IsEqualPath(const CString& a, const CString& b)
+{
+    CString x = NormalizePath(a);
+    CString y = NormalizePath(b);
+    const auto trim = [](CString& s) {
+        if (s.GetLength() > 1 && s[s.GetLength() - 1] == L'\\' && !(s.GetLength() == 3 && s[1] == L':'))
+            s = s.Left(s.GetLength() - 1);
+    };
+    trim(x);
+    trim(y);
+    return x.CompareNoCase(y) == 0;
 }

@@ -6,6 +6,8 @@
 #include "detail/Text.h"
 #include "detail/TreeText.h"
 
+#include <win/CodePage.h>
+
 #include <cstdint>
 
 using halcore::detail::equalsNoCase;
@@ -146,6 +148,20 @@ bool CNode::DeleteLeaf(CLeaf* leaf)
     return eraseOwned(m_leaves, leaf);
 }
 
+CLeaf* CNode::InsertLeaf(CLeaf* leaf, const CLeaf* before)
+{
+    if (!leaf)
+        return nullptr;
+    auto at = m_leaves.begin();
+    for (auto it = m_leaves.begin(); before && it != m_leaves.end(); ++it)
+        if (it->get() == before) {
+            at = it;
+            break;
+        }
+    m_leaves.insert(at, std::unique_ptr<CLeaf>(leaf));
+    return leaf;
+}
+
 POSITION CNode::GetFirstChildPos() const noexcept
 {
     return m_children.empty() ? nullptr : toPos(0);
@@ -252,6 +268,73 @@ bool CNode::WriteToFile(const CFilePath& path) const
     std::wstring error;
     if (halcore::detail::writeFileAtomic(halcore::detail::nativePath(view(path.GetPath())),
                                          halcore::detail::toUtf8(view(text)), &error))
+        return true;
+    CLogger::GetInstance()->Write(L"ERROR", __FILE__, __LINE__,
+                                 CString(L"Tree file not written: ") + CString(std::move(error)));
+    return false;
+}
+
+namespace {
+
+// The tree text with the line options applied. Indentation is the only unescaped blank run at
+// the start of a line, and no name or value holds a raw line break.
+std::wstring shapeLines(std::wstring_view text, bool noIndent, bool crLf)
+{
+    std::wstring out;
+    out.reserve(text.size() + (crLf ? text.size() / 16 : 0));
+    bool lineStart = true;
+    for (wchar_t c : text) {
+        if (lineStart && noIndent && c == L' ')
+            continue;
+        lineStart = false;
+        if (c == L'\n') {
+            if (crLf)
+                out.push_back(L'\r');
+            lineStart = true;
+        }
+        out.push_back(c);
+    }
+    return out;
+}
+
+bool plainUtf8(UINT codePage)
+{
+    return codePage == CP_UTF8 || codePage == CP_ACP;
+}
+
+}  // namespace
+
+void CNode::WriteToString(CString& text, bool bNoIndent, bool bCrLf, bool bUnicode, UINT codePage, wchar_t sep) const
+{
+    (void)bUnicode;
+    (void)sep;
+    CString plain;
+    WriteToString(plain);
+    std::wstring shaped = shapeLines(view(plain), bNoIndent, bCrLf);
+    if (!plainUtf8(codePage) && qenwin::isCodePageAvailable(codePage))
+        shaped = qenwin::codePageToWide(qenwin::wideToCodePage(shaped, codePage), codePage);
+    text = CString(std::move(shaped));
+}
+
+bool CNode::WriteToFile(const CFilePath& path, bool bNoIndent, bool bCrLf, bool bUnicode, UINT codePage,
+                        wchar_t sep) const
+{
+    if (!bUnicode && !plainUtf8(codePage) && !qenwin::isCodePageAvailable(codePage)) {
+        CLogger::GetInstance()->Write(L"ERROR", __FILE__, __LINE__,
+                                     CString(L"Tree file not written, code page not available: ") + path.GetPath());
+        return false;
+    }
+    CString text;
+    WriteToString(text, bNoIndent, bCrLf, bUnicode, CP_UTF8, sep);
+    std::string bytes;
+    if (bUnicode)
+        bytes = "\xEF\xBB\xBF" + halcore::detail::toUtf8(view(text));
+    else if (plainUtf8(codePage))
+        bytes = halcore::detail::toUtf8(view(text));
+    else
+        bytes = qenwin::wideToCodePage(view(text), codePage);
+    std::wstring error;
+    if (halcore::detail::writeFileAtomic(halcore::detail::nativePath(view(path.GetPath())), bytes, &error))
         return true;
     CLogger::GetInstance()->Write(L"ERROR", __FILE__, __LINE__,
                                  CString(L"Tree file not written: ") + CString(std::move(error)));

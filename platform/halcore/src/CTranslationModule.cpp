@@ -2,6 +2,8 @@
 
 #include <halcore/CDirPath.h>
 #include <halcore/CFilePath.h>
+#include <halcore/CTranslationManager.h>
+#include <halcore/qenStrUtil.h>
 #include <halcore/TreeItems.h>
 
 #include "detail/Text.h"
@@ -26,19 +28,31 @@ CString CTranslationModule::StripContext(const CString& text)
     return close < 0 ? text : text.Mid(close + 1);
 }
 
+const std::wstring* CTranslationModule::find(const std::wstring& language, const std::wstring& text) const
+{
+    const auto table = m_texts.find(language);
+    if (table == m_texts.end())
+        return nullptr;
+    const auto it = table->second.find(text);
+    return it == table->second.end() ? nullptr : &it->second;
+}
+
 CString CTranslationModule::TranslateText(const wchar_t* text) const
 {
     if (!text)
         return CString();
     const CString source(text);
-    if (!m_texts.empty()) {
-        if (auto it = m_texts.find(std::wstring(view(source))); it != m_texts.end())
-            return CString(it->second);
-    }
     const CString stripped = StripContext(source);
-    if (!m_texts.empty()) {
-        if (auto it = m_texts.find(std::wstring(view(stripped))); it != m_texts.end())
-            return CString(it->second);
+    if (m_texts.empty())
+        return stripped;
+    CString language = CTranslationManager::GetInstance()->GetActualLanguage();
+    language.MakeUpper();
+    const std::wstring languages[] = {std::wstring(view(language)), std::wstring()};
+    for (const std::wstring& l : languages) {
+        if (const std::wstring* t = find(l, std::wstring(view(source))))
+            return CString(*t);
+        if (const std::wstring* t = find(l, std::wstring(view(stripped))))
+            return CString(*t);
     }
     return stripped;
 }
@@ -62,15 +76,23 @@ bool CTranslationModule::LoadTableFile(const CString& path)
     std::unique_ptr<CNode> root(TreeItems::ReadFromFile(CFilePath(path), true));
     if (!root)
         return false;
+    std::wstring language;
     POSITION pos = root->GetFirstLeafPos();
     while (pos) {
         CLeaf* leaf = root->GetNextLeaf(pos);
+        if (halcore::detail::equalsNoCase(view(leaf->GetName()), L"Language")) {
+            CString code = leaf->GetOnlyValue();
+            code.Trim();
+            code.MakeUpper();
+            language = std::wstring(view(code));
+            continue;
+        }
         CString key;
         CString value;
         if (!leaf->GetValue(1, key) || !leaf->GetValue(2, value))
             continue;
         if (halcore::detail::equalsNoCase(view(leaf->GetName()), L"Text")) {
-            m_texts[std::wstring(view(key))] = std::wstring(view(value));
+            m_texts[language][std::wstring(view(key))] = std::wstring(view(value));
         } else if (halcore::detail::equalsNoCase(view(leaf->GetName()), L"String")) {
             int id = 0;
             if (halcore::detail::parseInt(view(key), id) && id >= 0)
@@ -82,7 +104,12 @@ bool CTranslationModule::LoadTableFile(const CString& path)
 
 int CTranslationModule::ScanDirectory(const CString& folder)
 {
-    if (folder.IsEmpty())
+    return ScanDirectory(folder, CString(L"*.trn"));
+}
+
+int CTranslationModule::ScanDirectory(const CString& folder, const CString& pattern)
+{
+    if (folder.IsEmpty() || pattern.IsEmpty())
         return 0;
     namespace fs = std::filesystem;
     std::error_code ec;
@@ -93,14 +120,17 @@ int CTranslationModule::ScanDirectory(const CString& folder)
     std::transform(key.begin(), key.end(), key.begin(), [](wchar_t c) { return std::towlower(c); });
     if (!key.empty() && key.back() == L'/')
         key.pop_back();
+    CString lowerPattern = pattern;
+    lowerPattern.MakeLower();
+    key += L'|';
+    key += view(lowerPattern);
     if (!m_scannedFolders.insert(key).second)
         return 0;
     std::vector<fs::path> tables;
     for (fs::directory_iterator it(native, ec), end; !ec && it != end; it.increment(ec)) {
         const fs::path& p = it->path();
-        std::string ext = p.extension().string();
-        std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-        if (ext == ".trn" && it->is_regular_file(ec))
+        const CString name(halcore::detail::fromUtf8(p.filename().string()));
+        if (qenStrUtil::MatchesWildcardPattern(name, pattern) && it->is_regular_file(ec))
             tables.push_back(p);
     }
     std::sort(tables.begin(), tables.end());

@@ -64,6 +64,13 @@ CNode* TreeItems::ReadFromFile(const CFilePath& path, bool bReportErrors)
 
 CNode* TreeItems::ReadFromFile(const CFilePath& path, int codePage, bool bReportErrors)
 {
+    bool unicode = false;
+    return ReadFromFile(path, codePage, unicode, bReportErrors);
+}
+
+CNode* TreeItems::ReadFromFile(const CFilePath& path, int codePage, bool& bUnicode, bool bReportErrors)
+{
+    bUnicode = false;
     std::string bytes;
     if (!halcore::detail::readFile(halcore::detail::nativePath(view(path.GetPath())), bytes)) {
         if (bReportErrors)
@@ -72,7 +79,13 @@ CNode* TreeItems::ReadFromFile(const CFilePath& path, int codePage, bool bReport
         return nullptr;
     }
     std::wstring text;
-    if (codePage == CP_UTF8 || codePage == CP_ACP) {
+    if (bytes.size() >= 2 && static_cast<unsigned char>(bytes[0]) == 0xFF && static_cast<unsigned char>(bytes[1]) == 0xFE) {
+        bUnicode = true;
+        text = halcore::detail::fromUtf16Le(std::string_view(bytes).substr(2));
+    } else if (bytes.size() >= 3 && bytes.compare(0, 3, "\xEF\xBB\xBF") == 0) {
+        bUnicode = true;
+        text = halcore::detail::fromUtf8(std::string_view(bytes).substr(3));
+    } else if (codePage == CP_UTF8 || codePage == CP_ACP) {
         text = halcore::detail::fromUtf8(bytes);
     } else {
         try {

@@ -148,3 +148,26 @@ bool qenStrUtil::writeLines(const CString& path, const std::vector<const CString
     }
     return halcore::detail::writeFileAtomic(native, bytes);
 }
+
+int qenStrUtil::ReplaceNoCase(CString& text, const CString& what, const CString& replacement)
+{
+    if (what.IsEmpty())
+        return 0;
+    const std::wstring_view source = view(text);
+    const std::wstring_view key = view(what);
+    std::wstring out;
+    int count = 0;
+    std::size_t i = 0;
+    while (i < source.size()) {
+        if (i + key.size() <= source.size() && halcore::detail::equalsNoCase(source.substr(i, key.size()), key)) {
+            out += view(replacement);
+            i += key.size();
+            ++count;
+        } else {
+            out.push_back(source[i++]);
+        }
+    }
+    if (count)
+        text = CString(std::move(out));
+    return count;
+}

@@ -174,3 +174,51 @@ int WideCharToMultiByte(UINT codePage, DWORD flags, LPCWSTR wide, int wideLength
   std::memcpy(multiByte, out.data(), out.size());
   return static_cast<int>(out.size());
 }
+
+namespace qenwin {
+
+std::wstring utf16LeToWide(std::string_view bytes) {
+  std::wstring out;
+  out.reserve(bytes.size() / 2);
+  const auto unit = [&](size_t i) {
+    return static_cast<unsigned>(static_cast<unsigned char>(bytes[i])) |
+           (static_cast<unsigned>(static_cast<unsigned char>(bytes[i + 1])) << 8);
+  };
+  size_t i = 0;
+  for (; i + 1 < bytes.size(); i += 2) {
+    const unsigned u = unit(i);
+    if (u >= 0xD800 && u <= 0xDBFF && i + 3 < bytes.size()) {
+      const unsigned low = unit(i + 2);
+      if (low >= 0xDC00 && low <= 0xDFFF) {
+        out.push_back(static_cast<wchar_t>(0x10000 + ((u - 0xD800) << 10) + (low - 0xDC00)));
+        i += 2;
+        continue;
+      }
+    }
+    out.push_back(u >= 0xD800 && u <= 0xDFFF ? L'\xFFFD' : static_cast<wchar_t>(u));
+  }
+  if (i < bytes.size()) out.push_back(L'\xFFFD');
+  return out;
+}
+
+std::string wideToUtf16Le(std::wstring_view text) {
+  std::string out;
+  out.reserve(text.size() * 2);
+  const auto put = [&](unsigned u) {
+    out.push_back(static_cast<char>(u & 0xFF));
+    out.push_back(static_cast<char>((u >> 8) & 0xFF));
+  };
+  for (wchar_t c : text) {
+    unsigned u = static_cast<unsigned>(c);
+    if (u >= 0x10000 && u <= 0x10FFFF) {
+      u -= 0x10000;
+      put(0xD800 + (u >> 10));
+      put(0xDC00 + (u & 0x3FF));
+    } else {
+      put(u > 0x10FFFF || (u >= 0xD800 && u <= 0xDFFF) ? 0xFFFD : u);
+    }
+  }
+  return out;
+}
+
+}  // namespace qenwin

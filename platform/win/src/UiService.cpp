@@ -73,7 +73,15 @@ int UiService::defaultAnswer(UINT type) noexcept {
 }
 
 int UiService::messageBox(const wchar_t* text, const wchar_t* caption, UINT type) {
-  MessageRecord record{text ? text : L"", caption ? caption : L"Error", type, 0};
+  return messageBox(text, caption, type, std::vector<std::wstring>());
+}
+
+int UiService::messageBox(const wchar_t* text, const wchar_t* caption, UINT type,
+                          const std::vector<std::wstring>& labels) {
+  MessageRecord record{text ? text : L"", caption ? caption : L"Error", type, 0, labels};
+  const size_t defIndex = (type & MB_DEFMASK) >> 8;
+  const int labelDefault = static_cast<int>(defIndex < labels.size() ? defIndex + 1 : 1);
+  const auto fallback = [&] { return labels.empty() ? defaultAnswer(type) : labelDefault; };
   bool scripted = false;
   {
     std::lock_guard lock(mutex_);
@@ -81,15 +89,17 @@ int UiService::messageBox(const wchar_t* text, const wchar_t* caption, UINT type
       record.answer = answers_.front();
       answers_.erase(answers_.begin());
       scripted = true;
+      if (!labels.empty() && (record.answer < 1 || static_cast<size_t>(record.answer) > labels.size()))
+        record.answer = labelDefault;
     }
   }
   if (!scripted) {
     if (interactive()) {
       record.answer = askTerminal(record);
     } else {
-      record.answer = defaultAnswer(type);
+      record.answer = fallback();
       std::fprintf(stderr, "[message box] %s: %s -> %s\n", utf8(record.caption).c_str(), utf8(record.text).c_str(),
-                   buttonName(record.answer));
+                   labels.empty() ? buttonName(record.answer) : utf8(labels[record.answer - 1]).c_str());
     }
   }
   std::lock_guard lock(mutex_);
@@ -98,6 +108,19 @@ int UiService::messageBox(const wchar_t* text, const wchar_t* caption, UINT type
 }
 
 int UiService::askTerminal(const MessageRecord& record) const {
+  if (!record.buttons.empty()) {
+    const size_t defIndex = (record.type & MB_DEFMASK) >> 8;
+    const int fallback = static_cast<int>(defIndex < record.buttons.size() ? defIndex + 1 : 1);
+    std::fprintf(stderr, "\n== %s ==\n%s\n", utf8(record.caption).c_str(), utf8(record.text).c_str());
+    for (size_t i = 0; i < record.buttons.size(); ++i)
+      std::fprintf(stderr, "  [%zu] %s%s\n", i + 1, utf8(record.buttons[i]).c_str(),
+                   static_cast<int>(i + 1) == fallback ? " (default)" : "");
+    std::fprintf(stderr, "> ");
+    char line[64];
+    if (!std::fgets(line, sizeof line, stdin)) return fallback;
+    const long choice = std::strtol(line, nullptr, 10);
+    return choice >= 1 && static_cast<size_t>(choice) <= record.buttons.size() ? static_cast<int>(choice) : fallback;
+  }
   const std::vector<int> buttons = buttonsOf(record.type);
   const int fallback = defaultAnswer(record.type);
   std::fprintf(stderr, "\n== %s ==\n%s\n", utf8(record.caption).c_str(), utf8(record.text).c_str());

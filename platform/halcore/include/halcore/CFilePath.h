@@ -28,6 +28,15 @@ public:
     // A drive ("C:\"), a share ("\\server\") or a leading separator.
     bool IsAbsolute() const;
 
+    // The path with '\' separators, repeated separators as one (the leading "\\" of a share
+    // stays), "." components dropped and ".." taking away the component before it (never the
+    // root; a relative path keeps the ".." it cannot take away); a trailing separator stays,
+    // case is kept. "C:/A//b/./c/../d.txt" gives "C:\A\b\d.txt".
+    static CString NormalizePath(const CString& path);
+    // Whether both name the same path: normalised, compared ignoring case, a trailing
+    // separator not counted.
+    static bool IsEqualPath(const CString& a, const CString& b);
+
 private:
     int nameStart() const;
     int extDot() const;

@@ -31,6 +31,9 @@ public:
     CLeaf* AddLeaf(CLeaf* leaf);
     // A new leaf without value.
     CLeaf* AddLeaf(const CString& name);
+    // Takes ownership and puts the leaf before the reference leaf, or first when there is none
+    // (or it is no leaf of this node); answers the leaf.
+    CLeaf* InsertLeaf(CLeaf* leaf, const CLeaf* before = nullptr);
 
     // First child or leaf of that name after the given one (from the start when after is null).
     CNode* FindChild(const CString& name, const CNode* after = nullptr) const;
@@ -67,6 +70,16 @@ public:
     // replaces the file only when the whole text was written.
     void WriteToString(CString& text) const;
     bool WriteToFile(const CFilePath& path) const;
+    // Written with options: bNoIndent writes every line without indentation, bCrLf ends lines
+    // with CR LF instead of LF, bUnicode writes a file as UTF-8 with its mark (so that a reader
+    // reports Unicode); otherwise the file is in codePage (0 and 65001: UTF-8 without mark).
+    // In the text, characters that codePage cannot hold become '?' (0 and 65001 keep all).
+    // Raw values are written as they are, so sep (the separator they were built with) changes
+    // nothing. WriteToFile replaces the file only when the whole text was written; false
+    // (logged) otherwise or when codePage is not available.
+    void WriteToString(CString& text, bool bNoIndent, bool bCrLf, bool bUnicode, UINT codePage, wchar_t sep = L':') const;
+    bool WriteToFile(const CFilePath& path, bool bNoIndent, bool bCrLf, bool bUnicode, UINT codePage,
+                     wchar_t sep = L':') const;
 
 private:
     CLeaf* findLeafAt(const CString& nodePath, const CString& leafName) const;

@@ -10,6 +10,10 @@
 //       String=61713:Bitte eine Zahl eingeben.   string-table id, text
 //   }
 // A source text is looked up with its context first, then without it.
+//
+// A table may name its language with a leaf "Language=EN" before its texts: its translations
+// then serve only while that is the manager's current language (CTranslationManager); a table
+// without one serves every language. The current language's tables are asked first.
 #include <halcore/HalcoreExport.h>
 #include <mfc/CString.h>
 #include <win/WinTypes.h>
@@ -40,6 +44,10 @@ public:
     // answers how many it loaded; a missing folder gives 0. ScanWordbookFiles scans the folder
     // of a data file, or path itself when it names a folder.
     int ScanDirectory(const CString& folder);
+    // The files of folder whose names match the pattern ('*' and '?', ignoring case), e.g.
+    // "Product.*"; each folder and pattern is scanned once. Files that are no translation table
+    // are passed over.
+    int ScanDirectory(const CString& folder, const CString& pattern);
     int ScanWordbookFiles(const CString& path);
 
     // The source text without its leading "@context@".
@@ -47,7 +55,10 @@ public:
 
 private:
     HMODULE m_instance;
-    std::map<std::wstring, std::wstring> m_texts;
+    const std::wstring* find(const std::wstring& language, const std::wstring& text) const;
+
+    // Language ("" for tables that name none) -> source text -> translation.
+    std::map<std::wstring, std::map<std::wstring, std::wstring>> m_texts;
     std::map<UINT, std::wstring> m_strings;
-    std::set<std::wstring> m_scannedFolders;  // native paths
+    std::set<std::wstring> m_scannedFolders;  // native paths, with the pattern after a '|' 
 };

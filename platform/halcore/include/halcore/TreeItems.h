@@ -15,7 +15,9 @@
 //       }                           '}' alone closes the innermost node
 //   }
 //
-// - UTF-8 text (or the code page the reader is given); a leading byte-order mark is skipped; lines end in LF or CRLF.
+// - UTF-8 text (or the code page the reader is given); lines end in LF or CRLF. A file that
+//   begins with a Unicode mark (UTF-8 EF BB BF, UTF-16LE FF FE) is read as that encoding
+//   whatever code page is given, and counts as Unicode.
 // - One item per line. Blank lines and comments may stand anywhere. Indentation is free (the
 //   writer uses four blanks per level).
 // - Exactly one top-level node, the root. Leaves and child nodes of a node keep file order;
@@ -41,5 +43,7 @@ public:
     // The same for a file in the given code page (1252, 65001, ...); null also when the code
     // page is not available. Takes int so that a literal code page never turns into the flag.
     static CNode* ReadFromFile(const CFilePath& path, int codePage, bool bReportErrors = false);
+    // The same, telling whether the file was read as Unicode (it began with a Unicode mark).
+    static CNode* ReadFromFile(const CFilePath& path, int codePage, bool& bUnicode, bool bReportErrors);
     static CNode* ReadFromString(const CString& text, bool bReportErrors = false);
 };

@@ -21,6 +21,10 @@ public:
     // Field number field (from 1) of text split at sep; empty when missing.
     static CString GetSubStr(const CString& text, int field, wchar_t sep);
     static bool BeginsWith(const CString& text, const CString& prefix, bool bNoCase = false);
+    // Replaces every occurrence of what, found ignoring case, by replacement (left to right,
+    // replacements are not searched again); answers the number of replacements. An empty what
+    // replaces nothing.
+    static int ReplaceNoCase(CString& text, const CString& what, const CString& replacement);
     // The last character, 0 for the empty text.
     static wchar_t GetLastChar(const CString& text);
     // Only the digits 0-9 of text.

@@ -25,6 +25,11 @@ std::wstring fromUtf8(std::string_view text)
     return qenwin::codePageToWide(text, CP_UTF8);
 }
 
+std::wstring fromUtf16Le(std::string_view bytes)
+{
+    return qenwin::utf16LeToWide(bytes);
+}
+
 std::string nativePath(std::wstring_view path)
 {
     return qenwin::toNativePath(path);

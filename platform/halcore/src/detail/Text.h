@@ -19,6 +19,8 @@ inline CString toCString(std::wstring_view v)
 
 std::string toUtf8(std::wstring_view text);
 std::wstring fromUtf8(std::string_view text);
+// UTF-16LE bytes (without mark); a lone surrogate or an odd last byte becomes U+FFFD.
+std::wstring fromUtf16Le(std::string_view bytes);
 
 // Native path of a Windows-form or native path.
 std::string nativePath(std::wstring_view path);

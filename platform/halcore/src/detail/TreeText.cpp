@@ -195,14 +195,10 @@ bool parseTree(std::wstring_view text, TreeSink& sink, std::wstring& error)
             return fail(L"a leaf outside of every node");
         sink.leaf(decodeName(trimmed), std::wstring(), false);
     }
-    if (depth != 0) {
-        error = L"end of text inside node (missing '}')";
-        return false;
-    }
-    if (!rootSeen) {
-        error = L"no node in the text";
-        return false;
-    }
+    if (depth != 0)
+        return fail(L"end of text inside node (missing '}')");
+    if (!rootSeen)
+        return fail(L"no node in the text");
     return true;
 }
 

@@ -27,6 +27,10 @@ namespace qenwin {
 WIN_API std::string wideToCodePage(std::wstring_view text, unsigned codePage);
 WIN_API std::wstring codePageToWide(std::string_view text, unsigned codePage);
 
+// UTF-16LE bytes (without mark) and back; a lone surrogate or an odd last byte becomes U+FFFD.
+WIN_API std::wstring utf16LeToWide(std::string_view bytes);
+WIN_API std::string wideToUtf16Le(std::wstring_view text);
+
 // Whether the code page can be converted.
 WIN_API bool isCodePageAvailable(unsigned codePage) noexcept;
 

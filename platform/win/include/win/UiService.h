@@ -77,6 +77,7 @@ struct MessageRecord {
   std::wstring caption;
   UINT type = 0;
   int answer = 0;
+  std::vector<std::wstring> buttons;  // labels of a box with buttons of its own
 };
 
 class WIN_API UiService {
@@ -86,6 +87,10 @@ public:
   // Shows a message box: the next scripted answer, else (no terminal on standard input, or under
   // test) the default button, with the text logged to stderr. An interactive terminal is asked.
   int messageBox(const wchar_t* text, const wchar_t* caption, UINT type);
+  // A box with buttons of its own (labels, at least one): answers the number of the button
+  // chosen, from 1; the default is the button MB_DEFBUTTONn of type (the first when there are
+  // fewer). A scripted answer that names no button gives the default.
+  int messageBox(const wchar_t* text, const wchar_t* caption, UINT type, const std::vector<std::wstring>& buttons);
 
   // Answers for the next message boxes, used in order.
   void pushAnswer(int answer);

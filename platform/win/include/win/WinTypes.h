@@ -48,6 +48,8 @@ using LPBYTE = BYTE*;
 using LPBOOL = BOOL*;
 using LPLONG = LONG*;
 using PDWORD = DWORD*;
+using PUINT = UINT*;
+using PBOOL = BOOL*;
 
 // Opaque handles. A module handle is the load base of the module file.
 struct HINSTANCE__;

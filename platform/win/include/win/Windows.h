@@ -6,6 +6,9 @@
 #include <win/FileApi.h>
 #include <win/Module.h>
 #include <win/Path.h>
+#include <win/Process.h>
+#include <win/ShellApi.h>
 #include <win/UiService.h>
+#include <win/Version.h>
 #include <win/WinError.h>
 #include <win/WinTypes.h>
