@@ -57,7 +57,7 @@ bool eraseOwned(std::vector<std::unique_ptr<T>>& items, const T* item)
 
 // Writes iteratively (a deep tree must not exhaust the stack); indentation stops growing after
 // kMaxIndent levels, so that the text stays linear in the size of the tree.
-constexpr std::size_t kMaxIndent = 64;
+constexpr std::size_t kMaxIndent = 32;
 
 void writeHead(const CNode& node, std::wstring& out, std::size_t depth)
 {

@@ -29,7 +29,7 @@
 //   are split at the reader's separator (':' by custom). A raw value never holds a line break.
 // - A leaf with an empty name is always written with '='.
 // - Nodes nest at most MaxDepth (1,000) levels, the root being level 1: a deeper text is no tree.
-//   The writer indents at most 64 levels, so that writing is linear in the size of the tree.
+//   The writer indents at most 32 levels, so that writing is linear in the size of the tree.
 #include <halcore/CNode.h>
 #include <halcore/HalcoreExport.h>
 
