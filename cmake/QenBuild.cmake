@@ -31,6 +31,10 @@ if(QEN_SANITIZE)
 else()
   add_link_options(-Wl,--no-undefined)
 endif()
+if(QEN_FUZZ)
+  # Coverage for libFuzzer in every library; the harness programs add the fuzzer itself.
+  add_compile_options(-fsanitize=fuzzer-no-link)
+endif()
 
 find_program(QEN_CCACHE ccache)
 if(QEN_CCACHE)
