@@ -18,9 +18,23 @@ set(CMAKE_C_VISIBILITY_PRESET hidden)
 set(CMAKE_BUILD_RPATH_USE_ORIGIN ON)
 set(CMAKE_SKIP_BUILD_RPATH OFF)
 
-add_compile_options(-fno-gnu-unique -Wall -Wextra -Wno-unused-parameter -Wno-missing-field-initializers)
+add_compile_options(-Wall -Wextra -Wno-unused-parameter -Wno-missing-field-initializers)
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+  add_compile_options(-fno-gnu-unique)
+endif()
 # RUNPATH, not RPATH: a module finds its neighbours beside itself.
-add_link_options(-Wl,--enable-new-dtags -Wl,--no-undefined)
+add_link_options(-Wl,--enable-new-dtags)
+if(QEN_SANITIZE)
+  # AddressSanitizer and UndefinedBehaviorSanitizer; libraries take the runtime from the program.
+  add_compile_options(-fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer)
+  add_link_options(-fsanitize=address,undefined)
+else()
+  add_link_options(-Wl,--no-undefined)
+endif()
+if(QEN_FUZZ)
+  # Coverage for libFuzzer in every library; the harness programs add the fuzzer itself.
+  add_compile_options(-fsanitize=fuzzer-no-link)
+endif()
 
 find_program(QEN_CCACHE ccache)
 if(QEN_CCACHE)

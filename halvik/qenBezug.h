@@ -1,13 +1,14 @@
 #pragma once
 // Reference positions on a rectangular cross-section: the four corners, the four edge centres
 // and the centre. A position is 3 x column + row, columns left, centre, right and rows top,
-// middle, bottom.
+// middle, bottom. Any other int (-1, 9, ...) is an invalid position the type holds (hence the
+// fixed underlying type).
 #include "halvik/HalvikExport.h"
 
 #include <acad/AcGeVector3d.h>
 #include <mfc/CString.h>
 
-enum enBezugType {
+enum enBezugType : int {
     eObenLinks = 0,
     eMitteLinks = 1,
     eUntenLinks = 2,

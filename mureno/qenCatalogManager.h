@@ -96,6 +96,8 @@ public:
 
 protected:
     qenCatalogRoot* loadCatalog(qenCatalogInfo* info);
+    // Items lie at most TreeItems::MaxDepth levels below the top of the tree (parent included);
+    // a node deeper down is left out with its descendants.
     qenCatalogItem* loadCatalogNode(CNode* node, qenCatalogItem* parent, int& counter, const CString& rootDir,
                                     const CString& moduleKey);
     qenCatalogItem* loadCatalogDir(const CString& dir, qenCatalogItem* parent, int& counter, const CString& moduleKey);
@@ -106,6 +108,8 @@ private:
     qenCatalogManager();
     ~qenCatalogManager();
 
+    qenCatalogItem* loadCatalogNodeAt(CNode* node, qenCatalogItem* parent, int& counter, const CString& rootDir,
+                                      const CString& moduleKey, int level);
     const CRuntimeClass* handlerFor(const CString& moduleKey, const wchar_t* nodeKind) const;
     qenCatalogItem* createItem(const CRuntimeClass* cls, qenCatalogItem* parent) const;
     void destroyCatalogs();

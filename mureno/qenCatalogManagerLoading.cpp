@@ -273,7 +273,16 @@ qenCatalogRoot* qenCatalogManager::loadCatalog(qenCatalogInfo* info)
 qenCatalogItem* qenCatalogManager::loadCatalogNode(CNode* node, qenCatalogItem* parent, int& counter,
                                                    const CString& rootDir, const CString& moduleKey)
 {
-    if (!node)
+    int level = 1;
+    for (const qenCatalogItem* p = parent; p && level <= TreeItems::MaxDepth; p = p->getParent())
+        ++level;
+    return loadCatalogNodeAt(node, parent, counter, rootDir, moduleKey, level);
+}
+
+qenCatalogItem* qenCatalogManager::loadCatalogNodeAt(CNode* node, qenCatalogItem* parent, int& counter,
+                                                     const CString& rootDir, const CString& moduleKey, int level)
+{
+    if (!node || level > TreeItems::MaxDepth)
         return nullptr;
     std::unique_ptr<qenCatalogItem> item(createItem(handlerFor(moduleKey, node->GetName()), parent));
     if (!item)
@@ -286,7 +295,8 @@ qenCatalogItem* qenCatalogManager::loadCatalogNode(CNode* node, qenCatalogItem* 
     for (qenAppExtCatalogData* data : attachedExtData(*item))
         data->postSetFromNode(node, rootDir);
     for (POSITION pos = node->GetFirstChildPos(); pos;)
-        if (qenCatalogItem* child = loadCatalogNode(node->GetNextChild(pos), item.get(), counter, rootDir, moduleKey))
+        if (qenCatalogItem* child =
+                loadCatalogNodeAt(node->GetNextChild(pos), item.get(), counter, rootDir, moduleKey, level + 1))
             item->addChild(child, eInsertLast);
     return item.release();
 }

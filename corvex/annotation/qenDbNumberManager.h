@@ -22,7 +22,8 @@ public:
     static constexpr const wchar_t* kDictPrefix = L"QEN_NUMBER_MANAGER_";
     static constexpr const wchar_t* kReactorDictPrefix = L"QEN_NUMBER_MANAGER_REACTOR_";
 
-    enum enSubNrFormatType { eSubNrLowerCase = 0, eSubNrUpperCase = 1, eSubNrDigits = 2 };
+    // Fixed type: another number is an unknown format that the setter refuses.
+    enum enSubNrFormatType : int { eSubNrLowerCase = 0, eSubNrUpperCase = 1, eSubNrDigits = 2 };
 
     qenDbNumberManager();
     ~qenDbNumberManager() override;

@@ -10,8 +10,8 @@
 namespace HmVersion {
 
 // Editions of the host product: two of the maker's own and five made for partner firms. The
-// values without an edition have the empty name.
-enum EHmVersion {
+// values without an edition (any other int, hence the fixed type) have the empty name.
+enum EHmVersion : int {
     eHmQentar = 0,
     eHmNone1 = 1,
     eHmQentarCompact = 2,

@@ -191,7 +191,7 @@ protected:
     }
 
     AcDbObjectId storey, trade, component, texts, flow, back, noMedium;
-    const AcDbObjectId none;
+    const AcDbObjectId none{};
 };
 
 TEST_F(LayerKeyRecordsTest, GetLayernameComposesTheRecordsLayerKeysAndCreatesTheLayer)

@@ -327,3 +327,32 @@ TEST_F(CatalogTest, ReInitRebuildsProductTreesAndNotifiesExtensionLibraries)
     EXPECT_EQ(calls(), 1);
     EXPECT_TRUE(FreeLibrary(module));
 }
+
+namespace {
+
+// A product tree of groups nested levels deep (the manufacturer node being the first).
+std::string nestedGroups(int levels)
+{
+    std::string tree = "HERSTELLER {\n NAME=Maker\n";
+    for (int i = 1; i < levels; ++i)
+        tree += "GRUPPE {\n NAME=G\n";
+    for (int i = 0; i < levels; ++i)
+        tree += "}\n";
+    return tree;
+}
+
+}  // namespace
+
+// Catalogue trees nest as deep as tree files may, and no deeper.
+TEST_F(CatalogTest, ProductTreesNestUpToTheTreeFileLimit)
+{
+    write("Hersteller/A/Deep.qcat", info("DEEP", "D", "PRD_3D", "    CatalogFile=deep.txt\n"));
+    write("Hersteller/A/deep.txt", nestedGroups(TreeItems::MaxDepth));
+    write("Hersteller/A/Deeper.qcat", info("DEEPER", "E", "PRD_3D", "    CatalogFile=deeper.txt\n"));
+    write("Hersteller/A/deeper.txt", nestedGroups(TreeItems::MaxDepth + 1));
+    qenCatalogManager* manager = discover();
+    qenCatalogRoot* root = manager->findCatalog(L"DEEP");
+    ASSERT_NE(root, nullptr);
+    EXPECT_EQ(manager->getHighestTempIndexFor(L"DEEP"), TreeItems::MaxDepth);
+    EXPECT_EQ(manager->findCatalog(L"DEEPER"), nullptr);
+}

@@ -8,6 +8,7 @@
 
 #include <win/CodePage.h>
 
+#include <algorithm>
 #include <cstdint>
 
 using halcore::detail::equalsNoCase;
@@ -56,9 +57,13 @@ bool eraseOwned(std::vector<std::unique_ptr<T>>& items, const T* item)
     return false;
 }
 
-void writeNode(const CNode& node, std::wstring& out, int depth)
+// Writes iteratively (a deep tree must not exhaust the stack); indentation stops growing after
+// kMaxIndent levels, so that the text stays linear in the size of the tree.
+constexpr std::size_t kMaxIndent = 32;
+
+void writeHead(const CNode& node, std::wstring& out, std::size_t depth)
 {
-    const std::wstring indent(static_cast<std::size_t>(depth) * 4, L' ');
+    const std::wstring indent(std::min(depth, kMaxIndent) * 4, L' ');
     out += indent;
     out += halcore::detail::encodeName(view(node.GetName()));
     out += node.GetName().IsEmpty() ? L"{\n" : L" {\n";
@@ -75,18 +80,48 @@ void writeNode(const CNode& node, std::wstring& out, int depth)
         }
         out += L'\n';
     }
-    pos = node.GetFirstChildPos();
-    while (pos)
-        writeNode(*node.GetNextChild(pos), out, depth + 1);
-    out += indent;
-    out += L"}\n";
+}
+
+void writeTree(const CNode& root, std::wstring& out)
+{
+    struct Frame {
+        const CNode* node;
+        POSITION next;
+    };
+    std::vector<Frame> open;
+    writeHead(root, out, 0);
+    open.push_back({&root, root.GetFirstChildPos()});
+    while (!open.empty()) {
+        Frame& top = open.back();
+        if (top.next) {
+            const CNode* child = top.node->GetNextChild(top.next);
+            writeHead(*child, out, open.size());
+            open.push_back({child, child->GetFirstChildPos()});
+            continue;
+        }
+        out.append(std::min(open.size() - 1, kMaxIndent) * 4, L' ');
+        out += L"}\n";
+        open.pop_back();
+    }
 }
 
 }  // namespace
 
 CNode::CNode(const CString& name) : CTreeItem(name) {}
 
-CNode::~CNode() = default;
+CNode::~CNode()
+{
+    // Descendants are destroyed from a work list, not by nested destructors, so that a deep
+    // tree cannot exhaust the stack.
+    std::vector<std::unique_ptr<CNode>> pending = std::move(m_children);
+    while (!pending.empty()) {
+        std::unique_ptr<CNode> node = std::move(pending.back());
+        pending.pop_back();
+        for (std::unique_ptr<CNode>& child : node->m_children)
+            pending.push_back(std::move(child));
+        node->m_children.clear();
+    }
+}
 
 CNode* CNode::AddChild(CNode* child)
 {
@@ -257,7 +292,7 @@ bool CNode::SetStrLeafValue(const CString& nodePath, const CString& leafName, co
 void CNode::WriteToString(CString& text) const
 {
     std::wstring out;
-    writeNode(*this, out, 0);
+    writeTree(*this, out);
     text = CString(std::move(out));
 }
 

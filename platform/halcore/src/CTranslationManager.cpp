@@ -39,10 +39,24 @@ CString tableFileOf(HMODULE instance)
 
 }  // namespace
 
+namespace {
+
+CTranslationManager* gManager = nullptr;
+
+// Destroyed when the library is unloaded (or the process ends), after the modules that use it
+// have run their own unloading (they depend on the library, so the loader finishes them first;
+// a module may remove itself in its DLL detach, which runs later than static destructors).
+__attribute__((destructor)) void destroyTranslationManager()
+{
+    delete gManager;
+    gManager = nullptr;
+}
+
+}  // namespace
+
 CTranslationManager* CTranslationManager::GetInstance()
 {
-    // Never destroyed: modules may remove themselves while the process ends.
-    static CTranslationManager* manager = new CTranslationManager;
+    static CTranslationManager* const manager = gManager = new CTranslationManager;
     return manager;
 }
 

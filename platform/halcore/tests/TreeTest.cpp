@@ -214,3 +214,62 @@ TEST(TreeLeaf, TypedValuesAndStrictNumbers)
     EXPECT_TRUE(semi.GetNextValue(v));
     EXPECT_EQ(v, L"c;d");
 }
+
+namespace {
+
+// A text of n nested nodes, each with one leaf.
+std::wstring nestedText(int n)
+{
+    std::wstring text;
+    text.reserve(static_cast<std::size_t>(n) * 12);
+    for (int i = 0; i < n; ++i)
+        text += L"N {\nL=1\n";
+    for (int i = 0; i < n; ++i)
+        text += L"}\n";
+    return text;
+}
+
+}  // namespace
+
+// Nesting is limited: a text deeper than the limit is no tree (also far deeper, without
+// exhausting the stack), the limit itself reads.
+TEST(TreeFile, NestingBeyondTheLimitIsRefused)
+{
+    std::unique_ptr<CNode> atLimit(TreeItems::ReadFromString(CString(nestedText(TreeItems::MaxDepth)), false));
+    ASSERT_NE(atLimit, nullptr);
+    EXPECT_EQ(TreeItems::ReadFromString(CString(nestedText(TreeItems::MaxDepth + 1)), false), nullptr);
+    EXPECT_EQ(TreeItems::ReadFromString(CString(nestedText(200000)), false), nullptr);
+    std::string deep;
+    for (int i = 0; i < 200000; ++i)
+        deep += "X {\n";
+    const std::filesystem::path file = qentest::writeFile("deep.tree", deep);
+    EXPECT_EQ(TreeItems::ReadFromFile(CFilePath(CString(file.wstring())), true), nullptr);
+}
+
+// A tree built deeper than any file may nest is destroyed and written without recursion; the text
+// grows linearly with the depth (indentation stops growing).
+TEST(TreeFile, DeepTreeIsWrittenAndDestroyed)
+{
+    constexpr int depth = 100000;
+    auto root = std::make_unique<CNode>(CString(L"R"));
+    CNode* node = root.get();
+    for (int i = 0; i < depth; ++i)
+        node = node->AddChild(CString(L"N"));
+    node->AddLeaf(CString(L"L"))->SetRawData(CString(L"x"));
+    CString text;
+    root->WriteToString(text);
+    EXPECT_LT(text.GetLength(), depth * 2 * 140);
+    EXPECT_NE(text.Find(L"L=x"), -1);
+    root.reset();
+
+    // Within the limit the text reads back the same tree.
+    auto shallow = std::make_unique<CNode>(CString(L"R"));
+    node = shallow.get();
+    for (int i = 1; i < 100; ++i)
+        node = node->AddChild(CString(L"N") + CString(std::to_wstring(i).c_str()));
+    node->AddLeaf(CString(L"L"))->SetRawData(CString(L"x"));
+    shallow->WriteToString(text);
+    std::unique_ptr<CNode> back(TreeItems::ReadFromString(text, false));
+    ASSERT_NE(back, nullptr);
+    expectSameTree(*shallow, *back);
+}

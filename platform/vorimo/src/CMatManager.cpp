@@ -8,6 +8,8 @@
 #include <fstream>
 #include <iterator>
 #include <sstream>
+#include <unordered_map>
+#include <vector>
 
 using vorimo::Article;
 using vorimo::Database;
@@ -169,38 +171,94 @@ bool CMatManager::GetBmpFullName(CString& path, const CString& key, long handle)
     return true;
 }
 
+namespace {
+
+// The handles of an article's parts in order; false (the article stays whole) when it has none
+// or a part that no loaded database knows.
+bool partHandles(const MaterialStore& store, const Article& a, std::vector<long>& handles)
+{
+    handles.clear();
+    if (a.parts.empty())
+        return false;
+    const std::wstring& code = store.databases[a.database].code;
+    for (const vorimo::Part& p : a.parts) {
+        const auto it = store.byKey.find(MaterialStore::keyOf(code, p.number));
+        if (it == store.byKey.end())
+            return false;
+        handles.push_back(it->second);
+    }
+    return true;
+}
+
+// Whether an article that is broken up reaches itself through its parts (a walk over the
+// articles reachable from the set, each visited once).
+bool reachesItself(const MaterialStore& store, const std::vector<CArtikelSet::Entry>& entries)
+{
+    enum class Mark { kOpen, kDone };
+    std::unordered_map<long, Mark> marks;
+    struct Frame {
+        std::vector<long> parts;
+        std::size_t next = 0;
+        long handle = 0;
+    };
+    for (const CArtikelSet::Entry& e : entries) {
+        if (marks.count(e.handle))
+            continue;
+        std::vector<Frame> path;
+        auto enter = [&](long handle) {
+            Frame f;
+            f.handle = handle;
+            const Article* a = store.article(handle);
+            if (a)
+                partHandles(store, *a, f.parts);
+            marks[handle] = Mark::kOpen;
+            path.push_back(std::move(f));
+        };
+        enter(e.handle);
+        while (!path.empty()) {
+            Frame& top = path.back();
+            if (top.next == top.parts.size()) {
+                marks[top.handle] = Mark::kDone;
+                path.pop_back();
+                continue;
+            }
+            const long part = top.parts[top.next++];
+            const auto it = marks.find(part);
+            if (it == marks.end())
+                enter(part);
+            else if (it->second == Mark::kOpen)
+                return true;
+        }
+    }
+    return false;
+}
+
+}  // namespace
+
 int CMatManager::ExplodeSet(CArtikelSet& set)
 {
-    // Deep enough for any real bill of materials; an article that names itself through its
-    // parts stops there instead of looping.
+    // Deep enough for any real bill of materials.
     constexpr int maxDepth = 16;
     MaterialStore& store = MaterialStore::instance();
     std::lock_guard lock(store.mutex);
     std::vector<CArtikelSet::Entry> current = set.entries();
+    if (reachesItself(store, current))
+        return -1;
+    std::vector<long> handles;
     for (int depth = 0; depth < maxDepth; ++depth) {
         bool changed = false;
         std::vector<CArtikelSet::Entry> next;
         for (const CArtikelSet::Entry& e : current) {
             const Article* a = store.article(e.handle);
-            if (!a || a->parts.empty()) {
+            if (!a || !partHandles(store, *a, handles)) {
                 next.push_back(e);
-                continue;
+            } else {
+                for (std::size_t i = 0; i < handles.size(); ++i)
+                    next.push_back({e.quantity * a->parts[i].quantity, handles[i], e.flag});
+                changed = true;
             }
-            // An article with a part that no database knows stays whole.
-            const std::wstring& code = store.databases[a->database].code;
-            std::vector<CArtikelSet::Entry> parts;
-            for (const vorimo::Part& p : a->parts) {
-                const auto it = store.byKey.find(MaterialStore::keyOf(code, p.number));
-                if (it == store.byKey.end())
-                    break;
-                parts.push_back({e.quantity * p.quantity, it->second, e.flag});
-            }
-            if (parts.size() != a->parts.size()) {
-                next.push_back(e);
-                continue;
-            }
-            next.insert(next.end(), parts.begin(), parts.end());
-            changed = true;
+            if (next.size() > static_cast<std::size_t>(MaxExplodedEntries))
+                return -1;
         }
         current.swap(next);
         if (!changed)

@@ -97,9 +97,44 @@ TEST_F(MatManagerTest, ExplodingSets)
         EXPECT_EQ(set.GetAt(i).flag, expected[i].flag) << i;
     }
 
-    CArtikelSet odd;
-    odd.Add(1.0, handle(L"LOOP"), 0);
-    odd.Add(1.0, handle(L"GAP"), 0);
-    EXPECT_EQ(CMatManager::ExplodeSet(odd), 2) << "a loop ends, a set with an unknown part stays whole";
-    EXPECT_EQ(odd.GetAt(1).handle, handle(L"GAP"));
+    CArtikelSet gap;
+    gap.Add(1.0, handle(L"GAP"), 0);
+    EXPECT_EQ(CMatManager::ExplodeSet(gap), 1) << "a set with an unknown part stays whole";
+    EXPECT_EQ(gap.GetAt(0).handle, handle(L"GAP"));
+}
+
+// An article that consists of itself, directly or further down, or an expansion beyond the
+// limit, answers -1 at once and leaves the set as it was.
+TEST_F(MatManagerTest, ExplodingSetsThatNeverEnd)
+{
+    load("ab.mmd", database);
+    load("cd.mmd", "QENMMD\t1\nCODE\tCD\nART\tA\t\t\t\tA;A;A\n");
+    // Six articles of 12 parts each: a finite bill of 12^6 entries, beyond the limit.
+    std::string wide = "QENMMD\t1\nCODE\tEF\nART\tL0\n";
+    for (int level = 1; level <= 6; ++level) {
+        wide += "ART\tL" + std::to_string(level) + "\t\t\t\t";
+        for (int i = 0; i < 12; ++i)
+            wide += (i ? ";L" : "L") + std::to_string(level - 1);
+        wide += "\n";
+    }
+    load("ef.mmd", wide);
+    const struct {
+        const wchar_t* key;
+        const char* why;
+    } cases[] = {{L"AB\\LOOP", "lists itself"},
+                 {L"CD\\A", "lists itself three times"},
+                 {L"EF\\L6", "grows beyond the limit"}};
+    for (const auto& c : cases) {
+        const long article = CMatManager::KeyToHdl(c.key);
+        ASSERT_NE(article, 0) << c.why;
+        CArtikelSet set;
+        set.Add(2.0, CMatManager::KeyToHdl(L"AB\\4711"), 0);
+        set.Add(1.0, article, 3);
+        EXPECT_EQ(CMatManager::ExplodeSet(set), -1) << c.why;
+        ASSERT_EQ(set.GetCount(), 2) << c.why;
+        EXPECT_EQ(set.GetAt(1).handle, article) << c.why;
+    }
+    CArtikelSet small;
+    small.Add(1.0, CMatManager::KeyToHdl(L"EF\\L3"), 0);
+    EXPECT_EQ(CMatManager::ExplodeSet(small), 12 * 12 * 12);
 }

@@ -35,6 +35,10 @@ struct ACAD_API AttributeFields {
   // Takes one DXF item of these fields, false for another; an invalid tag is refused through
   // the filer.
   bool dxfInItem(AcDbDxfFiler* filer, const resbuf& rb);
+  // After reading: an object read from a drawing file (DWG) or from DXF items without a valid
+  // tag is refused through the filer (the host could not write it again). The filer's status.
+  Acad::ErrorStatus checkTagRead(AcDbDwgFiler* filer) const;
+  Acad::ErrorStatus checkTagRead(AcDbDxfFiler* filer) const;
 
 private:
   int flags() const;

@@ -22,9 +22,9 @@ struct ACAD_API CircleFrame {
   // A radius not above 0 becomes 1; the normal is made a unit vector (world Z for a zero one).
   CircleFrame(const AcGePoint3d& center, const AcGeVector3d& normal, double radius);
 
-  // A radius must be above 0; a normal must not be a zero vector.
+  // A radius must be above 0; a normal must have a direction (not zero, components finite).
   static bool isValidRadius(double value) { return value > 0.0; }
-  static bool isValidNormal(const AcGeVector3d& value) { return value.length() >= 1e-12; }
+  static bool isValidNormal(const AcGeVector3d& value);
 
   AcGePoint3d pointAt(double angle) const;
   // The angle of a point on the circle (within 1e-9 of the radius, at least 1), in [0, 2 pi);
@@ -35,7 +35,8 @@ struct ACAD_API CircleFrame {
   // The box of the rim from angle t0 to t1 (t1 > t0), and of the far rim when thick.
   AcDbExtents extents(double t0, double t1) const;
 
-  // DWG: centre, radius, normal, thickness. DXF: the "AcDbCircle" subclass (thickness, ECS
+  // DWG: centre, radius, normal, thickness; a value not finite, a radius not above 0 or a normal
+  // without direction is refused through the filer. DXF: the "AcDbCircle" subclass (thickness, ECS
   // centre, radius, normal); a radius not above 0 is refused through the filer.
   void dwgOut(AcDbDwgFiler* filer) const;
   void dwgIn(AcDbDwgFiler* filer);

@@ -20,7 +20,9 @@ public:
   double radiusRatio() const;
   // Ratio in (0, 1]; eInvalidInput otherwise.
   Acad::ErrorStatus setRadiusRatio(double ratio);
-  // The major axis must be perpendicular to the normal and not zero; eInvalidInput otherwise.
+  // The major axis must be perpendicular to the normal and not zero, the normal have a direction
+  // and the parameters be finite; eInvalidInput otherwise. Start and end are reduced together:
+  // an end a full turn or more past the start keeps a full sweep whatever their magnitude.
   Acad::ErrorStatus set(const AcGePoint3d& center, const AcGeVector3d& unitNormal, const AcGeVector3d& majorAxis,
                         double radiusRatio, double startAngle = 0.0, double endAngle = 6.283185307179586);
   double startAngle() const;

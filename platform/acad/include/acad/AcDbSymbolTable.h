@@ -53,6 +53,7 @@ public:
   // Records in table order (erased ones included).
   const std::vector<AcDbObjectId>& recordIds() const { return m_records; }
 
+  // eWrongObjectType for an entry that is not a record of the table's kind or is listed twice.
   Acad::ErrorStatus dwgInFields(AcDbDwgFiler* filer) override;
   Acad::ErrorStatus dwgOutFields(AcDbDwgFiler* filer) const override;
 

@@ -30,7 +30,7 @@ public:
   Acad::ErrorStatus getName(std::wstring& name) const;
   const std::wstring& name() const { return m_name; }
   // eInvalidSymbolTableName for an empty name or one with <>/\":;?*|,=`, eDuplicateKey when
-  // another record of the table has the name.
+  // another record of the table has the name, eWrongObjectType when the owner is no symbol table.
   Acad::ErrorStatus setName(const ACHAR* name);
   bool isDependent() const { return false; }
   bool isResolved() const { return true; }

@@ -14,8 +14,9 @@ using ACHAR = wchar_t;
 
 namespace AcRx {
 
-// Messages the host sends a module's acrxEntryPoint.
-enum AppMsgCode {
+// Messages the host sends a module's acrxEntryPoint (fixed type: a module also gets numbers it
+// does not know).
+enum AppMsgCode : int {
     kNullMsg = 0,
     kInitAppMsg = 1,
     kUnloadAppMsg = 2,

@@ -86,7 +86,8 @@
 
 namespace Acad {
 
-enum ErrorStatus {
+// Fixed type: a status number the table does not name is still a status (its text says so).
+enum ErrorStatus : int {
 #define ACAD_ERROR_STATUS_ENUM(name, value) name = value,
     ACAD_ERROR_STATUS_LIST(ACAD_ERROR_STATUS_ENUM)
 #undef ACAD_ERROR_STATUS_ENUM

@@ -249,6 +249,10 @@ Acad::ErrorStatus AcDbDictionary::dwgInHead(AcDbDwgFiler* filer) {
   if (const Acad::ErrorStatus es = AcDbObject::dwgInFields(filer); es != Acad::eOk) return es;
   const HeadFields head = readHeadFields(filer);
   if (filer->filerStatus() != Acad::eOk) return filer->filerStatus();
+  if (!isMergeStyle(head.mergeStyle)) {
+    filer->setFilerStatus(Acad::eFilerError);
+    return Acad::eFilerError;
+  }
   m_hard = head.hard;
   m_mergeStyle = static_cast<AcDb::DuplicateRecordCloning>(head.mergeStyle);
   m_anonymous = head.anonymous;
@@ -320,6 +324,10 @@ Acad::ErrorStatus AcDbDictionary::dwgInFields(AcDbDwgFiler* filer) {
     if (!id.isNull()) entries[key] = id;
   }
   if (filer->filerStatus() != Acad::eOk) return filer->filerStatus();
+  if (!isMergeStyle(head.mergeStyle)) {
+    filer->setFilerStatus(Acad::eFilerError);
+    return Acad::eFilerError;
+  }
   m_hard = head.hard;
   m_mergeStyle = static_cast<AcDb::DuplicateRecordCloning>(head.mergeStyle);
   m_anonymous = head.anonymous;
@@ -353,7 +361,13 @@ Acad::ErrorStatus AcDbDictionary::dxfInFields(AcDbDxfFiler* filer) {
   while (!filer->atEndOfObject() && filer->readItem(&rb) == Acad::eOk) {
     switch (rb.restype) {
       case 280: m_hard = rb.resval.rint != 0; break;
-      case 281: m_mergeStyle = static_cast<AcDb::DuplicateRecordCloning>(rb.resval.rint); break;
+      case 281:
+        if (!isMergeStyle(rb.resval.rint)) {
+          filer->setError(Acad::eInvalidInput, L"invalid merge style");
+          return Acad::eInvalidInput;
+        }
+        m_mergeStyle = static_cast<AcDb::DuplicateRecordCloning>(rb.resval.rint);
+        break;
       case AcDb::kDxfAttributePrompt: key = rb.resval.rstring ? rb.resval.rstring : L""; break;
       case AcDb::kDxfHardOwnershipId:
       case AcDb::kDxfSoftOwnershipId: {

@@ -316,7 +316,7 @@ Acad::ErrorStatus AcDbObject::setXData(const resbuf* xdata) {
       *tail = copy;
       tail = &copy->rbnext;
     }
-    auto it = std::find_if(extras.xdata.begin(), extras.xdata.end(), [&](const auto& a) { return equalNoCase(a.name, name); });
+    auto it = std::find_if(extras.xdata.begin(), extras.xdata.end(), [&appName = name](const auto& a) { return equalNoCase(a.name, appName); });
     if (data.head) {
       if (it != extras.xdata.end()) it->data = std::move(data);
       else extras.xdata.push_back({name, std::move(data)});

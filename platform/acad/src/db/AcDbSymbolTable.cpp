@@ -2,6 +2,8 @@
 
 #include <acad/AcDbDwgFiler.h>
 
+#include <unordered_set>
+
 #include "DbInternal.h"
 
 ACRX_NO_CONS_DEFINE_MEMBERS(AcDbSymbolTable, AcDbObject)
@@ -12,7 +14,19 @@ namespace {
 
 const AcDbSymbolTableRecord* recordAt(AcDbObjectId id) {
   AcDbStub* s = id.stub();
-  return s ? static_cast<const AcDbSymbolTableRecord*>(s->object) : nullptr;
+  return s ? AcDbSymbolTableRecord::cast(s->object) : nullptr;
+}
+
+// The object of an id read from a filer: read first when the drawing file being read holds it
+// further on; null when there is none.
+const AcDbObject* filedObject(AcDbObjectId id) {
+  AcDbStub* s = id.stub();
+  if (!s) return nullptr;
+  if (!s->object) {
+    AcDbObject* obj = nullptr;
+    if (acdbOpenObject(obj, id, AcDb::kForRead, true) == Acad::eOk) obj->close();
+  }
+  return s->object;
 }
 
 }  // namespace
@@ -125,6 +139,15 @@ Acad::ErrorStatus AcDbSymbolTable::dwgInFields(AcDbDwgFiler* filer) {
     if (!id.isNull()) records.push_back(id);
   }
   if (filer->filerStatus() != Acad::eOk) return filer->filerStatus();
+  // Every entry must be a record of this table's kind, listed once.
+  std::unordered_set<AcDbStub*> seen;
+  for (const AcDbObjectId& id : records) {
+    const AcDbObject* obj = id == objectId() ? nullptr : filedObject(id);
+    if (!obj || !obj->isKindOf(recordClass()) || !seen.insert(id.stub()).second) {
+      filer->setFilerStatus(Acad::eWrongObjectType);
+      return Acad::eWrongObjectType;
+    }
+  }
   m_records = std::move(records);
   return Acad::eOk;
 }

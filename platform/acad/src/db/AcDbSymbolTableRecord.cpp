@@ -54,7 +54,9 @@ Acad::ErrorStatus AcDbSymbolTableRecord::setName(const ACHAR* name) {
   // Anonymous requests ("*U") are resolved by the table when the record is added.
   if (!acdbIsValidSymbolName(name, ownerId().isNull())) return Acad::eInvalidSymbolTableName;
   if (AcDbStub* owner = ownerId().stub(); owner && owner->object) {
-    const auto* table = static_cast<const AcDbSymbolTable*>(owner->object);
+    // A record owned by anything but a symbol table (a damaged file) is not renamed.
+    const auto* table = AcDbSymbolTable::cast(owner->object);
+    if (!table) return Acad::eWrongObjectType;
     AcDbObjectId other;
     if (table->getAt(name, other) == Acad::eOk && other != objectId()) return Acad::eDuplicateKey;
   }

@@ -57,6 +57,10 @@ Acad::ErrorStatus AcDbXrecord::dwgInFields(AcDbDwgFiler* filer) {
   filer->readInt16(&merge);
   RbChain chain;
   if (const Acad::ErrorStatus es = readRbChain(filer, chain); es != Acad::eOk) return es;
+  if (!isMergeStyle(merge)) {
+    filer->setFilerStatus(Acad::eFilerError);
+    return Acad::eFilerError;
+  }
   m_xlate = xlate;
   m_mergeStyle = static_cast<AcDb::DuplicateRecordCloning>(merge);
   acutRelRb(m_chain);
@@ -80,8 +84,14 @@ Acad::ErrorStatus AcDbXrecord::dxfInFields(AcDbDxfFiler* filer) {
   }
   resbuf rb{};
   if (filer->readItem(&rb) == Acad::eOk) {
-    if (rb.restype == 280) m_mergeStyle = static_cast<AcDb::DuplicateRecordCloning>(rb.resval.rint);
-    else filer->pushBackItem();
+    if (rb.restype != 280) {
+      filer->pushBackItem();
+    } else if (!isMergeStyle(rb.resval.rint)) {
+      filer->setError(Acad::eInvalidInput, L"invalid merge style");
+      return Acad::eInvalidInput;
+    } else {
+      m_mergeStyle = static_cast<AcDb::DuplicateRecordCloning>(rb.resval.rint);
+    }
   }
   RbChain chain;
   resbuf** tail = &chain.head;

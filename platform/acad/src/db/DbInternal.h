@@ -22,6 +22,9 @@ struct NoCaseLess {
 };
 inline bool equalNoCase(const std::wstring& a, const std::wstring& b) { return compareNoCase(a, b) == 0; }
 
+// Whether a number read from a filer is a duplicate-record cloning (merge style) value.
+inline bool isMergeStyle(int value) { return value >= AcDb::kDrcNotApplicable && value <= AcDb::kDrcUnmangleName; }
+
 // One entry of a database's object table. Stubs never move and live as long as the database.
 class AcDbStub {
 public:

@@ -177,7 +177,8 @@ Acad::ErrorStatus readHeader(AcDbDatabaseImpl& d, AcDbDwgFiler& f) {
   HeaderVars h;
   std::int16_t units = 0;
   f.readInt16(&units);
-  h.insunits = static_cast<AcDb::UnitsValue>(units);
+  if (units < AcDb::kUnitsUndefined || units > AcDb::kUnitsMax) f.setFilerStatus(Acad::eFilerError);
+  else h.insunits = static_cast<AcDb::UnitsValue>(units);
   for (AcDbObjectId* id : {&h.clayer, &h.celtype, &h.textstyle, &h.dimstyle, &h.cmaterial}) {
     AcDbHardPointerId x;
     f.readHardPointerId(&x);
@@ -423,6 +424,13 @@ Acad::ErrorStatus AcDbDatabase::readDwgFile(const ACHAR* fileName, OpenMode open
   }
   if (!r.ok() || !r.atEnd() || !AcDbDwgMemoryFiler::isWellFormed(header.data(), header.size()))
     return Acad::eBadDwgHeader;
+  {
+    // The header's types and values are checked on the side (ids read as null).
+    AcDbDatabaseImpl scratch(nullptr);
+    AcDbDwgMemoryFiler check(AcDb::kFileFiler, nullptr);
+    check.setData(header);
+    if (readHeader(scratch, check) != Acad::eOk || !check.atEnd()) return Acad::eBadDwgHeader;
+  }
 
   // Replace the contents.
   d.dropObjects();

@@ -82,7 +82,8 @@ bool getInsunits(resbuf& out)
 bool setInsunits(short value)
 {
     AcDbDatabase* db = workingDatabase();
-    return db != nullptr && db->setInsunits(static_cast<AcDb::UnitsValue>(value)) == Acad::eOk;
+    return db != nullptr && value >= AcDb::kUnitsUndefined && value <= AcDb::kUnitsMax &&
+           db->setInsunits(static_cast<AcDb::UnitsValue>(value)) == Acad::eOk;
 }
 
 bool getTilemode(resbuf& out)

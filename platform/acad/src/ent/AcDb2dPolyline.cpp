@@ -84,9 +84,10 @@ AcGeVector3d AcDb2dPolyline::normal() const {
   return mShape.normal();
 }
 Acad::ErrorStatus AcDb2dPolyline::setNormal(const AcGeVector3d& normal) {
-  if (normal.length() < 1e-12) return Acad::eInvalidInput;
+  AcGeVector3d unit;
+  if (!qenacad::ent::unitDirection(normal, unit)) return Acad::eInvalidInput;
   assertWriteEnabled();
-  return mShape.setNormal(normal);
+  return mShape.setNormal(unit);
 }
 double AcDb2dPolyline::thickness() const {
   assertReadEnabled();
@@ -228,7 +229,7 @@ Acad::ErrorStatus AcDb2dPolyline::dwgInFields(AcDbDwgFiler* filer) {
   filer->readBool(&closed);
   filer->readDouble(&elevation);
   filer->readDouble(&thickness);
-  filer->readVector3d(&normal);
+  qenacad::ent::readUnitVector(filer, normal);
   filer->readDouble(&mDefaultStartWidth);
   filer->readDouble(&mDefaultEndWidth);
   filer->readInt32(&count);
@@ -297,7 +298,7 @@ Acad::ErrorStatus AcDb2dPolyline::dxfInFields(AcDbDxfFiler* filer) {
         return true;
       case AcDb::kDxfElevation: elevation = rb.resval.rreal; return true;
       case AcDb::kDxfThickness: thickness = rb.resval.rreal; return true;
-      case AcDb::kDxfNormalX: normal = qenacad::ent::unitNormal(qenacad::ent::vectorOf(rb)); return true;
+      case AcDb::kDxfNormalX: qenacad::ent::dxfUnitVector(filer, rb, normal); return true;
       case AcDb::kDxfXCoord:
         vertices.push_back(Vertex{AcGePoint2d(rb.resval.rpoint[0], rb.resval.rpoint[1]), mDefaultStartWidth,
                                   mDefaultEndWidth, 0.0});

@@ -60,7 +60,7 @@ Acad::ErrorStatus AcDbAttribute::dwgInFields(AcDbDwgFiler* filer) {
   if (es != Acad::eOk) return es;
   filer->readString(mFields.tag);
   mFields.dwgInFlags(filer);
-  return filer->filerStatus();
+  return mFields.checkTagRead(filer);
 }
 
 Acad::ErrorStatus AcDbAttribute::dxfOutFields(AcDbDxfFiler* filer) const {
@@ -76,7 +76,8 @@ Acad::ErrorStatus AcDbAttribute::dxfInFields(AcDbDxfFiler* filer) {
   assertWriteEnabled();
   Acad::ErrorStatus es = AcDbText::dxfInFields(filer);
   if (es != Acad::eOk) return es;
-  return readDxfGroups(filer, L"AcDbAttribute", [&](const resbuf& rb) { return mFields.dxfInItem(filer, rb); });
+  es = readDxfGroups(filer, L"AcDbAttribute", [&](const resbuf& rb) { return mFields.dxfInItem(filer, rb); });
+  return es == Acad::eOk ? mFields.checkTagRead(filer) : es;
 }
 
 bool AcDbAttribute::subWorldDraw(AcGiWorldDraw* mode) {

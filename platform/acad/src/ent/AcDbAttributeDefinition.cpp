@@ -54,7 +54,7 @@ Acad::ErrorStatus AcDbAttributeDefinition::dwgInFields(AcDbDwgFiler* filer) {
   filer->readString(mFields.tag);
   filer->readString(mPrompt);
   mFields.dwgInFlags(filer);
-  return filer->filerStatus();
+  return mFields.checkTagRead(filer);
 }
 
 Acad::ErrorStatus AcDbAttributeDefinition::dxfOutFields(AcDbDxfFiler* filer) const {
@@ -71,11 +71,12 @@ Acad::ErrorStatus AcDbAttributeDefinition::dxfInFields(AcDbDxfFiler* filer) {
   assertWriteEnabled();
   Acad::ErrorStatus es = AcDbText::dxfInFields(filer);
   if (es != Acad::eOk) return es;
-  return readDxfGroups(filer, L"AcDbAttributeDefinition", [&](const resbuf& rb) {
+  es = readDxfGroups(filer, L"AcDbAttributeDefinition", [&](const resbuf& rb) {
     if (rb.restype == AcDb::kDxfAttributePrompt) {
       mPrompt = rb.resval.rstring != nullptr ? rb.resval.rstring : L"";
       return true;
     }
     return mFields.dxfInItem(filer, rb);
   });
+  return es == Acad::eOk ? mFields.checkTagRead(filer) : es;
 }

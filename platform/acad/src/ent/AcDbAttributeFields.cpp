@@ -44,6 +44,18 @@ void AttributeFields::dwgInFlags(AcDbDwgFiler* filer) {
   fieldLength = length;
 }
 
+Acad::ErrorStatus AttributeFields::checkTagRead(AcDbDwgFiler* filer) const {
+  if (filer->filerStatus() == Acad::eOk && filer->filerType() == AcDb::kFileFiler && !isValidTag(tag.c_str()))
+    filer->setFilerStatus(Acad::eFilerError);
+  return filer->filerStatus();
+}
+
+Acad::ErrorStatus AttributeFields::checkTagRead(AcDbDxfFiler* filer) const {
+  if (filer->filerStatus() == Acad::eOk && !isValidTag(tag.c_str()))
+    filer->setError(Acad::eInvalidInput, L"missing attribute tag");
+  return filer->filerStatus();
+}
+
 void AttributeFields::dxfOut(AcDbDxfFiler* filer) const {
   filer->writeString(AcDb::kDxfAttributeTag, tag.c_str());
   filer->writeInt16(AcDb::kDxfInt16, static_cast<std::int16_t>(flags()));

@@ -93,9 +93,10 @@ AcGeVector3d AcDbBlockReference::normal() const {
   return mNormal;
 }
 Acad::ErrorStatus AcDbBlockReference::setNormal(const AcGeVector3d& normal) {
-  if (normal.length() < 1e-12) return Acad::eInvalidInput;
+  AcGeVector3d unit;
+  if (!qenacad::ent::unitDirection(normal, unit)) return Acad::eInvalidInput;
   assertWriteEnabled();
-  mNormal = unitNormal(normal);
+  mNormal = unit;
   return Acad::eOk;
 }
 
@@ -392,7 +393,7 @@ Acad::ErrorStatus AcDbBlockReference::dwgInFields(AcDbDwgFiler* filer) {
   filer->readPoint3d(&mPosition);
   filer->readScale3d(&mScale);
   filer->readDouble(&mRotation);
-  filer->readVector3d(&mNormal);
+  qenacad::ent::readUnitVector(filer, mNormal);
   filer->readInt32(&count);
   if ((es = filer->filerStatus()) != Acad::eOk) return es;
   if (count < 0) {
@@ -406,6 +407,16 @@ Acad::ErrorStatus AcDbBlockReference::dwgInFields(AcDbDwgFiler* filer) {
     attributes.push_back(id);
   }
   if ((es = filer->filerStatus()) != Acad::eOk) return es;
+  // A reference read from a file must name a block (one further on in the file is read first).
+  if (filer->filerType() == AcDb::kFileFiler) {
+    AcDbBlockTableRecord* record = nullptr;
+    const Acad::ErrorStatus open = acdbOpenObject(record, block, AcDb::kForRead, true);
+    if (open == Acad::eOk) record->close();
+    if (open == Acad::eNullObjectId || open == Acad::eUnknownHandle || open == Acad::eNotThatKindOfClass) {
+      filer->setFilerStatus(Acad::eFilerError);
+      return Acad::eFilerError;
+    }
+  }
   mBlock = block;
   // A copy outside the database must not own the original's attributes.
   if (filer->filerType() == AcDb::kCopyFiler && !isPersistent()) attributes.clear();
@@ -452,11 +463,15 @@ Acad::ErrorStatus AcDbBlockReference::dxfInFields(AcDbDxfFiler* filer) {
       case AcDb::kDxfTxtStylePSize: mScale.sy = rb.resval.rreal; return true;
       case 43: mScale.sz = rb.resval.rreal; return true;
       case AcDb::kDxfAngle: mRotation = normalizeAngle(rb.resval.rreal * kPi / 180.0); return true;
-      case AcDb::kDxfNormalX: mNormal = unitNormal(vectorOf(rb)); return true;
+      case AcDb::kDxfNormalX: qenacad::ent::dxfUnitVector(filer, rb, mNormal); return true;
       default: return false;
     }
   });
   if (es != Acad::eOk) return es;
+  if (mBlock.isNull()) {
+    filer->setError(Acad::eInvalidInput, L"missing block name");
+    return Acad::eInvalidInput;
+  }
   if (mScale.sx == 0.0 || mScale.sy == 0.0 || mScale.sz == 0.0) {
     filer->setError(Acad::eInvalidInput, L"zero scale factor");
     return Acad::eInvalidInput;

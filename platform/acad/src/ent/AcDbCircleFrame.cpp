@@ -60,8 +60,16 @@ void CircleFrame::dwgOut(AcDbDwgFiler* filer) const {
 void CircleFrame::dwgIn(AcDbDwgFiler* filer) {
   filer->readPoint3d(&center);
   filer->readDouble(&radius);
-  filer->readVector3d(&normal);
+  qenacad::ent::readUnitVector(filer, normal);
   filer->readDouble(&thickness);
+  const bool finite = std::isfinite(center.x) && std::isfinite(center.y) && std::isfinite(center.z) &&
+                      std::isfinite(radius) && std::isfinite(thickness);
+  if (filer->filerStatus() == Acad::eOk && (!finite || !isValidRadius(radius))) filer->setFilerStatus(Acad::eFilerError);
+}
+
+bool CircleFrame::isValidNormal(const AcGeVector3d& value) {
+  AcGeVector3d unit;
+  return unitDirection(value, unit);
 }
 
 void CircleFrame::dxfOut(AcDbDxfFiler* filer) const {
@@ -85,7 +93,7 @@ Acad::ErrorStatus CircleFrame::dxfIn(AcDbDxfFiler* filer) {
         }
         radius = rb.resval.rreal;
         return true;
-      case AcDb::kDxfNormalX: normal = unitNormal(vectorOf(rb)); return true;
+      case AcDb::kDxfNormalX: qenacad::ent::dxfUnitVector(filer, rb, normal); return true;
       default: return false;
     }
   });

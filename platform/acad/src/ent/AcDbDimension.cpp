@@ -3,6 +3,7 @@
 #include <acad/AcDbDatabase.h>
 #include <acad/AcDbDwgFiler.h>
 
+#include "EntFiling.h"
 #include "EntGeometry.h"
 
 ACRX_NO_CONS_DEFINE_MEMBERS(AcDbDimension, AcDbEntity)
@@ -22,9 +23,10 @@ AcGeVector3d AcDbDimension::normal() const {
   return mNormal;
 }
 Acad::ErrorStatus AcDbDimension::setNormal(const AcGeVector3d& normal) {
-  if (normal.length() < 1e-12) return Acad::eInvalidInput;
+  AcGeVector3d unit;
+  if (!qenacad::ent::unitDirection(normal, unit)) return Acad::eInvalidInput;
   assertWriteEnabled();
-  mNormal = unitNormal(normal);
+  mNormal = unit;
   return Acad::eOk;
 }
 double AcDbDimension::elevation() const {
@@ -118,7 +120,7 @@ Acad::ErrorStatus AcDbDimension::dwgInFields(AcDbDwgFiler* filer) {
   assertWriteEnabled();
   Acad::ErrorStatus es = AcDbEntity::dwgInFields(filer);
   if (es != Acad::eOk) return es;
-  filer->readVector3d(&mNormal);
+  qenacad::ent::readUnitVector(filer, mNormal);
   filer->readDouble(&mElevation);
   filer->readString(mText);
   AcDbHardPointerId style;

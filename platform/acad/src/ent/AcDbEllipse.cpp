@@ -9,7 +9,9 @@
 #include "EntGeometry.h"
 #include "EntStartup.h"
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
 
 ACRX_DXF_DEFINE_MEMBERS(AcDbEllipse, AcDbCurve, QEN_ENT_DWG_VERSION, QEN_ENT_MAINT_VERSION, 0, ELLIPSE,
                         ObjectDBX Classes)
@@ -36,17 +38,23 @@ AcDbEllipse::~AcDbEllipse() = default;
 Acad::ErrorStatus AcDbEllipse::set(const AcGePoint3d& center, const AcGeVector3d& unitNormal,
                                    const AcGeVector3d& majorAxis, double radiusRatio, double startAngle,
                                    double endAngle) {
-  const AcGeVector3d n = unitNormal.length() > 1e-12 ? unitNormal / unitNormal.length() : AcGeVector3d();
-  if (n.length() < 0.5 || majorAxis.length() < 1e-12 ||
-      std::fabs(n.dotProduct(majorAxis)) > 1e-9 * majorAxis.length() || !(radiusRatio > 0.0) || radiusRatio > 1.0)
+  AcGeVector3d n;
+  if (!unitDirection(unitNormal, n) || !(majorAxis.length() >= 1e-12) || !std::isfinite(majorAxis.length()) ||
+      std::fabs(n.dotProduct(majorAxis)) > 1e-9 * majorAxis.length() || !(radiusRatio > 0.0) || radiusRatio > 1.0 ||
+      !std::isfinite(startAngle) || !std::isfinite(endAngle))
     return Acad::eInvalidInput;
+  // Start and end are brought into range together: a full turn is told from the sweep before
+  // either is reduced, within the rounding of their magnitude.
+  const double sweep = endAngle - startAngle;
+  const double tol = 1e-12 + 8 * std::numeric_limits<double>::epsilon() *
+                                 std::max(std::fabs(startAngle), std::fabs(endAngle));
   assertWriteEnabled();
   mCenter = center;
   mNormal = n;
   mMajor = majorAxis;
   mRatio = radiusRatio;
   mStart = normalizeAngle(startAngle);
-  mEnd = keepEnd(startAngle, endAngle);
+  mEnd = std::fabs(sweep) >= kTwoPi - tol ? mStart + kTwoPi : normalizeAngle(endAngle);
   return Acad::eOk;
 }
 

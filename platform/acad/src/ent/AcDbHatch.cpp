@@ -87,9 +87,10 @@ AcGeVector3d AcDbHatch::normal() const {
   return mNormal;
 }
 Acad::ErrorStatus AcDbHatch::setNormal(const AcGeVector3d& normal) {
-  if (normal.length() < 1e-12) return Acad::eInvalidInput;
+  AcGeVector3d unit;
+  if (!qenacad::ent::unitDirection(normal, unit)) return Acad::eInvalidInput;
   assertWriteEnabled();
-  mNormal = unitNormal(normal);
+  mNormal = unit;
   return Acad::eOk;
 }
 
@@ -239,7 +240,7 @@ Acad::ErrorStatus AcDbHatch::dwgInFields(AcDbDwgFiler* filer) {
   filer->readDouble(&mPatternScale);
   filer->readBool(&mAssociative);
   filer->readDouble(&mElevation);
-  filer->readVector3d(&mNormal);
+  qenacad::ent::readUnitVector(filer, mNormal);
   filer->readInt32(&loopCount);
   if ((es = filer->filerStatus()) != Acad::eOk) return es;
   const auto fail = [filer] {
@@ -315,7 +316,7 @@ Acad::ErrorStatus AcDbHatch::dxfInFields(AcDbDxfFiler* filer) {
       case 41: mPatternScale = rb.resval.rreal > 0.0 ? rb.resval.rreal : mPatternScale; return true;
       case 71: mAssociative = rb.resval.rint != 0; return true;
       case AcDb::kDxfElevation: mElevation = rb.resval.rreal; return true;
-      case AcDb::kDxfNormalX: mNormal = unitNormal(vectorOf(rb)); return true;
+      case AcDb::kDxfNormalX: qenacad::ent::dxfUnitVector(filer, rb, mNormal); return true;
       case 91: return true;
       case 92:
         loops.emplace_back();

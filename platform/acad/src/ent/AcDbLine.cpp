@@ -53,9 +53,10 @@ AcGeVector3d AcDbLine::normal() const {
   return mNormal;
 }
 Acad::ErrorStatus AcDbLine::setNormal(const AcGeVector3d& normal) {
-  if (normal.length() < 1e-12) return Acad::eInvalidInput;
+  AcGeVector3d unit;
+  if (!qenacad::ent::unitDirection(normal, unit)) return Acad::eInvalidInput;
   assertWriteEnabled();
-  mNormal = normal / normal.length();
+  mNormal = unit;
   return Acad::eOk;
 }
 
@@ -211,7 +212,7 @@ Acad::ErrorStatus AcDbLine::dwgInFields(AcDbDwgFiler* filer) {
   filer->readPoint3d(&mStart);
   filer->readPoint3d(&mEnd);
   filer->readDouble(&mThickness);
-  filer->readVector3d(&mNormal);
+  qenacad::ent::readUnitVector(filer, mNormal);
   return filer->filerStatus();
 }
 
@@ -231,12 +232,12 @@ Acad::ErrorStatus AcDbLine::dxfInFields(AcDbDxfFiler* filer) {
   assertWriteEnabled();
   Acad::ErrorStatus es = AcDbCurve::dxfInFields(filer);
   if (es != Acad::eOk) return es;
-  return qenacad::ent::readDxfGroups(filer, L"AcDbLine", [this](const resbuf& rb) {
+  return qenacad::ent::readDxfGroups(filer, L"AcDbLine", [this, filer](const resbuf& rb) {
     switch (rb.restype) {
       case AcDb::kDxfThickness: mThickness = rb.resval.rreal; return true;
       case AcDb::kDxfXCoord: mStart = qenacad::ent::pointOf(rb); return true;
       case AcDb::kDxfXCoord + 1: mEnd = qenacad::ent::pointOf(rb); return true;
-      case AcDb::kDxfNormalX: mNormal = qenacad::ent::unitNormal(qenacad::ent::vectorOf(rb)); return true;
+      case AcDb::kDxfNormalX: qenacad::ent::dxfUnitVector(filer, rb, mNormal); return true;
       default: return false;
     }
   });

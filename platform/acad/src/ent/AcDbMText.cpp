@@ -40,10 +40,11 @@ AcGeVector3d AcDbMText::normal() const {
   return mNormal;
 }
 Acad::ErrorStatus AcDbMText::setNormal(const AcGeVector3d& normal) {
-  if (normal.length() < 1e-12) return Acad::eInvalidInput;
+  AcGeVector3d unit;
+  if (!unitDirection(normal, unit)) return Acad::eInvalidInput;
   assertWriteEnabled();
   const double angle = angleInEcs(mNormal, mDirection);
-  mNormal = unitNormal(normal);
+  mNormal = unit;
   const Ecs ecs = ecsOf(mNormal);
   mDirection = ecs.xAxis * std::cos(angle) + ecs.yAxis * std::sin(angle);
   return Acad::eOk;
@@ -53,10 +54,12 @@ AcGeVector3d AcDbMText::direction() const {
   return mDirection;
 }
 Acad::ErrorStatus AcDbMText::setDirection(const AcGeVector3d& direction) {
-  const AcGeVector3d inPlane = direction - mNormal * direction.dotProduct(mNormal);
-  if (inPlane.length() < 1e-12) return Acad::eInvalidInput;
+  AcGeVector3d d;
+  AcGeVector3d unit;
+  if (!unitDirection(direction, d) || !unitDirection(d - mNormal * d.dotProduct(mNormal), unit))
+    return Acad::eInvalidInput;
   assertWriteEnabled();
-  mDirection = inPlane / inPlane.length();
+  mDirection = unit;
   return Acad::eOk;
 }
 double AcDbMText::rotation() const {
@@ -251,8 +254,8 @@ Acad::ErrorStatus AcDbMText::dwgInFields(AcDbDwgFiler* filer) {
   std::int16_t attachment = kTopLeft;
   AcDbHardPointerId style;
   filer->readPoint3d(&mLocation);
-  filer->readVector3d(&mNormal);
-  filer->readVector3d(&mDirection);
+  qenacad::ent::readUnitVector(filer, mNormal);
+  qenacad::ent::readUnitVector(filer, mDirection);
   filer->readDouble(&mWidth);
   filer->readDouble(&mHeight);
   filer->readDouble(&mSpacing);
@@ -260,10 +263,13 @@ Acad::ErrorStatus AcDbMText::dwgInFields(AcDbDwgFiler* filer) {
   filer->readHardPointerId(&style);
   filer->readString(mContents);
   if ((es = filer->filerStatus()) != Acad::eOk) return es;
-  if (attachment < kTopLeft || attachment > kBottomRight) {
+  AcGeVector3d inPlane;
+  if (attachment < kTopLeft || attachment > kBottomRight ||
+      !unitDirection(mDirection - mNormal * mDirection.dotProduct(mNormal), inPlane)) {
     filer->setFilerStatus(Acad::eFilerError);
     return Acad::eFilerError;
   }
+  mDirection = inPlane;
   mAttachment = static_cast<AttachmentPoint>(attachment);
   mStyle = style;
   return Acad::eOk;
@@ -301,12 +307,8 @@ Acad::ErrorStatus AcDbMText::dxfInFields(AcDbDxfFiler* filer) {
         return true;
       case AcDb::kDxfText: mContents = rb.resval.rstring != nullptr ? rb.resval.rstring : L""; return true;
       case AcDb::kDxfHardPointerId: mStyle.setFromOldId(static_cast<std::intptr_t>(rb.resval.rlname[0])); return true;
-      case AcDb::kDxfNormalX: mNormal = unitNormal(vectorOf(rb)); return true;
-      case 11: {
-        const AcGeVector3d d = vectorOf(rb);
-        if (d.length() > 1e-12) mDirection = d / d.length();
-        return true;
-      }
+      case AcDb::kDxfNormalX: qenacad::ent::dxfUnitVector(filer, rb, mNormal); return true;
+      case 11: dxfUnitVector(filer, rb, mDirection); return true;
       case 44: mSpacing = std::clamp(rb.resval.rreal, 0.25, 4.0); return true;
       default: return false;
     }

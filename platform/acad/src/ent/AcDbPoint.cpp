@@ -42,9 +42,10 @@ AcGeVector3d AcDbPoint::normal() const {
   return mNormal;
 }
 Acad::ErrorStatus AcDbPoint::setNormal(const AcGeVector3d& normal) {
-  if (normal.length() < 1e-12) return Acad::eInvalidInput;
+  AcGeVector3d unit;
+  if (!qenacad::ent::unitDirection(normal, unit)) return Acad::eInvalidInput;
   assertWriteEnabled();
-  mNormal = unitNormal(normal);
+  mNormal = unit;
   return Acad::eOk;
 }
 double AcDbPoint::ecsRotation() const {
@@ -114,7 +115,7 @@ Acad::ErrorStatus AcDbPoint::dwgInFields(AcDbDwgFiler* filer) {
   if (es != Acad::eOk) return es;
   filer->readPoint3d(&mPosition);
   filer->readDouble(&mThickness);
-  filer->readVector3d(&mNormal);
+  qenacad::ent::readUnitVector(filer, mNormal);
   filer->readDouble(&mEcsRotation);
   return filer->filerStatus();
 }
@@ -139,7 +140,7 @@ Acad::ErrorStatus AcDbPoint::dxfInFields(AcDbDxfFiler* filer) {
     switch (rb.restype) {
       case AcDb::kDxfXCoord: mPosition = pointOf(rb); return true;
       case AcDb::kDxfThickness: mThickness = rb.resval.rreal; return true;
-      case AcDb::kDxfNormalX: mNormal = unitNormal(vectorOf(rb)); return true;
+      case AcDb::kDxfNormalX: qenacad::ent::dxfUnitVector(filer, rb, mNormal); return true;
       case AcDb::kDxfAngle: mEcsRotation = normalizeAngle(rb.resval.rreal * kPi / 180.0); return true;
       default: return false;
     }

@@ -191,9 +191,10 @@ AcGeVector3d AcDbPolyline::normal() const {
   return mNormal;
 }
 Acad::ErrorStatus AcDbPolyline::setNormal(const AcGeVector3d& normal) {
-  if (normal.length() < 1e-12) return Acad::eInvalidInput;
+  AcGeVector3d unit;
+  if (!qenacad::ent::unitDirection(normal, unit)) return Acad::eInvalidInput;
   assertWriteEnabled();
-  mNormal = unitNormal(normal);
+  mNormal = unit;
   return Acad::eOk;
 }
 
@@ -389,7 +390,7 @@ Acad::ErrorStatus AcDbPolyline::dwgInFields(AcDbDwgFiler* filer) {
   filer->readDouble(&mElevation);
   filer->readDouble(&mThickness);
   filer->readDouble(&mConstantWidth);
-  filer->readVector3d(&mNormal);
+  qenacad::ent::readUnitVector(filer, mNormal);
   filer->readInt32(&count);
   if ((es = filer->filerStatus()) != Acad::eOk) return es;
   if (count < 0 || count > kMaxVertices) {
@@ -457,7 +458,7 @@ Acad::ErrorStatus AcDbPolyline::dxfInFields(AcDbDxfFiler* filer) {
                                       : rb.restype == 41 ? vertices.back().endWidth : vertices.back().bulge) =
             rb.resval.rreal;
         return true;
-      case AcDb::kDxfNormalX: mNormal = unitNormal(vectorOf(rb)); return true;
+      case AcDb::kDxfNormalX: qenacad::ent::dxfUnitVector(filer, rb, mNormal); return true;
       default: return false;
     }
   });

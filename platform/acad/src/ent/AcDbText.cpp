@@ -58,9 +58,10 @@ AcGeVector3d AcDbText::normal() const {
   return mNormal;
 }
 Acad::ErrorStatus AcDbText::setNormal(const AcGeVector3d& normal) {
-  if (normal.length() < 1e-12) return Acad::eInvalidInput;
+  AcGeVector3d unit;
+  if (!qenacad::ent::unitDirection(normal, unit)) return Acad::eInvalidInput;
   assertWriteEnabled();
-  mNormal = unitNormal(normal);
+  mNormal = unit;
   return Acad::eOk;
 }
 double AcDbText::thickness() const {
@@ -300,7 +301,7 @@ Acad::ErrorStatus AcDbText::dwgInFields(AcDbDwgFiler* filer) {
   std::int16_t flags = 0;
   filer->readPoint3d(&mPosition);
   filer->readPoint3d(&mAlignment);
-  filer->readVector3d(&mNormal);
+  qenacad::ent::readUnitVector(filer, mNormal);
   filer->readDouble(&mThickness);
   filer->readDouble(&mOblique);
   filer->readDouble(&mRotation);
@@ -372,7 +373,7 @@ Acad::ErrorStatus AcDbText::dxfInFields(AcDbDxfFiler* filer) {
         if (rb.resval.rint < AcDb::kTextBase || rb.resval.rint > AcDb::kTextTop) return false;
         mVertMode = static_cast<AcDb::TextVertMode>(rb.resval.rint);
         return true;
-      case AcDb::kDxfNormalX: mNormal = unitNormal(vectorOf(rb)); return true;
+      case AcDb::kDxfNormalX: qenacad::ent::dxfUnitVector(filer, rb, mNormal); return true;
       default: return false;
     }
   });

@@ -1,14 +1,32 @@
 #pragma once
 // Filing helpers shared by the standard entities (not exported).
+#include <acad/AcDbDwgFiler.h>
 #include <acad/AcDbDxfFiler.h>
 #include <acad/AcGePoint3d.h>
 #include <acad/AcGeVector3d.h>
+
+#include "EntGeometry.h"
 
 namespace qenacad::ent {
 
 inline AcGePoint3d pointOf(const resbuf& rb) { return {rb.resval.rpoint[0], rb.resval.rpoint[1], rb.resval.rpoint[2]}; }
 inline AcGeVector3d vectorOf(const resbuf& rb) {
   return {rb.resval.rpoint[0], rb.resval.rpoint[1], rb.resval.rpoint[2]};
+}
+
+// Reads a normal or direction and makes it a unit vector; one without direction (zero, not
+// finite) sets the filer's status to eFilerError.
+inline Acad::ErrorStatus readUnitVector(AcDbDwgFiler* filer, AcGeVector3d& v) {
+  AcGeVector3d read;
+  if (filer->readVector3d(&read) != Acad::eOk) return filer->filerStatus();
+  if (!unitDirection(read, v)) filer->setFilerStatus(Acad::eFilerError);
+  return filer->filerStatus();
+}
+
+// The unit vector of a DXF item; one without direction sets eInvalidInput on the filer and
+// leaves v.
+inline void dxfUnitVector(AcDbDxfFiler* filer, const resbuf& rb, AcGeVector3d& v) {
+  if (!unitDirection(vectorOf(rb), v)) filer->setError(Acad::eInvalidInput, L"vector without direction");
 }
 
 // Requires the subclass marker, then hands each item to take(rb) until one it does not take

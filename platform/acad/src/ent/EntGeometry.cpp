@@ -1,14 +1,25 @@
 #include "EntGeometry.h"
 
+#include <algorithm>
 #include <cmath>
 #include <initializer_list>
 
 namespace qenacad::ent {
 
+bool unitDirection(const AcGeVector3d& v, AcGeVector3d& unit) {
+  if (!std::isfinite(v.x) || !std::isfinite(v.y) || !std::isfinite(v.z)) return false;
+  const double largest = std::max({std::fabs(v.x), std::fabs(v.y), std::fabs(v.z)});
+  if (largest == 0.0) return false;
+  const AcGeVector3d scaled = v / largest;
+  const double length = scaled.length();
+  if (largest * length < 1e-12) return false;
+  unit = scaled / length;
+  return true;
+}
+
 AcGeVector3d unitNormal(const AcGeVector3d& normal) {
-  const double length = normal.length();
-  if (length < 1e-12) return AcGeVector3d::kZAxis;
-  return normal / length;
+  AcGeVector3d unit;
+  return unitDirection(normal, unit) ? unit : AcGeVector3d::kZAxis;
 }
 
 Ecs ecsOf(const AcGeVector3d& normal) {

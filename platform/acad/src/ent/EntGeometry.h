@@ -11,7 +11,10 @@ namespace qenacad::ent {
 constexpr double kPi = 3.14159265358979323846;
 constexpr double kTwoPi = 2.0 * kPi;
 
-// The unit normal; the world Z axis for a zero vector.
+// The unit vector of v, scaled by its largest component first so that huge components do not
+// overflow; false when v has no direction (shorter than 1e-12, or a component not finite).
+bool unitDirection(const AcGeVector3d& v, AcGeVector3d& unit);
+// The unit normal; the world Z axis for a vector without direction.
 AcGeVector3d unitNormal(const AcGeVector3d& normal);
 
 // The entity coordinate system of a normal by the arbitrary-axis rule.

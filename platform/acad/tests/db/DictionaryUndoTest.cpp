@@ -167,7 +167,7 @@ TEST_F(DictionaryUndoTest, UndoTakesBackEveryKindOfChangeOverSeveralSessions) {
     const std::vector<std::uint8_t> before = state();
     const AcDbObjectId third = idOf(keyOf(3));
     db.beginUndoGroup();
-    edit([this, &change](AcDbDictionary* d) { change(db, d); });
+    edit([this, &change = change](AcDbDictionary* d) { change(db, d); });
     // A later session of the same command changes keys the first one changed, and others.
     edit([](AcDbDictionary* d) {
       add(d, keyOf(0), -100);

@@ -26,7 +26,8 @@
 
 class HALCORE_API CQeNtarVarsMgr {
 public:
-    enum EVarSaveType { eCfgStore = 0, eCfgStoreAlt = 1 };
+    // Fixed type: another number is a store that does not exist (refused by every call).
+    enum EVarSaveType : int { eCfgStore = 0, eCfgStoreAlt = 1 };
 
     static CQeNtarVarsMgr* GetInstance();
 

@@ -30,6 +30,8 @@
 //   return, "\t" tab, any other character stands for itself and never separates values. Values
 //   are split at the reader's separator (':' by custom). A raw value never holds a line break.
 // - A leaf with an empty name is always written with '='.
+// - Nodes nest at most MaxDepth (1,000) levels, the root being level 1: a deeper text is no tree.
+//   The writer indents at most 32 levels, so that writing is linear in the size of the tree.
 #include <halcore/CNode.h>
 #include <halcore/HalcoreExport.h>
 
@@ -37,6 +39,8 @@ class CFilePath;
 
 class HALCORE_API TreeItems {
 public:
+    static constexpr int MaxDepth = 1000;
+
     // A new root node the caller deletes, or null when the file cannot be read or is no tree.
     // With bReportErrors the reason (path, line) is written to the logger as a "WARNING".
     static CNode* ReadFromFile(const CFilePath& path, bool bReportErrors = false);

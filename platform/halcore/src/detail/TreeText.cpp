@@ -1,5 +1,7 @@
 #include "detail/TreeText.h"
 
+#include <halcore/TreeItems.h>
+
 #include <vector>
 
 namespace halcore::detail {
@@ -186,6 +188,8 @@ bool parseTree(std::wstring_view text, TreeSink& sink, std::wstring& error)
         if (opensNode) {
             if (depth == 0 && rootSeen)
                 return fail(L"a second top-level node");
+            if (depth >= TreeItems::MaxDepth)
+                return fail(L"nodes nested deeper than 1000 levels");
             rootSeen = true;
             ++depth;
             sink.openNode(decodeName(trimmed.substr(0, trimmed.size() - 1)));

@@ -48,9 +48,11 @@ public:
     static bool GetBmpFullName(CString& path, const CString& key, long handle);
 
     // Replaces every article of the set that consists of other articles by those articles
-    // (quantities multiplied, flag kept), through every level (at most 16, which also ends an
-    // article that contains itself); an article with a part that no loaded database knows stays
-    // whole. Answers the number of entries.
+    // (quantities multiplied, flag kept), through every level (at most 16); an article with a
+    // part that no loaded database knows stays whole. Answers the number of entries, or -1 with
+    // the set unchanged when an article consists of itself (directly or further down) or the
+    // set would grow beyond MaxExplodedEntries entries.
+    static constexpr int MaxExplodedEntries = 100000;
     static int ExplodeSet(CArtikelSet& set);
 
     // Unloads every database (handles handed out become invalid).

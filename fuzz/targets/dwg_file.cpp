@@ -1,0 +1,68 @@
+// The drawing-file reader: any file reads or gives an error status; a drawing that reads answers
+// its look-ups, is walked entity by entity and is saved and read again.
+#include "fuzz/FuzzTarget.h"
+
+#include <acad/AcDbBlockTableRecord.h>
+#include <acad/AcDbDatabase.h>
+#include <acad/AcDbEntity.h>
+#include <acad/AcDbObjectIterator.h>
+#include <acad/AcDbSymbolTable.h>
+
+#include <cstdlib>
+
+namespace {
+
+void walk(AcDbDatabase& db)
+{
+    db.layerZero();
+    db.byLayerLinetype();
+    db.byBlockLinetype();
+    db.continuousLinetype();
+    AcDbBlockTable* blocks = nullptr;
+    if (db.getBlockTable(blocks, AcDb::kForRead) != Acad::eOk)
+        return;
+    AcDbBlockTableIterator* it = nullptr;
+    blocks->newIterator(it);
+    for (; it && !it->done(); it->step()) {
+        AcDbBlockTableRecord* block = nullptr;
+        if (it->getRecord(block, AcDb::kForRead) != Acad::eOk)
+            continue;
+        AcDbBlockTableRecordIterator* entities = nullptr;
+        block->newIterator(entities);
+        for (; entities && !entities->done(); entities->step()) {
+            AcDbEntity* entity = nullptr;
+            if (entities->getEntity(entity, AcDb::kForRead) != Acad::eOk)
+                continue;
+            AcDbExtents extents;
+            entity->getGeomExtents(extents);
+            entity->layerId();
+            entity->close();
+        }
+        delete entities;
+        block->close();
+    }
+    delete it;
+    blocks->close();
+}
+
+}  // namespace
+
+QEN_FUZZ_TARGET(dwg_file)
+{
+    const std::wstring path = qenfuzz::writeInput("input.dwg", data, size).wstring();
+    const std::wstring again = (qenfuzz::workDir() / "again.dwg").wstring();
+    {
+        AcDbDatabase db(false, true);
+        if (db.readDwgFile(path.c_str()) != Acad::eOk)
+            return 0;
+        walk(db);
+        if (db.saveAs(again.c_str()) != Acad::eOk)
+            return 0;
+    }
+    AcDbDatabase db(false, true);
+    // What was written reads again.
+    if (db.readDwgFile(again.c_str()) != Acad::eOk)
+        std::abort();
+    walk(db);
+    return 0;
+}
