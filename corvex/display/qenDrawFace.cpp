@@ -106,15 +106,10 @@ void drawFaceRohrOnRohr(const AcGiCommonDraw* draw, const AcGePoint3d& p1, const
     const AcGeVector3d axis = (p2 - p1).normal();
     const AcGeVector3d length = p2 - p1;
     const AcGeCylinder mainPipe(mainRadius, p2, mainAxis);
+    const AcGePoint3d start = p1 + unitPerp(axis) * radius;
     std::vector<AcGePoint3d>& points = facePoints();
     points.clear();
-    // Row 1 (the free end's ring) first into the upper half, then the cut row in front of it.
-    appendRing(points, n + 1, p1 + unitPerp(axis) * radius, step, axis, p1);
-    points.resize(2 * static_cast<std::size_t>(n + 1));
-    for (int k = 0; k <= n; ++k) {
-        const AcGePoint3d free = points[k];
-        points[n + 1 + k] = free;
-        points[k] = cutMainPipe(mainPipe, free, axis, free + length);
-    }
+    appendCutRing(points, n + 1, start, step, axis, p1, mainPipe, length);
+    appendRing(points, n + 1, start, step, axis, p1);
     drawTwoRowFace(*draw->rawGeometry(), n, allSilhouettes);
 }

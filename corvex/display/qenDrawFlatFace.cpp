@@ -109,9 +109,7 @@ void drawFlatFaceRohrOnRohr(const AcGiCommonDraw* draw, AcGeVector3d& viewDir, c
 
     std::vector<AcGePoint3d>& points = bandPoints();
     points.clear();
-    appendRing(points, n + 1, p1 + side * radius, step, axis, p1);
-    for (AcGePoint3d& point : points)
-        point = cut(point);
+    appendCutRing(points, n + 1, p1 + side * radius, step, axis, p1, mainPipe, length);
     geometry.polyline(static_cast<std::uint32_t>(points.size()), points.data(), nullptr, -1);
 
     const AcGePoint3d a = p1 + side * radius, b = p1 - side * radius;

@@ -174,6 +174,16 @@ AcGePoint3d cutMainPipe(const AcGeCylinder& mainPipe, const AcGePoint3d& from, c
     return first;
 }
 
+void appendCutRing(std::vector<AcGePoint3d>& out, int count, const AcGePoint3d& start, double step,
+                   const AcGeVector3d& axis, const AcGePoint3d& centre, const AcGeCylinder& mainPipe,
+                   const AcGeVector3d& missOffset)
+{
+    const std::size_t first = out.size();
+    appendRing(out, count, start, step, axis, centre);
+    for (std::size_t i = first; i < out.size(); ++i)
+        out[i] = cutMainPipe(mainPipe, out[i], axis, out[i] + missOffset);
+}
+
 double normaliseTwist(double twist)
 {
     if (twist > kPi)

@@ -127,6 +127,12 @@ private:
 AcGePoint3d cutMainPipe(const AcGeCylinder& mainPipe, const AcGePoint3d& from, const AcGeVector3d& direction,
                         const AcGePoint3d& fallback);
 
+// The ring of appendRing with each point replaced by where the line through it along the axis
+// meets the main pipe (as cutMainPipe); a point whose line misses is moved by missOffset.
+void appendCutRing(std::vector<AcGePoint3d>& out, int count, const AcGePoint3d& start, double step,
+                   const AcGeVector3d& axis, const AcGePoint3d& centre, const AcGeCylinder& mainPipe,
+                   const AcGeVector3d& missOffset);
+
 // A twist angle brought into (-pi/2, pi/2]: 2 pi off above pi, then pi off above pi/2, pi on below
 // -pi/2.
 double normaliseTwist(double twist);

@@ -198,15 +198,11 @@ void drawVdFaceRohrOnRohr(const AcGiCommonDraw* draw, const AcGeVector3d& viewDi
     const AcGeVector3d axis = (p2 - p1).normal();
     const AcGeVector3d length = p2 - p1;
     const AcGeCylinder mainPipe(mainRadius, p2, mainAxis);
+    const AcGePoint3d start = p1 + vdSeam(axis, viewDir) * radius;
     std::vector<AcGePoint3d>& points = vdPoints();
     points.clear();
-    appendRing(points, n + 1, p1 + vdSeam(axis, viewDir) * radius, step, axis, p1);
-    points.resize(2 * static_cast<std::size_t>(n + 1));
-    for (int k = 0; k <= n; ++k) {
-        const AcGePoint3d free = points[k];
-        points[n + 1 + k] = free;
-        points[k] = cutMainPipe(mainPipe, free, axis, free + length);
-    }
+    appendCutRing(points, n + 1, start, step, axis, p1, mainPipe, length);
+    appendRing(points, n + 1, start, step, axis, p1);
     drawTwoRows(*draw->rawGeometry(), n, kAcGiVisible, allSilhouettes, true, 0);
     drawStraightOverlay(*draw, {overlay, overlayLayer, overlayColor, overlayLinetype, overlayLineWeight}, mainRadius,
                         p1, p2, axis, viewDir);

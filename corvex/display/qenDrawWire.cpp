@@ -225,9 +225,7 @@ void drawWireRohrOnRohr(const AcGiCommonDraw* draw, const AcGeVector3d& viewDir,
     auto cut = [&](const AcGePoint3d& from) { return cutMainPipe(mainPipe, from, axis, from + length); };
     std::vector<AcGePoint3d>& points = wirePoints();
     points.clear();
-    appendRing(points, n + 1, p1 + e * (radius * radiusFactor), step, axis, p1);
-    for (AcGePoint3d& point : points)
-        point = cut(point);
+    appendCutRing(points, n + 1, p1 + e * (radius * radiusFactor), step, axis, p1, mainPipe, length);
     geometry.polyline(static_cast<std::uint32_t>(points.size()), points.data(), nullptr, -1);
     const AcGePoint3d a = p1 + e * radius, b = p1 - e * radius;
     line(geometry, a, cut(a));

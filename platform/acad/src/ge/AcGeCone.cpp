@@ -150,33 +150,18 @@ AcGePoint3d AcGeCone::closestPointTo(const AcGePoint3d& pnt, const AcGeTol&) con
   double hLower, hUpper;
   heightRange(hLower, hUpper);
   if (hLower > hUpper) hLower = hUpper;
-  AcGePoint3d best;
-  double bestDistance = -1.0;
-  for (double angle : frame.closestAngles(pnt)) {
+  return qenacad::ge::nearestOverAngles(frame, pnt, [&](double angle) {
     // The generator at this angle: origin + radial * baseRadius + h (axis + radial * tan).
     const AcGeVector3d radial = frame.radial(angle);
     const AcGePoint3d start = mOrigin + radial * mBaseRadius;
     const AcGeVector3d along = mAxis + radial * tangent;
-    double h = (pnt - start).dotProduct(along) / along.lengthSqrd();
-    h = std::max(hLower, std::min(hUpper, h));
-    const AcGePoint3d candidate = start + along * h;
-    const double distance = candidate.distanceTo(pnt);
-    if (bestDistance < 0.0 || distance < bestDistance) {
-      best = candidate;
-      bestDistance = distance;
-    }
-  }
-  return best;
+    const double h = (pnt - start).dotProduct(along) / along.lengthSqrd();
+    return start + along * std::max(hLower, std::min(hUpper, h));
+  });
 }
 
 AcGeCone& AcGeCone::transformBy(const AcGeMatrix3d& xfm) {
-  RevolutionFrame frame = makeFrame(mOrigin, mAxis, mRef, mStartAngle, mEndAngle);
-  const double scale = frame.transformBy(xfm);
-  mOrigin = frame.origin;
-  mAxis = frame.axis;
-  mRef = frame.ref;
-  mStartAngle = frame.startAngle;
-  mEndAngle = frame.endAngle;
+  const double scale = qenacad::ge::transformFrame(xfm, mOrigin, mAxis, mRef, mStartAngle, mEndAngle);
   mBaseRadius *= scale;
   mHeight = qenacad::ge::scaledInterval(mHeight, scale);
   return *this;

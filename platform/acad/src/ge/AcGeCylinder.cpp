@@ -110,28 +110,13 @@ bool AcGeCylinder::intersectWith(const AcGeLinearEnt3d& linEnt, int& numInt, AcG
 AcGePoint3d AcGeCylinder::closestPointTo(const AcGePoint3d& pnt, const AcGeTol&) const {
   const RevolutionFrame frame = makeFrame(mOrigin, mAxis, mRef, mStartAngle, mEndAngle);
   const double height = mHeight.clamp(frame.heightOf(pnt));
-  AcGePoint3d best;
-  double bestDistance = -1.0;
-  for (double angle : frame.closestAngles(pnt)) {
-    const AcGePoint3d candidate = mOrigin + mAxis * height + frame.radial(angle) * mRadius;
-    const double distance = candidate.distanceTo(pnt);
-    if (bestDistance < 0.0 || distance < bestDistance) {
-      best = candidate;
-      bestDistance = distance;
-    }
-  }
-  return best;
+  return qenacad::ge::nearestOverAngles(
+      frame, pnt, [&](double angle) { return mOrigin + mAxis * height + frame.radial(angle) * mRadius; });
 }
 
 AcGeCylinder& AcGeCylinder::transformBy(const AcGeMatrix3d& xfm) {
-  RevolutionFrame frame = makeFrame(mOrigin, mAxis, mRef, mStartAngle, mEndAngle);
   // The height interval follows the axis: heights scale, and the axis' own direction is kept.
-  const double scale = frame.transformBy(xfm);
-  mOrigin = frame.origin;
-  mAxis = frame.axis;
-  mRef = frame.ref;
-  mStartAngle = frame.startAngle;
-  mEndAngle = frame.endAngle;
+  const double scale = qenacad::ge::transformFrame(xfm, mOrigin, mAxis, mRef, mStartAngle, mEndAngle);
   mRadius *= scale;
   mHeight = qenacad::ge::scaledInterval(mHeight, scale);
   return *this;

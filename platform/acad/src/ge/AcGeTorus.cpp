@@ -151,16 +151,7 @@ bool AcGeTorus::intersectWith(const AcGeLinearEnt3d& linEnt, int& numInt, AcGePo
 
 AcGePoint3d AcGeTorus::closestPointTo(const AcGePoint3d& pnt, const AcGeTol&) const {
   const RevolutionFrame frame = makeFrame(mOrigin, mAxis, mRef, mStartU, mEndU);
-  AcGePoint3d best;
-  double bestDistance = -1.0;
-  auto consider = [&](const AcGePoint3d& candidate) {
-    const double distance = candidate.distanceTo(pnt);
-    if (bestDistance < 0.0 || distance < bestDistance) {
-      best = candidate;
-      bestDistance = distance;
-    }
-  };
-  for (double angleU : frame.closestAngles(pnt)) {
+  return qenacad::ge::nearestOverAngles(frame, pnt, [&](double angleU) {
     // In the meridian plane of this angle: the nearest point of the tube circle's arc.
     const AcGeVector3d radial = frame.radial(angleU);
     const AcGePoint3d tubeCenter = mOrigin + radial * mMajorRadius;
@@ -168,24 +159,14 @@ AcGePoint3d AcGeTorus::closestPointTo(const AcGePoint3d& pnt, const AcGeTol&) co
     const double wr = w.dotProduct(radial), wz = w.dotProduct(mAxis);
     const double angleV = (wr == 0.0 && wz == 0.0) ? mStartV : std::atan2(wz, wr);
     auto at = [&](double v) { return tubeCenter + (radial * std::cos(v) + mAxis * std::sin(v)) * mMinorRadius; };
-    if (qenacad::ge::angleInRange(mStartV, mEndV, angleV)) {
-      consider(at(angleV));
-    } else {
-      consider(at(mStartV));
-      consider(at(mEndV));
-    }
-  }
-  return best;
+    if (qenacad::ge::angleInRange(mStartV, mEndV, angleV)) return at(angleV);
+    const AcGePoint3d first = at(mStartV), last = at(mEndV);
+    return first.distanceTo(pnt) <= last.distanceTo(pnt) ? first : last;
+  });
 }
 
 AcGeTorus& AcGeTorus::transformBy(const AcGeMatrix3d& xfm) {
-  RevolutionFrame frame = makeFrame(mOrigin, mAxis, mRef, mStartU, mEndU);
-  const double scale = frame.transformBy(xfm);
-  mOrigin = frame.origin;
-  mAxis = frame.axis;
-  mRef = frame.ref;
-  mStartU = frame.startAngle;
-  mEndU = frame.endAngle;
+  const double scale = qenacad::ge::transformFrame(xfm, mOrigin, mAxis, mRef, mStartU, mEndU);
   mMajorRadius *= scale;
   mMinorRadius *= scale;
   return *this;

@@ -18,6 +18,18 @@ RevolutionFrame makeFrame(const AcGePoint3d& origin, const AcGeVector3d& axis, c
   return frame;
 }
 
+double transformFrame(const AcGeMatrix3d& xfm, AcGePoint3d& origin, AcGeVector3d& axis, AcGeVector3d& ref,
+                      double& startAngle, double& endAngle) {
+  RevolutionFrame frame = makeFrame(origin, axis, ref, startAngle, endAngle);
+  const double scale = frame.transformBy(xfm);
+  origin = frame.origin;
+  axis = frame.axis;
+  ref = frame.ref;
+  startAngle = frame.startAngle;
+  endAngle = frame.endAngle;
+  return scale;
+}
+
 AcGeInterval scaledInterval(const AcGeInterval& interval, double scale) {
   if (interval.isBounded()) return AcGeInterval(interval.lowerBound() * scale, interval.upperBound() * scale);
   if (interval.isBoundedBelow()) return AcGeInterval(true, interval.lowerBound() * scale);

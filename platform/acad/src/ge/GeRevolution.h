@@ -50,6 +50,26 @@ struct RevolutionFrame {
 RevolutionFrame makeFrame(const AcGePoint3d& origin, const AcGeVector3d& axis, const AcGeVector3d& ref,
                           double startAngle, double endAngle);
 
+// Moves a frame kept in its parts (see RevolutionFrame::transformBy); answers the scale factor.
+double transformFrame(const AcGeMatrix3d& xfm, AcGePoint3d& origin, AcGeVector3d& axis, AcGeVector3d& ref,
+                      double& startAngle, double& endAngle);
+
+// The nearest to pnt of the candidates made at each of the frame's closest angles.
+template <class Candidate>
+AcGePoint3d nearestOverAngles(const RevolutionFrame& frame, const AcGePoint3d& pnt, Candidate candidate) {
+  AcGePoint3d best;
+  double bestDistance = -1.0;
+  for (double angle : frame.closestAngles(pnt)) {
+    const AcGePoint3d point = candidate(angle);
+    const double distance = point.distanceTo(pnt);
+    if (bestDistance < 0.0 || distance < bestDistance) {
+      best = point;
+      bestDistance = distance;
+    }
+  }
+  return best;
+}
+
 // The height interval of a surface under a transformation of that scale.
 AcGeInterval scaledInterval(const AcGeInterval& interval, double scale);
 
