@@ -69,18 +69,13 @@ void drawFlatFaceBogen(const AcGiCommonDraw* draw, AcGeVector3d& viewDir, const 
         std::fabs(bendAngle * bendRadius) <= kLengthTol)
         return;
     const int k = bendSegmentCount(bendAngle, bendRadius, facetDeviation(*draw, start));
-    const double sigma = bendAngle / k;
-    const AcGeMatrix3d advance = AcGeMatrix3d::rotation(sigma, bendAxis, centre);
+    static std::vector<AcGePoint3d> left, right;
+    bendSides(start - viewDir, startTangent, bendAxis, centre, bendAngle / k, k, viewDir, halfWidth, left, right);
     std::vector<AcGePoint3d>& points = bandPoints();
     points.clear();
-    AcGePoint3d c = start - viewDir;
-    AcGeVector3d tangent = startTangent;
     for (int i = 0; i <= k; ++i) {
-        const AcGeVector3d side = tangent.crossProduct(viewDir).normal() * halfWidth;
-        points.push_back(c + side);
-        points.push_back(c - side);
-        c = advance * c;
-        tangent = advance * tangent;
+        points.push_back(left[i]);
+        points.push_back(right[i]);
     }
     const std::uint32_t rows = static_cast<std::uint32_t>(k + 1);
     std::vector<std::uint8_t>& visibility = bandVisibility();

@@ -21,19 +21,10 @@ double facetDeviation(const AcGiCommonDraw& draw, const AcGePoint3d& point)
 
 namespace {
 
-// The segment angle; 0 when there is none to compute (the callers' limits apply then).
+// The angle per segment: acos(max(radius - deviation, DBL_MIN) / radius).
 double segmentAngle(double radius, double deviation)
 {
     return std::acos(std::max(radius - deviation, DBL_MIN) / radius);
-}
-
-int limited(double count, int minimum)
-{
-    if (!(count >= minimum))  // also NaN
-        return minimum;
-    if (count >= kMaxSegments)
-        return kMaxSegments;
-    return static_cast<int>(count);
 }
 
 }  // namespace
@@ -47,7 +38,7 @@ int segmentCount(double sweep, double radius, double deviation, int minimum)
     const double angle = segmentAngle(radius, deviation);
     if (!(angle > 0.0))
         return kMaxSegments;
-    return limited(sweep / angle, minimum);
+    return clampedCount(sweep / angle, minimum, kMaxSegments);
 }
 
 int bendSegmentCount(double bendAngle, double radius, double deviation)
@@ -72,7 +63,16 @@ int spacingCount(double length, double spacing)
 {
     if (!(spacing > 0.0))
         return kMaxSegments;
-    return limited(std::max(2.0, length / spacing), 2);
+    return clampedCount(std::max(2.0, length / spacing), 2, kMaxSegments);
+}
+
+int clampedCount(double value, int lower, int upper)
+{
+    if (!(value >= lower))
+        return lower;
+    if (value >= upper)
+        return upper;
+    return static_cast<int>(value);
 }
 
 AcGeVector3d viewSeam(const AcGeVector3d& axis, const AcGeVector3d& view, bool renderMode)
@@ -182,6 +182,24 @@ void appendCutRing(std::vector<AcGePoint3d>& out, int count, const AcGePoint3d& 
     appendRing(out, count, start, step, axis, centre);
     for (std::size_t i = first; i < out.size(); ++i)
         out[i] = cutMainPipe(mainPipe, out[i], axis, out[i] + missOffset);
+}
+
+void bendSides(const AcGePoint3d& start, const AcGeVector3d& startTangent, const AcGeVector3d& bendAxis,
+               const AcGePoint3d& centre, double sigma, int k, const AcGeVector3d& view, double halfWidth,
+               std::vector<AcGePoint3d>& left, std::vector<AcGePoint3d>& right)
+{
+    const AcGeMatrix3d advance = AcGeMatrix3d::rotation(sigma, bendAxis, centre);
+    left.clear();
+    right.clear();
+    AcGePoint3d c = start;
+    AcGeVector3d tangent = startTangent;
+    for (int i = 0; i <= k; ++i) {
+        const AcGeVector3d side = tangent.crossProduct(view).normal() * halfWidth;
+        left.push_back(c + side);
+        right.push_back(c - side);
+        c = advance * c;
+        tangent = advance * tangent;
+    }
 }
 
 double normaliseTwist(double twist)

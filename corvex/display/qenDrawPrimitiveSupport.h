@@ -50,6 +50,9 @@ int quarterSegmentCount(double radius, double deviation);
 // 512; a spacing not above 0 gives 512.
 int spacingCount(double length, double spacing);
 
+// The integer part of value within [lower, upper]; lower for NaN.
+int clampedCount(double value, int lower, int upper);
+
 // The seam of a section with axis a seen along view: (a x view) normalised, the perpendicular
 // of a where that is not a unit vector, and always the perpendicular in render mode.
 AcGeVector3d viewSeam(const AcGeVector3d& axis, const AcGeVector3d& view, bool renderMode);
@@ -132,6 +135,13 @@ AcGePoint3d cutMainPipe(const AcGeCylinder& mainPipe, const AcGePoint3d& from, c
 void appendCutRing(std::vector<AcGePoint3d>& out, int count, const AcGePoint3d& start, double step,
                    const AcGeVector3d& axis, const AcGePoint3d& centre, const AcGeCylinder& mainPipe,
                    const AcGeVector3d& missOffset);
+
+// Points beside a bend seen along the view: for each of k + 1 samples from start (tangent
+// startTangent), C + w e to left and C - w e to right, e = (T x view) normalised; C and T then
+// turn by sigma about the bend axis (C about the line through the centre).
+void bendSides(const AcGePoint3d& start, const AcGeVector3d& startTangent, const AcGeVector3d& bendAxis,
+               const AcGePoint3d& centre, double sigma, int k, const AcGeVector3d& view, double halfWidth,
+               std::vector<AcGePoint3d>& left, std::vector<AcGePoint3d>& right);
 
 // A twist angle brought into (-pi/2, pi/2]: 2 pi off above pi, then pi off above pi/2, pi on below
 // -pi/2.

@@ -111,7 +111,7 @@ void drawFaceHermiteRohr(const AcGiCommonDraw* draw, const AcArray<AcGePoint3d>&
     for (int j = 0; j + 1 < count; ++j) {
         const double spacing = std::max(10.0, facetDeviation(*draw, points[j]));
         const double chord = points[j + 1].distanceTo(points[j]) / spacing;
-        int c = chord >= HermiteTable::kSamples ? HermiteTable::kSamples : std::max(2, static_cast<int>(chord));
+        int c = clampedCount(chord, 2, HermiteTable::kSamples);
         if (c % 2 != 0)
             ++c;
         spanRings.push_back(c);

@@ -271,7 +271,7 @@ void drawVdFaceFlachBogen(const AcGiCommonDraw* draw, int options, const AcGeVec
     const double segmentLength = bendRadius * bendAngle / k;
     int spacing = 1;
     if (std::floor(segmentLength) >= 1.0)
-        spacing = static_cast<int>(std::clamp(std::floor(sectionSpacing / segmentLength), 1.0, k + 1.0));
+        spacing = clampedCount(sectionSpacing / segmentLength, 1, k + 1);
     AcGeVector3d endUp = heightDirEnd;
     endUp.rotateBy(-bendAngle, bendAxis);
     const double twist = normaliseTwist(heightDirStart.angleTo(endUp, startTangent));

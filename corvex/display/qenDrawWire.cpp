@@ -106,21 +106,9 @@ void drawWireBogen(const AcGiCommonDraw* draw, int, const AcGeVector3d& viewDir,
         std::fabs(bendAngle) * bendRadius <= kLengthTol)
         return;
     const int k = bendSegmentCount(bendAngle, bendRadius, draw->deviation(kAcGiMaxDevForCurve, start));
-    const AcGeMatrix3d advance = AcGeMatrix3d::rotation(bendAngle / k, bendAxis, centre);
-    const double r = radius * radiusFactor;
     std::vector<AcGePoint3d>& left = wirePoints();
     std::vector<AcGePoint3d>& right = wirePointsB();
-    left.clear();
-    right.clear();
-    AcGePoint3d c = start;
-    AcGeVector3d tangent = startTangent;
-    for (int i = 0; i <= k; ++i) {
-        const AcGeVector3d side = tangent.crossProduct(viewDir).normal() * r;
-        left.push_back(c + side);
-        right.push_back(c - side);
-        c = advance * c;
-        tangent = advance * tangent;
-    }
+    bendSides(start, startTangent, bendAxis, centre, bendAngle / k, k, viewDir, radius * radiusFactor, left, right);
     draw->rawGeometry()->polyline(static_cast<std::uint32_t>(left.size()), left.data(), nullptr, 2);
     draw->rawGeometry()->polyline(static_cast<std::uint32_t>(right.size()), right.data(), nullptr, 2);
 }
@@ -246,7 +234,7 @@ void drawWireHermiteRohr(const AcGiCommonDraw* draw, const AcGeVector3d& viewDir
     for (int j = 0; j + 1 < count; ++j) {
         const double spacing = std::max(10.0, facetDeviation(*draw, points[j]));
         const double chord = points[j + 1].distanceTo(points[j]) / spacing;
-        int c = chord >= HermiteTable::kSamples ? HermiteTable::kSamples : static_cast<int>(chord);
+        int c = clampedCount(chord, 0, HermiteTable::kSamples);
         if (c % 2 != 0)
             ++c;
         for (int i = 1; i <= c; ++i) {

@@ -170,7 +170,7 @@ void drawWireFlachBogen(const AcGiCommonDraw* draw, int options, const AcGeVecto
     const double segmentLength = std::floor(sigma * bendRadius);
     int spacing = 1;
     if (segmentLength >= 1.0)
-        spacing = static_cast<int>(std::clamp(std::floor(std::floor(sectionSpacing) / segmentLength), 1.0, k + 1.0));
+        spacing = clampedCount(sectionSpacing / segmentLength, 1, k + 1);  // segmentLength is whole
     AcGeVector3d endUp = heightDirEnd;
     endUp.rotateBy(-bendAngle, bendAxis);
     const double twist = normaliseTwist(heightDirStart.angleTo(endUp, startTangent));
