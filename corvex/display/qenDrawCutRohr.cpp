@@ -35,11 +35,16 @@ struct CutSurfaces {
     std::vector<const AcGeTorus*> tori;
     std::vector<const AcGeCone*> cones;
 
-    void sort(const AcArray<const AcGeSurface*>& surfaces)
+    void clear()
     {
         cylinders.clear();
         tori.clear();
         cones.clear();
+    }
+
+    void sort(const AcArray<const AcGeSurface*>& surfaces)
+    {
+        clear();
         for (int i = 0; i < surfaces.length(); ++i) {
             const AcGeSurface* surface = surfaces[i];
             if (surface == nullptr)
@@ -151,6 +156,9 @@ void drawRohrWithIntersectingEnds(qenGeoCache* cache, const AcGiCommonDraw* draw
         row0[j] = startSurfaces.nearestHit(row0[j], -axis, hit) ? hit : row0[j] - axis * length;
         row1[j] = endSurfaces.nearestHit(row1[j], axis, hit) ? hit : row1[j] + axis * length;
     }
+    // The surfaces are the caller's: keep no pointer to them.
+    startSurfaces.clear();
+    endSurfaces.clear();
     setCutEdges(mesh.edges(), n, isHideMode(*draw));
     mesh.draw(cache, *draw->rawGeometry());
 }

@@ -14,36 +14,55 @@ using namespace qenDrawSupport;
 
 namespace {
 
-// Where the run leaves its end vertex: the end vertex itself when the direction already points at
-// the neighbour, else the point where a bend of the end radius from the direction turns towards
-// the neighbour (drawn here). False when a bend is needed but cannot be built.
-bool endBend(const AcGiCommonDraw* draw, const AcGePoint3d& vertex, const AcGePoint3d& neighbour,
-             const AcGeVector3d& direction, double bendRadius, double radius, bool allSilhouettes,
-             AcGePoint3d& leaves)
-{
-    leaves = vertex;
-    const AcGeVector3d leg = neighbour - vertex;
-    if (direction.isCodirectionalTo(leg))
+// The bend that takes the run from its end vertex in the given direction onto the leg towards
+// the neighbour; none is needed when the direction already points at the neighbour or the
+// neighbour lies within the bend's circle.
+struct EndBend {
+    bool needed = false;
+    AcGePoint3d vertex;
+    AcGeVector3d direction;
+    AcGeVector3d axis;
+    double radius = 0.0;
+    double angle = 0.0;
+    AcGePoint3d centre;
+    // Where the run leaves the bend (the vertex without a bend).
+    AcGePoint3d leaves;
+
+    // False when a bend is needed but cannot be built (radius 0, or a turn back along the leg).
+    bool plan(const AcGePoint3d& from, const AcGePoint3d& neighbour, const AcGeVector3d& dir, double bendRadius)
+    {
+        vertex = leaves = from;
+        direction = dir;
+        radius = bendRadius;
+        const AcGeVector3d leg = neighbour - from;
+        if (dir.isCodirectionalTo(leg))
+            return true;
+        if (std::fabs(bendRadius) <= kLengthTol)
+            return false;
+        const AcGeVector3d w = leg.crossProduct(dir).normal();
+        if (!isUnit(w))
+            return false;
+        const AcGeVector3d side = w.crossProduct(dir).normal();
+        centre = from - side * bendRadius;
+        const AcGeVector3d toNeighbour = neighbour - centre;
+        if (bendRadius >= toNeighbour.length())
+            return true;
+        needed = true;
+        axis = -w;
+        angle = kTwoPi - (side * bendRadius).angleTo(toNeighbour, w) - std::acos(bendRadius / toNeighbour.length());
+        AcGeVector3d arm = side * bendRadius;
+        arm.rotateBy(-angle, w);
+        leaves = centre + arm;
         return true;
-    if (std::fabs(bendRadius) <= kLengthTol)
-        return false;
-    const AcGeVector3d w = leg.crossProduct(direction).normal();
-    // A turn back along the leg has no bend plane.
-    if (!isUnit(w))
-        return false;
-    const AcGeVector3d side = w.crossProduct(direction).normal();
-    const AcGePoint3d centre = vertex - side * bendRadius;
-    const AcGeVector3d toNeighbour = neighbour - centre;
-    if (bendRadius >= toNeighbour.length())
-        return true;
-    const double angle = kTwoPi - (side * bendRadius).angleTo(toNeighbour, w) -
-                         std::acos(bendRadius / toNeighbour.length());
-    drawFaceBogen(draw, vertex, direction, -w, radius, bendRadius, angle, centre, false, false, allSilhouettes);
-    AcGeVector3d arm = side * bendRadius;
-    arm.rotateBy(-angle, w);
-    leaves = centre + arm;
-    return true;
-}
+    }
+
+    void draw(const AcGiCommonDraw* context, double pipeRadius, bool allSilhouettes) const
+    {
+        if (needed)
+            drawFaceBogen(context, vertex, direction, axis, pipeRadius, radius, angle, centre, false, false,
+                          allSilhouettes);
+    }
+};
 
 }  // namespace
 
@@ -54,11 +73,15 @@ void drawFaceKnickRohr(const AcGiCommonDraw* draw, const AcArray<AcGePoint3d>& v
     const int m = vertices.length();
     if (draw == nullptr || m < 2 || bendRadii.length() != m || vertices[1].distanceTo(vertices[0]) <= kLengthTol)
         return;
-    AcGePoint3d start, end;
-    if (!endBend(draw, vertices[0], vertices[1], startDir, bendRadii[0], radius, allSilhouettes, start))
+    // Both end bends are planned before anything is drawn: a run that cannot start or end is not
+    // drawn at all.
+    EndBend startBend, endBend;
+    if (!startBend.plan(vertices[0], vertices[1], startDir, bendRadii[0]) ||
+        !endBend.plan(vertices[m - 1], vertices[m - 2], endDir, bendRadii[m - 1]))
         return;
-    if (!endBend(draw, vertices[m - 1], vertices[m - 2], endDir, bendRadii[m - 1], radius, allSilhouettes, end))
-        return;
+    startBend.draw(draw, radius, allSilhouettes);
+    endBend.draw(draw, radius, allSilhouettes);
+    const AcGePoint3d start = startBend.leaves, end = endBend.leaves;
     std::vector<AcGePoint3d> q(vertices.begin(), vertices.end());
     std::vector<double> radii(bendRadii.begin(), bendRadii.end());
     q.front() = start;

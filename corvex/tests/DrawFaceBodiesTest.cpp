@@ -156,6 +156,12 @@ TEST_F(DrawFaceBodiesTest, KinkedRunDropsAVertexOnTheLineAndBendsIntoTheRunAtThe
     EXPECT_GT(leaves.y, 0.0);
     EXPECT_TRUE(near3(ringCentre(mesh(1), 0), leaves, 1e-6));
     EXPECT_TRUE(near3(ringCentre(mesh(1), 1), AcGePoint3d(1000, 0, 0), 1e-6));
+
+    // The same start with an end that needs a bend of radius 0: not even the start bend is drawn.
+    recording.clear();
+    drawFaceKnickRohr(draw(), leg, legRadii, AcGeVector3d(0, 1, 0), AcGeVector3d(0, 1, 0), 20.0, 2.0 * kPi / 16, 16,
+                      false);
+    EXPECT_TRUE(recording.primitives().empty());
 }
 
 TEST_F(DrawFaceBodiesTest, HoseAlternatesItsRingRadiiAlongTheSpline)
