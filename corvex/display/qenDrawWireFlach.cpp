@@ -97,12 +97,7 @@ void drawWireFlachRohr(const AcGiCommonDraw* draw, int options, const AcGeVector
     if (!isUnit(across1) || !isUnit(across2))
         return;
     const AcGeVector3d up1 = heightDirStart.normal(), up2 = heightDirEnd.normal();
-    AcGeVector3d side = axis.crossProduct(viewDir).normal();
-    if (viewDir.dotProduct(heightDirStart) < 0.0)
-        side.negate();
-    const bool sideIsUnit = isUnit(side);
-    if (!sideIsUnit)
-        side = across1;
+    const AcGeVector3d side = outlineSide(axis, viewDir, heightDirStart, across1);
     const double rho = height / 2.0, offset = width / 2.0 - rho;
     const AcGePoint3d end = start + axis * length;
 
@@ -142,8 +137,6 @@ void drawWireFlachRohr(const AcGiCommonDraw* draw, int options, const AcGeVector
         drawLongitudinals(geometry, list);
         return;
     }
-    if (!sideIsUnit && side.length() <= kLengthTol)
-        return;
     const FlatOvalSection first(start + across1 * offset, start - across1 * offset, up1, across1, side, rho, factor);
     const AcGeVector3d along = axis * length;
     for (const AcGePoint3d& p :
