@@ -130,6 +130,9 @@ TEST_F(DrawPrimitiveLimitsTest, NoSegmentsDrawNothing)
         drawWireRohrOnRohr(draw(), kView, kP, kP + kZ * 100.0, kStep, n, kR, kMain, kX, kOne, false);
         EXPECT_TRUE(recording.primitives().empty()) << n;
     }
+    // A branch along its main pipe never meets it: no body rather than points at infinity.
+    drawPipeWithPipeIntersection(nullptr, draw(), kView, kP, kP + kX * 100.0, kR, kMain, kX, 16, kStep, 1);
+    EXPECT_TRUE(recording.primitives().empty());
 }
 
 TEST_F(DrawPrimitiveLimitsTest, OwnCountsStayWithinTheirMinimumAnd512)
