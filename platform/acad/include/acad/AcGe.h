@@ -37,7 +37,10 @@ enum EntityId {
   kCircArc3d,
   kSurface,
   kPlanarEnt,
-  kPlane
+  kPlane,
+  kCylinder,
+  kCone,
+  kTorus
 };
 
 }  // namespace AcGe
