@@ -138,6 +138,8 @@ void AcDbAnschlussOsnapMode::setUp()
     AcRxClass* protocol = AcDbAnschlussOsnapBaseClass::desc();
     if (o.mode != nullptr || protocol == nullptr)
         return;
+    // A new set-up starts without a snap.
+    snap() = SnapState();
     o.base = new AcDbAnschlussOsnapBaseClass();
     o.osnap = new AcDbAnschlussOsnap();
     // addX hands back what it replaces; the caller owns that.

@@ -33,8 +33,9 @@ public:
     const ACHAR* tooltipString() const override;
     ~AcDbAnschlussOsnapMode() override;
 
-    // The snap's set-up of the application's class registration, and its removal; each only
-    // once (a second call does nothing). The run-time class must be registered.
+    // The snap's set-up of the application's class registration (the snap state starts empty),
+    // and its removal; each only once (a second call does nothing). The run-time classes of
+    // the snap base and the connected entity must be registered.
     static void setUp();
     static void tearDown();
     static AcDbAnschlussOsnapMode* instance();
