@@ -374,3 +374,31 @@ TEST_F(ConnectedBlockRefTest, ReferenceOfASideDatabaseResolvesAndKeepsItsReactor
     CorvexDbData::instance(db)->modifiedIds(ids);
     EXPECT_EQ(ids->length(), 0);
 }
+
+TEST_F(ConnectedBlockRefTest, ReactorAndConnectionDataSurviveASaveAndRead)
+{
+    const AcDbObjectId block = addBlock(db, L"VALVE", {marker(AcGePoint3d(10, 0, 0), AcGeVector3d::kXAxis, 1)});
+    const AcDbObjectId reference = insert(db, block, AcGePoint3d(0, 0, 0));
+    wrap(reference)->virtualClose();
+    const std::vector<XItem> data = xdata(reference, kData);
+
+    std::unique_ptr<AcDbDatabase> read = saveAndRead();
+    const AcDbObjectId reactor = namedEntry(qenDbConnectedBlockRef::kReactorDictKey, read.get());
+    ASSERT_FALSE(reactor.isNull());
+    EXPECT_EQ(QenUtBlockRefReactor::reactorIdOf(read.get(), false), reactor);
+    const AcDbObjectId readReference = sameObjectIn(read.get(), reference);
+    EXPECT_EQ(xdata(readReference, kData), data);
+
+    CorvexDbData::instance(read.get())->removeAllModifiedObjectIds();
+    {
+        AcDbObjectPointer<AcDbBlockReference> ref(readReference, AcDb::kForWrite);
+        ASSERT_TRUE(ref->hasPersistentReactor(reactor));
+        ref->setRotation(1.0);
+    }
+    AcDbObjectIdArray* ids = nullptr;
+    CorvexDbData::instance(read.get())->modifiedIds(ids);
+    EXPECT_EQ(ids->length(), 1);
+    qenDbConnectedBlockRef* wrapper = attach(readReference);
+    EXPECT_EQ(wrapper->getAnschlussCount(false), 1);
+    wrapper->virtualClose();
+}
