@@ -166,6 +166,12 @@ int qenDbConnectedBlockRef::attachToBlockReference(qenDbConnectedBlockRef* wrapp
     if (wrapper == nullptr)
         return 3;
     wrapper->deleteAnschluesse();
+    // A reference bound before is let go, not left open.
+    if (wrapper->m_blockRef != nullptr) {
+        wrapper->m_blockRef->close();
+        wrapper->m_blockRef = nullptr;
+        wrapper->m_handleText.Empty();
+    }
     wrapper->m_blockRefId = id;
     if (QENTARVARS* vars = GetQeNtarVarsPtr())
         vars->get(kComponentDataVar, *wrapper, eVarSaveObject, id);

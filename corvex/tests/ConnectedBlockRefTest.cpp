@@ -313,11 +313,18 @@ TEST_F(ConnectedBlockRefTest, AtMostAHundredEnds)
 TEST_F(ConnectedBlockRefTest, AttachingSomethingElseAnswersThree)
 {
     const AcDbObjectId part = addToModelSpace(straight(AcGePoint3d(0, 0, 0), AcGePoint3d(10, 0, 0)));
+    const AcDbObjectId block = addBlock(db, L"VALVE", {marker(AcGePoint3d(10, 0, 0), AcGeVector3d::kXAxis, 1)});
+    const AcDbObjectId reference = insert(db, block, AcGePoint3d(0, 0, 0));
+    wrap(reference)->virtualClose();
     int result = 0;
-    qenDbConnectedBlockRef* wrapper = attach(part, &result);
-    EXPECT_EQ(result, 3);
+    qenDbConnectedBlockRef* wrapper = attach(reference, &result);
+    EXPECT_EQ(result, 0);
+    // Bound again to something else: the reference is let go, the part not kept open.
+    EXPECT_EQ(qenDbConnectedBlockRef::attachToBlockReference(wrapper, part), 3);
     EXPECT_EQ(wrapper->getAnschlussCount(false), 0);
     EXPECT_EQ(wrapper->virtualClose(), Acad::eOk);
+    AcDbObjectPointer<AcDbBlockReference> ref(reference, AcDb::kForWrite);
+    EXPECT_EQ(ref.openStatus(), Acad::eOk);
     // The part was closed again.
     AcDbObjectPointer<ConnTestPart> p(part, AcDb::kForWrite);
     EXPECT_EQ(p.openStatus(), Acad::eOk);
