@@ -409,3 +409,51 @@ TEST_F(ConnectedBlockRefTest, ReactorAndConnectionDataSurviveASaveAndRead)
     EXPECT_EQ(wrapper->getAnschlussCount(false), 1);
     wrapper->virtualClose();
 }
+
+TEST_F(BlockRefEndsTest, TransformMovesTheEndsAndTheReference)
+{
+    qenDbConnectedBlockRef* wrapper = wrap(reference, AcDb::kForWrite);
+    ASSERT_EQ(wrapper->transformBy(AcGeMatrix3d::translation(AcGeVector3d(0, 0, 7))), Acad::eOk);
+    EXPECT_TRUE(wrapper->getAnschluss(0)->getPosition().isEqualTo(AcGePoint3d(100, 40, 7)));
+    EXPECT_TRUE(wrapper->getAnschluss(2)->getPosition().isEqualTo(AcGePoint3d(100, 50, 7)));
+    EXPECT_TRUE(wrapper->position().isEqualTo(AcGePoint3d(100, 50, 7)));
+    AcGeMatrix3d ecs;
+    wrapper->getEcs(ecs);
+    EXPECT_TRUE(ecs.isEqualTo(wrapper->blockTransform()));
+    wrapper->virtualClose();
+    AcDbObjectPointer<AcDbBlockReference> ref(reference, AcDb::kForRead);
+    EXPECT_TRUE(ref->position().isEqualTo(AcGePoint3d(100, 50, 7)));
+}
+
+TEST_F(BlockRefEndsTest, HostOperationsTheWrapperDoesNotServe)
+{
+    qenDbConnectedBlockRef* wrapper = wrap(reference, AcDb::kForWrite);
+    EXPECT_EQ(wrapper->setColorIndex(2), Acad::eNotApplicable);
+    EXPECT_EQ(wrapper->setLinetype(L"ByBlock"), Acad::eNotApplicable);
+    EXPECT_EQ(wrapper->setLinetypeScale(2.0), Acad::eNotApplicable);
+    EXPECT_EQ(wrapper->setTransparency(AcCmTransparency()), Acad::eNotApplicable);
+    EXPECT_EQ(wrapper->setOwnerId(AcDbObjectId::kNull), Acad::eNotApplicable);
+    EXPECT_EQ(wrapper->copyFrom(wrapper), Acad::eNotApplicable);
+    EXPECT_EQ(wrapper->clone(), nullptr);
+    AcDbExtents extents;
+    EXPECT_EQ(wrapper->getGeomExtents(extents), Acad::eNotApplicable);
+    AcDbVoidPtrArray pieces;
+    EXPECT_EQ(wrapper->explode(pieces), Acad::eNotApplicable);
+    EXPECT_TRUE(pieces.isEmpty());
+    EXPECT_FALSE(wrapper->cloneMeForDragging());
+    EXPECT_EQ(wrapper->setVisibility(AcDb::kInvisible), Acad::eNotApplicable);
+    AcGeMatrix3d xform;
+    EXPECT_EQ(wrapper->getCompoundObjectTransform(xform), Acad::eNotApplicable);
+    EXPECT_EQ(wrapper->blockRefSpare1(), 0);
+    EXPECT_EQ(wrapper->blockRefNotApplicable5(), Acad::eNotApplicable);
+    EXPECT_TRUE(wrapper->blockRefTrue());
+    EXPECT_DOUBLE_EQ(wrapper->blockRefOne(), 1.0);
+    // Forwarded: the reference takes them.
+    EXPECT_EQ(wrapper->setLineWeight(AcDb::kLnWt050), Acad::eOk);
+    EXPECT_EQ(wrapper->setLayer(L"0"), Acad::eOk);
+    wrapper->virtualClose();
+    AcDbObjectPointer<AcDbBlockReference> ref(reference, AcDb::kForRead);
+    EXPECT_EQ(ref->lineWeight(), AcDb::kLnWt050);
+    EXPECT_EQ(ref->colorIndex(), 256);
+    EXPECT_EQ(ref->visibility(), AcDb::kVisible);
+}
