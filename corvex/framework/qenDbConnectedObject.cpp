@@ -456,6 +456,21 @@ void qenDbConnectedObject::setIsoRecordId(const AcDbObjectId& id)
 
 // ---- joining and detaching ----
 
+namespace {
+
+// The entity that stands for the object in partner ids and the database test: the object, or
+// for a transient wrapper outside a database (a connected block reference) the entity that holds
+// its ends.
+const AcDbObject* partnerHolder(const qenDbConnectedObject* object)
+{
+    if (object->database() == nullptr && object->getAnschlussCount(false) > 0)
+        if (const QenAnschluss* end = object->getAnschlussAt(0); end != nullptr && end->getParent() != nullptr)
+            return end->getParent();
+    return object;
+}
+
+}  // namespace
+
 void qenDbConnectedObject::establishConnectionsFor(const AcArray<qenDbConnectedObject*>& objects)
 {
     const int n = objects.length();
@@ -473,7 +488,8 @@ void qenDbConnectedObject::establishConnectionsFor(const AcArray<qenDbConnectedO
             bool joined = false;
             for (int k = 0; k < n && !joined; ++k) {
                 qenDbConnectedObject* other = objects[k];
-                if (k == i || other == nullptr || other == object || other->database() != object->database())
+                if (k == i || other == nullptr || other == object ||
+                    partnerHolder(other)->database() != partnerHolder(object)->database())
                     continue;
                 const int otherCount = other->getAnschlussCount(false);
                 for (int l = 0; l < otherCount; ++l) {
@@ -481,8 +497,8 @@ void qenDbConnectedObject::establishConnectionsFor(const AcArray<qenDbConnectedO
                     if (candidate == nullptr || !candidate->isFree() || !end->fitsAll(candidate, true))
                         continue;
                     other->setChanged();
-                    candidate->setConnection(object->objectId(), j);
-                    end->setConnection(other->objectId(), l);
+                    candidate->setConnection(partnerHolder(object)->objectId(), j);
+                    end->setConnection(partnerHolder(other)->objectId(), l);
                     joined = true;
                     break;
                 }
