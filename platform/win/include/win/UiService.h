@@ -87,7 +87,14 @@ public:
   // test) the default button, with the text logged to stderr. An interactive terminal is asked.
   int messageBox(const wchar_t* text, const wchar_t* caption, UINT type);
 
-  // Answers for the next message boxes, used in order.
+  // A dialog other than a message box that offers options (indices 0 to n-1): the next scripted
+  // answer as it was pushed, else the person at an interactive terminal, else fallback (logged to
+  // stderr). Kept with the messages (type 0).
+  int askChoice(const wchar_t* text, const wchar_t* caption, const std::vector<std::wstring>& options, int fallback);
+  // Takes the next scripted answer, showing nothing; false when none is left.
+  bool takeAnswer(int& answer);
+
+  // Answers for the next message boxes and dialogs, used in order.
   void pushAnswer(int answer);
   size_t pendingAnswers() const;
   // Every message box shown since the last clear().
