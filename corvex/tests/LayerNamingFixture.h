@@ -122,5 +122,3 @@ protected:
     const AcDbObjectId none;
 };
 
-// CString in test messages.
-inline void PrintTo(const CString& text, std::ostream* os) { *os << '"' << CStringA(text).GetString() << '"'; }
