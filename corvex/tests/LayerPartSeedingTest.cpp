@@ -63,6 +63,11 @@ TEST_F(LayerPartSeedingTest, ComponentsMediaAndPlanTypesTakeTheirFields)
     EXPECT_EQ(component->lineWeight(), AcDb::kLnWt025);
     component->close();
 
+    // A document that cannot be locked gets no component.
+    qenacad::failDocumentLocks(Acad::eLockViolation, 1, doc);
+    appendKomponente(L"Stutzen", L"STUTZEN", L"ST", 4, AcDb::kLnWt025, db);
+    EXPECT_TRUE(qenKomponentenManager::instance()->getAtDictkuerzel(L"STUTZEN", db).isNull());
+
     appendMedium(L"Abluft", L"AB", L"AB", 6, AcDb::kLnWt018, L"DASHED", db);
     auto* medium = openRow<qenMediumRecord>(qenMedienManager::instance(), L"AB", db);
     ASSERT_NE(medium, nullptr);
