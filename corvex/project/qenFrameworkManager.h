@@ -115,7 +115,7 @@ public:
     static int determineLayerVisibility(const CString& pattern, AcDbDatabase* db, AcDbObjectId viewportId);
     // Shows or hides the matching layers in the viewport (freezeAll passed to the layer
     // utilities); showing leaves out the layers the viewport's configuration locks, hiding the
-    // noted layers.
+    // noted layers. The form with part texts does nothing while layer management is off.
     static void ensureLayerVisibility(bool show, const CString& storey, const CString& plant, const CString& trade,
                                       const CString& planType, const CString& component, const CString& medium,
                                       AcDbDatabase* db, AcDbObjectId viewportId, bool freezeAll);

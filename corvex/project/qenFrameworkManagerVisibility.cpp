@@ -101,6 +101,9 @@ void qenFrameworkManager::ensureLayerVisibility(bool show, const CString& storey
                                                 const CString& component, const CString& medium, AcDbDatabase* db,
                                                 AcDbObjectId viewportId, bool freezeAll)
 {
+    // With layer management off the composed "pattern" would be the current layer's name.
+    if (!FrameworkHelpers::IsLayerMgrActive())
+        return;
     ensureLayerVisibility(show, composeLayername(storey, plant, trade, planType, component, medium, true, db), db,
                           viewportId, freezeAll);
 }

@@ -85,6 +85,14 @@ TEST_F(LayerPartVisibilityTest, HidingSparesTheUnderlayAndShowingTheLockedLayers
     EXPECT_FALSE(isOff(underlay));
     EXPECT_FALSE(qenFrameworkManager::needRegen());
 
+    // With layer management off the part texts name no layers: the current layer stays on.
+    setLayerManagement(false);
+    const AcDbObjectId work = makeLayer(L"Work");
+    ASSERT_EQ(db->setClayer(work), Acad::eOk);
+    qenFrameworkManager::ensureLayerVisibility(false, kNone, kNone, L"L", kNone, kNone, kNone, db, null, false);
+    EXPECT_FALSE(isOff(work));
+    setLayerManagement(true);
+
     // Forgotten notes: the underlay is hidden like any layer.
     qenFrameworkManager::beforeEnsureVisibility(true, db);
     qenFrameworkManager::ensureLayerVisibility(false, L"L__????_??", db, null, false);
