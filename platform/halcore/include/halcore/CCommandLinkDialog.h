@@ -6,8 +6,9 @@
 // Without a screen the answers come from the UI service's script (<win/UiService.h>): the
 // first answer is the link index (-1 closed; any other value outside the links counts as
 // closed), and a dialog with a check box then takes one more answer when the script holds one,
-// the box's state (non-zero ticked). Without a script the first link is chosen and the box keeps
-// its state. What the dialog showed is kept with the UI service's messages (caption the title).
+// the box's state (non-zero ticked). Without a script a person at an interactive terminal
+// chooses the link, else the first link is taken; the box keeps its state. What the dialog
+// showed is kept with the UI service's messages (caption the title).
 #include <halcore/HalcoreExport.h>
 #include <mfc/CString.h>
 

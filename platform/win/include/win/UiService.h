@@ -1,6 +1,6 @@
 #pragma once
-// Message boxes, key state and debug output without a screen. Tests script the answers of
-// message boxes and the state of keys, and read what was shown.
+// Message boxes, other dialogs, key state and debug output without a screen. Tests script the
+// answers of message boxes and dialogs and the state of keys, and read what was shown.
 #include <win/Export.h>
 #include <win/WinTypes.h>
 
