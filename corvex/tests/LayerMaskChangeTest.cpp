@@ -195,3 +195,13 @@ TEST_F(LayerMaskChangeTest, WithoutLayerKeyLayersAnIncompatibleKeyIsStored)
     EXPECT_EQ(shown(), 0u);
 }
 
+
+TEST_F(LayerPartTest, SwitchingLayerManagementOnCreatesTheMissingVariable)
+{
+    qenwin::UiService::instance().clear();
+    ASSERT_FALSE(IsLayerMgrActive());
+    qenwin::UiService::instance().pushAnswer(IDYES);
+    EXPECT_TRUE(CheckLayerMgrActive());
+    EXPECT_TRUE(IsLayerMgrActive()) << "a drawing without the variable gets it, not a reported success";
+    qenwin::UiService::instance().clear();
+}
