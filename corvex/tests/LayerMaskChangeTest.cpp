@@ -205,3 +205,15 @@ TEST_F(LayerPartTest, SwitchingLayerManagementOnCreatesTheMissingVariable)
     EXPECT_TRUE(IsLayerMgrActive()) << "a drawing without the variable gets it, not a reported success";
     qenwin::UiService::instance().clear();
 }
+
+TEST_F(LayerPartTest, AKeyFromTheConfigurationIsStoredInTheDrawing)
+{
+    qenwin::UiService::instance().clear();
+    setLayerManagement(true);
+    ASSERT_GT(GetQeNtarVarsPtr()->make_set(L"CRVX_LAYERMASKE", CString(L"<<GG>>_<<KK>>"), eVarSaveCfg), 0);
+    EXPECT_TRUE(CheckLayerMask(L'E'));
+    CString mask;
+    ASSERT_TRUE(GetQeNtarVarsPtr()->get(L"CRVX_LAYERMASKE", mask, eVarSaveDwg));
+    EXPECT_EQ(mask, L"<<EEE>>_<<GG>>_<<KK>>");
+    EXPECT_TRUE(IsLayerPartInLayerMask(eGeschoss));
+}
