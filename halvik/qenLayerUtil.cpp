@@ -382,6 +382,18 @@ void qenLayerUtil::beforeEnsureVisibility(int mode, AcDbDatabase* database, cons
         notedLayerIds.push_back(id);
 }
 
+bool qenLayerUtil::isNotedLayer(AcDbObjectId layerId)
+{
+    if (std::find(notedLayerIds.begin(), notedLayerIds.end(), layerId) != notedLayerIds.end())
+        return true;
+    AcDbLayerTableRecord* layer = nullptr;
+    if (notedLayerNames.empty() || acdbOpenObject(layer, layerId, AcDb::kForRead) != Acad::eOk)
+        return false;
+    const bool noted = isNoted(layerId, layer->name());
+    layer->close();
+    return noted;
+}
+
 void qenLayerUtil::ensureLayerVisibility(
     int mode, const AcDbObjectIdArray& layerIds, AcDbObjectId viewportId, bool freezeAll)
 {

@@ -75,6 +75,8 @@ public:
     // Mode 0 notes the layers of the drawing's external-reference insertions and the given
     // layers; any other mode forgets all noted layers.
     static void beforeEnsureVisibility(int mode, AcDbDatabase* database, const AcDbObjectIdArray& layerIds);
+    // Whether the layer is noted (by id, or by the name of its record).
+    static bool isNotedLayer(AcDbObjectId layerId);
     // Mode 0 hides, any other mode shows. With a viewport that opens for writing, hiding freezes
     // the layers in that viewport only, and showing thaws them there and then for the drawing.
     // Without one, hiding turns the layers off and freezes those that are noted (or all with

@@ -19,7 +19,8 @@
 
 namespace {
 
-using PartTexts = std::array<CString, FrameworkHelpers::kLayerPartCount>;
+using FrameworkHelpers::qenLayerParts;
+using PartTexts = qenLayerParts;
 
 constexpr const wchar_t* kLayerMaskVar = L"CRVX_LAYERMASKE";
 constexpr const wchar_t* kLayerMgrVar = L"LAYERVERWALTUNG";
@@ -47,7 +48,7 @@ void trimTrailing(CString& text, const wchar_t* set) { text.TrimRight(set); }
 
 // Removes the storey placeholder and one "_" beside it (after it when it opens the key, else the
 // one before it, else the one after it).
-void removeStoreyPlaceholder(CString& mask)
+void removeStoreyPlaceholderFrom(CString& mask)
 {
     const int a = mask.Find(L"<<E");
     const int b = mask.Find(L"E>>");
@@ -112,33 +113,23 @@ std::wstring buildFromMask(const std::wstring& mask, const PartTexts& parts, boo
         const int width = static_cast<int>(close - body);
         const int part = width > 0 ? FrameworkHelpers::LayerPartCharToEnum(mask[body]) : -1;
         if (part >= 0)
-            appendPart(name, parts[static_cast<std::size_t>(part)], width, wildcard);
+            appendPart(name, parts[static_cast<FrameworkHelpers::ELayerPart>(part)], width, wildcard);
         pos = close + 2;
     }
     return name;
 }
 
-CString compose(const PartTexts& parts, bool wildcard, AcDbDatabase* db)
+CString composeMask(const CString& mask, const PartTexts& parts, bool wildcard, AcDbDatabase* db)
 {
     using namespace FrameworkHelpers;
-    if (db != nullptr && db == workingDatabase() && !IsLayerMgrActive())
-        return qenLayerUtil::getCurLayer(db);
-    const CString mask = GetLayerMask(db);
-
     CString name;
-    for (const CString& text : parts) {
-        if (startsWith(text, L'@')) {
+    for (int part = 0; part < kLayerPartCount && name.IsEmpty(); ++part) {
+        if (const CString& text = parts[static_cast<ELayerPart>(part)]; startsWith(text, L'@'))
             name = text.Mid(1);
-            break;
-        }
     }
-    if (name.IsEmpty()) {
-        for (const CString& text : parts) {
-            if (startsWith(text, L'§')) {
-                name = qenLayerUtil::getCurLayer(db);
-                break;
-            }
-        }
+    for (int part = 0; part < kLayerPartCount && name.IsEmpty(); ++part) {
+        if (startsWith(parts[static_cast<ELayerPart>(part)], L'§'))
+            name = qenLayerUtil::getCurLayer(db != nullptr ? db : workingDatabase());
     }
     if (name.IsEmpty())
         name = CString(buildFromMask(mask.GetString(), parts, wildcard));
@@ -172,17 +163,24 @@ CString compose(const PartTexts& parts, bool wildcard, AcDbDatabase* db)
     return name;
 }
 
-bool decompose(const CString& layerName, PartTexts& parts, AcDbDatabase* db)
+CString compose(const PartTexts& parts, bool wildcard, AcDbDatabase* db)
 {
     using namespace FrameworkHelpers;
-    for (CString& part : parts)
-        part.Empty();
+    if (db != nullptr && db == workingDatabase() && !IsLayerMgrActive())
+        return qenLayerUtil::getCurLayer(db);
+    return composeMask(GetLayerMask(db), parts, wildcard, db);
+}
+
+bool decomposeMask(const CString& layerKey, const CString& layerName, PartTexts& parts, AcDbDatabase* db)
+{
+    using namespace FrameworkHelpers;
+    parts = PartTexts();
     CString name = layerName;
     if (const int bar = name.Find(L'|'); bar >= 0)
         name = name.Mid(bar + 1);
     if (name == L"0")
         return false;
-    const std::wstring mask(GetLayerMask(db).GetString());
+    const std::wstring mask(layerKey.GetString());
 
     if (name.Find(L'_') < 0 && mask.find(L">>_") != std::wstring::npos)
         return findSpecialLayer(name, parts, db);
@@ -212,7 +210,7 @@ bool decompose(const CString& layerName, PartTexts& parts, AcDbDatabase* db)
                 ++planUnderscores;
             }
         } else if (const int part = LayerPartCharToEnum(key); part >= 0) {
-            parts[static_cast<std::size_t>(part)].AppendChar(ch);
+            parts[static_cast<ELayerPart>(part)].AppendChar(ch);
         } else if (key != ch) {
             return false;
         }
@@ -222,14 +220,31 @@ bool decompose(const CString& layerName, PartTexts& parts, AcDbDatabase* db)
     if (!match && findSpecialLayer(name, parts, db))
         return true;
 
-    for (const int part : {eGeschoss, eGewerk, eKomponente, eMedium})
-        trimTrailing(parts[static_cast<std::size_t>(part)], L"_");
+    for (const ELayerPart part : {eGeschoss, eGewerk, eKomponente, eMedium})
+        trimTrailing(parts[part], L"_");
     CString& plant = parts[eAnlage];
     while (!plant.IsEmpty() && plant[plant.GetLength() - 1] == L'_' &&
            qenAnlagenManager::instance()->getAtLayerkuerzel(plant, db).isNull())
         plant = plant.Left(plant.GetLength() - 1);
 
     return !(mask.find(L"K>>") != std::wstring::npos && parts[eKomponente].IsEmpty());
+}
+
+bool decompose(const CString& layerName, PartTexts& parts, AcDbDatabase* db)
+{
+    return decomposeMask(FrameworkHelpers::GetLayerMask(db), layerName, parts, db);
+}
+
+// The records whose layer keys are the decomposed parts (see getObjectIds).
+void recordsOf(const PartTexts& parts, FrameworkHelpers::qenLayerPartIds& ids, AcDbDatabase* db)
+{
+    using namespace FrameworkHelpers;
+    for (int part = 0; part < kLayerPartCount; ++part) {
+        const CString& text = parts[static_cast<ELayerPart>(part)];
+        if (text.IsEmpty() && part != eMedium)
+            continue;
+        ids[static_cast<std::size_t>(part)] = GetLayerPartMgr(part)->getAtLayerkuerzel(text, db);
+    }
 }
 
 // The layer key of the record a part pointer names (see getLayername).
@@ -299,7 +314,7 @@ bool qenLayerKey::getLayermask(CString& mask, VarSaveType saveType, AcDbDatabase
     if (!vars->get(kLayerMaskVar, text, saveType))
         return false;
     if (applyStoreyRule && g_ignoreStorey)
-        removeStoreyPlaceholder(text);
+        removeStoreyPlaceholderFrom(text);
     mask = text;
     return true;
 }
@@ -329,55 +344,104 @@ bool qenLayerKey::getObjectIds(const CString& layerName, AcDbObjectId& storey, A
                                AcDbObjectId& trade, AcDbObjectId& planType, AcDbObjectId& component,
                                AcDbObjectId& medium, AcDbDatabase* db)
 {
-    AcDbObjectId* ids[] = {&storey, &plant, &trade, &planType, &component, &medium};
-    for (AcDbObjectId* id : ids)
-        id->setNull();
+    return getObjectIdsByMask(FrameworkHelpers::GetLayerMask(db), layerName, storey, plant, trade, planType,
+                              component, medium, db);
+}
+
+CString qenLayerKey::composeByMask(const CString& mask, const qenLayerParts& parts, bool wildcard, AcDbDatabase* db)
+{
+    return composeMask(mask, parts, wildcard, db);
+}
+
+bool qenLayerKey::decomposeByMask(const CString& mask, const CString& layerName, qenLayerParts& parts,
+                                  AcDbDatabase* db)
+{
+    return decomposeMask(mask, layerName, parts, db);
+}
+
+bool qenLayerKey::getObjectIdsByMask(const CString& mask, const CString& layerName,
+                                     FrameworkHelpers::qenLayerPartIds& ids, AcDbDatabase* db)
+{
+    ids = FrameworkHelpers::qenLayerPartIds();
     PartTexts parts;
-    if (!decompose(layerName, parts, db))
+    if (!decomposeMask(mask, layerName, parts, db))
         return false;
-    for (int part = 0; part < FrameworkHelpers::kLayerPartCount; ++part) {
-        const CString& text = parts[static_cast<std::size_t>(part)];
-        if (text.IsEmpty() && part != FrameworkHelpers::eMedium)
-            continue;
-        *ids[part] = FrameworkHelpers::GetLayerPartMgr(part)->getAtLayerkuerzel(text, db);
-    }
+    recordsOf(parts, ids, db);
     return true;
 }
 
-CString qenLayerKey::getLayername(const AcDbObjectId* storey, const AcDbObjectId* plant, const AcDbObjectId* trade,
-                                  const AcDbObjectId* planType, const AcDbObjectId* component,
-                                  const AcDbObjectId* medium, bool create, bool wildcard, AcDbDatabase* db)
+bool qenLayerKey::getObjectIdsByMask(const CString& mask, const CString& layerName, AcDbObjectId& storey,
+                                     AcDbObjectId& plant, AcDbObjectId& trade, AcDbObjectId& planType,
+                                     AcDbObjectId& component, AcDbObjectId& medium, AcDbDatabase* db)
+{
+    FrameworkHelpers::qenLayerPartIds ids;
+    const bool fits = getObjectIdsByMask(mask, layerName, ids, db);
+    storey = ids[FrameworkHelpers::eGeschoss];
+    plant = ids[FrameworkHelpers::eAnlage];
+    trade = ids[FrameworkHelpers::eGewerk];
+    planType = ids[FrameworkHelpers::ePlanart];
+    component = ids[FrameworkHelpers::eKomponente];
+    medium = ids[FrameworkHelpers::eMedium];
+    return fits;
+}
+
+CString qenLayerKey::applyStoreyRule(const CString& mask)
+{
+    CString text = mask;
+    if (g_ignoreStorey)
+        removeStoreyPlaceholderFrom(text);
+    return text;
+}
+
+qenLayerParts qenLayerKey::partKeys(const AcDbObjectId* const (&records)[FrameworkHelpers::kLayerPartCount],
+                                    bool wildcard, AcDbDatabase* db, AcDbObjectId& componentId,
+                                    AcDbObjectId& mediumId)
 {
     using namespace FrameworkHelpers;
     PartTexts parts;
-    parts[eGeschoss] = partKey(eGeschoss, storey, db);
-    parts[eAnlage] = partKey(eAnlage, plant, db);
-    parts[eGewerk] = partKey(eGewerk, trade, db);
-    parts[ePlanart] = partKey(ePlanart, planType, db);
+    for (const ELayerPart part : {eGeschoss, eAnlage, eGewerk, ePlanart})
+        parts[part] = partKey(part, records[part], db);
 
     qenKomponentenManager* components = qenKomponentenManager::instance();
-    const AcDbObjectId componentId = component != nullptr ? *component : components->getActSelection(db);
+    const AcDbObjectId* component = records[eKomponente];
+    componentId = component != nullptr ? *component : components->getActSelection(db);
     parts[eKomponente] = componentId.isNull() ? CString() : components->getLayerkuerzel(componentId);
 
     qenMedienManager* media = qenMedienManager::instance();
-    const AcDbObjectId mediumId = medium != nullptr ? *medium : media->getActSelection(db);
+    const AcDbObjectId* medium = records[eMedium];
+    mediumId = medium != nullptr ? *medium : media->getActSelection(db);
     if (mediumId.isNull())
         parts[eMedium].Empty();
     else if (wildcard && media->getDictkuerzel(mediumId) == kNoMedium)
         parts[eMedium] = kNoMedium;
     else
         parts[eMedium] = media->getLayerkuerzel(mediumId);
+    return parts;
+}
 
+void qenLayerKey::ensureLayer(const CString& name, AcDbObjectId componentId, AcDbObjectId mediumId, AcDbDatabase* db)
+{
+    if (name.IsEmpty() || db == nullptr || !qenLayerUtil::getLayerId(name, db, AcCmEntityColor::kACInone).isNull())
+        return;
+    AcCmColor color;
+    AcDb::LineWeight lineWeight = AcDb::kLnWtByLayer;
+    AcDbObjectId linetypeId;
+    determineProps(componentId, mediumId, color, lineWeight, linetypeId);
+    const CString linetype = qenLineTypeUtil::getTypeName(linetypeId);
+    qenLayerUtil::addLayer(name, linetype, lineWeight, color, false, 0, db);
+}
+
+CString qenLayerKey::getLayername(const AcDbObjectId* storey, const AcDbObjectId* plant, const AcDbObjectId* trade,
+                                  const AcDbObjectId* planType, const AcDbObjectId* component,
+                                  const AcDbObjectId* medium, bool create, bool wildcard, AcDbDatabase* db)
+{
+    AcDbObjectId componentId;
+    AcDbObjectId mediumId;
+    const PartTexts parts =
+        partKeys({storey, plant, trade, planType, component, medium}, wildcard, db, componentId, mediumId);
     const CString name = compose(parts, wildcard, db);
-    if (create && !name.IsEmpty() && db != nullptr &&
-        qenLayerUtil::getLayerId(name, db, AcCmEntityColor::kACInone).isNull()) {
-        AcCmColor color;
-        AcDb::LineWeight lineWeight = AcDb::kLnWtByLayer;
-        AcDbObjectId linetypeId;
-        determineProps(componentId, mediumId, color, lineWeight, linetypeId);
-        const CString linetype = qenLineTypeUtil::getTypeName(linetypeId);
-        qenLayerUtil::addLayer(name, linetype, lineWeight, color, false, 0, db);
-    }
+    if (create)
+        ensureLayer(name, componentId, mediumId, db);
     return name;
 }
 

@@ -8,6 +8,7 @@
 // Reserved part texts: "$OHNE$" (the dictionary key of the no-medium record; "*" in a pattern),
 // "@name" (a special layer: the whole layer name is name) and "§..." (the current layer).
 #include "corvex/framework/CorvexExport.h"
+#include "corvex/project/qenLayerParts.h"
 #include "halvik/QENTARVARS.h"
 
 #include <acad/AcCmColor.h>
@@ -19,9 +20,6 @@ class AcDbDatabase;
 class qenBaseLayerPartManager;
 
 namespace FrameworkHelpers {
-
-enum ELayerPart { eGeschoss = 0, eAnlage = 1, eGewerk = 2, ePlanart = 3, eKomponente = 4, eMedium = 5 };
-inline constexpr int kLayerPartCount = 6;
 
 // 'E' 0, 'A' 1, 'G' 2, 'P' 3, 'K' 4, 'M' 5; -1 for any other letter.
 CORVEX_API int LayerPartCharToEnum(wchar_t letter);
@@ -54,6 +52,21 @@ public:
     static bool deComposeLayername(const CString& layerName, CString& storey, CString& plant, CString& trade,
                                    CString& planType, CString& component, CString& medium, AcDbDatabase* db);
 
+    // The same rules by a layer key given as text (read already, the storey rule not applied
+    // again); the database only serves the record lookups. Composing by a given key never
+    // answers the current layer.
+    static CString composeByMask(const CString& mask, const FrameworkHelpers::qenLayerParts& parts, bool wildcard,
+                                 AcDbDatabase* db);
+    static bool decomposeByMask(const CString& mask, const CString& layerName, FrameworkHelpers::qenLayerParts& parts,
+                                AcDbDatabase* db);
+    static bool getObjectIdsByMask(const CString& mask, const CString& layerName, FrameworkHelpers::qenLayerPartIds& ids,
+                                   AcDbDatabase* db);
+    static bool getObjectIdsByMask(const CString& mask, const CString& layerName, AcDbObjectId& storey,
+                                   AcDbObjectId& plant, AcDbObjectId& trade, AcDbObjectId& planType,
+                                   AcDbObjectId& component, AcDbObjectId& medium, AcDbDatabase* db);
+    // The storey rule applied to a layer key text (see getLayermask).
+    static CString applyStoreyRule(const CString& mask);
+
     // The records whose layer keys are the parts of the name (null for a part without record;
     // an empty part text finds a record only for the medium). All null and false when the name
     // does not fit.
@@ -67,6 +80,15 @@ public:
     static CString getLayername(const AcDbObjectId* storey, const AcDbObjectId* plant, const AcDbObjectId* trade,
                                 const AcDbObjectId* planType, const AcDbObjectId* component,
                                 const AcDbObjectId* medium, bool create, bool wildcard, AcDbDatabase* db);
+    // The part texts getLayername composes from six record pointers (in the order E, A, G, P, K,
+    // M), with the component and medium records they stand for (the active ones for null
+    // pointers).
+    static FrameworkHelpers::qenLayerParts partKeys(const AcDbObjectId* const (&records)[FrameworkHelpers::kLayerPartCount],
+                                                    bool wildcard, AcDbDatabase* db, AcDbObjectId& componentId,
+                                                    AcDbObjectId& mediumId);
+    // Adds the layer when the database lacks it, with colour, line weight and linetype of
+    // determineProps; an empty name adds nothing.
+    static void ensureLayer(const CString& name, AcDbObjectId componentId, AcDbObjectId mediumId, AcDbDatabase* db);
 
     // Colour, line weight and linetype of a component on a medium: the component's colour and
     // weight unless by layer or by block, then the medium's; the medium's linetype (loaded from

@@ -47,6 +47,9 @@ TEST_F(LayerVisibility, HidingFreezesTheLayersOfExternalReferencesAndOnlyTurnsOf
     insertXref(L"GroundFloor", L"Architecture");
 
     qenLayerUtil::beforeEnsureVisibility(0, db.get(), ids({ given }));
+    EXPECT_TRUE(qenLayerUtil::isNotedLayer(xrefLayer));
+    EXPECT_TRUE(qenLayerUtil::isNotedLayer(given));
+    EXPECT_FALSE(qenLayerUtil::isNotedLayer(plain));
     qenLayerUtil::ensureLayerVisibility(0, ids({ xrefLayer, plain, given }), AcDbObjectId::kNull, false);
     EXPECT_TRUE(state(xrefLayer).off);
     EXPECT_TRUE(state(xrefLayer).frozen);
@@ -66,6 +69,7 @@ TEST_F(LayerVisibility, HidingFreezesTheLayersOfExternalReferencesAndOnlyTurnsOf
 
     // Forgotten notes: the reference's layer is only turned off; freezeAll freezes every layer.
     qenLayerUtil::beforeEnsureVisibility(1, db.get(), AcDbObjectIdArray());
+    EXPECT_FALSE(qenLayerUtil::isNotedLayer(xrefLayer));
     qenLayerUtil::ensureLayerVisibility(0, xrefLayer, AcDbObjectId::kNull, false);
     EXPECT_TRUE(state(xrefLayer).off);
     EXPECT_FALSE(state(xrefLayer).frozen);
@@ -85,6 +89,8 @@ TEST_F(LayerVisibility, NotedLayersAreFoundByNameAsWell)
     layer->close();
     const AcDbObjectId sameName = makeLayer(L"Roof_Structure");
     const AcDbObjectId otherCase = makeLayer(L"ROOF_STRUCTURE_2");
+    EXPECT_TRUE(qenLayerUtil::isNotedLayer(sameName));
+    EXPECT_FALSE(qenLayerUtil::isNotedLayer(otherCase));
     qenLayerUtil::ensureLayerVisibility(0, ids({ sameName, otherCase, layerId(L"Roof_Old") }), AcDbObjectId::kNull, false);
     EXPECT_TRUE(state(sameName).frozen);
     EXPECT_FALSE(state(otherCase).frozen);

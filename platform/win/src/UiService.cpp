@@ -133,6 +133,37 @@ int UiService::askTerminal(const MessageRecord& record) const {
   return choice >= 1 && static_cast<size_t>(choice) <= buttons.size() ? buttons[choice - 1] : fallback;
 }
 
+int UiService::askChoice(const wchar_t* text, const wchar_t* caption, const std::vector<std::wstring>& options,
+                         int fallback) {
+  MessageRecord record{text ? text : L"", caption ? caption : L"", 0, fallback};
+  if (!takeAnswer(record.answer)) {
+    if (interactive()) {
+      std::fprintf(stderr, "\n== %s ==\n%s\n", utf8(record.caption).c_str(), utf8(record.text).c_str());
+      for (size_t i = 0; i < options.size(); ++i) std::fprintf(stderr, "  [%zu] %s\n", i + 1, utf8(options[i]).c_str());
+      std::fprintf(stderr, "> ");
+      char line[64];
+      if (std::fgets(line, sizeof line, stdin)) {
+        const long choice = std::strtol(line, nullptr, 10);
+        if (choice >= 1 && static_cast<size_t>(choice) <= options.size()) record.answer = static_cast<int>(choice - 1);
+      }
+    } else {
+      std::fprintf(stderr, "[dialog] %s: %s -> %d\n", utf8(record.caption).c_str(), utf8(record.text).c_str(),
+                   record.answer);
+    }
+  }
+  std::lock_guard lock(mutex_);
+  messages_.push_back(record);
+  return record.answer;
+}
+
+bool UiService::takeAnswer(int& answer) {
+  std::lock_guard lock(mutex_);
+  if (answers_.empty()) return false;
+  answer = answers_.front();
+  answers_.erase(answers_.begin());
+  return true;
+}
+
 void UiService::pushAnswer(int answer) {
   std::lock_guard lock(mutex_);
   answers_.push_back(answer);

@@ -4,7 +4,9 @@
 #include <cstdint>
 #include <memory>
 
+#include <acad/AcCmColor.h>
 #include <acad/AcDb.h>
+#include <acad/AcDbEntityTypes.h>
 #include <acad/AcDbObjectId.h>
 #include <acad/AcGePoint3d.h>
 #include <acad/AcGeVector3d.h>
@@ -114,6 +116,13 @@ public:
   Acad::ErrorStatus setClayer(AcDbObjectId layerId);
   AcDbObjectId celtype() const;
   Acad::ErrorStatus setCeltype(AcDbObjectId linetypeId);
+  // CECOLOR and CELWEIGHT, which new entities take (setDatabaseDefaults); by layer in a new
+  // drawing. setCecolor refuses none (eInvalidInput), setCelweight a weight that is no standard
+  // one nor by layer, by block or default.
+  AcCmColor cecolor() const;
+  Acad::ErrorStatus setCecolor(const AcCmColor& color);
+  AcDb::LineWeight celweight() const;
+  Acad::ErrorStatus setCelweight(AcDb::LineWeight weight);
   AcDbObjectId textstyle() const;
   Acad::ErrorStatus setTextstyle(AcDbObjectId styleId);
   AcDbObjectId dimstyle() const;

@@ -291,6 +291,18 @@ Acad::ErrorStatus AcDbDatabase::setCeltype(AcDbObjectId id) {
   if (const Acad::ErrorStatus es = checkId(this, id, AcDbLinetypeTableRecord::desc()); es != Acad::eOk) return es;
   return setHeader(*m_impl, m_impl->header.celtype, id);
 }
+AcCmColor AcDbDatabase::cecolor() const { return m_impl->header.cecolor; }
+Acad::ErrorStatus AcDbDatabase::setCecolor(const AcCmColor& color) {
+  if (color.isNone()) return Acad::eInvalidInput;
+  return setHeader(*m_impl, m_impl->header.cecolor, color);
+}
+AcDb::LineWeight AcDbDatabase::celweight() const { return m_impl->header.celweight; }
+Acad::ErrorStatus AcDbDatabase::setCelweight(AcDb::LineWeight weight) {
+  if (weight != AcDb::kLnWtByLayer && weight != AcDb::kLnWtByBlock && weight != AcDb::kLnWtByLwDefault &&
+      !qenacad::isStandardLineWeight(weight))
+    return Acad::eInvalidInput;
+  return setHeader(*m_impl, m_impl->header.celweight, weight);
+}
 AcDbObjectId AcDbDatabase::textstyle() const { return m_impl->header.textstyle; }
 Acad::ErrorStatus AcDbDatabase::setTextstyle(AcDbObjectId id) {
   if (const Acad::ErrorStatus es = checkId(this, id, AcDbTextStyleTableRecord::desc()); es != Acad::eOk) return es;

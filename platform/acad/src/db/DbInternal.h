@@ -107,6 +107,8 @@ struct HeaderVars {
   AcDbObjectId clayer, celtype, textstyle, dimstyle, cmaterial;
   double ltscale = 1.0, celtscale = 1.0, textsize = 2.5;
   bool tilemode = true;
+  AcCmColor cecolor{AcCmEntityColor(AcCmEntityColor::kByLayer)};
+  AcDb::LineWeight celweight = AcDb::kLnWtByLayer;
   AcGePoint3d ucsorg;
   AcGeVector3d ucsxdir{1, 0, 0}, ucsydir{0, 1, 0};
 };

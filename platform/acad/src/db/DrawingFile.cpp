@@ -165,6 +165,8 @@ void writeHeader(AcDbDatabaseImpl& d, AcDbDwgFiler& f) {
   f.writePoint3d(h.ucsorg);
   f.writeVector3d(h.ucsxdir);
   f.writeVector3d(h.ucsydir);
+  h.cecolor.dwgOut(&f);
+  f.writeInt16(static_cast<std::int16_t>(h.celweight));
 }
 
 Acad::ErrorStatus readHeader(AcDbDatabaseImpl& d, AcDbDwgFiler& f) {
@@ -191,6 +193,10 @@ Acad::ErrorStatus readHeader(AcDbDatabaseImpl& d, AcDbDwgFiler& f) {
   f.readPoint3d(&h.ucsorg);
   f.readVector3d(&h.ucsxdir);
   f.readVector3d(&h.ucsydir);
+  h.cecolor.dwgIn(&f);
+  std::int16_t weight = 0;
+  f.readInt16(&weight);
+  h.celweight = static_cast<AcDb::LineWeight>(weight);
   if (f.filerStatus() == Acad::eOk) d.header = h;
   return f.filerStatus();
 }

@@ -244,11 +244,11 @@ void AcDbEntity::setDatabaseDefaults(AcDbDatabase* db) {
   if (db == nullptr) db = lookupDatabase();
   if (db == nullptr) return;
   assertWriteEnabled();
-  mColor.setColorIndex(AcCmEntityColor::kACIbyLayer);
+  mColor = db->cecolor();
   mLayerId = db->clayer().isNull() ? db->layerZero() : db->clayer();
   mLinetypeId = db->celtype().isNull() ? db->byLayerLinetype() : db->celtype();
   mLinetypeScale = db->celtscale() > 0.0 ? db->celtscale() : 1.0;
-  mLineWeight = AcDb::kLnWtByLayer;
+  mLineWeight = db->celweight();
   mMaterialId = db->cmaterial();
   mTransparency = AcCmTransparency();
   subSetDatabaseDefaults(db);

@@ -91,6 +91,10 @@ TEST(DrawingFileTest, EverythingComesBack) {
     AcDbDatabase db;
     f.build(db);
     db.setInsunits(AcDb::kUnitsMeters);
+    AcCmColor red;
+    red.setColorIndex(1);
+    db.setCecolor(red);
+    db.setCelweight(AcDb::kLnWt050);
     EXPECT_NE(acdbGetDbmod(&db), 0);
     ASSERT_EQ(db.saveAs(path.c_str()), Acad::eOk);
     EXPECT_EQ(acdbGetDbmod(&db), 0);
@@ -98,6 +102,8 @@ TEST(DrawingFileTest, EverythingComesBack) {
   AcDbDatabase db(false, true);
   ASSERT_EQ(db.readDwgFile(path.c_str()), Acad::eOk);
   EXPECT_EQ(db.insunits(), AcDb::kUnitsMeters);
+  EXPECT_EQ(db.cecolor().colorIndex(), 1);
+  EXPECT_EQ(db.celweight(), AcDb::kLnWt050);
   EXPECT_EQ(acdbGetDbmod(&db), 0);
 
   const AcDbObjectId first = byHandle(db, f.firstHandle);

@@ -116,6 +116,24 @@ TEST_F(EntityProperties, NewEntityDefaults) {
   resident->close();
 }
 
+TEST_F(EntityProperties, DatabaseDefaultsTakeTheCurrentColourAndLineWeight) {
+  AcCmColor green;
+  green.setColorIndex(3);
+  ASSERT_EQ(db->setCecolor(green), Acad::eOk);
+  ASSERT_EQ(db->setCelweight(AcDb::kLnWt035), Acad::eOk);
+  AcDbLine line;
+  line.setDatabaseDefaults(db.get());
+  EXPECT_EQ(line.colorIndex(), 3);
+  EXPECT_EQ(line.lineWeight(), AcDb::kLnWt035);
+
+  AcCmColor none;
+  none.setNone();
+  EXPECT_EQ(db->setCecolor(none), Acad::eInvalidInput);
+  EXPECT_EQ(db->setCelweight(static_cast<AcDb::LineWeight>(34)), Acad::eInvalidInput);
+  EXPECT_EQ(db->cecolor(), green);
+  EXPECT_EQ(db->celweight(), AcDb::kLnWt035);
+}
+
 TEST_F(EntityProperties, SettersCheckTheirInput) {
   AcDbLine line;
   EXPECT_EQ(line.setLayer(L"Missing"), Acad::eKeyNotFound);

@@ -1,6 +1,6 @@
 #pragma once
-// Message boxes, key state and debug output without a screen. Tests script the answers of
-// message boxes and the state of keys, and read what was shown.
+// Message boxes, other dialogs, key state and debug output without a screen. Tests script the
+// answers of message boxes and dialogs and the state of keys, and read what was shown.
 #include <win/Export.h>
 #include <win/WinTypes.h>
 
@@ -92,7 +92,14 @@ public:
   // fewer). A scripted answer that names no button gives the default.
   int messageBox(const wchar_t* text, const wchar_t* caption, UINT type, const std::vector<std::wstring>& buttons);
 
-  // Answers for the next message boxes, used in order.
+  // A dialog other than a message box that offers options (indices 0 to n-1): the next scripted
+  // answer as it was pushed, else the person at an interactive terminal, else fallback (logged to
+  // stderr). Kept with the messages (type 0).
+  int askChoice(const wchar_t* text, const wchar_t* caption, const std::vector<std::wstring>& options, int fallback);
+  // Takes the next scripted answer, showing nothing; false when none is left.
+  bool takeAnswer(int& answer);
+
+  // Answers for the next message boxes and dialogs, used in order.
   void pushAnswer(int answer);
   size_t pendingAnswers() const;
   // Every message box shown since the last clear().
