@@ -184,6 +184,8 @@ struct AcDbInternals {
   static Acad::ErrorStatus open(AcDbObject*& obj, AcDbObjectId id, AcDb::OpenMode mode, bool openErased);
   // Places obj in db under stub (reading a file, cloning).
   static void attach(AcDbObject* obj, AcDbStub* stub);
+  // Lets the filer read size bytes at data in place; they must outlive the reads.
+  static void setView(AcDbDwgMemoryFiler& filer, const std::uint8_t* data, std::size_t size) { filer.setView(data, size); }
   // The object's whole state through an undo filer, and back.
   static std::vector<std::uint8_t> saveState(const AcDbObject* obj);
   static void restoreState(AcDbObject* obj, const std::vector<std::uint8_t>& state, bool erased);
