@@ -113,7 +113,7 @@ private:
   // The bytes read: the stream, or bytes of someone else's read in place (a view, set by the
   // host's drawing-file reader; the first write or data() copies them into the stream).
   const std::uint8_t* in() const { return m_view ? m_view : m_data.data(); }
-  std::size_t inSize() const { return m_view ? m_viewSize : m_data.size(); }
+  std::size_t inSize() const { return m_view ? m_viewSize : m_size; }
   void setView(const std::uint8_t* data, std::size_t size);
   void own() const;
   // n more bytes at the end of the stream.
@@ -127,7 +127,9 @@ private:
   Acad::ErrorStatus getSized(ItemType type, const std::uint8_t*& payload, std::size_t& bytes);
   Acad::ErrorStatus writeSized(ItemType type, const void* bytes, std::uint32_t count, std::size_t unit);
 
+  // The stream is the first m_size bytes of m_data; m_data may hold more, to be written over.
   mutable std::vector<std::uint8_t> m_data;
+  mutable std::size_t m_size = 0;
   mutable const std::uint8_t* m_view = nullptr;
   mutable std::size_t m_viewSize = 0;
   std::size_t m_pos = 0;

@@ -317,7 +317,7 @@ Acad::ErrorStatus AcDbDictionary::dwgInFields(AcDbDwgFiler* filer) {
       filer->readSoftOwnershipId(&s);
       id = s;
     }
-    if (!id.isNull()) entries[key] = id;
+    if (!id.isNull()) entries.insert_or_assign(entries.end(), std::move(key), id);  // written in key order
   }
   if (filer->filerStatus() != Acad::eOk) return filer->filerStatus();
   m_hard = head.hard;

@@ -54,17 +54,19 @@ AcDbDwgMemoryFiler::~AcDbDwgMemoryFiler() = default;
 
 const std::vector<std::uint8_t>& AcDbDwgMemoryFiler::data() const {
   own();
+  m_data.resize(m_size);
   return m_data;
 }
 
 void AcDbDwgMemoryFiler::setData(std::vector<std::uint8_t> data) {
   m_view = nullptr;
   m_data = std::move(data);
+  m_size = m_data.size();
   rewind();
 }
 
 void AcDbDwgMemoryFiler::setView(const std::uint8_t* data, std::size_t size) {
-  m_data.clear();
+  m_size = 0;
   m_view = data;
   m_viewSize = size;
   rewind();
@@ -73,12 +75,13 @@ void AcDbDwgMemoryFiler::setView(const std::uint8_t* data, std::size_t size) {
 void AcDbDwgMemoryFiler::own() const {
   if (!m_view) return;
   m_data.assign(m_view, m_view + m_viewSize);
+  m_size = m_viewSize;
   m_view = nullptr;
 }
 
 void AcDbDwgMemoryFiler::clear() {
   m_view = nullptr;
-  m_data.clear();
+  m_size = 0;
   rewind();
 }
 
@@ -114,12 +117,12 @@ bool AcDbDwgMemoryFiler::isWellFormed(const std::uint8_t* data, std::size_t size
   return true;
 }
 
-std::uint8_t* AcDbDwgMemoryFiler::grow(std::size_t n) {
-  own();
-  const std::size_t old = m_data.size();
-  if (m_data.capacity() - old < n) m_data.reserve(std::max({old * 2, old + n, std::size_t{256}}));
-  m_data.resize(old + n);
-  return m_data.data() + old;
+inline std::uint8_t* AcDbDwgMemoryFiler::grow(std::size_t n) {
+  if (m_view) own();
+  if (m_data.size() - m_size < n) m_data.resize(std::max({m_data.size() * 2, m_size + n, std::size_t{256}}));
+  std::uint8_t* p = m_data.data() + m_size;
+  m_size += n;
+  return p;
 }
 
 Acad::ErrorStatus AcDbDwgMemoryFiler::put(ItemType type, const void* payload, std::size_t size) {
