@@ -121,8 +121,10 @@ private:
 
   Acad::ErrorStatus writeId(const AcDbObjectId& id, ItemType type);
   Acad::ErrorStatus readId(AcDbObjectId* id, ItemType type);
-  Acad::ErrorStatus put(ItemType type, const void* payload, std::size_t size);
-  Acad::ErrorStatus get(ItemType type, void* payload, std::size_t size);
+  template <std::size_t size>
+  Acad::ErrorStatus put(ItemType type, const void* payload);
+  template <std::size_t size>
+  Acad::ErrorStatus get(ItemType type, void* payload);
   // The payload of a sized item (after its length) and its length in bytes.
   Acad::ErrorStatus getSized(ItemType type, const std::uint8_t*& payload, std::size_t& bytes);
   Acad::ErrorStatus writeSized(ItemType type, const void* bytes, std::uint32_t count, std::size_t unit);

@@ -125,7 +125,8 @@ inline std::uint8_t* AcDbDwgMemoryFiler::grow(std::size_t n) {
   return p;
 }
 
-Acad::ErrorStatus AcDbDwgMemoryFiler::put(ItemType type, const void* payload, std::size_t size) {
+template <std::size_t size>
+inline Acad::ErrorStatus AcDbDwgMemoryFiler::put(ItemType type, const void* payload) {
   if (m_status != Acad::eOk) return m_status;
   std::uint8_t* p = grow(1 + size);
   p[0] = type;
@@ -133,7 +134,8 @@ Acad::ErrorStatus AcDbDwgMemoryFiler::put(ItemType type, const void* payload, st
   return Acad::eOk;
 }
 
-Acad::ErrorStatus AcDbDwgMemoryFiler::get(ItemType type, void* payload, std::size_t size) {
+template <std::size_t size>
+inline Acad::ErrorStatus AcDbDwgMemoryFiler::get(ItemType type, void* payload) {
   const std::uint8_t* data = in();
   const std::size_t avail = inSize();
   if (m_status == Acad::eOk && m_pos < avail && data[m_pos] == type && avail - m_pos >= 1 + size) {
@@ -179,13 +181,13 @@ Acad::ErrorStatus AcDbDwgMemoryFiler::writeId(const AcDbObjectId& given, ItemTyp
   } else {
     value = static_cast<std::uint64_t>(id.asOldId());
   }
-  return put(type, &value, 8);
+  return put<8>(type, &value);
 }
 
 Acad::ErrorStatus AcDbDwgMemoryFiler::readId(AcDbObjectId* id, ItemType type) {
   std::uint64_t value = 0;
   AcDbObjectId result;
-  const Acad::ErrorStatus es = get(type, &value, 8);
+  const Acad::ErrorStatus es = get<8>(type, &value);
   if (es == Acad::eOk && value != 0) {
     if (m_type == AcDb::kFileFiler) {
       if (m_db) m_db->getAcDbObjectId(result, true, AcDbHandle(value));
@@ -281,23 +283,23 @@ Acad::ErrorStatus AcDbDwgMemoryFiler::writeBytes(const void* buffer, std::size_t
 
 Acad::ErrorStatus AcDbDwgMemoryFiler::readAcDbHandle(AcDbHandle* handle) {
   std::uint64_t v;
-  const Acad::ErrorStatus es = get(kHandle, &v, 8);
+  const Acad::ErrorStatus es = get<8>(kHandle, &v);
   if (handle) *handle = v;
   return es;
 }
 Acad::ErrorStatus AcDbDwgMemoryFiler::writeAcDbHandle(const AcDbHandle& handle) {
   const std::uint64_t v = handle;
-  return put(kHandle, &v, 8);
+  return put<8>(kHandle, &v);
 }
 
 #define QEN_FILER_SCALAR(NAME, TYPE, ITEM)                                                          \
   Acad::ErrorStatus AcDbDwgMemoryFiler::read##NAME(TYPE* value) {                                   \
     TYPE v;                                                                                         \
-    const Acad::ErrorStatus es = get(ITEM, &v, sizeof(TYPE));                                       \
+    const Acad::ErrorStatus es = get<sizeof(TYPE)>(ITEM, &v);                                       \
     if (value) *value = v;                                                                          \
     return es;                                                                                      \
   }                                                                                                 \
-  Acad::ErrorStatus AcDbDwgMemoryFiler::write##NAME(TYPE value) { return put(ITEM, &value, sizeof(TYPE)); }
+  Acad::ErrorStatus AcDbDwgMemoryFiler::write##NAME(TYPE value) { return put<sizeof(TYPE)>(ITEM, &value); }
 
 QEN_FILER_SCALAR(Int64, std::int64_t, kInt64)
 QEN_FILER_SCALAR(Int32, std::int32_t, kInt32)
@@ -312,23 +314,23 @@ QEN_FILER_SCALAR(Double, double, kDouble)
 
 Acad::ErrorStatus AcDbDwgMemoryFiler::readBool(bool* value) {
   std::uint8_t v;
-  const Acad::ErrorStatus es = get(kBool, &v, 1);
+  const Acad::ErrorStatus es = get<1>(kBool, &v);
   if (value) *value = v != 0;
   return es;
 }
 Acad::ErrorStatus AcDbDwgMemoryFiler::writeBool(bool value) {
   const std::uint8_t v = value ? 1 : 0;
-  return put(kBool, &v, 1);
+  return put<1>(kBool, &v);
 }
 
 #define QEN_FILER_GEOMETRY(NAME, TYPE, ITEM, N)                                                     \
   Acad::ErrorStatus AcDbDwgMemoryFiler::read##NAME(TYPE* value) {                                   \
     double v[N];                                                                                    \
-    const Acad::ErrorStatus es = get(ITEM, v, sizeof v);                                            \
+    const Acad::ErrorStatus es = get<sizeof v>(ITEM, v);                                            \
     if (value) std::memcpy(static_cast<void*>(value), v, sizeof v);                                 \
     return es;                                                                                      \
   }                                                                                                 \
-  Acad::ErrorStatus AcDbDwgMemoryFiler::write##NAME(const TYPE& value) { return put(ITEM, &value, sizeof(double) * N); }
+  Acad::ErrorStatus AcDbDwgMemoryFiler::write##NAME(const TYPE& value) { return put<sizeof(double) * N>(ITEM, &value); }
 
 static_assert(sizeof(AcGePoint2d) == 16 && sizeof(AcGeVector2d) == 16);
 static_assert(sizeof(AcGePoint3d) == 24 && sizeof(AcGeVector3d) == 24 && sizeof(AcGeScale3d) == 24);

@@ -359,15 +359,17 @@ Acad::ErrorStatus AcDbDatabase::saveAs(const ACHAR* fileName) {
   std::vector<AcDbStub*> stubs;
   stubs.reserve(static_cast<std::size_t>(d.objectCount));
   for (std::size_t i = 0; i < d.stubCount; ++i)
-    if (AcDbStub* stub = d.stubAt(i); stub->object && !stub->object->isErased()) stubs.push_back(stub);
+    if (AcDbStub* stub = d.stubAt(i); stub->object) stubs.push_back(stub);
   const auto byHandle = [](const AcDbStub* a, const AcDbStub* b) { return a->handle < b->handle; };
   if (!std::is_sorted(stubs.begin(), stubs.end(), byHandle)) std::sort(stubs.begin(), stubs.end(), byHandle);
 
   ClassTable classes;
   Writer objects;
   AcDbDwgMemoryFiler filer(AcDb::kFileFiler, this);
+  std::uint64_t count = 0;
   for (AcDbStub* stub : stubs) {
     AcDbObject* obj = stub->object;
+    if (obj->isErased()) continue;
     const std::uint32_t classIndex = classes.indexOf(obj);
     if (classIndex == ClassTable::kMissing) return Acad::eNotThatKindOfClass;
     filer.clear();
@@ -376,17 +378,18 @@ Acad::ErrorStatus AcDbDatabase::saveAs(const ACHAR* fileName) {
     const Acad::ErrorStatus es = obj->dwgOutFields(&filer);
     I::setMode(obj, mode);
     if (es != Acad::eOk) return es;
-    const std::vector<std::uint8_t>& stream = filer.data();
+    const auto [stream, streamSize] = I::stream(filer);
     const AcDbObjectId owner = obj->ownerId();
     const std::uint64_t ownerHandle = owner.database() == this ? static_cast<std::uint64_t>(owner.handle()) : 0;
-    const auto size = static_cast<std::uint32_t>(stream.size());
+    const auto size = static_cast<std::uint32_t>(streamSize);
     std::uint8_t record[24];
     std::memcpy(record, &classIndex, 4);
     std::memcpy(record + 4, &stub->handle, 8);
     std::memcpy(record + 12, &ownerHandle, 8);
     std::memcpy(record + 20, &size, 4);
     objects.append(record, sizeof record);
-    objects.append(stream.data(), stream.size());
+    objects.append(stream, streamSize);
+    ++count;
   }
   head.put(static_cast<std::uint32_t>(classes.classes().size()));
   for (const AcDbProxyClassInfo& c : classes.classes()) {
@@ -396,7 +399,7 @@ Acad::ErrorStatus AcDbDatabase::saveAs(const ACHAR* fileName) {
     head.put(static_cast<std::int32_t>(c.proxyFlags));
     head.put(static_cast<std::uint8_t>(c.isEntity ? 1 : 0));
   }
-  head.put(static_cast<std::uint64_t>(stubs.size()));
+  head.put(count);
   const std::uint32_t crc = objects.crc(head.crc(0));
 
   {
