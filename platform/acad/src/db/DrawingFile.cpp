@@ -56,14 +56,13 @@ public:
     append(&value, sizeof(T));
   }
   void append(const void* data, std::size_t n) {
-    if (m_blocks.empty() || m_blocks.back().capacity() - m_blocks.back().size() < n) {
-      m_blocks.emplace_back();
-      m_blocks.back().reserve(std::max(n, kBlock));
+    if (m_blocks.empty() || m_blocks.back().capacity - m_blocks.back().size < n) {
+      const std::size_t capacity = std::max(n, kBlock);
+      m_blocks.push_back({std::unique_ptr<std::uint8_t[]>(new std::uint8_t[capacity]), 0, capacity});
     }
-    std::vector<std::uint8_t>& block = m_blocks.back();
-    const std::size_t old = block.size();
-    block.resize(old + n);
-    std::memcpy(block.data() + old, data, n);
+    Block& block = m_blocks.back();
+    std::memcpy(block.bytes.get() + block.size, data, n);
+    block.size += n;
   }
   void text(const std::wstring& s) {
     put(static_cast<std::uint32_t>(s.size()));
@@ -74,18 +73,23 @@ public:
     append(b.data(), b.size());
   }
   std::uint32_t crc(std::uint32_t crc) const {
-    for (const auto& b : m_blocks) crc = crc32Of(crc, b.data(), b.size());
+    for (const Block& b : m_blocks) crc = crc32Of(crc, b.bytes.get(), b.size);
     return crc;
   }
   bool writeTo(std::FILE* f) const {
-    for (const auto& b : m_blocks)
-      if (!b.empty() && std::fwrite(b.data(), 1, b.size(), f) != b.size()) return false;
+    for (const Block& b : m_blocks)
+      if (b.size > 0 && std::fwrite(b.bytes.get(), 1, b.size, f) != b.size) return false;
     return true;
   }
 
 private:
   static constexpr std::size_t kBlock = std::size_t{4} << 20;
-  std::vector<std::vector<std::uint8_t>> m_blocks;
+  struct Block {
+    std::unique_ptr<std::uint8_t[]> bytes;
+    std::size_t size;
+    std::size_t capacity;
+  };
+  std::vector<Block> m_blocks;
 };
 
 class Reader {
