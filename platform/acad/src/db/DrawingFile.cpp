@@ -27,8 +27,7 @@
 #include <tuple>
 #include <unordered_map>
 
-#include <zlib.h>
-
+#include "Crc32.h"
 #include "DbInternal.h"
 
 using I = AcDbInternals;
@@ -37,16 +36,6 @@ namespace {
 
 constexpr char kMagic[8] = {'Q', 'E', 'N', 'D', 'W', 'G', '\r', '\n'};
 constexpr std::uint32_t kFormatVersion = 1;
-
-std::uint32_t crc32Of(std::uint32_t crc, const std::uint8_t* data, std::size_t size) {
-  while (size > 0) {
-    const auto n = static_cast<uInt>(std::min<std::size_t>(size, 1u << 30));
-    crc = static_cast<std::uint32_t>(::crc32(crc, data, n));
-    data += n;
-    size -= n;
-  }
-  return crc;
-}
 
 // The bytes of a file being written, in blocks that never move as the file grows.
 class Writer {
@@ -73,7 +62,7 @@ public:
     append(b.data(), b.size());
   }
   std::uint32_t crc(std::uint32_t crc) const {
-    for (const Block& b : m_blocks) crc = crc32Of(crc, b.bytes.get(), b.size);
+    for (const Block& b : m_blocks) crc = crc32Update(crc, b.bytes.get(), b.size);
     return crc;
   }
   bool writeTo(std::FILE* f) const {
@@ -447,7 +436,7 @@ Acad::ErrorStatus AcDbDatabase::readDwgFile(const ACHAR* fileName, OpenMode open
   if (size < 8 + 16 + 4 || std::memcmp(bytes, kMagic, 8) != 0) return Acad::eBadDwgHeader;
   std::uint32_t storedCrc;
   std::memcpy(&storedCrc, bytes + size - 4, 4);
-  if (crc32Of(0, bytes, size - 4) != storedCrc) return Acad::eBadDwgHeader;
+  if (crc32Update(0, bytes, size - 4) != storedCrc) return Acad::eBadDwgHeader;
   Reader r(bytes + 8, size - 8 - 4);
   const auto version = r.get<std::uint32_t>();
   const auto dwgVersion = r.get<std::int32_t>();
