@@ -108,11 +108,19 @@ void AcDbDwgMemoryFiler::appendItems(const std::vector<std::uint8_t>& items) {
 }
 
 bool AcDbDwgMemoryFiler::isWellFormed(const std::uint8_t* data, std::size_t size) {
-  std::size_t pos = 0;
-  while (pos < size) {
-    const std::size_t n = itemSize(data + pos, size - pos);
+  const std::uint8_t* p = data;
+  const std::uint8_t* const end = data + size;
+  while (p != end) {
+    const std::size_t avail = static_cast<std::size_t>(end - p);
+    const int fixed = kPayloadSize[*p];
+    if (fixed > 0) {
+      if (avail < 1u + fixed) return false;
+      p += 1 + fixed;
+      continue;
+    }
+    const std::size_t n = fixed == 0 ? itemSize(p, avail) : 0;
     if (n == 0) return false;
-    pos += n;
+    p += n;
   }
   return true;
 }

@@ -78,4 +78,26 @@ TEST(DwgFilerStreamTest, SeekEndsAtTheStreamNotAtWhatItOnceHeld) {
   EXPECT_EQ(f.seek(3, SEEK_SET), Acad::eInvalidInput) << "inside an item";
 }
 
+TEST(DwgFilerStreamTest, WellFormedIsWholeItemsOfKnownTypes) {
+  Filer f;
+  f.writeDouble(1.5);
+  f.writeString(L"abc");
+  f.writeBool(true);
+  const std::vector<std::uint8_t> good = f.data();
+  ASSERT_EQ(good.size(), 9u + 5 + 12 + 2);
+  EXPECT_TRUE(Filer::isWellFormed(good.data(), good.size()));
+  EXPECT_TRUE(Filer::isWellFormed(good.data(), 0));
+  // Cut inside each item, and at each item's end.
+  for (std::size_t n = 1; n < good.size(); ++n)
+    EXPECT_EQ(Filer::isWellFormed(good.data(), n), n == 9 || n == 26) << "first " << n << " bytes";
+  std::vector<std::uint8_t> unknown = good;
+  unknown[9] = 0xEE;
+  EXPECT_FALSE(Filer::isWellFormed(unknown.data(), unknown.size()));
+  std::vector<std::uint8_t> longer = good;
+  longer[10] = 4;  // four code units, three there
+  EXPECT_FALSE(Filer::isWellFormed(longer.data(), longer.size()));
+  const std::uint8_t end[] = {Filer::kEnd};
+  EXPECT_FALSE(Filer::isWellFormed(end, 1));
+}
+
 }  // namespace
