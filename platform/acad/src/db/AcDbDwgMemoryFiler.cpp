@@ -118,9 +118,12 @@ bool AcDbDwgMemoryFiler::isWellFormed(const std::uint8_t* data, std::size_t size
       p += 1 + fixed;
       continue;
     }
-    const std::size_t n = fixed == 0 ? itemSize(p, avail) : 0;
-    if (n == 0) return false;
-    p += n;
+    if (fixed < 0 || avail < 5) return false;
+    std::uint32_t n;
+    std::memcpy(&n, p + 1, 4);
+    const std::uint64_t bytes = *p == Item::kString ? std::uint64_t{n} * 4 : n;
+    if (avail - 5 < bytes) return false;
+    p += 5 + bytes;
   }
   return true;
 }
