@@ -5,8 +5,17 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
 #include <filesystem>
+#include <random>
+#include <string>
+#include <unistd.h>
+#include <unordered_map>
 #include <vector>
+
+#include "RawFileIo.h"
 
 namespace {
 
@@ -80,7 +89,9 @@ BENCHMARK(BM_DictionaryOpenSetAtClose)
     ->ArgNames({"entries", "command"})
     ->Unit(benchmark::kMillisecond);
 
-std::filesystem::path drawingPath() { return std::filesystem::temp_directory_path() / "qen_acad_bench.dwg"; }
+std::filesystem::path drawingPath() {
+  return std::filesystem::temp_directory_path() / ("qen_acad_bench_" + std::to_string(::getpid()) + ".dwg");
+}
 
 // A drawing with n XRecords of three values in one dictionary.
 void fill(AcDbDatabase& db, int n) {
@@ -126,5 +137,87 @@ void BM_ReadDrawing(benchmark::State& state) {
   std::filesystem::remove(drawingPath());
 }
 BENCHMARK(BM_ReadDrawing)->Arg(kDrawingObjects)->Unit(benchmark::kMillisecond);
+
+// Save plus read of the drawing against fwrite plus fread of as many bytes to the same folder,
+// alternating in every iteration. The time shown is the drawing's; "ratio" is the drawing's
+// share of the raw throughput.
+void BM_SaveReadDrawingAgainstRawIo(benchmark::State& state) {
+  AcDbDatabase db;
+  fill(db, static_cast<int>(state.range(0)));
+  const std::filesystem::path path = drawingPath();
+  const std::wstring name = path.wstring();
+  if (db.saveAs(name.c_str()) != Acad::eOk) return state.SkipWithError("the drawing could not be saved");
+  const auto bytes = static_cast<std::size_t>(std::filesystem::file_size(path));
+  RawFileIo raw(path.parent_path() / ("qen_acad_bench_raw_" + std::to_string(::getpid())), bytes);
+  double drawingSeconds = 0, rawSeconds = 0, saveSeconds = 0;
+  for (auto _ : state) {
+    const auto t0 = std::chrono::steady_clock::now();
+    if (db.saveAs(name.c_str()) != Acad::eOk) return state.SkipWithError("the drawing could not be saved");
+    saveSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    {
+      AcDbDatabase read(false, true);
+      if (read.readDwgFile(name.c_str()) != Acad::eOk) return state.SkipWithError("the drawing could not be read");
+      const auto t1 = std::chrono::steady_clock::now();
+      const double drawing = std::chrono::duration<double>(t1 - t0).count();
+      drawingSeconds += drawing;
+      state.SetIterationTime(drawing);
+    }
+    rawSeconds += raw.writeAndRead();
+  }
+  state.counters["bytes"] = static_cast<double>(bytes);
+  state.counters["raw_ms"] = benchmark::Counter(rawSeconds * 1e3, benchmark::Counter::kAvgIterations);
+  state.counters["save_ms"] = benchmark::Counter(saveSeconds * 1e3, benchmark::Counter::kAvgIterations);
+  state.counters["ratio"] = drawingSeconds > 0 ? rawSeconds / drawingSeconds : 0;
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * 2 * bytes));
+  std::filesystem::remove(path);
+}
+BENCHMARK(BM_SaveReadDrawingAgainstRawIo)->Arg(kDrawingObjects)->Unit(benchmark::kMillisecond)->UseManualTime();
+
+// Open and close for read of every object of a database in random order against one find per
+// key in an unordered map of as many entries, keys in the same order. The time shown is the
+// opens' and closes'; "ratio" is the multiple of a find an open and close costs.
+void BM_OpenCloseRandomAgainstMapFind(benchmark::State& state) {
+  const int n = static_cast<int>(state.range(0));
+  AcDbDatabase db(false, true);
+  std::vector<AcDbObjectId> ids;
+  ids.reserve(static_cast<std::size_t>(n));
+  std::unordered_map<std::uint64_t, void*> map;
+  map.reserve(static_cast<std::size_t>(n));
+  for (int i = 0; i < n; ++i) {
+    auto* obj = new AcDbXrecord();
+    AcDbObjectId id;
+    db.addAcDbObject(id, obj);
+    obj->close();
+    ids.push_back(id);
+    map.emplace(static_cast<std::uint64_t>(id.handle()), obj);
+  }
+  std::shuffle(ids.begin(), ids.end(), std::mt19937(12345));
+  std::vector<std::uint64_t> keys;
+  keys.reserve(ids.size());
+  for (const AcDbObjectId& id : ids) keys.push_back(id.handle());
+  double openSeconds = 0, findSeconds = 0;
+  for (auto _ : state) {
+    const auto t0 = std::chrono::steady_clock::now();
+    for (const AcDbObjectId& id : ids) {
+      AcDbObject* obj = nullptr;
+      acdbOpenAcDbObject(obj, id, AcDb::kForRead);
+      obj->close();
+      benchmark::DoNotOptimize(obj);
+    }
+    const auto t1 = std::chrono::steady_clock::now();
+    std::uintptr_t sum = 0;
+    for (std::uint64_t key : keys) sum += reinterpret_cast<std::uintptr_t>(map.find(key)->second);
+    benchmark::DoNotOptimize(sum);
+    const auto t2 = std::chrono::steady_clock::now();
+    const double open = std::chrono::duration<double>(t1 - t0).count();
+    openSeconds += open;
+    findSeconds += std::chrono::duration<double>(t2 - t1).count();
+    state.SetIterationTime(open);
+  }
+  state.counters["open_close_ns"] = benchmark::Counter(openSeconds * 1e9 / n, benchmark::Counter::kAvgIterations);
+  state.counters["find_ns"] = benchmark::Counter(findSeconds * 1e9 / n, benchmark::Counter::kAvgIterations);
+  state.counters["ratio"] = findSeconds > 0 ? openSeconds / findSeconds : 0;
+}
+BENCHMARK(BM_OpenCloseRandomAgainstMapFind)->Arg(kDrawingObjects)->Unit(benchmark::kMillisecond)->UseManualTime();
 
 }  // namespace

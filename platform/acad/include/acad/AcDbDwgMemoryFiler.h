@@ -86,12 +86,12 @@ public:
   std::int64_t tell() const override { return static_cast<std::int64_t>(m_pos); }
 
   // The stream.
-  const std::vector<std::uint8_t>& data() const { return m_data; }
+  const std::vector<std::uint8_t>& data() const;
   void setData(std::vector<std::uint8_t> data);
   void clear();
   // Reads from the beginning again (the status is reset).
   void rewind();
-  bool atEnd() const { return m_pos >= m_data.size(); }
+  bool atEnd() const { return m_pos >= inSize(); }
   // Type of the next item; kEnd at the end of the stream.
   ItemType nextItemType() const;
   // The items from the read position on, as they are (a proxy keeps them); the read position
@@ -108,14 +108,32 @@ public:
   void setIdTranslator(IdTranslator translator) { m_translator = std::move(translator); }
 
 private:
+  friend struct AcDbInternals;
+
+  // The bytes read: the stream, or bytes of someone else's read in place (a view, set by the
+  // host's drawing-file reader; the first write or data() copies them into the stream).
+  const std::uint8_t* in() const { return m_view ? m_view : m_data.data(); }
+  std::size_t inSize() const { return m_view ? m_viewSize : m_size; }
+  void setView(const std::uint8_t* data, std::size_t size);
+  void own() const;
+  // n more bytes at the end of the stream.
+  std::uint8_t* grow(std::size_t n);
+
   Acad::ErrorStatus writeId(const AcDbObjectId& id, ItemType type);
   Acad::ErrorStatus readId(AcDbObjectId* id, ItemType type);
-  Acad::ErrorStatus put(ItemType type, const void* payload, std::size_t size);
-  Acad::ErrorStatus get(ItemType type, void* payload, std::size_t size);
-  Acad::ErrorStatus getSized(ItemType type, std::vector<std::uint8_t>& payload, std::size_t unit);
-  Acad::ErrorStatus writeBytesItem(ItemType type, const void* bytes, std::uint32_t n);
+  template <std::size_t size>
+  Acad::ErrorStatus put(ItemType type, const void* payload);
+  template <std::size_t size>
+  Acad::ErrorStatus get(ItemType type, void* payload);
+  // The payload of a sized item (after its length) and its length in bytes.
+  Acad::ErrorStatus getSized(ItemType type, const std::uint8_t*& payload, std::size_t& bytes);
+  Acad::ErrorStatus writeSized(ItemType type, const void* bytes, std::uint32_t count, std::size_t unit);
 
-  std::vector<std::uint8_t> m_data;
+  // The stream is the first m_size bytes of m_data; m_data may hold more, to be written over.
+  mutable std::vector<std::uint8_t> m_data;
+  mutable std::size_t m_size = 0;
+  mutable const std::uint8_t* m_view = nullptr;
+  mutable std::size_t m_viewSize = 0;
   std::size_t m_pos = 0;
   AcDb::FilerType m_type;
   AcDbDatabase* m_db;

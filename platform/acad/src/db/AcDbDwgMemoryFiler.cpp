@@ -2,7 +2,10 @@
 
 #include <acad/AcDbDatabase.h>
 
+#include <algorithm>
+#include <array>
 #include <cstdio>
+#include <cwchar>
 #include <cstdlib>
 #include <cstring>
 
@@ -15,40 +18,26 @@ namespace {
 
 using Item = AcDbDwgMemoryFiler::ItemType;
 
-// Payload size of fixed-size items; 0 for items that carry a 32-bit length, -1 for unknown types.
-int payloadSize(std::uint8_t type) {
-  switch (type) {
-    case Item::kInt8:
-    case Item::kUInt8:
-    case Item::kBool: return 1;
-    case Item::kInt16:
-    case Item::kUInt16: return 2;
-    case Item::kInt32:
-    case Item::kUInt32: return 4;
-    case Item::kInt64:
-    case Item::kUInt64:
-    case Item::kDouble:
-    case Item::kHandle:
-    case Item::kHardOwnershipId:
-    case Item::kSoftOwnershipId:
-    case Item::kHardPointerId:
-    case Item::kSoftPointerId: return 8;
-    case Item::kPoint2d:
-    case Item::kVector2d: return 16;
-    case Item::kPoint3d:
-    case Item::kVector3d:
-    case Item::kScale3d: return 24;
-    case Item::kString:
-    case Item::kBChunk:
-    case Item::kBytes: return 0;
-    default: return -1;
-  }
-}
+// Payload size of fixed-size items by type; 0 for items that carry a 32-bit length, -1 for
+// unknown types.
+constexpr std::array<std::int8_t, 256> kPayloadSize = [] {
+  std::array<std::int8_t, 256> t{};
+  for (auto& v : t) v = -1;
+  t[Item::kInt8] = t[Item::kUInt8] = t[Item::kBool] = 1;
+  t[Item::kInt16] = t[Item::kUInt16] = 2;
+  t[Item::kInt32] = t[Item::kUInt32] = 4;
+  t[Item::kInt64] = t[Item::kUInt64] = t[Item::kDouble] = t[Item::kHandle] = 8;
+  t[Item::kHardOwnershipId] = t[Item::kSoftOwnershipId] = t[Item::kHardPointerId] = t[Item::kSoftPointerId] = 8;
+  t[Item::kPoint2d] = t[Item::kVector2d] = 16;
+  t[Item::kPoint3d] = t[Item::kVector3d] = t[Item::kScale3d] = 24;
+  t[Item::kString] = t[Item::kBChunk] = t[Item::kBytes] = 0;
+  return t;
+}();
 
 // Size of the whole item at p (type byte included); 0 when it is not well formed.
 std::size_t itemSize(const std::uint8_t* p, std::size_t avail) {
   if (avail < 1) return 0;
-  const int fixed = payloadSize(p[0]);
+  const int fixed = kPayloadSize[p[0]];
   if (fixed < 0) return 0;
   if (fixed > 0) return avail >= 1u + fixed ? 1u + fixed : 0;
   if (avail < 5) return 0;
@@ -63,13 +52,36 @@ std::size_t itemSize(const std::uint8_t* p, std::size_t avail) {
 AcDbDwgMemoryFiler::AcDbDwgMemoryFiler(AcDb::FilerType type, AcDbDatabase* db) : m_type(type), m_db(db) {}
 AcDbDwgMemoryFiler::~AcDbDwgMemoryFiler() = default;
 
+const std::vector<std::uint8_t>& AcDbDwgMemoryFiler::data() const {
+  own();
+  m_data.resize(m_size);
+  return m_data;
+}
+
 void AcDbDwgMemoryFiler::setData(std::vector<std::uint8_t> data) {
+  m_view = nullptr;
   m_data = std::move(data);
+  m_size = m_data.size();
   rewind();
 }
 
+void AcDbDwgMemoryFiler::setView(const std::uint8_t* data, std::size_t size) {
+  m_size = 0;
+  m_view = data;
+  m_viewSize = size;
+  rewind();
+}
+
+void AcDbDwgMemoryFiler::own() const {
+  if (!m_view) return;
+  m_data.assign(m_view, m_view + m_viewSize);
+  m_size = m_viewSize;
+  m_view = nullptr;
+}
+
 void AcDbDwgMemoryFiler::clear() {
-  m_data.clear();
+  m_view = nullptr;
+  m_size = 0;
   rewind();
 }
 
@@ -79,58 +91,96 @@ void AcDbDwgMemoryFiler::rewind() {
 }
 
 AcDbDwgMemoryFiler::ItemType AcDbDwgMemoryFiler::nextItemType() const {
-  return m_pos < m_data.size() ? static_cast<ItemType>(m_data[m_pos]) : kEnd;
+  return m_pos < inSize() ? static_cast<ItemType>(in()[m_pos]) : kEnd;
 }
 
 std::vector<std::uint8_t> AcDbDwgMemoryFiler::takeRemainingItems() {
   std::vector<std::uint8_t> rest;
-  if (m_pos < m_data.size()) rest.assign(m_data.begin() + static_cast<std::ptrdiff_t>(m_pos), m_data.end());
-  m_pos = m_data.size();
+  const std::size_t size = inSize();
+  if (m_pos < size) rest.assign(in() + m_pos, in() + size);
+  m_pos = size;
   return rest;
 }
 
 void AcDbDwgMemoryFiler::appendItems(const std::vector<std::uint8_t>& items) {
-  if (m_status == Acad::eOk) m_data.insert(m_data.end(), items.begin(), items.end());
+  if (m_status != Acad::eOk || items.empty()) return;
+  std::memcpy(grow(items.size()), items.data(), items.size());
 }
 
 bool AcDbDwgMemoryFiler::isWellFormed(const std::uint8_t* data, std::size_t size) {
-  std::size_t pos = 0;
-  while (pos < size) {
-    const std::size_t n = itemSize(data + pos, size - pos);
-    if (n == 0) return false;
-    pos += n;
+  const std::uint8_t* p = data;
+  const std::uint8_t* const end = data + size;
+  while (p != end) {
+    const std::size_t avail = static_cast<std::size_t>(end - p);
+    const int fixed = kPayloadSize[*p];
+    if (fixed > 0) {
+      if (avail < 1u + fixed) return false;
+      p += 1 + fixed;
+      continue;
+    }
+    if (fixed < 0 || avail < 5) return false;
+    std::uint32_t n;
+    std::memcpy(&n, p + 1, 4);
+    const std::uint64_t bytes = *p == Item::kString ? std::uint64_t{n} * 4 : n;
+    if (avail - 5 < bytes) return false;
+    p += 5 + bytes;
   }
   return true;
 }
 
-Acad::ErrorStatus AcDbDwgMemoryFiler::put(ItemType type, const void* payload, std::size_t size) {
+inline std::uint8_t* AcDbDwgMemoryFiler::grow(std::size_t n) {
+  if (m_view) own();
+  if (m_data.size() - m_size < n) m_data.resize(std::max({m_data.size() * 2, m_size + n, std::size_t{256}}));
+  std::uint8_t* p = m_data.data() + m_size;
+  m_size += n;
+  return p;
+}
+
+template <std::size_t size>
+inline Acad::ErrorStatus AcDbDwgMemoryFiler::put(ItemType type, const void* payload) {
   if (m_status != Acad::eOk) return m_status;
-  m_data.push_back(type);
-  const auto* p = static_cast<const std::uint8_t*>(payload);
-  m_data.insert(m_data.end(), p, p + size);
+  std::uint8_t* p = grow(1 + size);
+  p[0] = type;
+  std::memcpy(p + 1, payload, size);
   return Acad::eOk;
 }
 
-Acad::ErrorStatus AcDbDwgMemoryFiler::get(ItemType type, void* payload, std::size_t size) {
+template <std::size_t size>
+inline Acad::ErrorStatus AcDbDwgMemoryFiler::get(ItemType type, void* payload) {
+  const std::uint8_t* data = in();
+  const std::size_t avail = inSize();
+  if (m_status == Acad::eOk && m_pos < avail && data[m_pos] == type && avail - m_pos >= 1 + size) {
+    std::memcpy(payload, data + m_pos + 1, size);
+    m_pos += 1 + size;
+    return Acad::eOk;
+  }
   std::memset(payload, 0, size);
   if (m_status != Acad::eOk) return m_status;
-  if (m_pos >= m_data.size()) return m_status = Acad::eEndOfObject;
-  if (m_data[m_pos] != type || m_data.size() - m_pos < 1 + size) return m_status = Acad::eFilerError;
-  std::memcpy(payload, m_data.data() + m_pos + 1, size);
-  m_pos += 1 + size;
+  return m_status = m_pos >= avail ? Acad::eEndOfObject : Acad::eFilerError;
+}
+
+Acad::ErrorStatus AcDbDwgMemoryFiler::getSized(ItemType type, const std::uint8_t*& payload, std::size_t& bytes) {
+  payload = nullptr;
+  bytes = 0;
+  if (m_status != Acad::eOk) return m_status;
+  const std::size_t avail = inSize();
+  if (m_pos >= avail) return m_status = Acad::eEndOfObject;
+  const std::uint8_t* item = in() + m_pos;
+  const std::size_t n = itemSize(item, avail - m_pos);
+  if (item[0] != type || n == 0) return m_status = Acad::eFilerError;
+  payload = item + 5;
+  bytes = n - 5;
+  m_pos += n;
   return Acad::eOk;
 }
 
-Acad::ErrorStatus AcDbDwgMemoryFiler::getSized(ItemType type, std::vector<std::uint8_t>& payload, std::size_t unit) {
-  payload.clear();
+Acad::ErrorStatus AcDbDwgMemoryFiler::writeSized(ItemType type, const void* bytes, std::uint32_t count, std::size_t unit) {
   if (m_status != Acad::eOk) return m_status;
-  if (m_pos >= m_data.size()) return m_status = Acad::eEndOfObject;
-  const std::size_t n = itemSize(m_data.data() + m_pos, m_data.size() - m_pos);
-  if (m_data[m_pos] != type || n == 0) return m_status = Acad::eFilerError;
-  payload.assign(m_data.begin() + static_cast<std::ptrdiff_t>(m_pos + 5),
-                 m_data.begin() + static_cast<std::ptrdiff_t>(m_pos + n));
-  (void)unit;
-  m_pos += n;
+  const std::size_t n = count * unit;
+  std::uint8_t* p = grow(5 + n);
+  p[0] = type;
+  std::memcpy(p + 1, &count, 4);
+  if (n) std::memcpy(p + 5, bytes, n);
   return Acad::eOk;
 }
 
@@ -142,13 +192,13 @@ Acad::ErrorStatus AcDbDwgMemoryFiler::writeId(const AcDbObjectId& given, ItemTyp
   } else {
     value = static_cast<std::uint64_t>(id.asOldId());
   }
-  return put(type, &value, 8);
+  return put<8>(type, &value);
 }
 
 Acad::ErrorStatus AcDbDwgMemoryFiler::readId(AcDbObjectId* id, ItemType type) {
   std::uint64_t value = 0;
   AcDbObjectId result;
-  const Acad::ErrorStatus es = get(type, &value, 8);
+  const Acad::ErrorStatus es = get<8>(type, &value);
   if (es == Acad::eOk && value != 0) {
     if (m_type == AcDb::kFileFiler) {
       if (m_db) m_db->getAcDbObjectId(result, true, AcDbHandle(value));
@@ -170,54 +220,53 @@ Acad::ErrorStatus AcDbDwgMemoryFiler::readSoftPointerId(AcDbSoftPointerId* id) {
 Acad::ErrorStatus AcDbDwgMemoryFiler::writeSoftPointerId(const AcDbSoftPointerId& id) { return writeId(id, kSoftPointerId); }
 
 Acad::ErrorStatus AcDbDwgMemoryFiler::readString(std::wstring& text) {
-  std::vector<std::uint8_t> payload;
-  text.clear();
-  const Acad::ErrorStatus es = getSized(kString, payload, 4);
-  if (es == Acad::eOk) {
-    text.resize(payload.size() / 4);
-    if (!text.empty()) std::memcpy(text.data(), payload.data(), payload.size());
-  }
+  const std::uint8_t* payload;
+  std::size_t bytes;
+  const Acad::ErrorStatus es = getSized(kString, payload, bytes);
+  text.resize(bytes / 4);
+  if (bytes) std::memcpy(text.data(), payload, bytes);
   return es;
 }
 
 Acad::ErrorStatus AcDbDwgMemoryFiler::writeString(const std::wstring& text) {
-  if (m_status != Acad::eOk) return m_status;
-  const auto n = static_cast<std::uint32_t>(text.size());
-  m_data.push_back(kString);
-  const auto* len = reinterpret_cast<const std::uint8_t*>(&n);
-  m_data.insert(m_data.end(), len, len + 4);
-  const auto* p = reinterpret_cast<const std::uint8_t*>(text.data());
-  m_data.insert(m_data.end(), p, p + text.size() * 4);
-  return Acad::eOk;
+  if (text.size() > 0xFFFFFFFFu) return m_status = Acad::eInvalidInput;
+  return writeSized(kString, text.data(), static_cast<std::uint32_t>(text.size()), 4);
 }
 
 Acad::ErrorStatus AcDbDwgMemoryFiler::readString(ACHAR** text) {
-  std::wstring value;
-  const Acad::ErrorStatus es = readString(value);
+  const std::uint8_t* payload;
+  std::size_t bytes;
+  const Acad::ErrorStatus es = getSized(kString, payload, bytes);
   if (text) {
     *text = nullptr;
     if (es == Acad::eOk) {
-      *text = static_cast<ACHAR*>(std::malloc((value.size() + 1) * sizeof(ACHAR)));
+      *text = static_cast<ACHAR*>(std::malloc(bytes + sizeof(ACHAR)));
       if (!*text) return Acad::eOutOfMemory;
-      std::wmemcpy(*text, value.c_str(), value.size() + 1);
+      if (bytes) std::memcpy(*text, payload, bytes);
+      (*text)[bytes / 4] = L'\0';
     }
   }
   return es;
 }
 
-Acad::ErrorStatus AcDbDwgMemoryFiler::writeString(const ACHAR* text) { return writeString(std::wstring(text ? text : L"")); }
+Acad::ErrorStatus AcDbDwgMemoryFiler::writeString(const ACHAR* text) {
+  const std::size_t n = text ? std::wcslen(text) : 0;
+  if (n > 0xFFFFFFFFu) return m_status = Acad::eInvalidInput;
+  return writeSized(kString, text, static_cast<std::uint32_t>(n), 4);
+}
 
 Acad::ErrorStatus AcDbDwgMemoryFiler::readBChunk(ads_binary* chunk) {
-  std::vector<std::uint8_t> payload;
-  const Acad::ErrorStatus es = getSized(kBChunk, payload, 1);
+  const std::uint8_t* payload;
+  std::size_t bytes;
+  const Acad::ErrorStatus es = getSized(kBChunk, payload, bytes);
   if (chunk) {
     chunk->clen = 0;
     chunk->buf = nullptr;
-    if (es == Acad::eOk && !payload.empty()) {
-      chunk->buf = static_cast<char*>(std::malloc(payload.size()));
+    if (es == Acad::eOk && bytes) {
+      chunk->buf = static_cast<char*>(std::malloc(bytes));
       if (!chunk->buf) return Acad::eOutOfMemory;
-      std::memcpy(chunk->buf, payload.data(), payload.size());
-      chunk->clen = static_cast<short>(payload.size());
+      std::memcpy(chunk->buf, payload, bytes);
+      chunk->clen = static_cast<short>(bytes);
     }
   }
   return es;
@@ -225,52 +274,43 @@ Acad::ErrorStatus AcDbDwgMemoryFiler::readBChunk(ads_binary* chunk) {
 
 Acad::ErrorStatus AcDbDwgMemoryFiler::writeBChunk(const ads_binary& chunk) {
   const std::uint32_t n = chunk.clen > 0 && chunk.buf ? static_cast<std::uint32_t>(chunk.clen) : 0;
-  return writeBytesItem(kBChunk, chunk.buf, n);
+  return writeSized(kBChunk, chunk.buf, n, 1);
 }
 
 Acad::ErrorStatus AcDbDwgMemoryFiler::readBytes(void* buffer, std::size_t count) {
-  std::vector<std::uint8_t> payload;
-  const Acad::ErrorStatus es = getSized(kBytes, payload, 1);
+  const std::uint8_t* payload;
+  std::size_t bytes;
+  const Acad::ErrorStatus es = getSized(kBytes, payload, bytes);
   if (es != Acad::eOk) return es;
-  if (payload.size() != count) return m_status = Acad::eFilerError;
-  if (count) std::memcpy(buffer, payload.data(), count);
+  if (bytes != count) return m_status = Acad::eFilerError;
+  if (count) std::memcpy(buffer, payload, count);
   return Acad::eOk;
 }
 
 Acad::ErrorStatus AcDbDwgMemoryFiler::writeBytes(const void* buffer, std::size_t count) {
   if (count > 0xFFFFFFFFu) return m_status = Acad::eInvalidInput;
-  return writeBytesItem(kBytes, buffer, static_cast<std::uint32_t>(count));
-}
-
-Acad::ErrorStatus AcDbDwgMemoryFiler::writeBytesItem(ItemType type, const void* bytes, std::uint32_t n) {
-  if (m_status != Acad::eOk) return m_status;
-  m_data.push_back(type);
-  const auto* len = reinterpret_cast<const std::uint8_t*>(&n);
-  m_data.insert(m_data.end(), len, len + 4);
-  const auto* p = static_cast<const std::uint8_t*>(bytes);
-  if (n) m_data.insert(m_data.end(), p, p + n);
-  return Acad::eOk;
+  return writeSized(kBytes, buffer, static_cast<std::uint32_t>(count), 1);
 }
 
 Acad::ErrorStatus AcDbDwgMemoryFiler::readAcDbHandle(AcDbHandle* handle) {
   std::uint64_t v;
-  const Acad::ErrorStatus es = get(kHandle, &v, 8);
+  const Acad::ErrorStatus es = get<8>(kHandle, &v);
   if (handle) *handle = v;
   return es;
 }
 Acad::ErrorStatus AcDbDwgMemoryFiler::writeAcDbHandle(const AcDbHandle& handle) {
   const std::uint64_t v = handle;
-  return put(kHandle, &v, 8);
+  return put<8>(kHandle, &v);
 }
 
 #define QEN_FILER_SCALAR(NAME, TYPE, ITEM)                                                          \
   Acad::ErrorStatus AcDbDwgMemoryFiler::read##NAME(TYPE* value) {                                   \
     TYPE v;                                                                                         \
-    const Acad::ErrorStatus es = get(ITEM, &v, sizeof(TYPE));                                       \
+    const Acad::ErrorStatus es = get<sizeof(TYPE)>(ITEM, &v);                                       \
     if (value) *value = v;                                                                          \
     return es;                                                                                      \
   }                                                                                                 \
-  Acad::ErrorStatus AcDbDwgMemoryFiler::write##NAME(TYPE value) { return put(ITEM, &value, sizeof(TYPE)); }
+  Acad::ErrorStatus AcDbDwgMemoryFiler::write##NAME(TYPE value) { return put<sizeof(TYPE)>(ITEM, &value); }
 
 QEN_FILER_SCALAR(Int64, std::int64_t, kInt64)
 QEN_FILER_SCALAR(Int32, std::int32_t, kInt32)
@@ -285,23 +325,23 @@ QEN_FILER_SCALAR(Double, double, kDouble)
 
 Acad::ErrorStatus AcDbDwgMemoryFiler::readBool(bool* value) {
   std::uint8_t v;
-  const Acad::ErrorStatus es = get(kBool, &v, 1);
+  const Acad::ErrorStatus es = get<1>(kBool, &v);
   if (value) *value = v != 0;
   return es;
 }
 Acad::ErrorStatus AcDbDwgMemoryFiler::writeBool(bool value) {
   const std::uint8_t v = value ? 1 : 0;
-  return put(kBool, &v, 1);
+  return put<1>(kBool, &v);
 }
 
 #define QEN_FILER_GEOMETRY(NAME, TYPE, ITEM, N)                                                     \
   Acad::ErrorStatus AcDbDwgMemoryFiler::read##NAME(TYPE* value) {                                   \
     double v[N];                                                                                    \
-    const Acad::ErrorStatus es = get(ITEM, v, sizeof v);                                            \
+    const Acad::ErrorStatus es = get<sizeof v>(ITEM, v);                                            \
     if (value) std::memcpy(static_cast<void*>(value), v, sizeof v);                                 \
     return es;                                                                                      \
   }                                                                                                 \
-  Acad::ErrorStatus AcDbDwgMemoryFiler::write##NAME(const TYPE& value) { return put(ITEM, &value, sizeof(double) * N); }
+  Acad::ErrorStatus AcDbDwgMemoryFiler::write##NAME(const TYPE& value) { return put<sizeof(double) * N>(ITEM, &value); }
 
 static_assert(sizeof(AcGePoint2d) == 16 && sizeof(AcGeVector2d) == 16);
 static_assert(sizeof(AcGePoint3d) == 24 && sizeof(AcGeVector3d) == 24 && sizeof(AcGeScale3d) == 24);
@@ -314,15 +354,17 @@ QEN_FILER_GEOMETRY(Scale3d, AcGeScale3d, kScale3d, 3)
 
 Acad::ErrorStatus AcDbDwgMemoryFiler::seek(std::int64_t offset, int method) {
   std::int64_t base = 0;
+  const std::uint8_t* data = in();
+  const std::size_t size = inSize();
   if (method == SEEK_CUR) base = static_cast<std::int64_t>(m_pos);
-  else if (method == SEEK_END) base = static_cast<std::int64_t>(m_data.size());
+  else if (method == SEEK_END) base = static_cast<std::int64_t>(size);
   else if (method != SEEK_SET) return Acad::eInvalidInput;
   const std::int64_t target = base + offset;
-  if (target < 0 || target > static_cast<std::int64_t>(m_data.size())) return Acad::eInvalidInput;
+  if (target < 0 || target > static_cast<std::int64_t>(size)) return Acad::eInvalidInput;
   // The target must begin an item.
   std::size_t pos = 0;
   while (pos < static_cast<std::size_t>(target)) {
-    const std::size_t n = itemSize(m_data.data() + pos, m_data.size() - pos);
+    const std::size_t n = itemSize(data + pos, size - pos);
     if (n == 0) break;
     pos += n;
   }

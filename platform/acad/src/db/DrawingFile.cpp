@@ -19,13 +19,15 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <map>
+#include <memory>
 #include <mutex>
+#include <tuple>
 #include <unordered_map>
-#include <unordered_set>
 
+#include "Crc32.h"
 #include "DbInternal.h"
 
 using I = AcDbInternals;
@@ -35,28 +37,21 @@ namespace {
 constexpr char kMagic[8] = {'Q', 'E', 'N', 'D', 'W', 'G', '\r', '\n'};
 constexpr std::uint32_t kFormatVersion = 1;
 
-std::uint32_t crc32(const std::uint8_t* data, std::size_t size) {
-  static const auto table = [] {
-    std::array<std::uint32_t, 256> t{};
-    for (std::uint32_t i = 0; i < 256; ++i) {
-      std::uint32_t c = i;
-      for (int k = 0; k < 8; ++k) c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
-      t[i] = c;
-    }
-    return t;
-  }();
-  std::uint32_t c = 0xFFFFFFFFu;
-  for (std::size_t i = 0; i < size; ++i) c = table[(c ^ data[i]) & 0xFF] ^ (c >> 8);
-  return c ^ 0xFFFFFFFFu;
-}
-
+// The bytes of a file being written, in blocks that never move as the file grows.
 class Writer {
 public:
-  std::vector<std::uint8_t> bytes;
   template <class T>
   void put(T value) {
-    const auto* p = reinterpret_cast<const std::uint8_t*>(&value);
-    bytes.insert(bytes.end(), p, p + sizeof(T));
+    append(&value, sizeof(T));
+  }
+  void append(const void* data, std::size_t n) {
+    if (m_blocks.empty() || m_blocks.back().capacity - m_blocks.back().size < n) {
+      const std::size_t capacity = std::max(n, kBlock);
+      m_blocks.push_back({std::unique_ptr<std::uint8_t[]>(new std::uint8_t[capacity]), 0, capacity});
+    }
+    Block& block = m_blocks.back();
+    std::memcpy(block.bytes.get() + block.size, data, n);
+    block.size += n;
   }
   void text(const std::wstring& s) {
     put(static_cast<std::uint32_t>(s.size()));
@@ -64,8 +59,26 @@ public:
   }
   void block(const std::vector<std::uint8_t>& b) {
     put(static_cast<std::uint32_t>(b.size()));
-    bytes.insert(bytes.end(), b.begin(), b.end());
+    append(b.data(), b.size());
   }
+  std::uint32_t crc(std::uint32_t crc) const {
+    for (const Block& b : m_blocks) crc = crc32Update(crc, b.bytes.get(), b.size);
+    return crc;
+  }
+  bool writeTo(std::FILE* f) const {
+    for (const Block& b : m_blocks)
+      if (b.size > 0 && std::fwrite(b.bytes.get(), 1, b.size, f) != b.size) return false;
+    return true;
+  }
+
+private:
+  static constexpr std::size_t kBlock = std::size_t{4} << 20;
+  struct Block {
+    std::unique_ptr<std::uint8_t[]> bytes;
+    std::size_t size;
+    std::size_t capacity;
+  };
+  std::vector<Block> m_blocks;
 };
 
 class Reader {
@@ -93,15 +106,16 @@ public:
     for (std::uint32_t i = 0; i < n; ++i) s[i] = static_cast<wchar_t>(get<std::uint32_t>());
     return s;
   }
-  std::vector<std::uint8_t> block() {
+  // A length-prefixed block, read in place.
+  std::pair<const std::uint8_t*, std::uint32_t> block() {
     const std::uint32_t n = get<std::uint32_t>();
     if (!m_ok || m_size - m_pos < n) {
       m_ok = false;
-      return {};
+      return {nullptr, 0};
     }
-    std::vector<std::uint8_t> b(m_data + m_pos, m_data + m_pos + n);
+    const std::uint8_t* b = m_data + m_pos;
     m_pos += n;
-    return b;
+    return {b, n};
   }
   bool atEnd() const { return m_pos == m_size; }
 
@@ -201,43 +215,64 @@ Acad::ErrorStatus readHeader(AcDbDatabaseImpl& d, AcDbDwgFiler& f) {
   return f.filerStatus();
 }
 
-struct ClassEntry {
-  AcDbProxyClassInfo info;
-};
-
+// An object of the file: its stream is read in place from the file's bytes.
 struct ObjectRecord {
   std::uint32_t classIndex;
   std::uint64_t handle;
   std::uint64_t owner;
-  std::vector<std::uint8_t> stream;
+  const std::uint8_t* stream;
+  std::uint32_t size;
 };
 
-// The class an object is filed under: a proxy's original class, else its own. False for an
-// object whose class is no longer registered (nothing could read it back).
-bool classInfoOf(const AcDbObject* obj, AcDbProxyClassInfo& info) {
-  if (const auto* p = AcDbProxyObject::cast(obj)) {
-    info = p->originalClass();
-    return true;
-  }
-  if (const auto* p = AcDbProxyEntity::cast(obj)) {
-    info = p->originalClass();
-    return true;
-  }
-  const AcRxClass* cls = obj->isA();
-  if (!cls) return false;
-  info.className = cls->name();
-  info.dxfName = cls->dxfName() ? cls->dxfName() : L"";
-  info.appName = cls->appName() ? cls->appName() : L"";
-  info.proxyFlags = cls->proxyFlags();
-  info.isEntity = obj->isKindOf(AcDbEntity::desc());
-  return true;
-}
+// The classes of a file being written, each once, in the order of their first object.
+class ClassTable {
+public:
+  static constexpr std::uint32_t kMissing = 0xFFFFFFFFu;
 
-// Reads an object of the class into a new object; null when the class is missing or refuses.
-// The owner is known before the object reads its fields.
-AcDbObject* readObject(AcDbDatabase* db, AcDbStub* stub, const AcDbProxyClassInfo& info, const ObjectRecord& rec,
+  // The index of the class the object is filed under: a proxy's original class, else its own;
+  // kMissing for an object whose class is no longer registered (nothing could read it back).
+  std::uint32_t indexOf(const AcDbObject* obj) {
+    const AcRxClass* cls = obj->isA();
+    if (!cls) return kMissing;
+    auto cached = m_byClass.find(cls);
+    if (cached == m_byClass.end()) {
+      const bool proxy = cls->isDerivedFrom(AcDbProxyObject::desc()) || cls->isDerivedFrom(AcDbProxyEntity::desc());
+      std::uint32_t index = kProxy;
+      if (!proxy) {
+        AcDbProxyClassInfo info;
+        info.className = cls->name();
+        info.dxfName = cls->dxfName() ? cls->dxfName() : L"";
+        info.appName = cls->appName() ? cls->appName() : L"";
+        info.proxyFlags = cls->proxyFlags();
+        info.isEntity = cls->isDerivedFrom(AcDbEntity::desc());
+        index = add(info);
+      }
+      cached = m_byClass.emplace(cls, index).first;
+    }
+    if (cached->second != kProxy) return cached->second;
+    if (const auto* p = AcDbProxyObject::cast(obj)) return add(p->originalClass());
+    return add(AcDbProxyEntity::cast(obj)->originalClass());
+  }
+  const std::vector<AcDbProxyClassInfo>& classes() const { return m_classes; }
+
+private:
+  static constexpr std::uint32_t kProxy = 0xFFFFFFFEu;
+
+  std::uint32_t add(const AcDbProxyClassInfo& info) {
+    auto [it, added] = m_byName.try_emplace(info.className, static_cast<std::uint32_t>(m_classes.size()));
+    if (added) m_classes.push_back(info);
+    return it->second;
+  }
+
+  std::vector<AcDbProxyClassInfo> m_classes;
+  std::unordered_map<std::wstring, std::uint32_t> m_byName;
+  std::unordered_map<const AcRxClass*, std::uint32_t> m_byClass;
+};
+
+// Reads the object's stream into a new object of the class; null when the class is missing or
+// refuses. The owner is known before the object reads its fields.
+AcDbObject* readObject(AcDbDatabase* db, AcDbStub* stub, const AcRxClass* cls, const ObjectRecord& rec,
                        AcDbObjectId owner) {
-  const AcRxClass* cls = acrxFindAcRxClass(info.className.c_str());
   AcRxObject* made = cls ? cls->create() : nullptr;
   AcDbObject* obj = AcDbObject::cast(made);
   if (!obj) {
@@ -247,7 +282,7 @@ AcDbObject* readObject(AcDbDatabase* db, AcDbStub* stub, const AcDbProxyClassInf
   I::attach(obj, stub);
   I::owner(obj) = owner;
   AcDbDwgMemoryFiler filer(AcDb::kFileFiler, db);
-  filer.setData(rec.stream);
+  I::setView(filer, rec.stream, rec.size);
   I::setFlag(obj, kFlagUndoing, true);
   const Acad::ErrorStatus es = obj->dwgInFields(&filer);
   I::setFlag(obj, kFlagUndoing, false);
@@ -275,12 +310,16 @@ AcDbObject* readProxy(AcDbDatabase* db, AcDbStub* stub, const AcDbProxyClassInfo
   I::attach(obj, stub);
   I::owner(obj) = owner;
   AcDbDwgMemoryFiler filer(AcDb::kFileFiler, db);
-  filer.setData(rec.stream);
+  I::setView(filer, rec.stream, rec.size);
   I::setFlag(obj, kFlagUndoing, true);
   obj->dwgInFields(&filer);
   I::setFlag(obj, kFlagUndoing, false);
   return obj;
 }
+
+struct FileCloser {
+  void operator()(std::FILE* f) const { std::fclose(f); }
+};
 
 }  // namespace
 
@@ -303,66 +342,73 @@ Acad::ErrorStatus AcDbDatabase::saveAs(const ACHAR* fileName) {
   const std::string native = qenwin::toNativePath(fileName);
   if (!mayOpen(fileKey(native), this, kForReadAndReadShare, true)) return Acad::eFileSharingViolation;
 
-  Writer w;
-  w.bytes.insert(w.bytes.end(), kMagic, kMagic + 8);
+  Writer head;
+  head.append(kMagic, 8);
   const AcHostRelease& release = acHostRelease();
-  w.put(kFormatVersion);
-  w.put(static_cast<std::int32_t>(release.dwgVersion));
-  w.put(static_cast<std::int32_t>(release.maintenanceVersion));
-  w.put(static_cast<std::int32_t>(release.year));
+  head.put(kFormatVersion);
+  head.put(static_cast<std::int32_t>(release.dwgVersion));
+  head.put(static_cast<std::int32_t>(release.maintenanceVersion));
+  head.put(static_cast<std::int32_t>(release.year));
   {
     AcDbDwgMemoryFiler header(AcDb::kFileFiler, this);
     writeHeader(d, header);
-    w.block(header.data());
+    head.block(header.data());
   }
 
-  std::vector<AcDbProxyClassInfo> classes;
-  std::unordered_map<std::wstring, std::uint32_t> classIndex;
-  Writer objects;
-  std::uint64_t count = 0;
-  AcDbDwgMemoryFiler filer(AcDb::kFileFiler, this);
   // Objects go in handle order, so that reading and saving again gives the same file.
   std::vector<AcDbStub*> stubs;
   stubs.reserve(static_cast<std::size_t>(d.objectCount));
   for (std::size_t i = 0; i < d.stubCount; ++i)
-    if (AcDbStub* stub = d.stubAt(i); stub->object && !stub->object->isErased()) stubs.push_back(stub);
-  std::sort(stubs.begin(), stubs.end(), [](const AcDbStub* a, const AcDbStub* b) { return a->handle < b->handle; });
+    if (AcDbStub* stub = d.stubAt(i); stub->object) stubs.push_back(stub);
+  const auto byHandle = [](const AcDbStub* a, const AcDbStub* b) { return a->handle < b->handle; };
+  if (!std::is_sorted(stubs.begin(), stubs.end(), byHandle)) std::sort(stubs.begin(), stubs.end(), byHandle);
+
+  ClassTable classes;
+  Writer objects;
+  AcDbDwgMemoryFiler filer(AcDb::kFileFiler, this);
+  std::uint64_t count = 0;
   for (AcDbStub* stub : stubs) {
     AcDbObject* obj = stub->object;
-    AcDbProxyClassInfo info;
-    if (!classInfoOf(obj, info)) return Acad::eNotThatKindOfClass;
-    auto [it, added] = classIndex.try_emplace(info.className, static_cast<std::uint32_t>(classes.size()));
-    if (added) classes.push_back(info);
+    if (obj->isErased()) continue;
+    const std::uint32_t classIndex = classes.indexOf(obj);
+    if (classIndex == ClassTable::kMissing) return Acad::eNotThatKindOfClass;
     filer.clear();
     const OpenState mode = I::mode(obj);
     if (mode == OpenState::kClosed) I::setMode(obj, OpenState::kRead);
     const Acad::ErrorStatus es = obj->dwgOutFields(&filer);
     I::setMode(obj, mode);
     if (es != Acad::eOk) return es;
-    objects.put(it->second);
-    objects.put(stub->handle);
+    const auto [stream, streamSize] = I::stream(filer);
     const AcDbObjectId owner = obj->ownerId();
-    objects.put(static_cast<std::uint64_t>(owner.database() == this ? owner.handle() : AcDbHandle()));
-    objects.block(filer.data());
+    const std::uint64_t ownerHandle = owner.database() == this ? static_cast<std::uint64_t>(owner.handle()) : 0;
+    const auto size = static_cast<std::uint32_t>(streamSize);
+    std::uint8_t record[24];
+    std::memcpy(record, &classIndex, 4);
+    std::memcpy(record + 4, &stub->handle, 8);
+    std::memcpy(record + 12, &ownerHandle, 8);
+    std::memcpy(record + 20, &size, 4);
+    objects.append(record, sizeof record);
+    objects.append(stream, streamSize);
     ++count;
   }
-  w.put(static_cast<std::uint32_t>(classes.size()));
-  for (const AcDbProxyClassInfo& c : classes) {
-    w.text(c.className);
-    w.text(c.dxfName);
-    w.text(c.appName);
-    w.put(static_cast<std::int32_t>(c.proxyFlags));
-    w.put(static_cast<std::uint8_t>(c.isEntity ? 1 : 0));
+  head.put(static_cast<std::uint32_t>(classes.classes().size()));
+  for (const AcDbProxyClassInfo& c : classes.classes()) {
+    head.text(c.className);
+    head.text(c.dxfName);
+    head.text(c.appName);
+    head.put(static_cast<std::int32_t>(c.proxyFlags));
+    head.put(static_cast<std::uint8_t>(c.isEntity ? 1 : 0));
   }
-  w.put(count);
-  w.bytes.insert(w.bytes.end(), objects.bytes.begin(), objects.bytes.end());
-  w.put(crc32(w.bytes.data(), w.bytes.size()));
+  head.put(count);
+  const std::uint32_t crc = objects.crc(head.crc(0));
 
-  std::ofstream out(native, std::ios::binary | std::ios::trunc);
-  if (!out) return Acad::eFileAccessErr;
-  out.write(reinterpret_cast<const char*>(w.bytes.data()), static_cast<std::streamsize>(w.bytes.size()));
-  out.close();
-  if (!out) return Acad::eFileAccessErr;
+  {
+    std::unique_ptr<std::FILE, FileCloser> out(std::fopen(native.c_str(), "wb"));
+    if (!out) return Acad::eFileAccessErr;
+    if (!head.writeTo(out.get()) || !objects.writeTo(out.get()) || std::fwrite(&crc, 4, 1, out.get()) != 1)
+      return Acad::eFileAccessErr;
+    if (std::fclose(out.release()) != 0) return Acad::eFileAccessErr;
+  }
   d.filename = fileName;
   d.dbmod = 0;
   return Acad::eOk;
@@ -380,27 +426,32 @@ Acad::ErrorStatus AcDbDatabase::readDwgFile(const ACHAR* fileName, OpenMode open
     if (AcDbObject* obj = d.stubAt(i)->object; obj && I::mode(obj) != OpenState::kClosed)
       return I::mode(obj) == OpenState::kRead ? Acad::eWasOpenForRead : Acad::eWasOpenForWrite;
 
-  std::ifstream in(native, std::ios::binary | std::ios::ate);
-  if (!in) return Acad::eFileAccessErr;
-  const std::streamoff size = in.tellg();
-  if (size < 0) return Acad::eFileAccessErr;
-  std::vector<std::uint8_t> bytes(static_cast<std::size_t>(size));
-  in.seekg(0);
-  if (!in.read(reinterpret_cast<char*>(bytes.data()), size)) return Acad::eFileAccessErr;
+  std::unique_ptr<std::uint8_t[]> data;
+  std::size_t size = 0;
+  {
+    std::unique_ptr<std::FILE, FileCloser> in(std::fopen(native.c_str(), "rb"));
+    if (!in || std::fseek(in.get(), 0, SEEK_END) != 0) return Acad::eFileAccessErr;
+    const long end = std::ftell(in.get());
+    if (end < 0 || std::fseek(in.get(), 0, SEEK_SET) != 0) return Acad::eFileAccessErr;
+    size = static_cast<std::size_t>(end);
+    data.reset(new std::uint8_t[size > 0 ? size : 1]);
+    if (std::fread(data.get(), 1, size, in.get()) != size) return Acad::eFileAccessErr;
+  }
+  const std::uint8_t* bytes = data.get();
 
   // The whole layout is checked before the database changes.
-  if (bytes.size() < 8 + 16 + 4 || std::memcmp(bytes.data(), kMagic, 8) != 0) return Acad::eBadDwgHeader;
+  if (size < 8 + 16 + 4 || std::memcmp(bytes, kMagic, 8) != 0) return Acad::eBadDwgHeader;
   std::uint32_t storedCrc;
-  std::memcpy(&storedCrc, bytes.data() + bytes.size() - 4, 4);
-  if (crc32(bytes.data(), bytes.size() - 4) != storedCrc) return Acad::eBadDwgHeader;
-  Reader r(bytes.data() + 8, bytes.size() - 8 - 4);
+  std::memcpy(&storedCrc, bytes + size - 4, 4);
+  if (crc32Update(0, bytes, size - 4) != storedCrc) return Acad::eBadDwgHeader;
+  Reader r(bytes + 8, size - 8 - 4);
   const auto version = r.get<std::uint32_t>();
   const auto dwgVersion = r.get<std::int32_t>();
   r.get<std::int32_t>();
   r.get<std::int32_t>();
   if (!r.ok() || version != kFormatVersion) return Acad::eBadDwgHeader;
   if (dwgVersion > acHostRelease().dwgVersion) return Acad::eNotImplementedYet;
-  const std::vector<std::uint8_t> header = r.block();
+  const auto [header, headerSize] = r.block();
   const auto classCount = r.get<std::uint32_t>();
   std::vector<AcDbProxyClassInfo> classes;
   for (std::uint32_t i = 0; i < classCount && r.ok(); ++i) {
@@ -413,30 +464,44 @@ Acad::ErrorStatus AcDbDatabase::readDwgFile(const ACHAR* fileName, OpenMode open
     classes.push_back(std::move(c));
   }
   const auto objectCount = r.get<std::uint64_t>();
-  if (!r.ok() || objectCount > bytes.size()) return Acad::eBadDwgHeader;
+  if (!r.ok() || objectCount > size) return Acad::eBadDwgHeader;
   std::vector<ObjectRecord> records;
   records.reserve(static_cast<std::size_t>(objectCount));
-  std::unordered_set<std::uint64_t> handles;
+  bool sorted = true;
   for (std::uint64_t i = 0; i < objectCount && r.ok(); ++i) {
     ObjectRecord rec;
     rec.classIndex = r.get<std::uint32_t>();
     rec.handle = r.get<std::uint64_t>();
     rec.owner = r.get<std::uint64_t>();
-    rec.stream = r.block();
-    if (!r.ok() || rec.classIndex >= classes.size() || rec.handle == 0 || !handles.insert(rec.handle).second ||
-        !AcDbDwgMemoryFiler::isWellFormed(rec.stream.data(), rec.stream.size()))
+    std::tie(rec.stream, rec.size) = r.block();
+    if (!r.ok() || rec.classIndex >= classes.size() || rec.handle == 0 ||
+        !AcDbDwgMemoryFiler::isWellFormed(rec.stream, rec.size))
       return Acad::eBadDwgHeader;
-    records.push_back(std::move(rec));
+    if (!records.empty() && rec.handle <= records.back().handle) sorted = false;
+    records.push_back(rec);
   }
-  if (!r.ok() || !r.atEnd() || !AcDbDwgMemoryFiler::isWellFormed(header.data(), header.size()))
-    return Acad::eBadDwgHeader;
+  if (!r.ok() || !r.atEnd() || !AcDbDwgMemoryFiler::isWellFormed(header, headerSize)) return Acad::eBadDwgHeader;
   {
     // The header's types and values are checked on the side (ids read as null).
     AcDbDatabaseImpl scratch(nullptr);
     AcDbDwgMemoryFiler check(AcDb::kFileFiler, nullptr);
-    check.setData(header);
+    I::setView(check, header, headerSize);
     if (readHeader(scratch, check) != Acad::eOk || !check.atEnd()) return Acad::eBadDwgHeader;
   }
+  // Records by handle (each handle once): the records themselves when the file has them in
+  // handle order, as written.
+  std::vector<std::uint32_t> order;
+  const auto handleAt = [&](std::size_t i) { return records[sorted ? i : order[i]].handle; };
+  if (!sorted) {
+    order.resize(records.size());
+    for (std::size_t i = 0; i < order.size(); ++i) order[i] = static_cast<std::uint32_t>(i);
+    std::sort(order.begin(), order.end(), [&](std::uint32_t a, std::uint32_t b) { return records[a].handle < records[b].handle; });
+    for (std::size_t i = 1; i < order.size(); ++i)
+      if (handleAt(i) == handleAt(i - 1)) return Acad::eBadDwgHeader;
+  }
+  std::vector<const AcRxClass*> registered;
+  registered.reserve(classes.size());
+  for (const AcDbProxyClassInfo& c : classes) registered.push_back(acrxFindAcRxClass(c.className.c_str()));
 
   // Replace the contents.
   d.dropObjects();
@@ -446,37 +511,45 @@ Acad::ErrorStatus AcDbDatabase::readDwgFile(const ACHAR* fileName, OpenMode open
   d.undoDisabled = true;
   {
     AcDbDwgMemoryFiler filer(AcDb::kFileFiler, this);
-    filer.setData(header);
+    I::setView(filer, header, headerSize);
     readHeader(d, filer);
   }
   // Every object has its id before the first is read; an object opened while another is being
   // read is read at once.
-  std::unordered_map<AcDbStub*, const ObjectRecord*> pending;
   std::vector<AcDbStub*> stubs;
   stubs.reserve(records.size());
   for (const ObjectRecord& rec : records) {
     AcDbObjectId id;
     getAcDbObjectId(id, true, AcDbHandle(rec.handle));
     stubs.push_back(id.stub());
-    pending.emplace(id.stub(), &rec);
   }
-  auto read = [&](AcDbStub* stub) {
-    const auto it = pending.find(stub);
-    if (it == pending.end()) return;
-    const ObjectRecord& rec = *it->second;
-    pending.erase(it);
+  std::vector<std::uint8_t> taken(records.size(), 0);
+  auto read = [&](std::size_t i) {
+    if (taken[i]) return;
+    taken[i] = 1;
+    const ObjectRecord& rec = records[i];
     AcDbObjectId owner;
     if (rec.owner) getAcDbObjectId(owner, true, AcDbHandle(rec.owner));
-    const AcDbProxyClassInfo& info = classes[rec.classIndex];
-    if (!readObject(this, stub, info, rec, owner)) readProxy(this, stub, info, rec, owner);
+    if (!readObject(this, stubs[i], registered[rec.classIndex], rec, owner))
+      readProxy(this, stubs[i], classes[rec.classIndex], rec, owner);
   };
   {
-    d.readPending = read;
+    d.readPending = [&](AcDbStub* stub) {
+      std::size_t lo = 0, hi = records.size();
+      while (lo < hi) {
+        const std::size_t mid = lo + (hi - lo) / 2;
+        if (handleAt(mid) < stub->handle) lo = mid + 1;
+        else hi = mid;
+      }
+      if (lo == records.size() || handleAt(lo) != stub->handle) return;
+      const std::size_t i = sorted ? lo : order[lo];
+      if (stubs[i] == stub) read(i);
+    };
     struct Unset {
       AcDbDatabaseImpl& d;
       ~Unset() { d.readPending = nullptr; }
     } unset{d};
-    for (AcDbStub* stub : stubs) read(stub);
+    for (std::size_t i = 0; i < records.size(); ++i) read(i);
   }
   d.undoDisabled = disabled;
   d.filename = fileName;

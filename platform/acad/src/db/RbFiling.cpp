@@ -75,12 +75,9 @@ Acad::ErrorStatus readRbChain(AcDbDwgFiler* filer, RbChain& chain) {
         rb->resval.rpoint[2] = p.z;
         break;
       }
-      case AcResbufKind::kString: {
-        std::wstring text;
-        filer->readString(text);
-        if (!(rb->resval.rstring = acutNewString(text.c_str()))) return Acad::eOutOfMemory;
+      case AcResbufKind::kString:
+        if (const Acad::ErrorStatus es = filer->readString(&rb->resval.rstring); es != Acad::eOk) return es;
         break;
-      }
       case AcResbufKind::kBinary: filer->readBChunk(&rb->resval.rbinary); break;
       case AcResbufKind::kHandle:
       case AcResbufKind::kName: {

@@ -1,11 +1,14 @@
 #include <acad/resbuf.h>
 
+#include <array>
 #include <cstdarg>
 #include <cstdlib>
 #include <cstring>
 #include <cwchar>
 
-AcResbufKind acutResbufKind(int code) {
+namespace {
+
+AcResbufKind kindOf(int code) {
   switch (code) {
     case RTSHORT: return AcResbufKind::kInt16;
     case RTLONG: return AcResbufKind::kInt32;
@@ -54,6 +57,18 @@ AcResbufKind acutResbufKind(int code) {
   if (in(310, 319) || code == 1004) return AcResbufKind::kBinary;
   if (in(330, 369) || in(390, 399) || in(480, 481)) return AcResbufKind::kName;
   return AcResbufKind::kUnknown;
+}
+
+}  // namespace
+
+AcResbufKind acutResbufKind(int code) {
+  constexpr int kTable = 1072;
+  static const auto table = [] {
+    std::array<AcResbufKind, kTable> t{};
+    for (int c = 0; c < kTable; ++c) t[static_cast<std::size_t>(c)] = kindOf(c);
+    return t;
+  }();
+  return code >= 0 && code < kTable ? table[static_cast<std::size_t>(code)] : kindOf(code);
 }
 
 resbuf* acutNewRb(int code) {

@@ -1,0 +1,8 @@
+#pragma once
+// CRC-32 of the drawing files (the polynomial of zip and gzip), continued over several pieces as
+// zlib's crc32 is: crc32Update(crc32Update(0, a), b) is the CRC of a followed by b. Folds 64
+// bytes a step with carry-less multiplication where the processor has it.
+#include <cstddef>
+#include <cstdint>
+
+std::uint32_t crc32Update(std::uint32_t crc, const std::uint8_t* data, std::size_t size);
