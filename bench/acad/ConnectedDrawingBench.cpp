@@ -1,7 +1,8 @@
 // Drawing files of many entities of the base library: save and read of a drawing of chained
 // connected parts, against fwrite plus fread of as many bytes to the same folder.
 #include "corvex/framework/qenDbBaseObject.h"
-#include "corvex/tests/ConnectedTestPart.h"
+
+#include "bench/corvex/ConnectedChain.h"
 
 #include <acad/AcDbBlockTableRecord.h>
 #include <acad/AcDbDatabase.h>
@@ -18,54 +19,12 @@
 
 #include "RawFileIo.h"
 
-CONNECTED_TEST_PART_DEFINE_MEMBERS
-
 namespace {
-
-void registerClasses() {
-  static const bool done = [] {
-    qenDbBaseObject::rxInit();
-    qenDbConnectedObject::rxInit();
-    qenDbMediumObject::rxInit();
-    ConnTestPart::rxInit();
-    acrxBuildClassHierarchy();
-    return true;
-  }();
-  (void)done;
-}
-
-// count straight parts of 1000 along X in model space, each joined to the next.
-void buildChain(AcDbDatabase& db, int count) {
-  registerClasses();
-  std::vector<AcDbObjectId> ids;
-  ids.reserve(static_cast<std::size_t>(count));
-  AcDbBlockTable* table = nullptr;
-  db.getBlockTable(table, AcDb::kForRead);
-  AcDbBlockTableRecord* space = nullptr;
-  table->getAt(ACDB_MODEL_SPACE, space, AcDb::kForWrite);
-  table->close();
-  for (int i = 0; i < count; ++i) {
-    auto* part = new ConnTestPart();
-    part->addEnd(AcGePoint3d(1000.0 * i, 0, 0), AcGeVector3d(-1, 0, 0));
-    part->addEnd(AcGePoint3d(1000.0 * (i + 1), 0, 0), AcGeVector3d(1, 0, 0));
-    AcDbObjectId id;
-    space->appendAcDbEntity(id, part);
-    part->close();
-    ids.push_back(id);
-  }
-  space->close();
-  for (int i = 0; i + 1 < count; ++i) {
-    AcDbObjectPointer<ConnTestPart> a(ids[i], AcDb::kForWrite);
-    AcDbObjectPointer<ConnTestPart> b(ids[i + 1], AcDb::kForWrite);
-    a->getAnschluss(1)->setConnection(ids[i + 1], 0);
-    b->getAnschluss(0)->setConnection(ids[i], 1);
-  }
-}
 
 // The time shown is the drawing's save plus read; "ratio" is its share of the raw throughput.
 void BM_SaveReadDrawingOfConnectedParts(benchmark::State& state) {
   AcDbDatabase db;
-  buildChain(db, static_cast<int>(state.range(0)));
+  buildConnectedChain(db, static_cast<int>(state.range(0)));
   const std::filesystem::path path =
       std::filesystem::temp_directory_path() / ("qen_acad_connected_bench_" + std::to_string(::getpid()) + ".dwg");
   const std::wstring name = path.wstring();

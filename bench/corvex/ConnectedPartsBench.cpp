@@ -3,6 +3,8 @@
 #include "corvex/framework/CorvexDbData.h"
 #include "corvex/framework/ModifiedConstructionComponentsExaminer.h"
 #include "corvex/framework/qenDbBaseObject.h"
+
+#include "ConnectedChain.h"
 #include "corvex/tests/ConnectedTestPart.h"
 
 #include <acad/AcDbBlockTableRecord.h>
@@ -18,52 +20,7 @@
 #include <unistd.h>
 #include <vector>
 
-CONNECTED_TEST_PART_DEFINE_MEMBERS
-
 namespace {
-
-void registerClasses()
-{
-    static const bool done = [] {
-        qenDbBaseObject::rxInit();
-        qenDbConnectedObject::rxInit();
-        qenDbMediumObject::rxInit();
-        ConnTestPart::rxInit();
-        acrxBuildClassHierarchy();
-        return true;
-    }();
-    (void)done;
-}
-
-// count straight parts of 1000 along X in model space, each joined to the next.
-std::vector<AcDbObjectId> buildChain(AcDbDatabase& db, int count)
-{
-    registerClasses();
-    std::vector<AcDbObjectId> ids;
-    ids.reserve(static_cast<std::size_t>(count));
-    AcDbBlockTable* table = nullptr;
-    db.getBlockTable(table, AcDb::kForRead);
-    AcDbBlockTableRecord* space = nullptr;
-    table->getAt(ACDB_MODEL_SPACE, space, AcDb::kForWrite);
-    table->close();
-    for (int i = 0; i < count; ++i) {
-        auto* part = new ConnTestPart();
-        part->addEnd(AcGePoint3d(1000.0 * i, 0, 0), AcGeVector3d(-1, 0, 0));
-        part->addEnd(AcGePoint3d(1000.0 * (i + 1), 0, 0), AcGeVector3d(1, 0, 0));
-        AcDbObjectId id;
-        space->appendAcDbEntity(id, part);
-        part->close();
-        ids.push_back(id);
-    }
-    space->close();
-    for (int i = 0; i + 1 < count; ++i) {
-        AcDbObjectPointer<ConnTestPart> a(ids[i], AcDb::kForWrite);
-        AcDbObjectPointer<ConnTestPart> b(ids[i + 1], AcDb::kForWrite);
-        a->getAnschluss(1)->setConnection(ids[i + 1], 0);
-        b->getAnschluss(0)->setConnection(ids[i], 1);
-    }
-    return ids;
-}
 
 void BM_OpenDrawingOfConnectedParts(benchmark::State& state)
 {
@@ -72,7 +29,7 @@ void BM_OpenDrawingOfConnectedParts(benchmark::State& state)
         std::filesystem::temp_directory_path() / ("qen_connected_bench_" + std::to_string(::getpid()) + ".dwg");
     {
         AcDbDatabase db;
-        buildChain(db, count);
+        buildConnectedChain(db, count);
         if (db.saveAs(path.wstring().c_str()) != Acad::eOk) {
             state.SkipWithError("the drawing could not be saved");
             return;
@@ -110,7 +67,7 @@ void BM_ExamineModifiedAmongChainedParts(benchmark::State& state)
     const int modified = static_cast<int>(state.range(0));
     const int count = static_cast<int>(state.range(1));
     AcDbDatabase db;
-    const std::vector<AcDbObjectId> ids = buildChain(db, count);
+    const std::vector<AcDbObjectId> ids = buildConnectedChain(db, count);
     std::vector<AcDbObjectId> moved;
     for (int i = 0; i < modified; ++i)
         moved.push_back(ids[static_cast<std::size_t>(i) * static_cast<std::size_t>(count / modified) + 1]);
