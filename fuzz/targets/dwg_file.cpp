@@ -9,6 +9,8 @@
 #include <acad/AcDbSymbolTable.h>
 
 #include <cstdlib>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -18,6 +20,20 @@ void walk(AcDbDatabase& db)
     db.byLayerLinetype();
     db.byBlockLinetype();
     db.continuousLinetype();
+    // Renaming a record to its own name goes through its owner.
+    AcDbLayerTable* layers = nullptr;
+    if (db.getLayerTable(layers, AcDb::kForRead) == Acad::eOk) {
+        const std::vector<AcDbObjectId> ids = layers->recordIds();
+        layers->close();
+        for (const AcDbObjectId& id : ids) {
+            AcDbLayerTableRecord* layer = nullptr;
+            if (acdbOpenObject(layer, id, AcDb::kForWrite) != Acad::eOk)
+                continue;
+            const std::wstring name = layer->name();
+            layer->setName(name.c_str());
+            layer->close();
+        }
+    }
     AcDbBlockTable* blocks = nullptr;
     if (db.getBlockTable(blocks, AcDb::kForRead) != Acad::eOk)
         return;
