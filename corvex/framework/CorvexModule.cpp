@@ -8,6 +8,7 @@
 
 HINSTANCE hCorvexInstance = nullptr;
 CTranslationModule* pCorvexTranslation = nullptr;
+QENTARVARS* pQeNtarVars = nullptr;
 
 namespace {
 
