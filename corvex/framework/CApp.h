@@ -31,6 +31,9 @@ private:
     HMODULE m_dimAssoc = nullptr;
 };
 
+// The module's application object, from process attach to detach (null outside).
+CORVEX_API CApp* corvexApplication();
+
 // The module-wide cache-graphics switch: 1 at load, set at start-up from the drawing variable
 // "CRVX_CACHE_GRAPHICS". Nothing in Corvex decides on it.
 CORVEX_API void setCacheGraphics(int value);

@@ -19,6 +19,8 @@ CApp* theApp = nullptr;
 
 ACRX_DEFINE_API_VERSION
 
+CApp* corvexApplication() { return theApp; }
+
 BOOL WINAPI DllMain(HINSTANCE instance, DWORD reason, LPVOID)
 {
     switch (reason) {
