@@ -1,8 +1,7 @@
 #pragma once
 // The recording drawing contexts of the hidden-line view generation, registered with the host in
 // the short form (no DXF name), the draw classes under the parent names "AcGiWorldGeometry" and
-// "AcGiViewportGeometry". Until the projection lands, each behaves as its counterpart of the
-// qenAcGi family.
+// "AcGiViewportGeometry". Each behaves as its counterpart of the qenAcGi family.
 #include "corvex/display/qenAcGiContext.h"
 #include "corvex/display/qenAcGiSubEntityTraits.h"
 #include "corvex/display/qenAcGiWorldDraw.h"

@@ -1,7 +1,7 @@
 #pragma once
 // The recording drawing contexts of the IFC export, registered with the host in the short form (no
 // DXF name), the draw classes under the parent names "AcGiWorldGeometry" and "AcGiViewportGeometry".
-// Until the export's own drawing lands, each behaves as its counterpart of the qenAcGi family.
+// Each behaves as its counterpart of the qenAcGi family.
 #include "corvex/display/qenAcGiContext.h"
 #include "corvex/display/qenAcGiSubEntityTraits.h"
 #include "corvex/display/qenAcGiWorldDraw.h"
