@@ -11,9 +11,13 @@ ACRX_DEFINE_API_VERSION
 
 extern "C" QEN_EXPORT AcRx::AppRetCode acrxEntryPoint(AcRx::AppMsgCode msg, void* appId)
 {
-    if (msg == AcRx::kInitAppMsg) {
+    switch (msg) {
+    case AcRx::kInitAppMsg:
         acrxDynamicLinker->unlockApplication(appId);
         acrxDynamicLinker->registerAppMDIAware(appId, true);
+        break;
+    default:
+        break;
     }
     return AcRx::kRetOK;
 }
