@@ -1,5 +1,5 @@
-// Entry points of the demo module: it registers the classes and views its objects need when it is
-// initialised and takes them away again when it unloads.
+// Entry points of the demo module. The classes and views its objects need are the modules' own:
+// the modules register them when they initialise.
 #include "CadHostDemo.h"
 #include "DemoNetComponent.h"
 
@@ -15,10 +15,6 @@ extern "C" QEN_EXPORT AcRx::AppRetCode acrxEntryPoint(AcRx::AppMsgCode msg, void
     case AcRx::kInitAppMsg:
         acrxDynamicLinker->unlockApplication(appId);
         acrxDynamicLinker->registerAppMDIAware(appId, true);
-        demo::registerNetComponentClasses();
-        break;
-    case AcRx::kUnloadAppMsg:
-        demo::unregisterNetComponentClasses();
         break;
     default:
         break;

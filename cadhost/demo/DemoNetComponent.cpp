@@ -1,9 +1,6 @@
 #include "DemoNetComponent.h"
 
-#include "corvex/display/QenAnschlussDispRep.h"
-#include "corvex/display/QenDispRepMgr.h"
 #include "corvex/display/qenDbNetComponent.h"
-#include "corvex/display/qenDbNetComponentDispReps.h"
 #include "corvex/framework/AcDbAnschluss.h"
 
 #include <acad/AcDbBlockTableRecord.h>
@@ -13,7 +10,6 @@
 #include <acad/AcDbObjectPointer.h>
 #include <acad/AcDbSymbolTable.h>
 #include <acad/AcGeMatrix3d.h>
-#include <acad/acrxClassDictionary.h>
 
 namespace demo {
 
@@ -75,26 +71,6 @@ Acad::ErrorStatus addValveBlock(AcDbDatabase* db, AcDbObjectId& blockId)
 }
 
 }  // namespace
-
-void registerNetComponentClasses()
-{
-    AcDbAnschluss::rxInit();
-    qenDbNetComponent::rxInit();
-    qenDbNetComponentBodyDispRep::rxInit();
-    QenAnschlussDispRep::rxInit();
-    acrxBuildClassHierarchy();
-    QenDispRepMgr* mgr = QenDispRepMgr::instance();
-    mgr->registerView(qenDbNetComponentBodyDispRep::desc(), qenDbNetComponent::desc(), L"A_Koerper", L"Bauteil");
-    mgr->registerView(QenAnschlussDispRep::desc(), qenDbNetComponent::desc(), L"I_Anschlusspfeile",
-                      QenAnschlussDispRep::GetDisplayName());
-}
-
-void unregisterNetComponentClasses()
-{
-    QenDispRepMgr::instance()->unregisterAllViews(qenDbNetComponent::desc());
-    // The class manager does not declare the connection entity yet: it goes with the demo.
-    deleteAcRxClass(AcDbAnschluss::desc());
-}
 
 Acad::ErrorStatus addNetComponentEntities(AcDbDatabase* db, AcDbBlockTableRecord* space)
 {

@@ -93,12 +93,14 @@ public:
     const std::vector<std::unique_ptr<dispRepViewInfo>>& viewTypes() const { return m_views; }
     const dispRepClassInfo* classInfo(const AcRxClass* entityClass) const;
 
+    // A module goes (told by the host's module loader while its code is still there, or by the
+    // module itself when it unloads): its representations and the records of its entity classes
+    // are deleted, so that nothing of it is called later and no later class at the same address
+    // inherits a record.
+    void dropModule(const void* moduleBase);
+
 private:
     const dispRepClassInfo* lookUp(const AcDbObject* object) const;
-    // A module goes (told by the host's module loader while its code is still there): its
-    // representations and the records of its entity classes are deleted, so that nothing of it
-    // is called later and no later class at the same address inherits a record.
-    void dropModule(const void* moduleBase);
     // Takes the instances off the view-type records; a record that loses its last entry goes.
     void removeFromViews(const std::vector<QenDbDispRep*>& instances);
 

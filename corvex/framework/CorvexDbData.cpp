@@ -1,5 +1,7 @@
 #include "corvex/framework/CorvexDbData.h"
 
+#include "corvex/framework/QenDbmodKeeper.h"
+
 #include "halvik/QENTARVARS.h"
 
 #include <acad/AcDbDatabase.h>
@@ -25,30 +27,6 @@ struct UnitsEntry {
 constexpr UnitsEntry kInsertionUnits[] = {
     {1.0, AcDb::kUnitsMillimeters}, {0.1, AcDb::kUnitsCentimeters}, {0.01, AcDb::kUnitsDecimeters},
     {0.001, AcDb::kUnitsMeters},    {0.0032808, AcDb::kUnitsFeet},  {0.0393700787, AcDb::kUnitsInches},
-};
-
-// Keeps the modification flags of the databases as they were while it lives.
-class DbmodKeeper {
-public:
-    explicit DbmodKeeper(AcDbDatabase* db)
-        : m_db(db), m_working(acdbHostApplicationServices()->workingDatabase()),
-          m_dbmod(acdbGetDbmod(m_db)), m_workingDbmod(acdbGetDbmod(m_working))
-    {
-    }
-    ~DbmodKeeper()
-    {
-        acdbSetDbmod(m_db, m_dbmod);
-        if (m_working != m_db)
-            acdbSetDbmod(m_working, m_workingDbmod);
-    }
-    DbmodKeeper(const DbmodKeeper&) = delete;
-    DbmodKeeper& operator=(const DbmodKeeper&) = delete;
-
-private:
-    AcDbDatabase* m_db;
-    AcDbDatabase* m_working;
-    long m_dbmod;
-    long m_workingDbmod;
 };
 
 class Registry;
@@ -194,7 +172,7 @@ double CorvexDbData::zeinh()
     if (QENTARVARS* vars = GetQeNtarVarsPtr())
         vars->get(kUnitVariable, unit, eVarSaveDwgOrCfg);
     // Setting up a drawing is no change of it.
-    const DbmodKeeper dbmod(m_db);
+    const QenDbmodKeeper dbmod(m_db);
     setZeinh(unit, nullptr);
     return m_zeinh;
 }

@@ -8,6 +8,7 @@
 
 HINSTANCE hCorvexInstance = nullptr;
 CTranslationModule* pCorvexTranslation = nullptr;
+QENTARVARS* pQeNtarVars = nullptr;
 
 namespace {
 
@@ -17,6 +18,8 @@ CApp* theApp = nullptr;
 }  // namespace
 
 ACRX_DEFINE_API_VERSION
+
+CApp* corvexApplication() { return theApp; }
 
 BOOL WINAPI DllMain(HINSTANCE instance, DWORD reason, LPVOID)
 {

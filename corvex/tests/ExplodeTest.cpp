@@ -312,8 +312,13 @@ TEST_F(ExplodeTest, ArcsThroughThreePointsKeepTheirEnds)
 
 TEST_F(ExplodeTest, NestedDrawablesAreCopiedInsertedOrSkipped)
 {
+    // The stand-in's class goes with the test: the application registers the real one.
+    struct MadeClass {
+        AcRxClass* cls = nullptr;
+        ~MadeClass() { if (cls != nullptr) deleteAcRxClass(cls); }
+    } made;
     if (acrxFindAcRxClass(L"AcDbAnschluss") == nullptr) {
-        newAcRxClass(L"AcDbAnschluss", L"AcDbEntity");
+        made.cls = newAcRxClass(L"AcDbAnschluss", L"AcDbEntity");
         acrxBuildClassHierarchy();
     }
     const AcDbObjectId blockId = [&] {

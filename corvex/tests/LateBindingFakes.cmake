@@ -3,7 +3,8 @@
 #     DLL locator and delay-load hooks of every module), and DliTarget, a plain extern "C" library
 #     it binds, which the tests copy into folder trees under the names they need;
 #   - the user-interface module CorvexUi and its fallback HalvikUi (".arx" files);
-#   - the maker's main module FakeHm, found by its export "hmInformationen".
+#   - the maker's main module FakeHm, found by its export "hmInformationen";
+#   - the host's associative-dimension module, which the tests copy under the name "AcDimX25.dll".
 # The user-interface module and the main module also load through the host's module loader.
 # Included by corvex/CMakeLists.txt once corvex_tests exists.
 set(_lb_dir ${CMAKE_BINARY_DIR}/tests/corvex)
@@ -33,15 +34,19 @@ set_target_properties(corvex_fake_Hm PROPERTIES NO_SONAME ON LIBRARY_OUTPUT_DIRE
                       BUILD_RPATH "$ORIGIN/${_lb_hmtolib}")
 target_link_options(corvex_fake_Hm PRIVATE -Wl,-Bsymbolic-functions)
 
+add_library(corvex_fake_dimassoc SHARED ${_lb_src}/dimfake/FakeAcDimX25.cpp)
+set_target_properties(corvex_fake_dimassoc PROPERTIES NO_SONAME ON LIBRARY_OUTPUT_DIRECTORY ${_lb_dir}/dimassoc)
+
 add_dependencies(corvex_tests DliProbe_2k25 corvex_dlitarget corvex_fake_CorvexUi corvex_fake_HalvikUi
-                 corvex_fake_Hm)
+                 corvex_fake_Hm corvex_fake_dimassoc)
 target_include_directories(corvex_tests PRIVATE ${_lb_src}/uifakes)
 target_compile_definitions(corvex_tests PRIVATE
   QEN_DLI_PROBE_MODULE="$<TARGET_FILE:DliProbe_2k25>"
   QEN_DLI_TARGET_LIBRARY="$<TARGET_FILE:corvex_dlitarget>"
   QEN_FAKE_CORVEXUI_MODULE="$<TARGET_FILE:corvex_fake_CorvexUi>"
   QEN_FAKE_HALVIKUI_MODULE="$<TARGET_FILE:corvex_fake_HalvikUi>"
-  QEN_FAKE_HM_MODULE="$<TARGET_FILE:corvex_fake_Hm>")
+  QEN_FAKE_HM_MODULE="$<TARGET_FILE:corvex_fake_Hm>"
+  QEN_FAKE_DIMASSOC_LIBRARY="$<TARGET_FILE:corvex_fake_dimassoc>")
 
 # The locator's path rules are also tested on their own.
 target_sources(corvex_tests PRIVATE ${CMAKE_SOURCE_DIR}/shared/DllLocator.cpp)
