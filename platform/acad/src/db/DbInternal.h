@@ -224,7 +224,7 @@ struct AcDbInternals {
 };
 
 // A result-buffer chain packed in one allocation: the elements side by side, linked, then their
-// texts and chunks. One std::free releases it (never acutRelRb).
+// texts and chunks (each in whole 4-byte units). One std::free releases it (never acutRelRb).
 struct PackedRbChain {
   resbuf* head = nullptr;
   PackedRbChain() = default;

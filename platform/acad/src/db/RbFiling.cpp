@@ -19,6 +19,9 @@ namespace {
 
 bool inRange(int code, int lo, int hi) { return code >= lo && code <= hi; }
 
+// Chunks in a packed chain take whole 4-byte units, so that every text stays aligned.
+constexpr std::size_t padded(std::size_t n) { return (n + sizeof(wchar_t) - 1) / sizeof(wchar_t) * sizeof(wchar_t); }
+
 }  // namespace
 
 Acad::ErrorStatus writeRbChain(AcDbDwgFiler* filer, const resbuf* chain) {
@@ -219,7 +222,9 @@ struct PackStore {
     ads_binary chunk{};
     filer->readBChunk(&chunk);
     at.back() = pool.size();
-    put(chunk.buf, chunk.buf && chunk.clen > 0 ? static_cast<std::size_t>(chunk.clen) : 0);
+    const std::size_t n = chunk.buf && chunk.clen > 0 ? static_cast<std::size_t>(chunk.clen) : 0;
+    put(chunk.buf, n);
+    pool.grow(padded(n) - n);
     rb->resval.rbinary.clen = chunk.buf ? chunk.clen : 0;
     rb->resval.rbinary.buf = nullptr;
     std::free(chunk.buf);
@@ -284,7 +289,7 @@ Acad::ErrorStatus packRbChain(const resbuf* chain, PackedRbChain& packed) {
         if (rb->resval.rstring) pool += (std::wcslen(rb->resval.rstring) + 1) * sizeof(wchar_t);
         break;
       case AcResbufKind::kBinary:
-        if (rb->resval.rbinary.buf && rb->resval.rbinary.clen > 0) pool += static_cast<std::size_t>(rb->resval.rbinary.clen);
+        if (rb->resval.rbinary.buf && rb->resval.rbinary.clen > 0) pool += padded(static_cast<std::size_t>(rb->resval.rbinary.clen));
         break;
       default: break;
     }
@@ -314,7 +319,7 @@ Acad::ErrorStatus packRbChain(const resbuf* chain, PackedRbChain& packed) {
           const auto size = static_cast<std::size_t>(rb->resval.rbinary.clen);
           std::memcpy(bytes, rb->resval.rbinary.buf, size);
           out.resval.rbinary.buf = bytes;
-          bytes += size;
+          bytes += padded(size);
         }
         break;
       default: break;
