@@ -138,6 +138,9 @@ struct AcDbDatabaseImpl {
   // While a drawing file is read: reads the object of a stub not read yet, so that an object
   // being read may open one that comes later in the file.
   std::function<void(AcDbStub*)> readPending;
+  // The bytes of the filer saveAs writes objects through, kept for the next save (fresh memory
+  // costs a page fault per page).
+  std::vector<std::uint8_t> saveBytes;
 
   AcDbStub* newStub(std::uint64_t handle);
   AcDbStub* findStub(std::uint64_t handle) const;
@@ -201,6 +204,13 @@ struct AcDbInternals {
   // The payload of the filer's next text item, in place (4-byte units, unaligned, no end).
   static Acad::ErrorStatus readText(AcDbDwgMemoryFiler& filer, const std::uint8_t*& payload, std::size_t& bytes) {
     return filer.getSized(AcDbDwgMemoryFiler::kString, payload, bytes);
+  }
+  // The filer's bytes, all of them (the stream and the room after it); the filer is left empty.
+  static std::vector<std::uint8_t> takeBytes(AcDbDwgMemoryFiler& filer) {
+    filer.own();
+    filer.m_size = 0;
+    filer.rewind();
+    return std::exchange(filer.m_data, {});
   }
   // The filer's stream as it stands, without copying it out.
   static std::pair<const std::uint8_t*, std::size_t> stream(const AcDbDwgMemoryFiler& filer) {
