@@ -101,8 +101,7 @@ public:
     append(&value, sizeof(T));
   }
   void append(const void* data, std::size_t n) {
-    if (m_blocks.empty() || m_blocks.back().buffer.capacity - m_blocks.back().size < n)
-      m_blocks.push_back({SpareBuffers::take(std::max(n, kBlock)), 0});
+    if (m_blocks.empty() || m_blocks.back().buffer.capacity - m_blocks.back().size < n) addBlock(n);
     Block& block = m_blocks.back();
     std::memcpy(block.buffer.bytes.get() + block.size, data, n);
     block.size += n;
@@ -127,6 +126,7 @@ public:
 
 private:
   static constexpr std::size_t kBlock = std::size_t{4} << 20;
+  [[gnu::noinline]] void addBlock(std::size_t n) { m_blocks.push_back({SpareBuffers::take(std::max(n, kBlock)), 0}); }
   struct Block {
     SpareBuffers::Buffer buffer;
     std::size_t size;
