@@ -9,6 +9,7 @@
 #include <halcore/CTranslationManager.h>
 
 #include <algorithm>
+#include <charconv>
 #include <cfloat>
 #include <cmath>
 #include <limits>
@@ -272,18 +273,29 @@ Acad::ErrorStatus QenAnschlussBauteilData::writeDwgData(AcDbDwgFiler* filer) con
     filer->writeDouble(m_pn);
     filer->writeDouble(m_minPn);
     filer->writeInt32(special ? SpezialVerbindung : m_verbindungsTyp);
-    CString screws;
-    screws.Format(L"SCREWCOUNT:%i", m_ext->screwCount);
-    filer->writeString(screws.str());
-    CString usage = m_verwendung;
-    if (!m_ext->dimensionBezeichnung.IsEmpty())
+    // "SCREWCOUNT:<n>", formatted in place: this runs for every part on every save.
+    wchar_t screws[32] = L"SCREWCOUNT:";
+    char digits[16];
+    const char* end = std::to_chars(digits, digits + sizeof digits, m_ext->screwCount).ptr;
+    std::size_t n = 11;
+    for (const char* d = digits; d != end; ++d)
+        screws[n++] = static_cast<wchar_t>(*d);
+    screws[n] = L'\0';
+    filer->writeString(screws);
+    if (m_ext->dimensionBezeichnung.IsEmpty()) {
+        filer->writeString(m_verwendung.str());
+    } else {
+        CString usage = m_verwendung;
         usage += L":" + m_ext->dimensionBezeichnung;
-    filer->writeString(usage.str());
+        filer->writeString(usage.str());
+    }
     filer->writeString(m_berechnungsTyp.str());
     filer->writeInt32(m_swpNr);
-    const CString key = special ? m_ext->spezialKennung : CString();
-    filer->writeString(key.str());
-    if (filer->filerType() == AcDb::kFileFiler && special && !key.IsEmpty()) {
+    if (special)
+        filer->writeString(m_ext->spezialKennung.str());
+    else
+        filer->writeString(L"");
+    if (filer->filerType() == AcDb::kFileFiler && special && !m_ext->spezialKennung.IsEmpty()) {
         VerbindungsTypArray partner;
         getGueltigeVerbindungenFor(partner, m_verbindungsTyp);
         filer->writeInt32(partner.length());

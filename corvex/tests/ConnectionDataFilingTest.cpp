@@ -7,6 +7,7 @@
 #include <acad/AcDbDxfMemoryFiler.h>
 
 #include <string>
+#include <utility>
 
 namespace {
 
@@ -87,6 +88,28 @@ TEST(ConnectionDataFiling, DwgRecordFieldOrder)
     QenAnschlussBauteilData back;
     ASSERT_EQ(back.readDwgData(&filer), Acad::eOk);
     expectSameData(back, sample());
+}
+
+TEST(ConnectionDataFiling, ScrewCountTextOfEveryRange)
+{
+    const std::pair<int, const wchar_t*> cases[] = {
+        {-1, L"SCREWCOUNT:-1"}, {0, L"SCREWCOUNT:0"}, {12, L"SCREWCOUNT:12"},
+        {2147483647, L"SCREWCOUNT:2147483647"}, {-2147483647 - 1, L"SCREWCOUNT:-2147483648"}};
+    for (const auto& [count, text] : cases) {
+        SCOPED_TRACE(count);
+        QenAnschlussBauteilData d = sample();
+        d.setScrewCount(count);
+        AcDbDwgMemoryFiler filer(AcDb::kFileFiler);
+        ASSERT_EQ(d.writeDwgData(&filer), Acad::eOk);
+        filer.rewind();
+        for (int i = 0; i < 7; ++i)
+            filer.nextItemType() == AcDbDwgMemoryFiler::kInt32 ? (void)readInt(filer) : (void)readDouble(filer);
+        EXPECT_EQ(readString(filer), text);
+        filer.rewind();
+        QenAnschlussBauteilData back;
+        ASSERT_EQ(back.readDwgData(&filer), Acad::eOk);
+        EXPECT_EQ(back.getScrewCount(), count);
+    }
 }
 
 TEST(ConnectionDataFiling, SpecialTypeIsWrittenAs1000WithItsKeyAndPartnersForFileFilers)

@@ -26,7 +26,7 @@ public:
   Acad::ErrorStatus dxfOutFields(AcDbDxfFiler* filer) const override;
 
 private:
-  resbuf* m_chain = nullptr;
+  resbuf* m_chain = nullptr;  // packed in one allocation
   bool m_xlate = true;
   AcDb::DuplicateRecordCloning m_mergeStyle = AcDb::kDrcIgnore;
 };

@@ -290,15 +290,14 @@ void AcDbDictionary::entriesWillBeReplaced(const Entries& replacement) {
 Acad::ErrorStatus AcDbDictionary::dwgOutFields(AcDbDwgFiler* filer) const {
   if (const Acad::ErrorStatus es = dwgOutHead(filer); es != Acad::eOk) return es;
   const bool file = filer->filerType() == AcDb::kFileFiler;
-  std::vector<const Entries::value_type*> filed;
-  filed.reserve(m_entries.size());
-  for (const auto& entry : m_entries)
-    if (!file || isLive(entry.second)) filed.push_back(&entry);
-  filer->writeUInt32(static_cast<std::uint32_t>(filed.size()));
-  for (const Entries::value_type* entry : filed) {
-    filer->writeString(entry->first);
-    if (m_hard) filer->writeHardOwnershipId(entry->second);
-    else filer->writeSoftOwnershipId(entry->second);
+  std::uint32_t count = 0;
+  for (const auto& [key, id] : m_entries) count += !file || isLive(id) ? 1 : 0;
+  filer->writeUInt32(count);
+  for (const auto& [key, id] : m_entries) {
+    if (file && !isLive(id)) continue;
+    filer->writeString(key);
+    if (m_hard) filer->writeHardOwnershipId(id);
+    else filer->writeSoftOwnershipId(id);
   }
   return filer->filerStatus();
 }
@@ -322,7 +321,10 @@ Acad::ErrorStatus AcDbDictionary::dwgInFields(AcDbDwgFiler* filer) {
       filer->readSoftOwnershipId(&s);
       id = s;
     }
-    if (!id.isNull()) entries.insert_or_assign(entries.end(), std::move(key), id);  // written in key order
+    if (id.isNull()) continue;
+    // Written in key order: the end is the place; a repeated key takes the later id.
+    const auto it = entries.emplace_hint(entries.end(), std::move(key), id);
+    it->second = id;
   }
   if (filer->filerStatus() != Acad::eOk) return filer->filerStatus();
   if (!isMergeStyle(head.mergeStyle)) {

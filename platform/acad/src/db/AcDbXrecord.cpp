@@ -3,12 +3,14 @@
 #include <acad/AcDbDwgFiler.h>
 #include <acad/AcDbDxfFiler.h>
 
+#include <cstdlib>
+
 #include "DbInternal.h"
 
 ACRX_DXF_DEFINE_MEMBERS(AcDbXrecord, AcDbObject, 0, 0, 0, XRECORD, ObjectDBX)
 
 AcDbXrecord::AcDbXrecord() = default;
-AcDbXrecord::~AcDbXrecord() { acutRelRb(m_chain); }
+AcDbXrecord::~AcDbXrecord() { std::free(m_chain); }
 
 Acad::ErrorStatus AcDbXrecord::rbChain(resbuf** ppRb, AcDbDatabase*) const {
   if (!ppRb) return Acad::eNullObjectPointer;
@@ -23,11 +25,11 @@ Acad::ErrorStatus AcDbXrecord::setFromRbChain(const resbuf* pRb, AcDbDatabase*) 
   if (database() && !isWriteEnabled()) return Acad::eNotOpenForWrite;
   for (const resbuf* rb = pRb; rb; rb = rb->rbnext)
     if (acutResbufKind(rb->restype) == AcResbufKind::kUnknown) return Acad::eInvalidInput;
-  resbuf* copy = nullptr;
-  if (pRb && !(copy = acutDuplicateRbChain(pRb))) return Acad::eOutOfMemory;
+  PackedRbChain copy;
+  if (const Acad::ErrorStatus es = packRbChain(pRb, copy); es != Acad::eOk) return es;
   assertWriteEnabled();
-  acutRelRb(m_chain);
-  m_chain = copy;
+  std::free(m_chain);
+  m_chain = copy.release();
   return Acad::eOk;
 }
 
@@ -55,15 +57,15 @@ Acad::ErrorStatus AcDbXrecord::dwgInFields(AcDbDwgFiler* filer) {
   std::int16_t merge = 0;
   filer->readBool(&xlate);
   filer->readInt16(&merge);
-  RbChain chain;
-  if (const Acad::ErrorStatus es = readRbChain(filer, chain); es != Acad::eOk) return es;
+  PackedRbChain chain;
+  if (const Acad::ErrorStatus es = readPackedRbChain(filer, chain); es != Acad::eOk) return es;
   if (!isMergeStyle(merge)) {
     filer->setFilerStatus(Acad::eFilerError);
     return Acad::eFilerError;
   }
   m_xlate = xlate;
   m_mergeStyle = static_cast<AcDb::DuplicateRecordCloning>(merge);
-  acutRelRb(m_chain);
+  std::free(m_chain);
   m_chain = chain.release();
   return Acad::eOk;
 }
@@ -102,7 +104,9 @@ Acad::ErrorStatus AcDbXrecord::dxfInFields(AcDbDxfFiler* filer) {
     *tail = copy;
     tail = &copy->rbnext;
   }
-  acutRelRb(m_chain);
-  m_chain = chain.release();
+  PackedRbChain packed;
+  if (const Acad::ErrorStatus es = packRbChain(chain.head, packed); es != Acad::eOk) return es;
+  std::free(m_chain);
+  m_chain = packed.release();
   return filer->filerStatus();
 }

@@ -7,12 +7,14 @@
 #include <acad/AcDbDatabaseReactor.h>
 
 #include <array>
+#include <cstdlib>
 #include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 // Case-insensitive ordering and equality of names and keys.
@@ -136,6 +138,9 @@ struct AcDbDatabaseImpl {
   // While a drawing file is read: reads the object of a stub not read yet, so that an object
   // being read may open one that comes later in the file.
   std::function<void(AcDbStub*)> readPending;
+  // The bytes of the filer saveAs writes objects through, kept for the next save (fresh memory
+  // costs a page fault per page).
+  std::vector<std::uint8_t> saveBytes;
 
   AcDbStub* newStub(std::uint64_t handle);
   AcDbStub* findStub(std::uint64_t handle) const;
@@ -196,6 +201,17 @@ struct AcDbInternals {
   static void attach(AcDbObject* obj, AcDbStub* stub);
   // Lets the filer read size bytes at data in place; they must outlive the reads.
   static void setView(AcDbDwgMemoryFiler& filer, const std::uint8_t* data, std::size_t size) { filer.setView(data, size); }
+  // The payload of the filer's next text item, in place (4-byte units, unaligned, no end).
+  static Acad::ErrorStatus readText(AcDbDwgMemoryFiler& filer, const std::uint8_t*& payload, std::size_t& bytes) {
+    return filer.getSized(AcDbDwgMemoryFiler::kString, payload, bytes);
+  }
+  // The filer's bytes, all of them (the stream and the room after it); the filer is left empty.
+  static std::vector<std::uint8_t> takeBytes(AcDbDwgMemoryFiler& filer) {
+    filer.own();
+    filer.m_size = 0;
+    filer.rewind();
+    return std::exchange(filer.m_data, {});
+  }
   // The filer's stream as it stands, without copying it out.
   static std::pair<const std::uint8_t*, std::size_t> stream(const AcDbDwgMemoryFiler& filer) {
     return {filer.in(), filer.inSize()};
@@ -217,10 +233,32 @@ struct AcDbInternals {
   static void notify(const AcDbObject* obj, Transient transient, Persistent persistent);
 };
 
+// A result-buffer chain packed in one allocation: the elements side by side, linked, then their
+// texts and chunks (each in whole 4-byte units). One std::free releases it (never acutRelRb).
+struct PackedRbChain {
+  resbuf* head = nullptr;
+  PackedRbChain() = default;
+  explicit PackedRbChain(resbuf* rb) : head(rb) {}
+  PackedRbChain(PackedRbChain&& other) noexcept : head(other.head) { other.head = nullptr; }
+  PackedRbChain& operator=(PackedRbChain&& other) noexcept {
+    if (this != &other) {
+      std::free(head);
+      head = other.head;
+      other.head = nullptr;
+    }
+    return *this;
+  }
+  ~PackedRbChain() { std::free(head); }
+  resbuf* release() { return std::exchange(head, nullptr); }
+};
+
 // Result-buffer chains through DWG filers: count, then (code, value) per element; ids of the
 // group codes 330-369 go through the filer's id items.
 Acad::ErrorStatus writeRbChain(AcDbDwgFiler* filer, const resbuf* chain);
 Acad::ErrorStatus readRbChain(AcDbDwgFiler* filer, RbChain& chain);
+Acad::ErrorStatus readPackedRbChain(AcDbDwgFiler* filer, PackedRbChain& chain);
+// A packed copy of the chain (empty for null); eOutOfMemory when memory is missing.
+Acad::ErrorStatus packRbChain(const resbuf* chain, PackedRbChain& packed);
 
 inline AcDbDatabaseImpl* implOf(AcDbDatabase* db) { return db ? db->impl() : nullptr; }
 

@@ -24,6 +24,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <tuple>
 #include <unordered_map>
 
@@ -37,20 +38,72 @@ namespace {
 constexpr char kMagic[8] = {'Q', 'E', 'N', 'D', 'W', 'G', '\r', '\n'};
 constexpr std::uint32_t kFormatVersion = 1;
 
+// Large buffers of drawing files kept for the next save or read: fresh memory costs a page
+// fault per page on its first touch. At most kSpareBytes are kept, for the process.
+class SpareBuffers {
+public:
+  struct Buffer {
+    std::unique_ptr<std::uint8_t[]> bytes;
+    std::size_t capacity = 0;
+  };
+  // A buffer of at least size bytes (contents undefined).
+  static Buffer take(std::size_t size) {
+    {
+      std::lock_guard lock(s_mutex);
+      auto best = s_spare.end();
+      for (auto it = s_spare.begin(); it != s_spare.end(); ++it)
+        if (it->capacity >= size && (best == s_spare.end() || it->capacity < best->capacity)) best = it;
+      if (best != s_spare.end()) {
+        Buffer b = std::move(*best);
+        s_spare.erase(best);
+        s_bytes -= b.capacity;
+        return b;
+      }
+    }
+    return {std::make_unique_for_overwrite<std::uint8_t[]>(size > 0 ? size : 1), size > 0 ? size : 1};
+  }
+  static void give(Buffer b) {
+    if (!b.bytes) return;
+    std::lock_guard lock(s_mutex);
+    if (s_bytes + b.capacity > kSpareBytes) return;
+    s_bytes += b.capacity;
+    s_spare.push_back(std::move(b));
+  }
+
+private:
+  static constexpr std::size_t kSpareBytes = std::size_t{64} << 20;
+  static inline std::mutex s_mutex;
+  static inline std::vector<Buffer> s_spare;
+  static inline std::size_t s_bytes = 0;
+};
+
+// A buffer taken for one read, given back when it goes.
+struct SpareBuffer {
+  SpareBuffers::Buffer buffer;
+  explicit SpareBuffer(std::size_t size) : buffer(SpareBuffers::take(size)) {}
+  ~SpareBuffer() { SpareBuffers::give(std::move(buffer)); }
+  SpareBuffer(const SpareBuffer&) = delete;
+  SpareBuffer& operator=(const SpareBuffer&) = delete;
+  std::uint8_t* data() { return buffer.bytes.get(); }
+};
+
 // The bytes of a file being written, in blocks that never move as the file grows.
 class Writer {
 public:
+  Writer() = default;
+  Writer(const Writer&) = delete;
+  Writer& operator=(const Writer&) = delete;
+  ~Writer() {
+    for (Block& b : m_blocks) SpareBuffers::give(std::move(b.buffer));
+  }
   template <class T>
   void put(T value) {
     append(&value, sizeof(T));
   }
   void append(const void* data, std::size_t n) {
-    if (m_blocks.empty() || m_blocks.back().capacity - m_blocks.back().size < n) {
-      const std::size_t capacity = std::max(n, kBlock);
-      m_blocks.push_back({std::unique_ptr<std::uint8_t[]>(new std::uint8_t[capacity]), 0, capacity});
-    }
+    if (m_blocks.empty() || m_blocks.back().buffer.capacity - m_blocks.back().size < n) addBlock(n);
     Block& block = m_blocks.back();
-    std::memcpy(block.bytes.get() + block.size, data, n);
+    std::memcpy(block.buffer.bytes.get() + block.size, data, n);
     block.size += n;
   }
   void text(const std::wstring& s) {
@@ -62,21 +115,21 @@ public:
     append(b.data(), b.size());
   }
   std::uint32_t crc(std::uint32_t crc) const {
-    for (const Block& b : m_blocks) crc = crc32Update(crc, b.bytes.get(), b.size);
+    for (const Block& b : m_blocks) crc = crc32Update(crc, b.buffer.bytes.get(), b.size);
     return crc;
   }
   bool writeTo(std::FILE* f) const {
     for (const Block& b : m_blocks)
-      if (b.size > 0 && std::fwrite(b.bytes.get(), 1, b.size, f) != b.size) return false;
+      if (b.size > 0 && std::fwrite(b.buffer.bytes.get(), 1, b.size, f) != b.size) return false;
     return true;
   }
 
 private:
   static constexpr std::size_t kBlock = std::size_t{4} << 20;
+  [[gnu::noinline]] void addBlock(std::size_t n) { m_blocks.push_back({SpareBuffers::take(std::max(n, kBlock)), 0}); }
   struct Block {
-    std::unique_ptr<std::uint8_t[]> bytes;
+    SpareBuffers::Buffer buffer;
     std::size_t size;
-    std::size_t capacity;
   };
   std::vector<Block> m_blocks;
 };
@@ -366,6 +419,12 @@ Acad::ErrorStatus AcDbDatabase::saveAs(const ACHAR* fileName) {
   ClassTable classes;
   Writer objects;
   AcDbDwgMemoryFiler filer(AcDb::kFileFiler, this);
+  filer.setData(std::move(d.saveBytes));
+  struct KeepBytes {
+    AcDbDwgMemoryFiler& filer;
+    std::vector<std::uint8_t>& bytes;
+    ~KeepBytes() { bytes = I::takeBytes(filer); }
+  } keep{filer, d.saveBytes};
   std::uint64_t count = 0;
   for (AcDbStub* stub : stubs) {
     AcDbObject* obj = stub->object;
@@ -426,7 +485,7 @@ Acad::ErrorStatus AcDbDatabase::readDwgFile(const ACHAR* fileName, OpenMode open
     if (AcDbObject* obj = d.stubAt(i)->object; obj && I::mode(obj) != OpenState::kClosed)
       return I::mode(obj) == OpenState::kRead ? Acad::eWasOpenForRead : Acad::eWasOpenForWrite;
 
-  std::unique_ptr<std::uint8_t[]> data;
+  std::optional<SpareBuffer> data;
   std::size_t size = 0;
   {
     std::unique_ptr<std::FILE, FileCloser> in(std::fopen(native.c_str(), "rb"));
@@ -434,10 +493,10 @@ Acad::ErrorStatus AcDbDatabase::readDwgFile(const ACHAR* fileName, OpenMode open
     const long end = std::ftell(in.get());
     if (end < 0 || std::fseek(in.get(), 0, SEEK_SET) != 0) return Acad::eFileAccessErr;
     size = static_cast<std::size_t>(end);
-    data.reset(new std::uint8_t[size > 0 ? size : 1]);
-    if (std::fread(data.get(), 1, size, in.get()) != size) return Acad::eFileAccessErr;
+    data.emplace(size);
+    if (std::fread(data->data(), 1, size, in.get()) != size) return Acad::eFileAccessErr;
   }
-  const std::uint8_t* bytes = data.get();
+  const std::uint8_t* bytes = data->data();
 
   // The whole layout is checked before the database changes.
   if (size < 8 + 16 + 4 || std::memcmp(bytes, kMagic, 8) != 0) return Acad::eBadDwgHeader;

@@ -1,14 +1,26 @@
 // Result-buffer chains through DWG filers.
 #include <acad/AcDbDwgFiler.h>
+#include <acad/AcDbDwgMemoryFiler.h>
+
+#include <algorithm>
+#include <memory>
+#include <typeinfo>
 
 #include <cstdlib>
 #include <cstring>
+#include <cwchar>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "DbInternal.h"
 
 namespace {
 
 bool inRange(int code, int lo, int hi) { return code >= lo && code <= hi; }
+
+// Chunks in a packed chain take whole 4-byte units, so that every text stays aligned.
+constexpr std::size_t padded(std::size_t n) { return (n + sizeof(wchar_t) - 1) / sizeof(wchar_t) * sizeof(wchar_t); }
 
 }  // namespace
 
@@ -50,18 +62,19 @@ Acad::ErrorStatus writeRbChain(AcDbDwgFiler* filer, const resbuf* chain) {
   return filer->filerStatus();
 }
 
-Acad::ErrorStatus readRbChain(AcDbDwgFiler* filer, RbChain& chain) {
-  chain = RbChain();
+namespace {
+
+// Reads count, then (code, value) per element. Store gives each element to fill (add) and reads
+// its text (string) and chunk (binary).
+template <class Store>
+Acad::ErrorStatus readRbItems(AcDbDwgFiler* filer, Store& store) {
   std::uint32_t count = 0;
   filer->readUInt32(&count);
-  resbuf** tail = &chain.head;
   for (std::uint32_t i = 0; i < count && filer->filerStatus() == Acad::eOk; ++i) {
     std::int16_t code = 0;
     filer->readInt16(&code);
-    resbuf* rb = acutNewRb(code);
+    resbuf* rb = store.add(code);
     if (!rb) return Acad::eOutOfMemory;
-    *tail = rb;
-    tail = &rb->rbnext;
     switch (acutResbufKind(code)) {
       case AcResbufKind::kInt16: filer->readInt16(&rb->resval.rint); break;
       case AcResbufKind::kInt32: filer->readInt32(&rb->resval.rlong); break;
@@ -76,9 +89,11 @@ Acad::ErrorStatus readRbChain(AcDbDwgFiler* filer, RbChain& chain) {
         break;
       }
       case AcResbufKind::kString:
-        if (const Acad::ErrorStatus es = filer->readString(&rb->resval.rstring); es != Acad::eOk) return es;
+        if (const Acad::ErrorStatus es = store.string(filer, rb); es != Acad::eOk) return es;
         break;
-      case AcResbufKind::kBinary: filer->readBChunk(&rb->resval.rbinary); break;
+      case AcResbufKind::kBinary:
+        if (const Acad::ErrorStatus es = store.binary(filer, rb); es != Acad::eOk) return es;
+        break;
       case AcResbufKind::kHandle:
       case AcResbufKind::kName: {
         AcDbObjectId id;
@@ -111,4 +126,205 @@ Acad::ErrorStatus readRbChain(AcDbDwgFiler* filer, RbChain& chain) {
     }
   }
   return filer->filerStatus();
+}
+
+// Elements each from std::malloc, linked as they come.
+struct ChainStore {
+  resbuf** tail;
+  resbuf* add(int code) {
+    resbuf* rb = acutNewRb(code);
+    if (rb) {
+      *tail = rb;
+      tail = &rb->rbnext;
+    }
+    return rb;
+  }
+  Acad::ErrorStatus string(AcDbDwgFiler* filer, resbuf* rb) { return filer->readString(&rb->resval.rstring); }
+  Acad::ErrorStatus binary(AcDbDwgFiler* filer, resbuf* rb) {
+    filer->readBChunk(&rb->resval.rbinary);
+    return Acad::eOk;
+  }
+};
+
+// Trivially copyable items in place on the stack, on the heap when they outgrow it.
+template <class T, std::size_t N>
+class SmallBuffer {
+public:
+  SmallBuffer() = default;
+  SmallBuffer(const SmallBuffer&) = delete;
+  SmallBuffer& operator=(const SmallBuffer&) = delete;
+  // n more items at the end (uninitialised).
+  T* grow(std::size_t n) {
+    if (m_capacity - m_size < n) {
+      const std::size_t capacity = std::max(m_capacity * 2, m_size + n);
+      auto bigger = std::make_unique_for_overwrite<T[]>(capacity);
+      if (m_size) std::memcpy(bigger.get(), m_data, m_size * sizeof(T));
+      m_heap = std::move(bigger);
+      m_data = m_heap.get();
+      m_capacity = capacity;
+    }
+    T* p = m_data + m_size;
+    m_size += n;
+    return p;
+  }
+  T* data() { return m_data; }
+  const T* data() const { return m_data; }
+  std::size_t size() const { return m_size; }
+  T& back() { return m_data[m_size - 1]; }
+
+private:
+  T m_inline[N];
+  std::unique_ptr<T[]> m_heap;
+  T* m_data = m_inline;
+  std::size_t m_size = 0;
+  std::size_t m_capacity = N;
+};
+
+// Elements, texts and chunks gathered on the side, then packed in one allocation. The place of
+// an element's text or chunk is its offset in the pool until the elements are packed.
+struct PackStore {
+  SmallBuffer<resbuf, 16> items;
+  SmallBuffer<std::size_t, 16> at;  // per element: offset of its text or chunk in the pool
+  SmallBuffer<char, 1024> pool;
+
+  resbuf* add(int code) {
+    resbuf* rb = items.grow(1);
+    *rb = resbuf{};
+    rb->restype = static_cast<short>(code);
+    *at.grow(1) = pool.size();
+    return rb;
+  }
+  void put(const void* data, std::size_t n) {
+    char* p = pool.grow(n);
+    if (n) std::memcpy(p, data, n);
+  }
+  Acad::ErrorStatus string(AcDbDwgFiler* filer, resbuf* rb) {
+    rb->resval.rstring = nullptr;
+    at.back() = pool.size();
+    const wchar_t end = L'\0';
+    if (typeid(*filer) == typeid(AcDbDwgMemoryFiler)) {
+      // Read in place from the memory filer's stream.
+      const std::uint8_t* payload;
+      std::size_t bytes;
+      if (const Acad::ErrorStatus es = AcDbInternals::readText(*static_cast<AcDbDwgMemoryFiler*>(filer), payload, bytes);
+          es != Acad::eOk)
+        return es;
+      put(payload, bytes);
+    } else {
+      std::wstring text;
+      if (const Acad::ErrorStatus es = filer->readString(text); es != Acad::eOk) return es;
+      put(text.data(), text.size() * sizeof(wchar_t));
+    }
+    put(&end, sizeof end);
+    return Acad::eOk;
+  }
+  Acad::ErrorStatus binary(AcDbDwgFiler* filer, resbuf* rb) {
+    ads_binary chunk{};
+    filer->readBChunk(&chunk);
+    at.back() = pool.size();
+    const std::size_t n = chunk.buf && chunk.clen > 0 ? static_cast<std::size_t>(chunk.clen) : 0;
+    put(chunk.buf, n);
+    pool.grow(padded(n) - n);
+    rb->resval.rbinary.clen = chunk.buf ? chunk.clen : 0;
+    rb->resval.rbinary.buf = nullptr;
+    std::free(chunk.buf);
+    return Acad::eOk;
+  }
+  // The gathered elements in one block; null for none, and when memory is missing (oom set).
+  resbuf* pack(bool& oom) const {
+    oom = false;
+    const std::size_t n = items.size();
+    if (n == 0) return nullptr;
+    // Texts are 4-byte units; the pool follows the elements.
+    static_assert(alignof(resbuf) >= alignof(wchar_t));
+    auto* block = static_cast<resbuf*>(std::malloc(n * sizeof(resbuf) + pool.size()));
+    if (!block) {
+      oom = true;
+      return nullptr;
+    }
+    char* bytes = reinterpret_cast<char*>(block + n);
+    if (pool.size()) std::memcpy(bytes, pool.data(), pool.size());
+    for (std::size_t i = 0; i < n; ++i) {
+      block[i] = items.data()[i];
+      block[i].rbnext = i + 1 < n ? &block[i + 1] : nullptr;
+      switch (acutResbufKind(block[i].restype)) {
+        case AcResbufKind::kString: block[i].resval.rstring = reinterpret_cast<wchar_t*>(bytes + at.data()[i]); break;
+        case AcResbufKind::kBinary:
+          block[i].resval.rbinary.buf = block[i].resval.rbinary.clen > 0 ? bytes + at.data()[i] : nullptr;
+          break;
+        default: break;
+      }
+    }
+    return block;
+  }
+};
+
+}  // namespace
+
+Acad::ErrorStatus readRbChain(AcDbDwgFiler* filer, RbChain& chain) {
+  chain = RbChain();
+  ChainStore store{&chain.head};
+  return readRbItems(filer, store);
+}
+
+Acad::ErrorStatus readPackedRbChain(AcDbDwgFiler* filer, PackedRbChain& chain) {
+  chain = PackedRbChain();
+  PackStore store;
+  Acad::ErrorStatus es = readRbItems(filer, store);
+  if (es == Acad::eOk) {
+    bool oom = false;
+    chain = PackedRbChain(store.pack(oom));
+    if (oom) es = Acad::eOutOfMemory;
+  }
+  return es;
+}
+
+Acad::ErrorStatus packRbChain(const resbuf* chain, PackedRbChain& packed) {
+  packed = PackedRbChain();
+  std::size_t n = 0, pool = 0;
+  for (const resbuf* rb = chain; rb; rb = rb->rbnext) {
+    ++n;
+    switch (acutResbufKind(rb->restype)) {
+      case AcResbufKind::kString:
+        if (rb->resval.rstring) pool += (std::wcslen(rb->resval.rstring) + 1) * sizeof(wchar_t);
+        break;
+      case AcResbufKind::kBinary:
+        if (rb->resval.rbinary.buf && rb->resval.rbinary.clen > 0) pool += padded(static_cast<std::size_t>(rb->resval.rbinary.clen));
+        break;
+      default: break;
+    }
+  }
+  if (n == 0) return Acad::eOk;
+  auto* block = static_cast<resbuf*>(std::malloc(n * sizeof(resbuf) + pool));
+  if (!block) return Acad::eOutOfMemory;
+  char* bytes = reinterpret_cast<char*>(block + n);
+  std::size_t i = 0;
+  for (const resbuf* rb = chain; rb; rb = rb->rbnext, ++i) {
+    resbuf& out = block[i];
+    out.restype = rb->restype;
+    out.resval = rb->resval;
+    out.rbnext = i + 1 < n ? &block[i + 1] : nullptr;
+    switch (acutResbufKind(rb->restype)) {
+      case AcResbufKind::kString:
+        if (rb->resval.rstring) {
+          const std::size_t size = (std::wcslen(rb->resval.rstring) + 1) * sizeof(wchar_t);
+          std::memcpy(bytes, rb->resval.rstring, size);
+          out.resval.rstring = reinterpret_cast<wchar_t*>(bytes);
+          bytes += size;
+        }
+        break;
+      case AcResbufKind::kBinary:
+        out.resval.rbinary.buf = nullptr;
+        if (rb->resval.rbinary.buf && rb->resval.rbinary.clen > 0) {
+          const auto size = static_cast<std::size_t>(rb->resval.rbinary.clen);
+          std::memcpy(bytes, rb->resval.rbinary.buf, size);
+          out.resval.rbinary.buf = bytes;
+          bytes += padded(size);
+        }
+        break;
+      default: break;
+    }
+  }
+  packed = PackedRbChain(block);
+  return Acad::eOk;
 }

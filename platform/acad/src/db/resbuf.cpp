@@ -8,7 +8,7 @@
 
 namespace {
 
-AcResbufKind kindOf(int code) {
+constexpr AcResbufKind kindOf(int code) {
   switch (code) {
     case RTSHORT: return AcResbufKind::kInt16;
     case RTLONG: return AcResbufKind::kInt32;
@@ -61,14 +61,19 @@ AcResbufKind kindOf(int code) {
 
 }  // namespace
 
+namespace {
+
+constexpr int kKindTable = 1072;
+constexpr std::array<AcResbufKind, kKindTable> kKinds = [] {
+  std::array<AcResbufKind, kKindTable> t{};
+  for (int c = 0; c < kKindTable; ++c) t[static_cast<std::size_t>(c)] = kindOf(c);
+  return t;
+}();
+
+}  // namespace
+
 AcResbufKind acutResbufKind(int code) {
-  constexpr int kTable = 1072;
-  static const auto table = [] {
-    std::array<AcResbufKind, kTable> t{};
-    for (int c = 0; c < kTable; ++c) t[static_cast<std::size_t>(c)] = kindOf(c);
-    return t;
-  }();
-  return code >= 0 && code < kTable ? table[static_cast<std::size_t>(code)] : kindOf(code);
+  return code >= 0 && code < kKindTable ? kKinds[static_cast<std::size_t>(code)] : kindOf(code);
 }
 
 resbuf* acutNewRb(int code) {
