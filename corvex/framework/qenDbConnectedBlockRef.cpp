@@ -699,6 +699,16 @@ Acad::ErrorStatus qenDbConnectedBlockRef::setLayer(AcDbObjectId layerId, bool do
     return m_blockRef != nullptr ? m_blockRef->setLayer(layerId, doSubents, allowHiddenLayer) : Acad::eNotApplicable;
 }
 
+Acad::ErrorStatus qenDbConnectedBlockRef::setLayer(const ACHAR* layerName, bool doSubents)
+{
+    return setLayer(layerName, doSubents, false);
+}
+
+Acad::ErrorStatus qenDbConnectedBlockRef::setLayer(AcDbObjectId layerId, bool doSubents)
+{
+    return setLayer(layerId, doSubents, false);
+}
+
 Acad::ErrorStatus qenDbConnectedBlockRef::setPropertiesFrom(const AcDbEntity* entity, bool doSubents)
 {
     return m_blockRef != nullptr ? m_blockRef->setPropertiesFrom(entity, doSubents) : Acad::eNotApplicable;

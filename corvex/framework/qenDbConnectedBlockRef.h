@@ -84,6 +84,9 @@ public:
     Acad::ErrorStatus setLineWeight(AcDb::LineWeight weight, bool doSubents = true) override;
     // The block transform.
     void getEcs(AcGeMatrix3d& retVal) const override;
+    // The host's slots (no defaults: shorter calls take the own slots below).
+    Acad::ErrorStatus setLayer(const ACHAR* layerName, bool doSubents, bool allowHiddenLayer) override;
+    Acad::ErrorStatus setLayer(AcDbObjectId layerId, bool doSubents, bool allowHiddenLayer) override;
 
     // ---- base entity
     // Closes the reference (writing the connection data when it was modified, the extended
@@ -126,8 +129,9 @@ public:
     virtual void assertNotifyEnabled() const;
     virtual const ACHAR* layer() const;
     virtual AcDbObjectId layerId() const;
-    Acad::ErrorStatus setLayer(const ACHAR* layerName, bool doSubents = true, bool allowHiddenLayer = false) override;
-    Acad::ErrorStatus setLayer(AcDbObjectId layerId, bool doSubents = true, bool allowHiddenLayer = false) override;
+    // Own slots; hidden layers are not allowed.
+    virtual Acad::ErrorStatus setLayer(const ACHAR* layerName, bool doSubents = true);
+    virtual Acad::ErrorStatus setLayer(AcDbObjectId layerId, bool doSubents = true);
     using qenDbConnectedObject::setPropertiesFrom;
     virtual Acad::ErrorStatus setPropertiesFrom(const AcDbEntity* entity, bool doSubents = true);
     virtual Acad::ErrorStatus setPosition(const AcGePoint3d& position);

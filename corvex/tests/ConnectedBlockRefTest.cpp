@@ -1,6 +1,7 @@
 // The connected block reference: its ends, the connection data on the reference, the component
 // data, the reactor, and references of a side database.
 #include "ConnectedBlockRefTestFixture.h"
+#include "VirtualSlot.h"
 
 #include "corvex/framework/CorvexDbData.h"
 
@@ -456,4 +457,64 @@ TEST_F(BlockRefEndsTest, HostOperationsTheWrapperDoesNotServe)
     EXPECT_EQ(ref->lineWeight(), AcDb::kLnWt050);
     EXPECT_EQ(ref->colorIndex(), 256);
     EXPECT_EQ(ref->visibility(), AcDb::kVisible);
+}
+
+TEST(ConnectedBlockRefSlots, OwnVirtualOperationsFollowInTheirOrder)
+{
+    using W = qenDbConnectedBlockRef;
+    using Status = Acad::ErrorStatus;
+    const std::ptrdiff_t first = slotOf(&W::blockRefSpare1);
+    ASSERT_GT(first, 0);
+    const std::ptrdiff_t order[] = {
+        slotOf(&W::blockRefSpare1), slotOf(&W::blockRefSpare2), slotOf(&W::blockRefSpare3),
+        slotOf(&W::blockRefSpare4), slotOf(&W::blockRefSpare5), slotOf(&W::blockRefSpare6),
+        slotOf(&W::blockRefSpare7), slotOf(&W::blockRefSpare8), slotOf(&W::blockRefSpare9),
+        slotOf(&W::blockRefSpare10), slotOf(&W::objectId), slotOf(&W::getAcDbHandle), slotOf(&W::database),
+        slotOf(&W::assertReadEnabled), slotOf(&W::assertWriteEnabled), slotOf(&W::assertNotifyEnabled),
+        slotOf(&W::layer), slotOf(&W::layerId),
+        slotOf(static_cast<Status (W::*)(const ACHAR*, bool)>(&W::setLayer)),
+        slotOf(static_cast<Status (W::*)(AcDbObjectId, bool)>(&W::setLayer)),
+        slotOf(static_cast<Status (W::*)(const AcDbEntity*, bool)>(&W::setPropertiesFrom)),
+        slotOf(&W::setPosition), slotOf(&W::setRotation), slotOf(&W::setScaleFactors), slotOf(&W::rotation),
+        slotOf(&W::position), slotOf(&W::scaleFactors), slotOf(&W::blockTransform),
+        slotOf(&W::hasPersistentReactor), slotOf(&W::reactors), slotOf(&W::blockRefNullId),
+        slotOf(&W::blockRefNotApplicable1), slotOf(&W::blockRefNotApplicable2), slotOf(&W::blockRefNotApplicable3),
+        slotOf(&W::blockRefNotApplicable4), slotOf(&W::blockRefNotApplicable5), slotOf(&W::blockRefNothing1),
+        slotOf(&W::blockRefNothing2), slotOf(&W::blockRefNothing3), slotOf(&W::blockRefDefaultColor),
+        slotOf(&W::blockRefZero), slotOf(&W::blockRefZeroInt), slotOf(&W::blockRefOne), slotOf(&W::ownConAnsNr),
+        slotOf(&W::getAnschlussNear), slotOf(&W::writeInitialConnectData), slotOf(&W::updateConnectData),
+        slotOf(&W::attachReactor), slotOf(&W::copyAnschluss), slotOf(&W::blockRefTrue), slotOf(&W::setMMDKzl),
+        slotOf(&W::setKatalogKzl), slotOf(&W::setArtikelnummer), slotOf(&W::setKurzText),
+        slotOf(&W::blockRefEmptyText1), slotOf(&W::blockRefEmptyText2)};
+    for (std::size_t i = 0; i < std::size(order); ++i)
+        EXPECT_EQ(order[i], first + static_cast<std::ptrdiff_t>(i)) << "operation " << i;
+}
+
+TEST_F(BlockRefEndsTest, EverySetLayerReachesTheReference)
+{
+    qenDbConnectedBlockRef* wrapper = wrap(reference, AcDb::kForWrite);
+    ASSERT_NE(wrapper, nullptr);
+    AcDbLayerTable* layers = nullptr;
+    ASSERT_EQ(db->getLayerTable(layers, AcDb::kForWrite), Acad::eOk);
+    AcDbObjectId second;
+    for (const wchar_t* name : {L"FIRST", L"SECOND"}) {
+        auto* record = new AcDbLayerTableRecord();
+        record->setName(name);
+        ASSERT_EQ(layers->add(second, record), Acad::eOk);
+        record->close();
+    }
+    layers->close();
+    const auto layerName = [&] {
+        AcDbObjectPointer<AcDbBlockReference> ref(reference, AcDb::kForRead);
+        return std::wstring(ref->layer());
+    };
+    // The own slot, the host's slot through the entity, and by id.
+    EXPECT_EQ(wrapper->setLayer(L"FIRST"), Acad::eOk);
+    EXPECT_EQ(wrapper->getBlockRefPointer(false)->layer(), std::wstring(L"FIRST"));
+    AcDbEntity* asEntity = wrapper;
+    EXPECT_EQ(asEntity->setLayer(L"0"), Acad::eOk);
+    EXPECT_EQ(wrapper->getBlockRefPointer(false)->layer(), std::wstring(L"0"));
+    EXPECT_EQ(wrapper->setLayer(second), Acad::eOk);
+    wrapper->virtualClose();
+    EXPECT_EQ(layerName(), L"SECOND");
 }

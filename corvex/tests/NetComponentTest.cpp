@@ -3,6 +3,7 @@
 // transform free of scale and refuse mirrors, the connected-entity answers, keyed values, the
 // bill of materials, attribute definitions and the adoption of a neighbour's properties.
 #include "NetComponentTestFixture.h"
+#include "VirtualSlot.h"
 
 #include "corvex/attributes/qenCadAttDef.h"
 #include "corvex/framework/CorvexDbData.h"
@@ -625,4 +626,17 @@ TEST_F(NetComponentTest, ExplodeGivesReferencesOfTheShownBlocksOrTheirEntities)
     QenDispRepMgr::instance()->unregisterAllViews(qenDbNetComponent::desc());
     AcDbVoidPtrArray none;
     EXPECT_EQ(component->explode(none), Acad::eNotHandled);
+}
+
+TEST(NetComponentSlots, TheTenHooksFollowTheMediumEntitysOperations)
+{
+    using N = qenDbNetComponent;
+    const std::ptrdiff_t first = slotOf(&qenDbMediumObject::getPcfComponentText) + 1;
+    const std::ptrdiff_t hooks[] = {slotOf(&N::netComponentHook1), slotOf(&N::netComponentHook2),
+                                    slotOf(&N::netComponentHook3), slotOf(&N::netComponentHook4),
+                                    slotOf(&N::netComponentHook5), slotOf(&N::netComponentHook6),
+                                    slotOf(&N::netComponentHook7), slotOf(&N::netComponentHook8),
+                                    slotOf(&N::netComponentHook9), slotOf(&N::netComponentHook10)};
+    for (std::size_t i = 0; i < std::size(hooks); ++i)
+        EXPECT_EQ(hooks[i], first + static_cast<std::ptrdiff_t>(i)) << "hook " << i + 1;
 }

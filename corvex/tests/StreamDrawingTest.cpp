@@ -1,5 +1,6 @@
 // The drawing stream's contexts, configurations, trait stacks, view direction and lines.
 #include "DispRepTestFixture.h"
+#include "VirtualSlot.h"
 
 #include "corvex/display/QenStreamAcad.h"
 #include "corvex/display/qenGeoCache.h"
@@ -258,20 +259,7 @@ TEST_F(StreamDrawingTest, WithoutADrawContextNothingIsDrawnAndTheDrawIsAborted)
     EXPECT_TRUE(recording.primitives().empty());
 }
 
-// The slot of a virtual operation, from its member pointer (Itanium: 1 + offset in the table;
-// the destructor takes the first two entries, so slot n of the table below is entry n).
-template <class F>
-std::ptrdiff_t slotOf(F member)
-{
-    struct Raw {
-        std::uintptr_t ptr;
-        std::ptrdiff_t adj;
-    } raw{};
-    static_assert(sizeof(member) == sizeof(raw));
-    std::memcpy(&raw, &member, sizeof(raw));
-    return (raw.ptr & 1) != 0 ? static_cast<std::ptrdiff_t>((raw.ptr - 1) / sizeof(void*)) : -1;
-}
-
+// The destructor takes slots 0 and 1.
 TEST(StreamSlots, VirtualOperationsStandInTheTablesOrder)
 {
     using S = QenStreamAcad;
