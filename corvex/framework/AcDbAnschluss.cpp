@@ -110,7 +110,7 @@ Acad::ErrorStatus AcDbAnschluss::dwgOutFields(AcDbDwgFiler* filer) const
     filer->writeDouble(getBreite());
     filer->writeDouble(getHoehe());
     filer->writeDouble(getPn());
-    filer->writeDouble(getMinPn());
+    filer->writeDouble(storedMinPn());
     filer->writeInt32(getSpezialKennung().IsEmpty() ? getVerbindungsTyp() : SpezialVerbindung);
     CString screws;
     screws.Format(L"SCREWCOUNT:%i", getScrewCount());
@@ -138,7 +138,7 @@ Acad::ErrorStatus AcDbAnschluss::dwgInFields(AcDbDwgFiler* filer)
     double breite = 0.0;
     double hoehe = 0.0;
     double pn = 0.0;
-    double minPn = getMinPn();
+    double minPn = storedMinPn();
     std::int32_t typ = 0;
     std::int32_t swpNr = getSwpNr();
     std::wstring keyValues;

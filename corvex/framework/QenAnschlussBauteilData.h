@@ -64,6 +64,8 @@ public:
     void setPn(double pn) { m_pn = pn; }
     // MinPn when set; else PN unless that is DBL_MAX; else 0.
     double getMinPn() const;
+    // MinPn as stored (0: not set), as records file it.
+    double storedMinPn() const { return m_minPn; }
     void setMinPn(double minPn) { m_minPn = minPn; }
 
     eVerbindungsTyp getVerbindungsTyp() const { return m_verbindungsTyp; }

@@ -176,6 +176,22 @@ TEST_F(ConnectionEntityTest, EveryFieldSurvivesSaveAndRead)
     EXPECT_TRUE(back->yAxis().isEqualTo(y));
 }
 
+TEST_F(ConnectionEntityTest, AnUnsetMinPnStaysUnsetAfterSaveAndRead)
+{
+    // MinPn 0 means "not set": the query falls back to PN, the record keeps the 0.
+    AcDbAnschluss* entity = marker(AcGePoint3d(0, 0, 0), AcGeVector3d::kXAxis, 1, 100.0, L"VL");
+    entity->setPn(16.0);
+    entity->setMinPn(0.0);
+    const AcDbObjectId id = addToModelSpace(entity);
+
+    const std::unique_ptr<AcDbDatabase> read = saveAndRead();
+    AcDbObjectPointer<AcDbAnschluss> back(sameObjectIn(read.get(), id), AcDb::kForWrite);
+    ASSERT_EQ(back.openStatus(), Acad::eOk);
+    EXPECT_DOUBLE_EQ(back->storedMinPn(), 0.0);
+    back->setPn(6.0);
+    EXPECT_DOUBLE_EQ(back->getMinPn(), 6.0);
+}
+
 TEST_F(ConnectionEntityTest, OlderRecordsReadTheirPressuresAsIntegers)
 {
     struct Case {
