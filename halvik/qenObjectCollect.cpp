@@ -17,6 +17,7 @@
 #include <halcore/qenStrUtil.h>
 #include <win/CRuntime.h>
 
+#include <cmath>
 #include <cwchar>
 #include <map>
 #include <memory>
@@ -206,6 +207,30 @@ bool onSegment(const AcGePoint3d& a, const AcGePoint3d& b, const AcGePoint3d& p,
     return (a + ab * t).distanceTo(p) <= tol;
 }
 
+// The arc from a to b whose bulge is the tangent of a quarter of its angle, counter-clockwise
+// about normal for a positive bulge.
+bool onArc(const AcGePoint3d& a, const AcGePoint3d& b, double bulge, const AcGeVector3d& normal,
+           const AcGePoint3d& p, double tol)
+{
+    const AcGeVector3d chord = b - a;
+    const double half = chord.length() / 2.0;
+    if (half <= 0.0)
+        return a.distanceTo(p) <= tol;
+    const AcGeVector3d left = normal.crossProduct(chord).normal();
+    const AcGePoint3d center = a + chord / 2.0 + left * (half * (1.0 - bulge * bulge) / (2.0 * bulge));
+    const double radius = center.distanceTo(a);
+    // p in the arc's plane
+    const AcGeVector3d toP = (p - center) - normal * (p - center).dotProduct(normal);
+    if ((p - (center + toP)).length() > tol)
+        return false;
+    const AcGeVector3d axis = bulge > 0 ? normal : -normal;
+    const double sweep = 4.0 * std::atan(std::fabs(bulge));
+    const bool within = toP.length() > 0.0 && (a - center).angleTo(toP, axis) <= sweep;
+    if (within)
+        return std::fabs(toP.length() - radius) <= tol;
+    return a.distanceTo(p) <= tol || b.distanceTo(p) <= tol;
+}
+
 template <class VertexAt>
 bool onPath(unsigned int count, bool closed, VertexAt vertexAt, const AcGePoint3d& p, double tol)
 {
@@ -256,7 +281,18 @@ bool atPoint(const AcDbEntity* entity, const AcGePoint3d& point, const AcRxClass
         };
         if (endsOnly)
             return n > 0 && (vertexAt(0).isEqualTo(point, tol) || vertexAt(n - 1).isEqualTo(point, tol));
-        return onPath(n, pline->isClosed(), vertexAt, point, tol.equalPoint());
+        if (n == 1)
+            return vertexAt(0).distanceTo(point) <= tol.equalPoint();
+        const unsigned int segments = pline->isClosed() ? n : n - 1;
+        for (unsigned int i = 0; i < segments; ++i) {
+            double bulge = 0.0;
+            pline->getBulgeAt(i, bulge);
+            const AcGePoint3d a = vertexAt(i), b = vertexAt((i + 1) % n);
+            if (std::fabs(bulge) < 1e-12 ? onSegment(a, b, point, tol.equalPoint())
+                                         : onArc(a, b, bulge, pline->normal(), point, tol.equalPoint()))
+                return true;
+        }
+        return false;
     }
     if (const auto* poly3d = AcDb3dPolyline::cast(entity)) {
         const unsigned int n = poly3d->numVerts();

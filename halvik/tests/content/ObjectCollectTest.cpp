@@ -5,6 +5,7 @@
 #include "halvik/qenObjectCollect.h"
 
 #include <acad/AcDbExtents.h>
+#include <acad/AcDbPolyline.h>
 #include <acad/resbuf.h>
 
 #include <memory>
@@ -180,6 +181,24 @@ TEST_F(ContentTest, ObjectsAtAPoint) {
   AcDbObjectIdArray out;
   EXPECT_EQ(FilterObjectsAtPoint(AcGePoint3d(10, 0, 0), all, out, AcDbLine::desc(), 1, tol), 2);
   EXPECT_EQ(FilterObjectsAtPoint(AcGePoint3d(10, 0, 0), all, out, AcDbCircle::desc(), 1, tol), 0);
+}
+
+TEST_F(ContentTest, PolylinesAtAPointFollowTheirArcs) {
+  const AcGeTol tol(1e-6, 1e-6);
+  // A half circle of radius 5 from (0,0) to (10,0) bulging below (counter-clockwise), then a line up.
+  auto* pline = new AcDbPolyline();
+  pline->addVertexAt(0, AcGePoint2d(0, 0), 1.0);
+  pline->addVertexAt(1, AcGePoint2d(10, 0));
+  pline->addVertexAt(2, AcGePoint2d(10, 10));
+  AcDbObjectIdArray ids;
+  ids.append(InsertEntity(pline, 0));
+  AcDbObjectIdArray out;
+  EXPECT_EQ(FilterObjectsAtPoint(AcGePoint3d(5, -5, 0), ids, out, nullptr, 0, tol), 1);
+  EXPECT_EQ(FilterObjectsAtPoint(AcGePoint3d(5, 0, 0), ids, out, nullptr, 0, tol), 0);  // the chord is no part
+  EXPECT_EQ(FilterObjectsAtPoint(AcGePoint3d(5, 5, 0), ids, out, nullptr, 0, tol), 0);
+  EXPECT_EQ(FilterObjectsAtPoint(AcGePoint3d(10, 4, 0), ids, out, nullptr, 0, tol), 1);
+  EXPECT_EQ(FilterObjectsAtPoint(AcGePoint3d(10, 10, 0), ids, out, nullptr, 1, tol), 1);
+  EXPECT_EQ(FilterObjectsAtPoint(AcGePoint3d(10, 0, 0), ids, out, nullptr, 1, tol), 0);
 }
 
 TEST_F(ContentTest, AttributeValuesByTag) {
