@@ -7,6 +7,7 @@
 #include <curl/curl.h>
 
 #include <atomic>
+#include <cstdlib>
 #include <cstdio>
 #include <filesystem>
 #include <map>
@@ -33,6 +34,40 @@ void logFailure(const CString& url, const std::string& why)
     CLogger::GetInstance()->Write(L"WARNING", __FILE__, __LINE__,
                                  CString(L"Download failed: ") + url + L": " +
                                      CString(halcore::detail::fromUtf8(why)));
+}
+
+// The default bundle followed by the certificate named by QEN_EXTRA_CA_FILE; empty when the
+// setting is absent or its file cannot be read (then the default bundle alone is used).
+std::string trustedBundle(CURL* c)
+{
+    const char* extra = std::getenv("QEN_EXTRA_CA_FILE");
+    if (extra == nullptr || *extra == '\0')
+        return {};
+    auto readAll = [](const char* path, std::string& out) {
+        std::FILE* f = path ? std::fopen(path, "rbe") : nullptr;
+        if (!f)
+            return false;
+        char buffer[8192];
+        std::size_t n = 0;
+        while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0)
+            out.append(buffer, n);
+        std::fclose(f);
+        return true;
+    };
+    std::string certificate;
+    if (!readAll(extra, certificate) || certificate.empty()) {
+        CLogger::GetInstance()->Write(L"WARNING", __FILE__, __LINE__,
+                                     CString(L"Extra trusted certificate not readable: ") +
+                                         CString(halcore::detail::fromUtf8(extra)));
+        return {};
+    }
+    std::string bundle;
+    char* defaultBundle = nullptr;
+    if (curl_easy_getinfo(c, CURLINFO_CAINFO, &defaultBundle) == CURLE_OK && defaultBundle != nullptr)
+        readAll(defaultBundle, bundle);
+    if (!bundle.empty() && bundle.back() != '\n')
+        bundle += '\n';
+    return bundle + certificate;
 }
 
 }  // namespace
@@ -92,6 +127,12 @@ int qenCurlManager::downloadFile(const CString& localPath, const CString& url, b
     curl_easy_setopt(c, CURLOPT_MAXREDIRS, 10L);
     curl_easy_setopt(c, CURLOPT_SSL_VERIFYPEER, 1L);
     curl_easy_setopt(c, CURLOPT_SSL_VERIFYHOST, 2L);
+    // Checks stay on: an extra certificate only adds to the trusted ones.
+    const std::string bundle = trustedBundle(c);
+    if (!bundle.empty()) {
+        curl_blob blob{const_cast<char*>(bundle.data()), bundle.size(), CURL_BLOB_COPY};
+        curl_easy_setopt(c, CURLOPT_CAINFO_BLOB, &blob);
+    }
     if (timeoutMs > 0)
         curl_easy_setopt(c, CURLOPT_TIMEOUT_MS, static_cast<long>(timeoutMs));
 

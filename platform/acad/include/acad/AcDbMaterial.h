@@ -3,6 +3,7 @@
 #include <string>
 
 #include <acad/AcDbObject.h>
+#include <acad/AcGiMaterial.h>
 
 class ACAD_API AcDbMaterial : public AcDbObject {
 public:
@@ -14,6 +15,9 @@ public:
   Acad::ErrorStatus setName(const ACHAR* name);
   const ACHAR* description() const;
   Acad::ErrorStatus setDescription(const ACHAR* description);
+  // The diffuse channel: its colour and map (an image-file texture is kept by its file name).
+  void diffuse(AcGiMaterialColor& color, AcGiMaterialMap& map) const;
+  Acad::ErrorStatus setDiffuse(const AcGiMaterialColor& color, const AcGiMaterialMap& map);
 
   Acad::ErrorStatus dwgInFields(AcDbDwgFiler* filer) override;
   Acad::ErrorStatus dwgOutFields(AcDbDwgFiler* filer) const override;
@@ -21,4 +25,6 @@ public:
 private:
   std::wstring m_name;
   std::wstring m_description;
+  AcGiMaterialColor m_diffuseColor;
+  AcGiMaterialMap m_diffuseMap;
 };

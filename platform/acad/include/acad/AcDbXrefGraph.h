@@ -1,7 +1,8 @@
 #pragma once
 // External references: block table records that stand for another drawing file, and the graph of
-// a drawing's external references. The host does not read the referenced drawings, so the graph
-// of a drawing is its own node (node 0) with one node per external-reference block under it.
+// a drawing's external references. The graph of a drawing is its own node (node 0) with one node
+// per external-reference block under it; attaching does not read the referenced drawing
+// (acdbLoadXrefs does).
 //
 // An external-reference block is a block table record with a path name
 // (AcDbBlockTableRecord::pathName), filed with the record.
@@ -34,8 +35,8 @@ public:
   const wchar_t* name() const { return m_name.c_str(); }
   // The external-reference block; null for the host node.
   AcDbObjectId btrId() const { return m_btrId; }
-  // The drawing the node stands for when it is loaded: the host's database for the host node,
-  // null for the external references (their files are not read).
+  // The drawing the node stands for: the host's database for the host node, the loaded drawing
+  // of an external reference (null when it is not loaded, acdbLoadXrefs).
   AcDbDatabase* database() const { return m_database; }
   const wchar_t* pathName() const { return m_pathName.c_str(); }
 

@@ -21,10 +21,32 @@ Acad::ErrorStatus AcDbMaterial::setDescription(const ACHAR* description) {
   return Acad::eOk;
 }
 
+void AcDbMaterial::diffuse(AcGiMaterialColor& color, AcGiMaterialMap& map) const {
+  color = m_diffuseColor;
+  map = m_diffuseMap;
+}
+
+Acad::ErrorStatus AcDbMaterial::setDiffuse(const AcGiMaterialColor& color, const AcGiMaterialMap& map) {
+  assertWriteEnabled();
+  m_diffuseColor = color;
+  m_diffuseMap = map;
+  return Acad::eOk;
+}
+
 Acad::ErrorStatus AcDbMaterial::dwgOutFields(AcDbDwgFiler* filer) const {
   if (const Acad::ErrorStatus es = AcDbObject::dwgOutFields(filer); es != Acad::eOk) return es;
   filer->writeString(m_name);
   filer->writeString(m_description);
+  // The diffuse channel follows; records written before it had none.
+  filer->writeBool(true);
+  filer->writeInt16(static_cast<std::int16_t>(m_diffuseColor.method()));
+  filer->writeDouble(m_diffuseColor.factor());
+  filer->writeUInt32(m_diffuseColor.color().getRGBM());
+  filer->writeInt16(static_cast<std::int16_t>(m_diffuseMap.source()));
+  filer->writeDouble(m_diffuseMap.blendFactor());
+  const AcGiImageFileTexture* image = AcGiImageFileTexture::cast(m_diffuseMap.texture());
+  filer->writeBool(image != nullptr);
+  if (image != nullptr) filer->writeString(std::wstring(image->sourceFileName()));
   return filer->filerStatus();
 }
 
@@ -32,5 +54,41 @@ Acad::ErrorStatus AcDbMaterial::dwgInFields(AcDbDwgFiler* filer) {
   if (const Acad::ErrorStatus es = AcDbObject::dwgInFields(filer); es != Acad::eOk) return es;
   filer->readString(m_name);
   filer->readString(m_description);
-  return filer->filerStatus();
+  m_diffuseColor = AcGiMaterialColor();
+  m_diffuseMap = AcGiMaterialMap();
+  bool hasDiffuse = false;
+  if (filer->readBool(&hasDiffuse) == Acad::eEndOfObject) {
+    filer->resetFilerStatus();
+    return Acad::eOk;
+  }
+  if (!hasDiffuse) return filer->filerStatus();
+  std::int16_t method = 0, source = 0;
+  double factor = 1.0, blend = 1.0;
+  std::uint32_t rgbm = 0;
+  bool hasImage = false;
+  filer->readInt16(&method);
+  filer->readDouble(&factor);
+  filer->readUInt32(&rgbm);
+  filer->readInt16(&source);
+  filer->readDouble(&blend);
+  filer->readBool(&hasImage);
+  std::wstring fileName;
+  if (hasImage) filer->readString(fileName);
+  if (const Acad::ErrorStatus es = filer->filerStatus(); es != Acad::eOk) return es;
+  m_diffuseColor.setMethod(method == AcGiMaterialColor::kOverride ? AcGiMaterialColor::kOverride
+                                                                  : AcGiMaterialColor::kInherit);
+  m_diffuseColor.setFactor(factor);
+  AcCmEntityColor color;
+  color.setRGBM(rgbm);
+  m_diffuseColor.setColor(color);
+  m_diffuseMap.setSource(source == AcGiMaterialMap::kFile ? AcGiMaterialMap::kFile
+                         : source == AcGiMaterialMap::kProcedural ? AcGiMaterialMap::kProcedural
+                                                                  : AcGiMaterialMap::kScene);
+  m_diffuseMap.setBlendFactor(blend);
+  if (hasImage) {
+    AcGiImageFileTexture texture;
+    texture.setSourceFileName(fileName.c_str());
+    m_diffuseMap.setTexture(&texture);
+  }
+  return Acad::eOk;
 }

@@ -3,6 +3,7 @@
 #include <acad/AcDbBlockTableRecord.h>
 #include <acad/AcDbDatabase.h>
 #include <acad/AcDbSymbolTable.h>
+#include <acad/AcDbXrefLoad.h>
 
 #include <memory>
 
@@ -66,7 +67,7 @@ Acad::ErrorStatus acdbGetHostDwgXrefGraph(AcDbDatabase* hostDb, AcDbXrefGraph& g
     AcDbBlockTableRecord* block = nullptr;
     if (acdbOpenObject(block, id, AcDb::kForRead) != Acad::eOk) continue;  // erased
     std::wstring pathName;
-    if (acdbGetXrefPathName(block, pathName) == Acad::eOk) graph.m_nodes.emplace_back(block->name(), id, nullptr, pathName);
+    if (acdbGetXrefPathName(block, pathName) == Acad::eOk) graph.m_nodes.emplace_back(block->name(), id, acdbLoadedXrefDatabase(id), pathName);
     block->close();
   }
   table->close();

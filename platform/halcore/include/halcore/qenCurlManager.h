@@ -1,6 +1,7 @@
 #pragma once
 // Downloads over HTTP and HTTPS (libcurl). Certificates and host names are checked; only http
-// and https are followed, also on redirects.
+// and https are followed, also on redirects. The setting QEN_EXTRA_CA_FILE may name one more
+// trusted certificate (PEM), added to the system's trusted ones.
 #include <halcore/HalcoreExport.h>
 #include <mfc/CString.h>
 
