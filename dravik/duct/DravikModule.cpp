@@ -45,6 +45,8 @@ std::wstring conversions(const CString& format)
 
 }  // namespace
 
+CTranslationModule* dravikTranslationModule() { return pDravikTranslation; }
+
 const wchar_t* dravikAppDescription() { return L"Dravik"; }
 
 QENTARVARS* dravikVars() { return theVars; }

@@ -12,6 +12,8 @@ class QENTARVARS;
 extern HINSTANCE hDravikInstance;
 extern CTranslationModule* pDravikTranslation;
 
+// The module's translation module (null while it holds none).
+DRAVIK_API CTranslationModule* dravikTranslationModule();
 // The application description handed to the host with every class.
 const wchar_t* dravikAppDescription();
 // The drawing variables (null before the module's DllMain ran or without Halvik's store).
