@@ -223,7 +223,8 @@ Acad::ErrorStatus qenDbDuct::dwgInFields(AcDbDwgFiler* filer)
     if (filer->filerStatus() != Acad::eOk)
         return filer->filerStatus();
 
-    // Connection ends; a record with more than the part's slots has the surplus read and dropped.
+    // Connection ends and cut-outs are read aside and take their slots only when the whole list
+    // was read; a record with more than the part's slots has the surplus read and dropped.
     std::int32_t count = 0;
     filer->readInt32(&count);
     if (filer->filerStatus() != Acad::eOk)
@@ -231,6 +232,7 @@ Acad::ErrorStatus qenDbDuct::dwgInFields(AcDbDwgFiler* filer)
     if (count < 0)
         return Acad::eMakeMeProxy;
     Acad::ErrorStatus endStatus = Acad::eOk;
+    std::array<std::unique_ptr<qenDbDuctAnschluss>, kMaxAnschluesse> ends;
     for (int i = 0; i < count; ++i) {
         auto end = std::make_unique<qenDbDuctAnschluss>();
         end->setParent(this);
@@ -241,33 +243,47 @@ Acad::ErrorStatus qenDbDuct::dwgInFields(AcDbDwgFiler* filer)
             return es;
         if (es == Acad::eMakeMeProxy)
             endStatus = es;
-        if (i < kMaxAnschluesse) {
-            delete m_anschluesse[i];
-            m_anschluesse[i] = end.release();
-        }
+        if (i < kMaxAnschluesse)
+            ends[i] = std::move(end);
     }
+    const int endCount = std::min<int>(count, kMaxAnschluesse);
     if (count > kMaxAnschluesse)
         logDropped(L"connection ends", count, kMaxAnschluesse);
-    m_anschlussCount = std::min<std::int32_t>(count, kMaxAnschluesse);
 
     filer->readInt32(&count);
     if (filer->filerStatus() != Acad::eOk)
         return filer->filerStatus();
     if (count < 0)
         return Acad::eMakeMeProxy;
-    for (int i = 0; i < count; ++i) {
+    std::array<std::unique_ptr<qenDbDuctAusschnitt>, kMaxAusschnitte> cuts;
+    // Cut-outs take their radius from the first end: the new ones while they are read.
+    qenDbDuctAnschluss* const oldFirst = m_anschluesse[0];
+    m_anschluesse[0] = ends[0].get();
+    const int oldCount = m_anschlussCount;
+    m_anschlussCount = endCount;
+    Acad::ErrorStatus cutStatus = Acad::eOk;
+    for (int i = 0; i < count && cutStatus == Acad::eOk; ++i) {
         auto cut = std::make_unique<qenDbDuctAusschnitt>();
         cut->setParent(this);
-        if (const Acad::ErrorStatus es = cut->dwgInFields(filer); es != Acad::eOk)
-            return es;
-        if (i < kMaxAusschnitte) {
-            delete m_ausschnitte[i];
-            m_ausschnitte[i] = cut.release();
-        }
+        cutStatus = cut->dwgInFields(filer);
+        if (i < kMaxAusschnitte)
+            cuts[i] = std::move(cut);
     }
+    m_anschluesse[0] = oldFirst;
+    m_anschlussCount = oldCount;
+    if (cutStatus != Acad::eOk)
+        return cutStatus;
+    const int cutCount = std::min<int>(count, kMaxAusschnitte);
     if (count > kMaxAusschnitte)
         logDropped(L"cut-outs", count, kMaxAusschnitte);
-    m_ausschnittCount = std::min<std::int32_t>(count, kMaxAusschnitte);
+    clearAnschluesse();
+    for (int i = 0; i < endCount; ++i)
+        m_anschluesse[i] = ends[i].release();
+    m_anschlussCount = endCount;
+    clearAusschnitte();
+    for (int i = 0; i < cutCount; ++i)
+        m_ausschnitte[i] = cuts[i].release();
+    m_ausschnittCount = cutCount;
 
     std::int16_t points = 0;
     filer->readInt16(&points);

@@ -406,3 +406,62 @@ TEST_F(DuctFiling, CopyTakesEndsPointsAndParametersAndRecomputesTheGeometry)
     qenDbVariant other;
     EXPECT_EQ(copy.copyFrom(&other), Acad::eInvalidInput);
 }
+
+TEST_F(DuctFiling, EndsAreReplacedOnlyByAWholeList)
+{
+    auto duct = straightDuct(1, 1500.0);
+    duct->addAnschluss()->setPosition(AcGePoint3d(750.0, 300.0, 0.0));
+    ASSERT_EQ(duct->getAnschlussCount(false), 3);
+
+    // A record whose second end is cut off fails and leaves the three ends.
+    RecordSpec spec;
+    spec.ends = 2;
+    AcDbDwgMemoryFiler whole(AcDb::kFileFiler);
+    writeRecord(whole, spec);
+    AcDbDwgMemoryFiler tail(AcDb::kFileFiler);
+    tail.writeInt32(0);
+    tail.writeInt16(1);
+    tail.writePoint3d(AcGePoint3d(5.0, 6.0, 7.0));
+    tail.writeInt16(2);
+    tail.writeString(std::wstring());
+    tail.writeString(std::wstring());
+    AcDbDwgMemoryFiler oneEnd(AcDb::kFileFiler);
+    writeEnd(oneEnd, 0.0);
+    std::vector<std::uint8_t> bytes = whole.data();
+    bytes.resize(bytes.size() - tail.data().size() - oneEnd.data().size() / 2);
+    AcDbDwgMemoryFiler cut(AcDb::kFileFiler);
+    cut.setData(bytes);
+    cut.rewind();
+    EXPECT_NE(duct->dwgInFields(&cut), Acad::eOk);
+    ASSERT_EQ(duct->getAnschlussCount(false), 3);
+    EXPECT_EQ(duct->getKanalAnschluss(2)->getPosition(), AcGePoint3d(750.0, 300.0, 0.0));
+
+    // A whole record of two ends leaves no third one behind the count.
+    whole.rewind();
+    ASSERT_EQ(duct->dwgInFields(&whole), Acad::eOk);
+    EXPECT_EQ(duct->getAnschlussCount(false), 2);
+    qenDbDuctAnschluss* added = duct->addAnschluss();
+    ASSERT_NE(added, nullptr);
+    EXPECT_EQ(added->getPosition(), AcGePoint3d::kOrigin) << "a new end, not the old third one";
+}
+
+TEST_F(DuctFiling, DrawingRoundTripKeepsTheDuctsAndErasesDegenerateStraightOnes)
+{
+    const AcDbObjectId kept = addToModelSpace(straightDuct(1, 1500.0).release());
+    auto tiny = straightDuct(1, 0.5);
+    const AcDbObjectId degenerate = addToModelSpace(tiny.release());
+    auto read = saveAndRead();
+    AcDbObjectId keptRead;
+    ASSERT_EQ(read->getAcDbObjectId(keptRead, false, kept.handle()), Acad::eOk);
+    AcDbObjectPointer<qenDbDuct> duct(keptRead, AcDb::kForRead);
+    ASSERT_EQ(duct.openStatus(), Acad::eOk);
+    EXPECT_EQ(duct->getBauteilTyp(), 1);
+    EXPECT_EQ(duct->getAnschlussCount(false), 2);
+    EXPECT_DOUBLE_EQ(duct->length(), 1500.0);
+    AcDbObjectId degenerateRead;
+    ASSERT_EQ(read->getAcDbObjectId(degenerateRead, false, degenerate.handle()), Acad::eOk);
+    AcDbObjectPointer<qenDbDuct> erased(degenerateRead, AcDb::kForRead, true);
+    ASSERT_EQ(erased.openStatus(), Acad::eOk);
+    EXPECT_TRUE(erased->isErased());
+    EXPECT_EQ(erased->getBauteilTyp(), 3) << "a short straight duct is a duct piece";
+}
