@@ -11,7 +11,6 @@
 
 #include <benchmark/benchmark.h>
 
-#include <chrono>
 #include <filesystem>
 #include <string>
 #include <unistd.h>
@@ -58,35 +57,9 @@ void BM_SaveReadDuctsAgainstRawIo(benchmark::State& state)
         return state.SkipWithError("the duct module could not be loaded");
     AcDbDatabase db;
     fill(db, static_cast<int>(state.range(0)));
-    const std::filesystem::path path =
-        std::filesystem::temp_directory_path() / ("qen_dravik_bench_" + std::to_string(::getpid()) + ".dwg");
-    const std::wstring name = path.wstring();
-    if (db.saveAs(name.c_str()) != Acad::eOk)
-        return state.SkipWithError("the drawing could not be saved");
-    const auto bytes = static_cast<std::size_t>(std::filesystem::file_size(path));
-    RawFileIo raw(path.parent_path() / ("qen_dravik_bench_raw_" + std::to_string(::getpid())), bytes);
-    double drawingSeconds = 0, rawSeconds = 0, saveSeconds = 0;
-    for (auto _ : state) {
-        const auto t0 = std::chrono::steady_clock::now();
-        if (db.saveAs(name.c_str()) != Acad::eOk)
-            return state.SkipWithError("the drawing could not be saved");
-        saveSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-        {
-            AcDbDatabase read(false, true);
-            if (read.readDwgFile(name.c_str()) != Acad::eOk)
-                return state.SkipWithError("the drawing could not be read");
-            const double drawing = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-            drawingSeconds += drawing;
-            state.SetIterationTime(drawing);
-        }
-        rawSeconds += raw.writeAndRead();
-    }
-    state.counters["bytes"] = static_cast<double>(bytes);
-    state.counters["raw_ms"] = benchmark::Counter(rawSeconds * 1e3, benchmark::Counter::kAvgIterations);
-    state.counters["save_ms"] = benchmark::Counter(saveSeconds * 1e3, benchmark::Counter::kAvgIterations);
-    state.counters["ratio"] = drawingSeconds > 0 ? rawSeconds / drawingSeconds : 0;
-    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * 2 * bytes));
-    std::filesystem::remove(path);
+    saveReadAgainstRawIo(state, db,
+                         std::filesystem::temp_directory_path() /
+                             ("qen_dravik_bench_" + std::to_string(::getpid()) + ".dwg"));
 }
 BENCHMARK(BM_SaveReadDuctsAgainstRawIo)->Arg(100'000)->Unit(benchmark::kMillisecond)->UseManualTime();
 
