@@ -465,3 +465,26 @@ TEST_F(DuctFiling, DrawingRoundTripKeepsTheDuctsAndErasesDegenerateStraightOnes)
     EXPECT_TRUE(erased->isErased());
     EXPECT_EQ(erased->getBauteilTyp(), 3) << "a short straight duct is a duct piece";
 }
+
+TEST_F(DuctFiling, DxfInputNeedsTheMarkerAndAVersionUpToThree)
+{
+    auto duct = straightDuct(1, 1500.0);
+    struct Case {
+        const wchar_t* marker;
+        int version;  // 0: no group 90
+        Acad::ErrorStatus status;
+        int read;
+    };
+    for (const Case& c : {Case{L"qenDbDuct", 4, Acad::eMakeMeProxy, 0}, Case{L"qenDbDuct", 2, Acad::eOk, 2},
+                          Case{L"qenDbDuct", 0, Acad::eOk, 3}, Case{L"qenDbOther", 3, Acad::eBadDxfSequence, 0}}) {
+        AcDbDxfMemoryFiler filer(AcDb::kCopyFiler);
+        duct->qenDbMediumObject::dxfOutFields(&filer);
+        filer.writeString(AcDb::kDxfSubclass, c.marker);
+        if (c.version != 0)
+            filer.writeInt32(static_cast<AcDb::DxfCode>(90), c.version);
+        filer.rewind();
+        qenDbDuct read;
+        EXPECT_EQ(read.dxfInFields(&filer), c.status) << c.marker << " " << c.version;
+        EXPECT_EQ(read.getRecordVersion(), c.read);
+    }
+}
