@@ -19,6 +19,14 @@ if [ ${#missing[@]} -gt 0 ]; then
   DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq "${missing[@]}"
 fi
 
+# IFC names are checked against web-ifc's schemas (npm); without node or the registry those checks
+# are skipped.
+if command -v npm > /dev/null && [ ! -f "$root/build/node/node_modules/web-ifc/package.json" ]; then
+  timeout 180 npm install --prefix "$root/build/node" --no-audit --no-fund --fetch-retries=1 \
+    --fetch-timeout=30000 web-ifc@0.0.81 > /dev/null 2>&1 ||
+    echo "web-ifc not installed: the IFC name checks will be skipped"
+fi
+
 jobs=$(nproc)
 cmake -S "$root" -B "$root/build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo > /dev/null
 cmake --build "$root/build" -j "$jobs"

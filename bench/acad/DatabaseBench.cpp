@@ -144,32 +144,7 @@ BENCHMARK(BM_ReadDrawing)->Arg(kDrawingObjects)->Unit(benchmark::kMillisecond);
 void BM_SaveReadDrawingAgainstRawIo(benchmark::State& state) {
   AcDbDatabase db;
   fill(db, static_cast<int>(state.range(0)));
-  const std::filesystem::path path = drawingPath();
-  const std::wstring name = path.wstring();
-  if (db.saveAs(name.c_str()) != Acad::eOk) return state.SkipWithError("the drawing could not be saved");
-  const auto bytes = static_cast<std::size_t>(std::filesystem::file_size(path));
-  RawFileIo raw(path.parent_path() / ("qen_acad_bench_raw_" + std::to_string(::getpid())), bytes);
-  double drawingSeconds = 0, rawSeconds = 0, saveSeconds = 0;
-  for (auto _ : state) {
-    const auto t0 = std::chrono::steady_clock::now();
-    if (db.saveAs(name.c_str()) != Acad::eOk) return state.SkipWithError("the drawing could not be saved");
-    saveSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-    {
-      AcDbDatabase read(false, true);
-      if (read.readDwgFile(name.c_str()) != Acad::eOk) return state.SkipWithError("the drawing could not be read");
-      const auto t1 = std::chrono::steady_clock::now();
-      const double drawing = std::chrono::duration<double>(t1 - t0).count();
-      drawingSeconds += drawing;
-      state.SetIterationTime(drawing);
-    }
-    rawSeconds += raw.writeAndRead();
-  }
-  state.counters["bytes"] = static_cast<double>(bytes);
-  state.counters["raw_ms"] = benchmark::Counter(rawSeconds * 1e3, benchmark::Counter::kAvgIterations);
-  state.counters["save_ms"] = benchmark::Counter(saveSeconds * 1e3, benchmark::Counter::kAvgIterations);
-  state.counters["ratio"] = drawingSeconds > 0 ? rawSeconds / drawingSeconds : 0;
-  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * 2 * bytes));
-  std::filesystem::remove(path);
+  saveReadAgainstRawIo(state, db, drawingPath());
 }
 BENCHMARK(BM_SaveReadDrawingAgainstRawIo)->Arg(kDrawingObjects)->Unit(benchmark::kMillisecond)->UseManualTime();
 

@@ -1,6 +1,10 @@
 #pragma once
 // The reference of the drawing-file benchmarks: fwrite of a buffer to a file, then fread of it
 // back, with the C library's plain stdio.
+#include <acad/AcDbDatabase.h>
+
+#include <benchmark/benchmark.h>
+
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
@@ -42,3 +46,33 @@ private:
   std::vector<std::uint8_t> m_in;
   std::size_t m_read = 0;
 };
+
+// Save plus read of db at path against fwrite plus fread of as many bytes to the same folder,
+// alternating in every iteration (manual time: the drawing's). Counters: bytes, raw_ms, save_ms
+// and ratio, the drawing's share of the raw throughput. The file is removed afterwards.
+inline void saveReadAgainstRawIo(benchmark::State& state, AcDbDatabase& db, const std::filesystem::path& path) {
+  const std::wstring name = path.wstring();
+  if (db.saveAs(name.c_str()) != Acad::eOk) return state.SkipWithError("the drawing could not be saved");
+  const auto bytes = static_cast<std::size_t>(std::filesystem::file_size(path));
+  RawFileIo raw(path.parent_path() / (path.stem().string() + "_raw"), bytes);
+  double drawingSeconds = 0, rawSeconds = 0, saveSeconds = 0;
+  for (auto _ : state) {
+    const auto t0 = std::chrono::steady_clock::now();
+    if (db.saveAs(name.c_str()) != Acad::eOk) return state.SkipWithError("the drawing could not be saved");
+    saveSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    {
+      AcDbDatabase read(false, true);
+      if (read.readDwgFile(name.c_str()) != Acad::eOk) return state.SkipWithError("the drawing could not be read");
+      const double drawing = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+      drawingSeconds += drawing;
+      state.SetIterationTime(drawing);
+    }
+    rawSeconds += raw.writeAndRead();
+  }
+  state.counters["bytes"] = static_cast<double>(bytes);
+  state.counters["raw_ms"] = benchmark::Counter(rawSeconds * 1e3, benchmark::Counter::kAvgIterations);
+  state.counters["save_ms"] = benchmark::Counter(saveSeconds * 1e3, benchmark::Counter::kAvgIterations);
+  state.counters["ratio"] = drawingSeconds > 0 ? rawSeconds / drawingSeconds : 0;
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * 2 * bytes));
+  std::filesystem::remove(path);
+}

@@ -16,11 +16,15 @@ using CadHostDemoAddEntitiesFn = Acad::ErrorStatus (*)(AcDbDatabase* db, AcDbBlo
 using CadHostDemoDescriptionFn = const wchar_t* (*)();
 // The class names whose drawing the demo reports, ended by a null pointer.
 using CadHostDemoReportedClassesFn = const wchar_t* const* (*)();
+// Optional: compares the modules' objects of the saved drawing with those read back; how many
+// were compared, or -1 when they differ.
+using CadHostDemoCompareFn = int (*)(AcDbDatabase* saved, AcDbDatabase* read);
 
 }
 
 inline constexpr const char* kCadHostDemoAddEntities = "cadhostDemoAddEntities";
 inline constexpr const char* kCadHostDemoDescription = "cadhostDemoDescription";
 inline constexpr const char* kCadHostDemoReportedClasses = "cadhostDemoReportedClasses";
+inline constexpr const char* kCadHostDemoCompare = "cadhostDemoCompare";
 // The module file below the host library's folder: "demo/CadHostDemo" plus the release's suffix.
 inline constexpr const wchar_t* kCadHostDemoModule = L"demo/CadHostDemo";

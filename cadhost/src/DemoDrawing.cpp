@@ -23,6 +23,7 @@
 #include <win/Module.h>
 
 #include <cstdlib>
+#include <map>
 #include <memory>
 #include <string>
 #include <system_error>
@@ -155,6 +156,7 @@ bool DemoDrawing::loadDemoModule()
     m_description = reinterpret_cast<CadHostDemoDescriptionFn>(GetProcAddress(module, kCadHostDemoDescription));
     m_reportedClasses =
         reinterpret_cast<CadHostDemoReportedClassesFn>(GetProcAddress(module, kCadHostDemoReportedClasses));
+    m_compare = reinterpret_cast<CadHostDemoCompareFn>(GetProcAddress(module, kCadHostDemoCompare));
     if (m_addEntities == nullptr || m_description == nullptr || m_reportedClasses == nullptr) {
         consolePrint(L"Demo failed: the demo module lacks its entry points\n");
         return false;
@@ -167,6 +169,7 @@ bool DemoDrawing::unloadDemoModule()
     m_addEntities = nullptr;
     m_description = nullptr;
     m_reportedClasses = nullptr;
+    m_compare = nullptr;
     if (m_demoModule.empty())
         return true;
     const bool unloaded = acrxDynamicLinker->unloadModule(m_demoModule.c_str(), true);
@@ -286,6 +289,14 @@ bool DemoDrawing::readBack()
     }
     consolePrint(qenmfc::format(L"Read back into a second document: %d objects, same object count as saved\n",
                                 static_cast<int>(readObjects)));
+    if (m_compare != nullptr) {
+        const int compared = m_compare(m_document->database(), m_readDocument->database());
+        if (compared < 0) {
+            consolePrint(L"Demo failed: the modules' objects read back differ from those saved\n");
+            return false;
+        }
+        consolePrint(qenmfc::format(L"Compared %d module objects: equal to those saved\n", compared));
+    }
     return true;
 }
 
@@ -312,6 +323,7 @@ bool DemoDrawing::render()
         return fail(L"iterate model space", es);
     const std::unique_ptr<AcDbBlockTableRecordIterator> iterator(rawIterator);
     int drawn = 0;
+    std::map<std::wstring, int> reportedPrimitives;
     for (; !iterator->done(); iterator->step()) {
         AcDbEntity* raw = nullptr;
         if (const Acad::ErrorStatus es = iterator->getEntity(raw); es != Acad::eOk)
@@ -321,13 +333,17 @@ bool DemoDrawing::render()
         const std::size_t before = recording.primitives().size();
         recording.draw(entity);
         const std::wstring kind = entity->isA()->name();
-        if (isReported(kind)) {
-            if (recording.primitives().size() == before)
-                return fail(L"draw " + kind, Acad::eNotHandled);
-            consolePrint(qenmfc::format(L"%s drew %d primitives\n", kind.c_str(),
-                                        static_cast<int>(recording.primitives().size() - before)));
-        }
+        if (isReported(kind))
+            reportedPrimitives[kind] += static_cast<int>(recording.primitives().size() - before);
         ++drawn;
+    }
+    // Each reported class must draw something, though not every entity of it does (a joined end
+    // has no arrow).
+    for (const wchar_t* const* name = m_reportedClasses(); *name != nullptr; ++name) {
+        const int primitives = reportedPrimitives[*name];
+        if (primitives == 0)
+            return fail(std::wstring(L"draw ") + *name, Acad::eNotHandled);
+        consolePrint(qenmfc::format(L"%s drew %d primitives\n", *name, primitives));
     }
     if (drawn != liveEntityCount(space) || recording.primitives().empty())
         return fail(L"draw model space", Acad::eInvalidExtents);

@@ -51,4 +51,5 @@ private:
     CadHostDemoAddEntitiesFn m_addEntities = nullptr;
     CadHostDemoDescriptionFn m_description = nullptr;
     CadHostDemoReportedClassesFn m_reportedClasses = nullptr;
+    CadHostDemoCompareFn m_compare = nullptr;
 };

@@ -337,7 +337,11 @@ AcDbObject* readObject(AcDbDatabase* db, AcDbStub* stub, const AcRxClass* cls, c
   AcDbDwgMemoryFiler filer(AcDb::kFileFiler, db);
   I::setView(filer, rec.stream, rec.size);
   I::setFlag(obj, kFlagUndoing, true);
+  // Open for write while it reads itself, as the host does: an object may erase itself on input.
+  const OpenState mode = I::mode(obj);
+  I::setMode(obj, OpenState::kWrite);
   const Acad::ErrorStatus es = obj->dwgInFields(&filer);
+  I::setMode(obj, mode);
   I::setFlag(obj, kFlagUndoing, false);
   if (es == Acad::eOk && filer.atEnd()) return obj;
   stub->object = nullptr;

@@ -1,0 +1,66 @@
+// Saving and reading a drawing of 100,000 ducts (two ends each) against fwrite and fread of as
+// many bytes, alternating in every iteration. The time shown is the drawing's; "ratio" is the
+// drawing's share of the raw throughput.
+#include "bench/acad/RawFileIo.h"
+#include "dravik/duct/qenDbDuct.h"
+
+#include <acad/AcDbBlockTableRecord.h>
+#include <acad/AcDbDatabase.h>
+#include <acad/AcDbSymbolTable.h>
+#include <acad/AcRxDynamicLinker.h>
+
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+#include <string>
+#include <unistd.h>
+
+namespace {
+
+bool loadModules()
+{
+    static const bool loaded = acrxDynamicLinker->loadModule(QEN_CORVEX_MODULE_W, false) &&
+                               acrxDynamicLinker->loadModule(QEN_DRAVIK_MODULE_W, false);
+    return loaded;
+}
+
+void fill(AcDbDatabase& db, int count)
+{
+    AcDbBlockTable* table = nullptr;
+    db.getBlockTable(table, AcDb::kForRead);
+    AcDbBlockTableRecord* space = nullptr;
+    table->getAt(ACDB_MODEL_SPACE, space, AcDb::kForWrite);
+    table->close();
+    for (int i = 0; i < count; ++i) {
+        auto* duct = new qenDbDuct();
+        duct->setBauteilTyp(1);
+        for (int e = 0; e < 2; ++e) {
+            qenDbDuctAnschluss* end = duct->addAnschluss();
+            end->setVerbindungsTyp(KanalflanschRechteckig);
+            end->setBreite(400.0);
+            end->setHoehe(200.0);
+            end->setPosition(AcGePoint3d(1500.0 * (i + e), 0.0, 0.0));
+            end->setCoords(e == 0 ? -AcGeVector3d::kYAxis : AcGeVector3d::kYAxis, AcGeVector3d::kZAxis);
+        }
+        duct->setParameterDouble(0, 1500.0);
+        duct->updateGeometry();
+        AcDbObjectId id;
+        space->appendAcDbEntity(id, duct);
+        duct->close();
+    }
+    space->close();
+}
+
+void BM_SaveReadDuctsAgainstRawIo(benchmark::State& state)
+{
+    if (!loadModules())
+        return state.SkipWithError("the duct module could not be loaded");
+    AcDbDatabase db;
+    fill(db, static_cast<int>(state.range(0)));
+    saveReadAgainstRawIo(state, db,
+                         std::filesystem::temp_directory_path() /
+                             ("qen_dravik_bench_" + std::to_string(::getpid()) + ".dwg"));
+}
+BENCHMARK(BM_SaveReadDuctsAgainstRawIo)->Arg(100'000)->Unit(benchmark::kMillisecond)->UseManualTime();
+
+}  // namespace

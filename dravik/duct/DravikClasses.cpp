@@ -1,0 +1,25 @@
+// The classes of the duct module, declared to the class manager in registration order.
+#include "dravik/display/qenDbDuctDispReps.h"
+#include "dravik/duct/DravikModule.h"
+#include "dravik/duct/qenDbDuct.h"
+#include "dravik/equipment/qenDbVariant.h"
+#include "dravik/equipment/qenDbVariantDispReps.h"
+
+#include "corvex/framework/QenRxClassDecorator.h"
+
+QEN_RX_DECLARE_CLASS(qenDbDuct, qenDbMediumObject, hDravikInstance);
+QEN_RX_DECLARE_CLASS(qenDbDuctAxisDispRep, QenDbDispRep, hDravikInstance);
+QEN_RX_DECLARE_CLASS(qenDbDuctBezugDispRep, QenDbDispRep, hDravikInstance);
+QEN_RX_DECLARE_CLASS(qenDbDuctBodyDispRep, QenDbDispRep, hDravikInstance);
+QEN_RX_DECLARE_CLASS(qenDbDuctDirectionDispRep, QenDbDispRep, hDravikInstance);
+QEN_RX_DECLARE_CLASS(qenDbDuctInnenlebenDispRep, QenDbDispRep, hDravikInstance);
+QEN_RX_DECLARE_CLASS(qenDbDuctIsoDispRep, QenDbDispRep, hDravikInstance);
+QEN_RX_DECLARE_CLASS(qenDbDuctLineDispRep, QenDbDispRep, hDravikInstance);
+QEN_RX_DECLARE_CLASS(qenDbVariant, qenDbMediumObject, hDravikInstance);
+QEN_RX_DECLARE_CLASS(qenDbVariantAxisDispRep, QenDbDispRep, hDravikInstance);
+QEN_RX_DECLARE_CLASS(qenDbVariantBezugDispRep, QenDbDispRep, hDravikInstance);
+QEN_RX_DECLARE_CLASS(qenDbVariantBodyDispRep, QenDbDispRep, hDravikInstance);
+QEN_RX_DECLARE_CLASS(qenDbVariantDirectionDispRep, QenDbDispRep, hDravikInstance);
+QEN_RX_DECLARE_CLASS(qenDbVariantInsideDispRep, QenDbDispRep, hDravikInstance);
+QEN_RX_DECLARE_CLASS(qenDbVariantIsoDispRep, QenDbDispRep, hDravikInstance);
+QEN_RX_DECLARE_CLASS(qenDbVariantLineDispRep, QenDbDispRep, hDravikInstance);

@@ -1,0 +1,250 @@
+#pragma once
+// The one entity class of every sheet-metal duct part: straight, oval, round and flexible ducts
+// and all fittings. The part type (lueftungBauteilTyp.h) says what the part is; its shape follows
+// from up to 4 connection ends, up to 32 wall cut-outs (both owned and filed inside the part's own
+// record) and 32 double (P0..P31) and 8 integer (I0..I7) parameters whose meaning depends on the
+// part kind. Slots below the connection and cut-out counts are always filled.
+//
+// Where the connected-object protocol names an operation differently from the duct's callers,
+// the duct overrides the base operation and offers the duct's name beside it.
+#include "dravik/duct/DravikExport.h"
+#include "dravik/duct/lueftungBauteilTyp.h"
+#include "dravik/duct/qenDbDuctAnschluss.h"
+#include "dravik/duct/qenDbDuctAusschnitt.h"
+
+#include "corvex/framework/qenDbMediumObject.h"
+
+#include <acad/AcGePoint3dArray.h>
+
+#include <array>
+#include <cstdint>
+
+class DRAVIK_API qenDbDuct : public qenDbMediumObject {
+public:
+    ACRX_DECLARE_MEMBERS(qenDbDuct);
+
+    static constexpr int kCurrentVersion = 3;
+    static constexpr int kMaxAnschluesse = 4;
+    static constexpr int kMaxAusschnitte = 32;
+    static constexpr int kDoubleParameters = 32;
+    static constexpr int kIntParameters = 8;
+
+    qenDbDuct();
+    ~qenDbDuct() override;
+    qenDbDuct(const qenDbDuct&) = delete;
+    qenDbDuct& operator=(const qenDbDuct&) = delete;
+
+    // ---- host and base operations ----
+    // Connections, cut-outs, parameters, points and control points of another duct part; 3 for
+    // null or another class. Ends with updateGeometry.
+    Acad::ErrorStatus copyFrom(const AcRxObject* other) override;
+    // Record version 3 after the medium object's (field order in the source).
+    Acad::ErrorStatus dwgInFields(AcDbDwgFiler* filer) override;
+    Acad::ErrorStatus dwgOutFields(AcDbDwgFiler* filer) const override;
+    // Not for DXF files (in: 52 "dxfNotSupported", out: 1); else marker "qenDbDuct" and, except
+    // for the bag filer, group 90 = 3.
+    Acad::ErrorStatus dxfInFields(AcDbDxfFiler* filer) override;
+    Acad::ErrorStatus dxfOutFields(AcDbDxfFiler* filer) const override;
+    int CurrentVersion() const override;
+    int BirthVersion() const override;
+    Acad::ErrorStatus virtualClose() override;
+    Acad::ErrorStatus virtualErase(bool erasing = true) override;
+    Acad::ErrorStatus virtualUpgradeOpen() override;
+    Acad::ErrorStatus virtualDowngradeOpen() override;
+
+    // ---- connected-object protocol ----
+    // Connections, plus cut-outs with withOpenings.
+    int getAnschlussCount(bool withOpenings) const override;
+    int getAnzahlAnschluesse(bool withOpenings) const { return getAnschlussCount(withOpenings); }
+    // Connection, else cut-out at index - connection count; null outside.
+    QenAnschluss* getAnschluss(int index) const override;
+    QenAnschluss* getAnschlussAt(int index, bool flag = false) const override;
+    QenAnschluss* getAnschlussAtAuch(int index, bool flag) const { return getAnschlussAt(index, flag); }
+    // The duct's getAnschlussOn with cut-outs.
+    QenAnschluss* getAnschlussOn(int& index, const AcGePoint3d& point, const AcGeVector3d& vector, bool onlyFree,
+                                 int withinWidth) const override;
+    // 0 for the straight, flexible and collar types (1 to 4, 50 to 52, 100 to 102), else 1.
+    int isPointObject() const override;
+    int isFormteil() const { return isPointObject(); }
+    int isFormstueck() const { return isPointObject(); }
+    // The base point.
+    AcGePoint3d getPoint() const override;
+    AcGePoint3d basePoint() const { return getPoint(); }
+    AcGePoint3d insertionPoint() const { return getPoint(); }
+    // More than one connection.
+    int hasStartAndEndPoint() const override;
+    int hasEndpoint() const { return hasStartAndEndPoint(); }
+    // Positions of connections 0 and 1 (undefined without them).
+    AcGePoint3d startpoint() const override;
+    AcGePoint3d endpoint() const override;
+    AcGePoint3d startPoint() const { return startpoint(); }
+    AcGePoint3d endPoint() const { return endpoint(); }
+    // More than two connections or a bend angle (P15) not 0.
+    int hasAxisCenter() const override;
+    int hasMidpoint() const { return hasAxisCenter(); }
+    // The base point; undefined without an axis centre.
+    AcGePoint3d midpoint() const override;
+    // The Y axis of connection 0 as last derived.
+    AcGeVector3d normal() const override;
+    // Flexible ducts along their curve or control points; others along connection 0's axis to
+    // the plane of connection 1.
+    double length() const override;
+    // P20.
+    double isoDicke() const override;
+    enBezugType getBauteilBezug() const override;
+    // Mode 1 the left/right mirror; mode 2 the mirror for a Y-piece; else the stored position.
+    int getBezugAt(int mode) const override;
+    int getBauteilBezugFor(int mode) const { return getBezugAt(mode); }
+    // Mode 0 stores the position, mode 1 its mirror, others nothing; then updateGeometry; 1.
+    int setBezugAt(int mode, enBezugType bezug) override;
+    int setBauteilBezugFor(int mode, enBezugType bezug) { return setBezugAt(mode, bezug); }
+    // Index 0 or 1: the connection's position plus the reference offset; else undefined.
+    AcGePoint3d connectedPointHook(int index) const override;
+    AcGePoint3d getBezugspunkt(int index) const { return connectedPointHook(index); }
+    // Empty.
+    CString connectedTextHook() const override;
+    CString getTextZusatz() const { return connectedTextHook(); }
+    void setAuxInt(int value) override;
+    void setIntWert(int value) { setAuxInt(value); }
+
+    // ---- own virtual operations ----
+    virtual void leerOp1();
+    virtual void leerOp5();
+    // Recomputes the derived geometry from the connections and parameters.
+    virtual void updateGeometry();
+
+    // ---- parameters ----
+    // 3 for an index outside 0..31 or 0..7.
+    Acad::ErrorStatus setParameterDouble(int index, double value);
+    Acad::ErrorStatus setParameterInt(int index, int value);
+    // 0 outside the range.
+    double getParameterDouble(int index) const;
+    int getParameterInt(int index) const;
+    // The catalogue record, its dictionary (the record's owner) and parts set (the dictionary's).
+    void setMaterialId(const AcDbObjectId& recordId);
+    AcDbObjectId getInnenIsoRecordId() const { return m_innenIsoId; }
+    void setInnenIsoRecordId(const AcDbObjectId& id);
+    int getRecordVersion() const { return m_recordVersion; }
+    const CString& storedPartsSetName() const { return m_partsSetName; }
+    const CString& storedPartDictKey() const { return m_partDictKey; }
+    void setStoredNames(const CString& partsSetName, const CString& partDictKey);
+    const AcGeVector3d& bezugVec() const { return m_bezugVec; }
+    const AcGeVector3d& richtVec() const { return m_richtVec; }
+    const AcGePoint3dArray& flexControlPoints() const { return m_controlPoints; }
+    const AcGePoint3dArray& flexCurvePoints() const { return m_curvePoints; }
+    void setFlexControlPoints(const AcGePoint3dArray& points);
+    bool isGraphicsDirty() const { return m_graphicsDirty != 0; }
+
+    // ---- part type and kind ----
+    void setBauteilTyp(lueftungBauteilTyp typ);
+    lueftungBauteilTyp getBauteilTyp() const { return m_bauteilTyp; }
+    lueftungBauteilArt getBauteilArt() const { return m_bauteilArt; }
+    // Translated name; with mitLosflansch the loose-flange name of types 1, 2, 3, 5 to 8.
+    static CString bauteilTypString(lueftungBauteilTyp typ, bool mitLosflansch = false);
+    // Translated abbreviation ("?" without one); types 1 and 3 by KANAL_OENORM.
+    static CString bauteilTypKuerzel(lueftungBauteilTyp typ);
+    int isKanal() const { return m_bauteilArt == eKanal; }
+    int isFlexrohr() const { return m_bauteilArt == eFlexrohr; }
+    int isAbzweig() const { return m_bauteilArt == eAbzweig; }
+    int isDoppelabzweig() const { return m_bauteilArt == eDoppelabzweig; }
+    int isEtage() const { return m_bauteilArt == eEtage; }
+    int isHosenstueck() const { return m_bauteilArt == eHosenstueck; }
+    int isRichtungsaenderung() const { return m_bauteilArt == eRichtungsaenderung; }
+    int isStutzen() const { return m_bauteilArt == eStutzen; }
+    int isUebergang() const { return m_bauteilArt == eUebergang; }
+    int isDoppelmuffe() const { return m_bauteilArt == eDoppelmuffe; }
+    int isDoppelnippel() const { return m_bauteilArt == eDoppelnippel; }
+    int isDeckel() const { return m_bauteilArt == eDeckel; }
+    // Asymmetric transitions and oblique T-pieces.
+    int isExzentrisch() const;
+    // Some connection rectangular.
+    int isRechteck() const;
+    // No connection rectangular, some oval.
+    int isOval() const;
+    // No connection rectangular or oval (also without connections).
+    int isRund() const;
+    int isWickelfalz() const { return m_intParams[0] != 0; }
+
+    // ---- connections ----
+    // A new end in the next slot (null with four); the part is marked changed either way.
+    qenDbDuctAnschluss* addAnschluss();
+    // The connection nearest to the point, the lowest index on ties; -1 without connections.
+    int anschlussIndex(AcGePoint3d point) const;
+    qenDbDuctAnschluss* getKanalAnschluss(int index) const;
+    // Connection, then cut-out; null outside both.
+    qenDbDuctAnschluss* getAnschlussOrAusschnitt(int index) const;
+    // Positions of connections 2 and 3; undefined when missing.
+    AcGePoint3d abzweigpoint() const;
+    AcGePoint3d abzweig2point() const;
+    // Nearest to the line through point along vector; with sizeTolerance only nearer than a
+    // quarter of the section size; cut-outs follow with withAusschnitte. index untouched when
+    // nothing qualifies.
+    QenAnschluss* getAnschlussOn(int& index, const AcGePoint3d& point, const AcGeVector3d& vector, bool onlyFree,
+                                 int sizeTolerance, bool withAusschnitte) const;
+    // Index below 0 reads connection 0; 0 outside the count.
+    double getAnschlussBreite(int index) const;
+    double getAnschlussHoehe(int index) const;
+    double getAnschlussDurchmesser(int index) const;
+    double getAnschlussDn(int index) const;
+    // The profile; -1 outside.
+    int getAnschlussTyp(int index) const;
+    // Index below 0: every filled slot. 3 for a value not above 0 (sizes) or an empty slot.
+    Acad::ErrorStatus setAnschlussBreite(double breite, int index);
+    Acad::ErrorStatus setAnschlussHoehe(double hoehe, int index);
+    Acad::ErrorStatus setAnschlussDurchmesser(double dn, double durchmesser, int index);
+    Acad::ErrorStatus setAnschlussHasDeckel(bool deckel, int index);
+    Acad::ErrorStatus setAnschlussIdVerbinder(const AcDbObjectId& recordId, int index);
+    Acad::ErrorStatus setAnschlussProfil(eVerbindungsTyp profil, int index);
+    Acad::ErrorStatus setAnschlussTyp(lueftungAnschlussProperty kind, int index);
+    // Extension length at the connection into the parameter the part type keeps it in.
+    void setAnlaengung(int index, double length);
+    // Straight ducts: both ends' sum; others the end's; 0 outside.
+    double getPasslaenge(int index) const;
+    // A straight duct's other end gets 0.
+    void setPasslaenge(int index, double length);
+
+    // ---- cut-outs ----
+    int getAusschnittCount() const { return m_ausschnittCount; }
+    qenDbDuctAusschnitt* getKanalAusschnitt(int slot) const;
+    // A default cut-out in the next slot; null with 32.
+    qenDbDuctAusschnitt* addAusschnitt();
+
+    static AcRxClass* cachedDesc();
+
+private:
+    template <typename Setter>
+    Acad::ErrorStatus applyToAnschluesse(int index, Setter&& setter);
+    const qenDbDuctAnschluss* anschlussForQuery(int index) const;
+    void clearAnschluesse();
+    void clearAusschnitte();
+    int unmarkedAusschnittCount() const;
+
+    std::int32_t m_recordVersion = 0;
+    lueftungBauteilTyp m_bauteilTyp = -1;
+    AcGeVector3d m_bezugVec;
+    AcDbObjectId m_innenIsoId;
+    std::array<double, kDoubleParameters> m_params{};
+    std::array<std::int32_t, kIntParameters> m_intParams{0, 0, -1, 2, 0, 0, 0, 0};
+    std::uint8_t m_graphicsDirty = 1;
+    std::int32_t m_anschlussCount = 0;
+    std::int32_t m_ausschnittCount = 0;
+    AcGeVector3d m_seitenVec;
+    AcGeVector3d m_richtVec;
+    lueftungBauteilArt m_bauteilArt = eKeineArt;
+    std::uint8_t m_outlineChanged = 0;
+    CString m_partsSetName;
+    CString m_partDictKey;
+    AcGePoint3dArray m_controlPoints;
+    AcGePoint3dArray m_curvePoints;
+    AcGePoint3d m_basePoint;
+    AcGePoint3d m_basePoint2;
+    double m_tangentIn = 0.0;
+    double m_tangentOut = 0.0;
+    std::array<AcGePoint3d, 4> m_centres;
+    AcGePoint3d m_axisPoint1;
+    AcGePoint3d m_axisPoint2;
+    double m_axisRadius = 0.0;
+    std::array<double, 2> m_trennblech{};
+    std::array<qenDbDuctAnschluss*, kMaxAnschluesse> m_anschluesse{};
+    std::array<qenDbDuctAusschnitt*, kMaxAusschnitte> m_ausschnitte{};
+};

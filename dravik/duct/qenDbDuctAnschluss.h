@@ -1,0 +1,131 @@
+#pragma once
+// One connection end of a duct part or of inline equipment: the generic connection end plus the
+// connector at the end (sleeve, spigot, connector definition or frame connector), an optional
+// end cap, the fitting length or the radius of the bend the end lies on, and the connector's
+// sizes, colours, line weight and material. The owning entity creates, files and deletes it.
+//
+// Flag word: bit 0 end cap, bit 1 frame connector (kind 4), bit 2 sleeve (1), bit 3 spigot (2),
+// bit 4 connector definition (3), bits 7 and 8 kinds 3 and 4 parked while the end is capped,
+// bit 10 tangential cut-out.
+#include "dravik/duct/DravikExport.h"
+
+#include "corvex/framework/QenAnschluss.h"
+
+#include <acad/AcCmColor.h>
+#include <acad/AcDbObjectId.h>
+
+#include <cstdint>
+
+class AcDbDwgFiler;
+class AcDbDxfFiler;
+class AcDbIdMapping;
+
+// Connector kind of an end.
+enum lueftungAnschlussProperty : int {
+    eKeinVerbinder = 0,
+    eMuffe = 1,
+    eSchaft = 2,
+    eVerbinderDefinition = 3,
+    eRahmenverbinder = 4,
+};
+
+class DRAVIK_API qenDbDuctAnschluss : public QenAnschluss {
+public:
+    static constexpr std::uint16_t kDeckel = 0x001;
+    static constexpr std::uint16_t kRahmenverbinderBit = 0x002;
+    static constexpr std::uint16_t kMuffeBit = 0x004;
+    static constexpr std::uint16_t kSchaftBit = 0x008;
+    static constexpr std::uint16_t kVerbinderBit = 0x010;
+    static constexpr std::uint16_t kVerbinderParked = 0x080;
+    static constexpr std::uint16_t kRahmenverbinderParked = 0x100;
+    static constexpr std::uint16_t kTangential = 0x400;
+
+    qenDbDuctAnschluss();
+    qenDbDuctAnschluss(const qenDbDuctAnschluss& other);
+    // Connection data (DN, width, height, PN, type), position, axes and every own field but the
+    // shadow block ids.
+    qenDbDuctAnschluss& operator=(const qenDbDuctAnschluss& other);
+    virtual ~qenDbDuctAnschluss();
+
+    // The arrow only for a free end without a cap; eOk.
+    Acad::ErrorStatus draw(AcGiCommonDraw* mode, int color, double size) override;
+    // A capped end is not free unless the connection object snap is active.
+    bool isFree() const override;
+
+    // Own protocol.
+    // Base record, connector record id, (not for file filers) dictionary and set ids, flag word,
+    // fitting-length value. Reading: a round end with DN 0 takes its diameter; a connector record
+    // that opens as a proxy answers 301 after the end's fields are read.
+    virtual Acad::ErrorStatus dwgInFields(AcDbDwgFiler* filer);
+    virtual Acad::ErrorStatus dwgOutFields(AcDbDwgFiler* filer) const;
+    // Base data, 340 connector record id, 70 flag word, 40 fitting-length value.
+    virtual Acad::ErrorStatus dxfInFields(AcDbDxfFiler* filer);
+    virtual Acad::ErrorStatus dxfOutFields(AcDbDxfFiler* filer) const;
+    // Stores the negated radius.
+    virtual void setOnRadius(double radius);
+    // The radius when the end lies on one, else 0.
+    virtual double getOnRadius() const;
+    virtual bool isOnRadius() const;
+
+    // Connector kind read from the flag word (bit 2, 3, 4, 1 in this order; parked kinds read 0).
+    lueftungAnschlussProperty getAnschlussTyp() const;
+    // Sets the kind's bit alone (a capped end parks kinds 3 and 4).
+    void setAnschlussTyp(lueftungAnschlussProperty kind);
+    bool hasDeckel() const { return (m_flags & kDeckel) != 0; }
+    // Caps or uncaps the end; kinds 3 and 4 are parked while it is capped.
+    void setHasDeckel(bool deckel);
+    std::uint16_t getFlags() const { return m_flags; }
+    void setFlags(std::uint16_t flags) { m_flags = flags; }
+
+    void setPasslaenge(double length) { m_passlaenge = length; }
+    // The fitting length when above 0, else 0.
+    double getPasslaenge() const { return m_passlaenge > 0.0 ? m_passlaenge : 0.0; }
+    double getRahmenbreite() const { return m_rahmenbreite; }
+
+    // Width, height and diameter of the section.
+    void setBreite(double breite) { QenAnschlussBauteilData::setBreite(breite); }
+    void setHoehe(double hoehe) { QenAnschlussBauteilData::setHoehe(hoehe); }
+    void setDurchmesser(double durchmesser) { QenAnschlussBauteilData::setDurchmesser(durchmesser); }
+
+    // Stores the record and, from its owners, its dictionary and parts set (parent write access).
+    void setRecIdVerbinder(const AcDbObjectId& recordId);
+    AcDbObjectId getRecIdVerbinder() const { return m_recIdVerbinder; }
+    // The record's owner when it is a parts-data record, else null (the stored id stays).
+    AcDbObjectId getDictIdVerbinder();
+    AcDbObjectId getSetIdVerbinder();
+    AcDbObjectId storedDictIdVerbinder() const { return m_dictIdVerbinder; }
+    AcDbObjectId storedSetIdVerbinder() const { return m_setIdVerbinder; }
+
+    const AcCmColor& getVerbinderColor() const { return m_color; }
+    const AcCmColor& getSecondColor() const { return m_secondColor; }
+    int getVerbinderLineWeight() const { return m_lineWeight; }
+    AcDbObjectId getVerbinderMaterialId() const { return m_materialId; }
+
+    // Module-wide switches of duct connection ends.
+    static int getModeTooltip();
+    static void setModeTooltip(int mode);
+    static bool getShadows();
+    static void setShadows(bool shadows);
+
+protected:
+    // The parent's write access, when there is a parent.
+    void assertParentWrite() const;
+    void assertParentRead() const;
+
+    std::uint16_t m_flags = 0;
+    double m_passlaenge = 0.0;
+    double m_rahmenbreite = 0.0;
+    double m_laenge1 = 0.0;
+    double m_laenge2 = 0.0;
+    double m_sizeBelow = 0.0;
+    double m_sizeChosen = 0.0;
+    std::int32_t m_sectionPointCount = 0;
+    AcDbObjectId m_recIdVerbinder;
+    AcDbObjectId m_setIdVerbinder;
+    AcDbObjectId m_dictIdVerbinder;
+    AcCmColor m_color;
+    std::int32_t m_lineWeight = 25;
+    AcCmColor m_secondColor;
+    AcDbObjectId m_materialId;
+    AcDbObjectId m_shadowBlockIds[6];
+};
