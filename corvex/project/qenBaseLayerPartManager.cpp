@@ -6,13 +6,15 @@
 #include <acad/AcDbDatabase.h>
 #include <acad/AcDbDictionary.h>
 #include <acad/acutPrint.h>
-#include <halcore/qenStrUtil.h>
 #include <mfc/CDialog.h>
+#include <mfc/CFile.h>
 #include <mfc/CStdioFile.h>
-#include <mfc/CStringArray.h>
 #include <win/CodePage.h>
+#include <win/FileApi.h>
 
 #include <memory>
+#include <stdexcept>
+#include <string>
 
 namespace {
 
@@ -308,11 +310,36 @@ bool qenBaseLayerPartManager::readTextFile(const CString& path, std::vector<CStr
 
 bool qenBaseLayerPartManager::writeTextFile(const CString& path, const std::vector<CString>& lines)
 {
-    // The writer ends each line with LF: a CR before it gives the file's CR LF.
-    CStringArray out;
+    CString text;
     for (const CString& line : lines)
-        out.Add(qenLayerPartLine::withoutLineEnd(line) + L"\r");
-    return qenStrUtil::writeStringlistToFile(path, out, kTextFileCodePage);
+        text += line;
+    text.Replace(L"\n", L"\r\n");
+    std::string bytes;
+    try {
+        bytes = qenwin::wideToCodePage(std::wstring_view(text.GetString(), static_cast<std::size_t>(text.GetLength())),
+                                       kTextFileCodePage);
+    } catch (const std::exception&) {
+        return false;
+    }
+    // Written beside the file, which it replaces only when whole.
+    const CString temp = path + L".~part";
+    CFile file;
+    if (!file.Open(temp, CFile::modeCreate | CFile::modeWrite | CFile::typeBinary))
+        return false;
+    try {
+        file.Write(bytes.data(), static_cast<UINT>(bytes.size()));
+        file.Close();
+    } catch (CException* e) {
+        e->Delete();
+        file.Abort();
+        DeleteFileW(temp);
+        return false;
+    }
+    if (!MoveFileExW(temp, path, MOVEFILE_REPLACE_EXISTING)) {
+        DeleteFileW(temp);
+        return false;
+    }
+    return true;
 }
 
 bool qenBaseLayerPartManager::writeTableFile(const CString& path, std::vector<CString> lines,

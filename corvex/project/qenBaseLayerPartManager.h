@@ -101,12 +101,13 @@ protected:
     explicit qenBaseLayerPartManager(const wchar_t* dictName, RecordFactory factory = nullptr);
     ~qenBaseLayerPartManager() = default;
 
-    // Writes the head lines, the lines of the rows in the order of ids and the end line. A row of
+    // Writes the head lines (each with its line end, none when empty), the lines of the rows in
+    // the order of ids and "ENDE_" with the prefix line. A row of
     // a table with text file that produces no line makes it false before anything is written (a
     // message naming the row on the command line).
     bool writeTableFile(const CString& path, std::vector<CString> lines, const AcDbObjectIdArray& ids);
-    // Writes the lines (each ended by "\n") in Windows-1252 with CR LF, replacing the file only
-    // when all is written.
+    // Writes the texts one after the other (each "\n" as CR LF) in Windows-1252, replacing the
+    // file only when all is written.
     static bool writeTextFile(const CString& path, const std::vector<CString>& lines);
     // All lines of a Windows-1252 text file without their line ends; false when it cannot be read.
     static bool readTextFile(const CString& path, std::vector<CString>& lines);

@@ -174,25 +174,46 @@ AcDbObjectId qenGeschossManager::getAtNummer(int number, AcDbDatabase* db)
     return AcDbObjectId::kNull;
 }
 
-void qenGeschossManager::eraseTable(AcDbDatabase* db)
+bool qenGeschossManager::renewTable(AcDbDatabase* db)
 {
-    AcDbDictionary* dict = getDict(db, AcDb::kForWrite);
-    if (dict != nullptr) {
-        dict->erase();
-        dict->close();
+    AcDbDictionary* nod = nullptr;
+    if (db == nullptr || db->getNamedObjectsDictionary(nod, AcDb::kForWrite) != Acad::eOk)
+        return false;
+    AcDbObjectId oldId;
+    if (nod->getAt(dictName(), oldId) != Acad::eOk)
+        oldId.setNull();
+    auto* fresh = new AcDbDictionary();
+    AcDbObjectId freshId;
+    if (nod->setAt(dictName(), fresh, freshId) != Acad::eOk) {
+        delete fresh;
+        nod->close();
+        return false;
+    }
+    fresh->close();
+    nod->close();
+    // The old table left the named-object dictionary; its storeys go with it.
+    AcDbObject* old = nullptr;
+    if (!oldId.isNull() && acdbOpenObject(old, oldId, AcDb::kForWrite) == Acad::eOk) {
+        old->erase();
+        old->close();
     }
     resetCachedActSelection();
+    return true;
 }
 
-void qenGeschossManager::replaceTable(AcDbDatabase* db, std::vector<qenGeschossRecord*>& storeys)
+bool qenGeschossManager::replaceTable(AcDbDatabase* db, std::vector<qenGeschossRecord*>& storeys)
 {
-    eraseTable(db);
+    const bool renewed = renewTable(db);
     for (std::size_t n = 0; n < storeys.size(); ++n) {
         qenGeschossRecord* storey = storeys[n];
         storeys[n] = nullptr;
-        appendRec(storeyKey(static_cast<int>(n)), storey, static_cast<int>(n), db);
+        if (renewed)
+            appendRec(storeyKey(static_cast<int>(n)), storey, static_cast<int>(n), db);
+        else
+            delete storey;
     }
     storeys.clear();
+    return renewed;
 }
 
 bool qenGeschossManager::loadFromFile(const CString& path, AcDbDatabase* db)
@@ -236,12 +257,13 @@ bool qenGeschossManager::loadGetFile(const CString& path, AcDbDatabase* db)
         if (storey->setDataFromString(row) != 0 && !storey->getLayerkuerzel().IsEmpty())
             read.push_back(std::move(storey));
     }
-    if (hasGround)
-        qenDrawingVars(db).set(kGroundVar, ground, eVarSaveDwgOrCfg);
     std::vector<qenGeschossRecord*> storeys;
     for (auto& storey : read)
         storeys.push_back(storey.release());
-    replaceTable(db, storeys);
+    if (!replaceTable(db, storeys))
+        return false;
+    if (hasGround)
+        qenDrawingVars(db).set(kGroundVar, ground, eVarSaveDwgOrCfg);
     return true;
 }
 
@@ -253,17 +275,18 @@ bool qenGeschossManager::loadDwgFile(const CString& path, AcDbDatabase* db)
     AcDbDictionary* source = getDict(side.get(), AcDb::kForRead);
     if (source == nullptr)
         return false;
-    eraseTable(db);
-    AcDbDictionary* target = getDict(db, AcDb::kForRead);
-    if (target != nullptr) {
-        const AcDbObjectId targetId = target->objectId();
-        target->close();
-        cloneDict(source, targetId, AcDb::kDrcReplace, false);
+    AcDbDictionary* target = renewTable(db) ? getDict(db, AcDb::kForRead) : nullptr;
+    if (target == nullptr) {
+        source->close();
+        return false;
     }
+    const AcDbObjectId targetId = target->objectId();
+    target->close();
+    cloneDict(source, targetId, AcDb::kDrcReplace, false);
     source->close();
     const double ground = qenDrawingVars(side.get()).getDouble(kGroundVar, eVarSaveDwg, 0.0);
     qenDrawingVars(db).set(kGroundVar, ground, eVarSaveDwg);
-    return target != nullptr;
+    return true;
 }
 
 bool qenGeschossManager::loadProFile(const CString& path, AcDbDatabase* db)
@@ -285,8 +308,7 @@ bool qenGeschossManager::loadProFile(const CString& path, AcDbDatabase* db)
     if (section == nullptr)
         return false;
     std::vector<qenGeschossRecord*> storeys = readSection(*section);
-    replaceTable(db, storeys);
-    return true;
+    return replaceTable(db, storeys);
 }
 
 bool qenGeschossManager::loadFromHtBaNode(CNode* section, AcDbDatabase* db)
@@ -294,7 +316,8 @@ bool qenGeschossManager::loadFromHtBaNode(CNode* section, AcDbDatabase* db)
     if (section == nullptr || db == nullptr)
         return false;
     std::vector<qenGeschossRecord*> storeys = readSection(*section);
-    replaceTable(db, storeys);
+    if (!replaceTable(db, storeys))
+        return false;
     updateGeschossHoehen(db);
     return true;
 }

@@ -37,8 +37,8 @@ public:
     // The storey text file: header, "GL-DATA:" with the ground-floor height, "GE:", the storeys in
     // number order, "ENDE_GE:".
     bool saveToFile(const CString& path, AcDbDatabase* db);
-    // Replaces the table by the "GESCHOSS" children of a building-section node; false only for no
-    // node.
+    // Replaces the table by the "GESCHOSS" children of a building-section node; false for no node
+    // or when no new table could be made (the old one stays).
     bool loadFromHtBaNode(CNode* section, AcDbDatabase* db);
 
     // Recomputes the absolute levels of every storey (vars null: the drawing's own variables).
@@ -65,9 +65,11 @@ private:
     qenGeschossManager();
 
     // Replaces the table by the storeys (not in a database), numbered and keyed by their order;
-    // the table and the cached selection are dropped first.
-    void replaceTable(AcDbDatabase* db, std::vector<qenGeschossRecord*>& storeys);
-    void eraseTable(AcDbDatabase* db);
+    // false (the storeys deleted) when no new table could be put in place of the old one.
+    bool replaceTable(AcDbDatabase* db, std::vector<qenGeschossRecord*>& storeys);
+    // Puts a new empty table in place of the old one, which is erased with its storeys, and drops
+    // the cached selection; false, the old table untouched, when the new one cannot be added.
+    bool renewTable(AcDbDatabase* db);
     bool loadGetFile(const CString& path, AcDbDatabase* db);
     bool loadDwgFile(const CString& path, AcDbDatabase* db);
     bool loadProFile(const CString& path, AcDbDatabase* db);

@@ -78,7 +78,9 @@ void appendMedium(const CString& designation, const CString& dictKey, const CStr
     AcDbDatabase* working = acdbHostApplicationServices()->workingDatabase();
     const bool existed = !qenMedienManager::instance()->getAtDictkuerzel(dictKey, working).isNull();
     appendMedium(designation, dictKey, layerKey, colorIndex, lineWeight, linetype, db);
-    if (trades == nullptr || existed)
+    qenMedienManager* media = qenMedienManager::instance();
+    // Only a medium that is now in the table is named in the trades.
+    if (trades == nullptr || existed || media->getAtDictkuerzel(dictKey, db).isNull())
         return;
     const CString list(trades);
     qenGewerkeManager* manager = qenGewerkeManager::instance();

@@ -19,9 +19,9 @@ CORVEX_API void appendKomponente(const CString& designation, const CString& dict
                                  int colorIndex, AcDb::LineWeight lineWeight, AcDbDatabase* db);
 CORVEX_API void appendMedium(const CString& designation, const CString& dictKey, const CString& layerKey,
                              int colorIndex, AcDb::LineWeight lineWeight, const CString& linetype, AcDbDatabase* db);
-// The same; a new medium (not in the working drawing before) is then active in every trade of
-// the database whose dictionary key occurs in the list text and inactive in the others. A null
-// list changes no trade.
+// The same; a new medium (not in the working drawing before, in the table now) is then active in
+// every trade of the database whose dictionary key occurs in the list text and inactive in the
+// others. A null list changes no trade.
 CORVEX_API void appendMedium(const CString& designation, const CString& dictKey, const CString& layerKey,
                              int colorIndex, AcDb::LineWeight lineWeight, const CString& linetype,
                              const wchar_t* trades, AcDbDatabase* db);

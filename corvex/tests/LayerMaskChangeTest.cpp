@@ -164,6 +164,7 @@ TEST_F(LayerMaskChangeTest, AnIncompatibleKeyAsksOnceAndCanBeToldNotToAskAgain)
     EXPECT_EQ(lastText(), L"Soll der Layerschlüssel angepasst werden?\n[0] Ja - Vorhandene Objekte werden "
                           L"angepasst.\n[1] Nein\n[ ] Für dieses Dokument nicht mehr nachfragen.");
     EXPECT_EQ(storedMask(), kKey);
+    EXPECT_EQ(layerOf(onFlow), L"L__RL___VL");
     EXPECT_EQ(GetQeNtarVarsPtr()->getInt(L"CRVX_LAYERMASKE_DONTASK", eVarSaveDwg, 0), 1);
     ui().pushAnswer(0);
     ChangeNonCompatibleLayerMask(kWithStorey);

@@ -8,6 +8,7 @@
 #include <spawn.h>
 #include <sys/wait.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -45,6 +46,7 @@ TEST_F(LayerPartFileTest, EmptyPlantTableSavesTheFrameAndLoadsBackEmpty)
     const CString path = pathOf("plants.txt");
     ASSERT_TRUE(plants->saveToFile(path, db));
     EXPECT_EQ(qentest::readFile(qentest::testPath("plants.txt")), "Qentar Velmo Anlagen\r\nANL:\r\nENDE_ANL:\r\n");
+    EXPECT_FALSE(std::filesystem::exists(qentest::testPath("plants.txt.~part"))) << "the part written is renamed";
 
     EXPECT_TRUE(plants->loadFromFile(path, db));
     EXPECT_EQ(plants->getCount(db), 0);
@@ -137,7 +139,8 @@ TEST_F(LayerPartFileTest, DisciplineTableSavesNoRecordLines)
     qenDisciplinesManager* disciplines = qenDisciplinesManager::instance();
     addRow<qenDisciplineRecord>(disciplines, L"D1", L"D1", [](auto& r) { r.addMedium(L"VL"); });
     ASSERT_TRUE(disciplines->saveToFile(pathOf("disciplines.txt"), db));
-    EXPECT_EQ(qentest::readFile(qentest::testPath("disciplines.txt")), "\r\n\r\nENDE_\r\n");
+    // Empty header and prefix texts write nothing; the end line is "ENDE_" and the empty prefix.
+    EXPECT_EQ(qentest::readFile(qentest::testPath("disciplines.txt")), "ENDE_");
 }
 
 TEST_F(LayerPartFileTest, UpdateReachesRegisteredDialogsWithWindowsUntilReset)

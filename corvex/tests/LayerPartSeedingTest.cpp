@@ -3,6 +3,8 @@
 
 #include "corvex/project/qenLayerPartSeeding.h"
 
+#include <acad/AcDbFaultInjection.h>
+
 namespace {
 
 using LayerPartSeedingTest = LayerNamingTest;
@@ -105,4 +107,20 @@ TEST_F(LayerPartSeedingTest, ANewMediumIsActiveInTheListedTradesOnly)
     EXPECT_TRUE(trade->isMediumActive(L"WW"));
     EXPECT_FALSE(trade->isMediumActive(L"KW"));
     trade->close();
+}
+
+TEST_F(LayerPartSeedingTest, AMediumThatCouldNotBeAddedChangesNoTrade)
+{
+    addRow(qenGewerkeManager::instance(), L"S", L"S");
+    AcDbFaultInjection::failSetAt(Acad::eHandleInUse, 1);
+    appendMedium(L"Kaltwasser", L"KW", L"KW", 3, AcDb::kLnWtByLayer, L"CONTINUOUS", L"H;L", db);
+    AcDbFaultInjection::reset();
+    ASSERT_TRUE(qenMedienManager::instance()->getAtDictkuerzel(L"KW", db).isNull());
+    auto* trade = openRow<qenGewerkRecord>(qenGewerkeManager::instance(), L"S", db);
+    ASSERT_NE(trade, nullptr);
+    CString deactivated;
+    for (const CString& key : trade->getDeActivatedMedia())
+        deactivated += key + L";";
+    trade->close();
+    EXPECT_STREQ(deactivated, L"") << "no trade names a medium the table lacks";
 }

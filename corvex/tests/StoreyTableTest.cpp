@@ -2,8 +2,10 @@
 // drawings, project tree files and building-section nodes.
 #include "LayerPartTestSupport.h"
 
+#include <acad/AcDbFaultInjection.h>
 #include <halcore/TreeItems.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -112,6 +114,40 @@ TEST_F(StoreyTableTest, FailedLoadsLeaveTheTableAsItWas)
     for (const char* name : {"open.get", "missing.get", "old.pro", "storeys.txt", "broken.dwg"}) {
         SCOPED_TRACE(name);
         EXPECT_FALSE(storeys->loadFromFile(pathOf(name), db));
+        EXPECT_EQ(table(), before);
+        EXPECT_DOUBLE_EQ(ground(), 0.0);
+    }
+}
+
+TEST_F(StoreyTableTest, ALoadWhoseNewTableCannotBeMadeKeepsTheOldTableAndGround)
+{
+    addStorey(L"00", 0, L"KG", -3000);
+    addStorey(L"01", 1, L"EG", 3000);
+    ASSERT_TRUE(GetQeNtarVarsPtr()->set(L"ERDGESCHOSSHOEHE", 777.0, eVarSaveDwg));
+    const std::wstring side = qentest::testPath("side.dwg").wstring();
+    ASSERT_EQ(db->saveAs(side.c_str()), Acad::eOk);
+    ASSERT_TRUE(GetQeNtarVarsPtr()->set(L"ERDGESCHOSSHOEHE", 0.0, eVarSaveDwg));
+    qentest::writeFile("storeys.get", "Qentar Velmo Geschosstabelle\r\nGL-DATA:1250.0000\r\nGE:\r\n"
+                                      "1:Erdgeschoss:EG:3000:0:0:0:1:1\r\nENDE_GE:\r\n");
+    const std::unique_ptr<CNode> section(TreeItems::ReadFromString(CString(kSection)));
+    ASSERT_NE(section, nullptr);
+    const std::vector<std::wstring> before = table();
+
+    struct Case {
+        const char* name;
+        std::function<bool()> load;
+    };
+    const std::vector<Case> cases{
+        {"drawing", [&] { return storeys->loadFromFile(CString(side.c_str()), db); }},
+        {"storey file", [&] { return storeys->loadFromFile(pathOf("storeys.get"), db); }},
+        {"section", [&] { return storeys->loadFromHtBaNode(section.get(), db); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        // The new table's dictionary cannot be added.
+        AcDbFaultInjection::failSetAt(Acad::eHandleInUse, 1);
+        EXPECT_FALSE(c.load());
+        AcDbFaultInjection::reset();
         EXPECT_EQ(table(), before);
         EXPECT_DOUBLE_EQ(ground(), 0.0);
     }
