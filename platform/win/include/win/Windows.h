@@ -7,6 +7,7 @@
 #include <win/Module.h>
 #include <win/Path.h>
 #include <win/Process.h>
+#include <win/Registry.h>
 #include <win/ShellApi.h>
 #include <win/UiService.h>
 #include <win/Version.h>
