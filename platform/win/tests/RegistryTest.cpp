@@ -1,10 +1,12 @@
 #include <win/CodePage.h>
+#include <win/Path.h>
 #include <win/Registry.h>
 
 #include <qentest/TestEnv.h>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -259,4 +261,90 @@ TEST(RegistryExport, RegeditTextSortedInUtf16) {
             L"[HKEY_LOCAL_MACHINE\\Software\\Exp\\zeta]\r\n\r\n",
             text);
   EXPECT_EQ(ERROR_FILE_NOT_FOUND, qenwin::exportRegistryKey(HKEY_LOCAL_MACHINE, L"Software\\Missing", bytes));
+}
+
+namespace {
+
+// The lines the regedit reader of Win::Hivex prints for a key (see tests/fixture/RegImport.pl).
+void describe(HKEY key, const std::string& path, std::vector<std::string>& lines) {
+  auto hex = [](const std::string& bytes) {
+    static const char* digits = "0123456789abcdef";
+    std::string out;
+    for (unsigned char b : bytes) {
+      out += digits[b >> 4];
+      out += digits[b & 15];
+    }
+    return out;
+  };
+  auto utf8 = [](const std::wstring& text) { return qenwin::wideToCodePage(text, CP_UTF8); };
+  lines.push_back("K " + path);
+  wchar_t name[300];
+  std::vector<BYTE> data(4096);
+  for (DWORD i = 0;; ++i) {
+    DWORD length = 300, type = 0, size = static_cast<DWORD>(data.size());
+    if (RegEnumValueW(key, i, name, &length, nullptr, &type, data.data(), &size) != ERROR_SUCCESS) break;
+    std::string bytes(data.begin(), data.begin() + size);
+    if (type == REG_SZ || type == REG_EXPAND_SZ || type == REG_MULTI_SZ)
+      bytes = qenwin::wideToUtf16Le(std::wstring(reinterpret_cast<const wchar_t*>(data.data()), size / sizeof(wchar_t)));
+    lines.push_back("V " + path + " " + hex(utf8(std::wstring(name, length))) + " " + std::to_string(type) + " " + hex(bytes));
+  }
+  for (DWORD i = 0;; ++i) {
+    DWORD length = 300;
+    if (RegEnumKeyExW(key, i, name, &length, nullptr, nullptr, nullptr, nullptr) != ERROR_SUCCESS) break;
+    HKEY sub = nullptr;
+    ASSERT_EQ(ERROR_SUCCESS, RegOpenKeyExW(key, name, 0, KEY_READ, &sub));
+    describe(sub, path + "/" + hex(utf8(std::wstring(name, length))), lines);
+    RegCloseKey(sub);
+  }
+}
+
+}  // namespace
+
+TEST(RegistryExport, ReadBackByTheRegeditReaderOfHivex) {
+  HKEY key = create(HKEY_LOCAL_MACHINE, L"Software\\Hivex");
+  setString(key, nullptr, L"default \x00e4\x20ac");
+  setString(key, L"with \"quotes\" and \\", L"C:\\Program Files\\\"x\"");
+  setString(key, L"empty", L"");
+  const std::wstring multi(L"first\0second line\0\0", 20);
+  const std::wstring emptyMulti(L"\0", 1);
+  const std::wstring expand = L"%ProgramData%\\qeNtar";
+  RegSetValueExW(key, L"Multi", 0, REG_MULTI_SZ, reinterpret_cast<const BYTE*>(multi.data()),
+                 static_cast<DWORD>(multi.size() * sizeof(wchar_t)));
+  RegSetValueExW(key, L"EmptyMulti", 0, REG_MULTI_SZ, reinterpret_cast<const BYTE*>(emptyMulti.data()),
+                 static_cast<DWORD>(emptyMulti.size() * sizeof(wchar_t)));
+  RegSetValueExW(key, L"Expand", 0, REG_EXPAND_SZ, reinterpret_cast<const BYTE*>(expand.c_str()),
+                 static_cast<DWORD>((expand.size() + 1) * sizeof(wchar_t)));
+  setDword(key, L"Dword", 0xDEADBEEF);
+  const ULONGLONG q = 0x0102030405060708ULL;
+  RegSetValueExW(key, L"Qword", 0, REG_QWORD, reinterpret_cast<const BYTE*>(&q), 8);
+  std::vector<BYTE> big(100);
+  for (size_t i = 0; i < big.size(); ++i) big[i] = static_cast<BYTE>(i * 7);
+  RegSetValueExW(key, L"Binary", 0, REG_BINARY, big.data(), static_cast<DWORD>(big.size()));
+  RegSetValueExW(key, L"None", 0, REG_NONE, nullptr, 0);
+  const BYTE big5[] = {0, 0, 0, 1};
+  RegSetValueExW(key, L"BigEndian", 0, REG_DWORD_BIG_ENDIAN, big5, 4);
+  HKEY sub = create(key, L"Sub \"key\" [1]");
+  setDword(sub, L"x", 1);
+  RegCloseKey(create(sub, L"Leaf"));
+  RegCloseKey(sub);
+
+  std::vector<std::string> expected;
+  describe(key, "", expected);
+  std::sort(expected.begin(), expected.end());
+  RegCloseKey(key);
+
+  const std::string reg = qentest::testPath("export.reg").string(), utf8 = qentest::testPath("export.txt").string(),
+                    out = qentest::testPath("imported.txt").string();
+  ASSERT_EQ(ERROR_SUCCESS, qenwin::exportRegistryKey(HKEY_LOCAL_MACHINE, L"Software\\Hivex",
+                                                     qenwin::toWindowsPath(reg).c_str()));
+  ASSERT_EQ(0, std::system(("iconv -f UTF-16LE -t UTF-8 '" + reg + "' > '" + utf8 + "'").c_str()));
+  ASSERT_EQ(0, std::system(("perl '" QEN_REG_IMPORT "' '" + utf8 + "' 'HKEY_LOCAL_MACHINE\\Software\\Hivex' > '" + out + "'").c_str()));
+  std::string text = qentest::readFile(out);
+  std::vector<std::string> imported;
+  for (size_t start = 0; start < text.size();) {
+    const size_t end = text.find('\n', start);
+    imported.push_back(text.substr(start, end - start));
+    start = end + 1;
+  }
+  EXPECT_EQ(expected, imported);
 }
