@@ -15,11 +15,14 @@ public:
     // The folder joined with the name.
     CString GetFilePath(int index) const;
     bool IsDirectory(int index) const { return m_entries.at(static_cast<std::size_t>(index)).folder; }
+    // A link (or junction) rather than the entry itself; walks of a tree do not follow it.
+    bool IsLink(int index) const { return m_entries.at(static_cast<std::size_t>(index)).link; }
 
 private:
     struct Entry {
         CString name;
         bool folder = false;
+        bool link = false;
     };
     CString m_folder;
     std::vector<Entry> m_entries;
