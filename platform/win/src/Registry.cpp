@@ -32,6 +32,13 @@ struct State {
   std::map<uint64_t, int> openPerGeneration;
   uintptr_t next = 0x40000000;  // handle values are never reused
   int failIn = 0;
+  // The merged sub-keys and values of keys enumerated since the last change.
+  struct Listing {
+    std::vector<const RegKey*> children;
+    std::vector<const RegValue*> values;
+  };
+  std::map<std::vector<RegKey*>, Listing> listings;
+  uint64_t listingsAt = ~0ULL;
 };
 
 State& state() {
@@ -178,6 +185,17 @@ std::vector<const RegKey*> mergedChildren(const std::vector<RegKey*>& layers) {
   return out;
 }
 
+// The merged listing of a key, computed once per key and change.
+const State::Listing& listingOf(State& s, const std::vector<RegKey*>& layers) {
+  if (s.listingsAt != s.store.changes()) {
+    s.listings.clear();
+    s.listingsAt = s.store.changes();
+  }
+  const auto it = s.listings.find(layers);
+  if (it != s.listings.end()) return it->second;
+  return s.listings[layers] = State::Listing{mergedChildren(layers), mergedValues(layers)};
+}
+
 LONG copyData(const std::vector<BYTE>& data, LPBYTE out, LPDWORD size) {
   const DWORD needed = static_cast<DWORD>(data.size());
   if (!out) {
@@ -297,8 +315,9 @@ LONG RegQueryInfoKeyW(HKEY key, LPWSTR keyClass, LPDWORD classLength, LPDWORD, L
   Handle h;
   std::vector<RegKey*> found;
   if (const LONG r = keyLayers(session, key, nullptr, h, found)) return r;
-  const auto children = mergedChildren(found);
-  const auto vals = mergedValues(found);
+  const State::Listing& listing = listingOf(session.s(), found);
+  const auto& children = listing.children;
+  const auto& vals = listing.values;
   DWORD longestKey = 0, longestName = 0, longestData = 0;
   for (const RegKey* c : children) longestKey = std::max<DWORD>(longestKey, static_cast<DWORD>(c->name.size()));
   for (const RegValue* v : vals) {
@@ -329,7 +348,7 @@ LONG RegEnumKeyExW(HKEY key, DWORD index, LPWSTR name, LPDWORD nameLength, LPDWO
   Handle h;
   std::vector<RegKey*> found;
   if (const LONG r = keyLayers(session, key, nullptr, h, found)) return r;
-  const auto children = mergedChildren(found);
+  const auto& children = listingOf(session.s(), found).children;
   if (index >= children.size()) return ERROR_NO_MORE_ITEMS;
   const RegKey* child = children[index];
   if (child->name.size() + 1 > *nameLength) return ERROR_MORE_DATA;
@@ -348,7 +367,7 @@ LONG RegEnumValueW(HKEY key, DWORD index, LPWSTR name, LPDWORD nameLength, LPDWO
   Handle h;
   std::vector<RegKey*> found;
   if (const LONG r = keyLayers(session, key, nullptr, h, found)) return r;
-  const auto vals = mergedValues(found);
+  const auto& vals = listingOf(session.s(), found).values;
   if (index >= vals.size()) return ERROR_NO_MORE_ITEMS;
   const RegValue* v = vals[index];
   if (v->name.size() + 1 > *nameLength) return ERROR_MORE_DATA;

@@ -149,6 +149,7 @@ bool RegistryStore::sync() {
 bool RegistryStore::load() {
   m_loaded = true;
   m_dirty = false;
+  ++m_changes;
   m_corrupt = false;
   m_machine = RegKey{};
   m_user = RegKey{};

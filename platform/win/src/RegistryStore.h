@@ -45,7 +45,12 @@ public:
   bool flush();
 
   RegKey& root(Hive hive) { return hive == Hive::Machine ? m_machine : m_user; }
-  void changed() { m_dirty = true; }
+  void changed() {
+    m_dirty = true;
+    ++m_changes;
+  }
+  // Counts every change, loads included.
+  uint64_t changes() const { return m_changes; }
   bool dirty() const { return m_dirty; }
   // Changes whenever another file is loaded: handles of an earlier file are no longer valid.
   uint64_t generation() const { return m_generation; }
@@ -59,6 +64,7 @@ private:
   bool m_dirty = false;
   bool m_corrupt = false;
   uint64_t m_generation = 0;
+  uint64_t m_changes = 0;
   struct Stamp {
     bool exists = false;
     int64_t mtime = 0, size = 0, inode = 0;
