@@ -46,6 +46,15 @@ State& state() {
   return *s;
 }
 
+// Changes still waiting for a handle to close reach the file when the process ends.
+struct FlushAtExit {
+  ~FlushAtExit() {
+    State& s = state();
+    std::lock_guard lock(s.mutex);
+    s.store.flush();
+  }
+} g_flushAtExit;
+
 std::optional<Root> predefined(HKEY key) {
   if (key == HKEY_LOCAL_MACHINE) return Root::Machine;
   if (key == HKEY_CURRENT_USER) return Root::User;

@@ -348,3 +348,19 @@ TEST(RegistryExport, ReadBackByTheRegeditReaderOfHivex) {
   }
   EXPECT_EQ(expected, imported);
 }
+
+TEST(Registry, ChangesOfAnOpenKeyReachTheFileWhenTheProcessEnds) {
+  const std::string file = qentest::testPath("child.dat").string();
+  ASSERT_EXIT(
+      {
+        setenv("QEN_REGISTRY_FILE", file.c_str(), 1);
+        HKEY key = create(HKEY_CURRENT_USER, L"Software\\Leaked");
+        setDword(key, L"V", 5);
+        std::exit(0);  // the handle is never closed
+      },
+      ::testing::ExitedWithCode(0), "");
+  setenv("QEN_REGISTRY_FILE", file.c_str(), 1);
+  HKEY key = nullptr;
+  ASSERT_EQ(ERROR_SUCCESS, RegOpenKeyExW(HKEY_CURRENT_USER, L"Software\\Leaked", 0, KEY_READ, &key));
+  RegCloseKey(key);
+}
