@@ -2,7 +2,8 @@
 // The registry: the hives HKEY_LOCAL_MACHINE and HKEY_CURRENT_USER kept in the file named by the
 // setting QEN_REGISTRY_FILE (read at each call; a missing file is an empty registry). The file is
 // replaced only when fully written; changes reach it once no key handle of the process is open
-// any more (or at RegFlushKey), and a file changed by another process is read again.
+// any more (or at RegFlushKey, or when the process ends), and a file changed by another process
+// is read again while nothing waits to be written.
 //
 //   - Key and value names compare ignoring case and keep the case they were created with.
 //     Sub-keys enumerate in upper-cased name order, values in the order they were created.
