@@ -8,7 +8,7 @@ packages=(build-essential cmake ninja-build ccache pkg-config
           libpugixml-dev libboost-dev zlib1g-dev libzip-dev
           libcurl4-openssl-dev libmspack-dev gcab openssl python3
           libocct-foundation-dev libocct-modeling-data-dev libocct-modeling-algorithms-dev
-          clang libclang-rt-dev llvm)
+          clang libclang-rt-dev llvm libwin-hivex-perl)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

@@ -4,6 +4,7 @@
 // freed then). Reached through theApp(); the library is used from one thread at a time.
 #include "AliasTable.h"
 #include "InstallDescription.h"
+#include "RegRollbackMngr.h"
 
 #include <mfc/CWinApp.h>
 
@@ -28,6 +29,7 @@ public:
     CInstallDescription& Description() noexcept { return m_description; }
     CAliasTable& Aliases() noexcept { return m_aliases; }
     std::map<int, int>& Switches() noexcept { return m_switches; }
+    CRegRollbackMngr& RegRollback() noexcept { return m_regRollback; }
 
 private:
     HINSTANCE m_instance = nullptr;
@@ -35,6 +37,7 @@ private:
     CAliasTable m_aliases;
     CInstallDescription m_description;
     std::map<int, int> m_switches;
+    CRegRollbackMngr m_regRollback;
 };
 
 CApp& theApp();

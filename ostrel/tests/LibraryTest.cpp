@@ -75,7 +75,10 @@ TEST(Library, ExportsExactlyTheInterface)
         "IUInitLanguage", "IUIs64BitSystem", "IUNormalizePath", "IUParseFile", "IUPrepareAcadInfos",
         "IUProcessFeatureExecutes", "IUResetRegions", "IUResolveAliasesInDir", "IUResolveAliasesInFile",
         "IUResolveAliasesInString", "IUSelectRegion", "IUSetAttribute", "IUSetAttributeEx", "IUSetEnvVar",
-        "IUStrReplace", "IUStrReplaceNoCase", "IUTestCondition", "IUTr", "IUWriteToFile", "IUadvMessageBox"};
+        "IUStrReplace", "IUStrReplaceNoCase", "IUTestCondition", "IUTr", "IUWriteToFile", "IUadvMessageBox",
+        "IUAddPredefinedUsergroupToDir", "IUAddPredefinedUsergroupToFileACL", "IUCreateProjectLink",
+        "IURegRollbackMngr_Commit", "IURegRollbackMngr_Rollback", "IURegRollbackMngr_StoreKey",
+        "IURegisterAcadEnablers", "IURegisterArxFilesForDemandLoad"};
     std::vector<std::string> sorted = names;
     std::sort(sorted.begin(), sorted.end());
     std::vector<std::string> want = expected;

@@ -45,6 +45,7 @@ set_tests_properties(OstrelProbe.AddressSanitizer PROPERTIES LABELS ostrel TIMEO
 
 qen_test(NAME ostrel_asan_tests LABEL ostrel TIMEOUT 300 PREFIX "asan."
   SOURCES ${_tdir}/DescriptionTest.cpp ${_tdir}/DamagedDescriptionTest.cpp ${_tdir}/AttributeTest.cpp
+          ${_tdir}/AccessRightsTest.cpp ${_tdir}/ProjectLinkTest.cpp ${_tdir}/RegRollbackTest.cpp
   LIBS ostrel_asan halcore qenmfc qenwin)
 target_compile_options(ostrel_asan_tests PRIVATE ${_asan})
 target_link_options(ostrel_asan_tests PRIVATE -fsanitize=address)

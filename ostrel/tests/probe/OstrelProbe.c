@@ -61,7 +61,7 @@ int main(int argc, char** argv)
     TestCondition testCondition = (TestCondition)bind(library, "IUTestCondition");
     InitLanguage initLanguage = (InitLanguage)bind(library, "IUInitLanguage");
     Tr tr = (Tr)bind(library, "IUTr");
-    check(dlsym(library, "IURegisterAcadEnablers") == NULL, "no registration function yet");
+    check(dlsym(library, "IUAddPredefinedUsergroupToFileACL") != NULL, "access rights looked up by name");
     check(dlsym(library, "NormalizeGroupedInteger") == NULL, "internal functions stay hidden");
     if (failures)
         return 1;

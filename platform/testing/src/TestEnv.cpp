@@ -38,6 +38,7 @@ class EnvListener : public ::testing::EmptyTestEventListener {
     setenv("QEN_TEST_DIR", dir.c_str(), 1);
     setenv("QEN_REGISTRY_FILE", (dir / "registry.dat").c_str(), 1);
     setenv("QEN_CONFIG_FILE", (dir / "config.cfg").c_str(), 1);
+    setenv("QEN_SECURITY_FILE", (dir / "security.dat").c_str(), 1);
     setenv("QEN_DRIVE_ROOT", (dir / "drive").c_str(), 1);
   }
   void OnTestEnd(const ::testing::TestInfo& info) override {

@@ -3,6 +3,7 @@
 #include <win/Process.h>
 
 #include "ErrnoMap.h"
+#include "FileHandles.h"
 #include "Utf8.h"
 
 #include <signal.h>
@@ -321,10 +322,7 @@ BOOL CloseHandle(HANDLE handle) {
     HandleRegistry& r = registry();
     std::lock_guard lock(r.mutex);
     auto* object = static_cast<HandleObject*>(handle);
-    if (!r.live.erase(object)) {
-      SetLastError(ERROR_INVALID_HANDLE);
-      return FALSE;
-    }
+    if (!r.live.erase(object)) return qenwin::detail::closeFileHandle(handle);
     process = std::move(object->process);
     delete object;
   }

@@ -4,6 +4,7 @@
 //   QEN_TEST_DIR       the folder itself
 //   QEN_REGISTRY_FILE  <folder>/registry.dat   (registry hives of the Windows stand-in)
 //   QEN_CONFIG_FILE    <folder>/config.cfg     (configuration variables of Halcore)
+//   QEN_SECURITY_FILE  <folder>/security.dat   (security descriptors of the Windows stand-in)
 //   QEN_DRIVE_ROOT     <folder>/drive          ("C:\..." paths land below it)
 // The folder is removed after a passing test; QEN_KEEP_TEST_DIRS=1 keeps every folder.
 #include <filesystem>

@@ -54,3 +54,35 @@ struct SHFILEOPSTRUCTW {
 using LPSHFILEOPSTRUCTW = SHFILEOPSTRUCTW*;
 
 WIN_API int SHFileOperationW(LPSHFILEOPSTRUCTW operation);
+
+// Special folders, fixed below the drive root (<user> is the login name):
+// CSIDL_PERSONAL "C:\Users\<user>\Documents", CSIDL_APPDATA "C:\Users\<user>\AppData\Roaming",
+// CSIDL_LOCAL_APPDATA "C:\Users\<user>\AppData\Local", CSIDL_DESKTOPDIRECTORY
+// "C:\Users\<user>\Desktop", CSIDL_COMMON_APPDATA "C:\ProgramData", CSIDL_COMMON_DOCUMENTS
+// "C:\Users\Public\Documents", CSIDL_PROGRAM_FILES "C:\Program Files", CSIDL_PROGRAM_FILESX86
+// "C:\Program Files (x86)", CSIDL_PROGRAM_FILES_COMMON "C:\Program Files\Common Files",
+// CSIDL_WINDOWS "C:\Windows", CSIDL_SYSTEM "C:\Windows\System32".
+// The path goes to a buffer of MAX_PATH characters. A missing folder answers
+// HRESULT_FROM_WIN32(ERROR_FILE_NOT_FOUND) with an empty path unless CSIDL_FLAG_CREATE asks for
+// it to be created; an unknown folder E_INVALIDARG.
+#define CSIDL_DESKTOPDIRECTORY 0x0010
+#define CSIDL_PERSONAL 0x0005
+#define CSIDL_MYDOCUMENTS CSIDL_PERSONAL
+#define CSIDL_APPDATA 0x001a
+#define CSIDL_LOCAL_APPDATA 0x001c
+#define CSIDL_COMMON_APPDATA 0x0023
+#define CSIDL_WINDOWS 0x0024
+#define CSIDL_SYSTEM 0x0025
+#define CSIDL_PROGRAM_FILES 0x0026
+#define CSIDL_PROGRAM_FILESX86 0x002a
+#define CSIDL_PROGRAM_FILES_COMMON 0x002b
+#define CSIDL_COMMON_DOCUMENTS 0x002e
+#define CSIDL_FLAG_CREATE 0x8000
+#define SHGFP_TYPE_CURRENT 0
+#define SHGFP_TYPE_DEFAULT 1
+#define E_INVALIDARG static_cast<HRESULT>(0x80070057)
+#define HRESULT_FROM_WIN32(x) \
+  (static_cast<HRESULT>(x) <= 0 ? static_cast<HRESULT>(x) \
+                                : static_cast<HRESULT>((static_cast<DWORD>(x) & 0x0000FFFF) | 0x80070000))
+
+WIN_API HRESULT SHGetFolderPathW(HWND owner, int folder, HANDLE token, DWORD flags, LPWSTR path);

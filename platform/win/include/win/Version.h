@@ -95,3 +95,17 @@ WIN_API BOOL GetFileVersionInfoW(LPCWSTR fileName, DWORD handle, DWORD length, L
 // The pointer points into block; length in bytes for "\" and the translation, in characters
 // (with the zero) for strings. FALSE when the block has no such value.
 WIN_API BOOL VerQueryValueW(LPCVOID block, LPCWSTR subBlock, LPVOID* buffer, PUINT length);
+
+// The system's version: Windows NT 10.0, build 19045.
+#define VER_PLATFORM_WIN32_NT 2
+struct OSVERSIONINFOW {
+  DWORD dwOSVersionInfoSize;
+  DWORD dwMajorVersion;
+  DWORD dwMinorVersion;
+  DWORD dwBuildNumber;
+  DWORD dwPlatformId;
+  WCHAR szCSDVersion[128];
+};
+using LPOSVERSIONINFOW = OSVERSIONINFOW*;
+// FALSE (ERROR_INVALID_PARAMETER) unless dwOSVersionInfoSize is set to the structure's size.
+WIN_API BOOL GetVersionExW(LPOSVERSIONINFOW information);

@@ -1,0 +1,12 @@
+#pragma once
+// Path join and file comparisons.
+#include <halcore/HalcoreExport.h>
+#include <mfc/CString.h>
+
+// Joins with exactly one '\' between the parts (separators at the seam are dropped); an empty
+// part leaves the other as it is.
+HALCORE_API CString operator^(const CString& first, const CString& second);
+
+// Positive when the first file was written later than the second, negative when earlier, 0 when
+// at the same time or when either is missing.
+HALCORE_API int CompareFileTime(const CString& first, const CString& second);
