@@ -293,8 +293,11 @@ void traceNetwork(std::vector<Edge> edges, Vertices& vertices, double tol, Plana
   for (const Cycle& c : cycles)
     if (std::find(order.begin(), order.end(), c.component) == order.end()) order.push_back(c.component);
   for (int comp : order) {
+    // A part that encloses one face only is just that face.
+    const auto faces = std::count_if(cycles.begin(), cycles.end(),
+                                     [&](const Cycle& c) { return c.component == comp && c.area > 0.0; });
     for (Cycle& c : cycles)
-      if (c.component == comp && c.area < 0.0) {
+      if (c.component == comp && c.area < 0.0 && faces > 1) {
         std::reverse(c.vertices.begin(), c.vertices.end());
         result.polygons.push_back(polygonOf(c.vertices, vertices));
       }
@@ -345,6 +348,18 @@ PlanarLoops buildPlanarLoops(const std::vector<Segment3d>& segments, double tol)
       ends[k++] = vertices.find({(p - p0).dotProduct(u), (p - p0).dotProduct(v)}, p);
     }
     if (ends[0] != ends[1]) edges.push_back({ends[0], ends[1]});
+  }
+  // Pieces given end to end, closing onto the first, are one loop, whatever else they touch.
+  bool chain = edges.size() >= 2 && edges.back().b == edges.front().a;
+  for (std::size_t k = 1; chain && k < edges.size(); ++k) chain = edges[k].a == edges[k - 1].b;
+  if (chain) {
+    std::vector<int> cycle;
+    for (const Edge& e : edges) cycle.push_back(e.a);
+    if (loopIsSound(cycle, vertices.points, tol))
+      result.polygons.push_back(polygonOf(cycle, vertices));
+    else
+      ++result.refused;
+    return result;
   }
   std::vector<std::vector<int>> adjacent(vertices.points.size());
   for (std::size_t k = 0; k < edges.size(); ++k) {

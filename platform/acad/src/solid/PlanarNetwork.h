@@ -1,6 +1,7 @@
 #pragma once
 // Straight segments in one plane sorted into closed polygons, as region building needs them
-// (not exported). Segments that meet only end to end, two at every end, are simple loops: each
+// (not exported). Segments given end to end that close onto the first are one loop; segments
+// that meet only end to end, two at every end, are simple loops: each
 // is one polygon, unless it doubles back along itself or crosses itself (then it is refused).
 // Any other arrangement is a network: the segments are split where they meet, dangling pieces
 // are dropped, and every connected part gives its outer boundary first, then one polygon per
