@@ -4,6 +4,7 @@
 
 #include "OcctShape.h"
 
+#include <Geom_Line.hxx>
 #include <BRepAdaptor_Surface.hxx>
 #include <BRepClass_FaceClassifier.hxx>
 #include <BRepGProp.hxx>
@@ -15,6 +16,7 @@
 #include <TopExp.hxx>
 #include <TopExp_Explorer.hxx>
 #include <TopoDS.hxx>
+#include <TopoDS_Edge.hxx>
 #include <TopoDS_Face.hxx>
 #include <TopoDS_Iterator.hxx>
 #include <TopoDS_Vertex.hxx>
@@ -30,6 +32,37 @@ namespace {
 
 // Relative to the size of the point's coordinates.
 constexpr double kContainmentTolerance = 1e-7;
+
+// Point containment of a plane face bounded by straight edges only: boundary distance and
+// crossing parity in the plane's coordinates. False when the face has curved edges.
+bool straightFaceContainment(const TopoDS_Face& face, const gp_Pln& plane, const gp_Pnt& p, double tol,
+                             AcGe::PointContainment& containment) {
+  const gp_Ax3& frame = plane.Position();
+  const gp_XYZ o = frame.Location().XYZ(), ux = frame.XDirection().XYZ(), uy = frame.YDirection().XYZ();
+  const double px = (p.XYZ() - o).Dot(ux), py = (p.XYZ() - o).Dot(uy);
+  bool inside = false;
+  for (TopExp_Explorer edges(face, TopAbs_EDGE); edges.More(); edges.Next()) {
+    const TopoDS_Edge& edge = TopoDS::Edge(edges.Current());
+    double first = 0.0, last = 0.0;
+    TopLoc_Location location;
+    const Handle(Geom_Curve) curve = BRep_Tool::Curve(edge, location, first, last);
+    if (curve.IsNull() || curve->DynamicType() != STANDARD_TYPE(Geom_Line)) return false;
+    TopoDS_Vertex v1, v2;
+    TopExp::Vertices(edge, v1, v2);
+    if (v1.IsNull() || v2.IsNull()) return false;
+    const gp_XYZ a = BRep_Tool::Pnt(v1).XYZ() - o, b = BRep_Tool::Pnt(v2).XYZ() - o;
+    const double ax = a.Dot(ux), ay = a.Dot(uy), bx = b.Dot(ux), by = b.Dot(uy);
+    const double dx = bx - ax, dy = by - ay, l2 = dx * dx + dy * dy;
+    const double t = l2 > 0.0 ? std::clamp(((px - ax) * dx + (py - ay) * dy) / l2, 0.0, 1.0) : 0.0;
+    if (std::hypot(ax + dx * t - px, ay + dy * t - py) <= tol) {
+      containment = AcGe::kOnBoundary;
+      return true;
+    }
+    if ((ay > py) != (by > py) && px < ax + (py - ay) * dx / dy) inside = !inside;
+  }
+  containment = inside ? AcGe::kInside : AcGe::kOutside;
+  return true;
+}
 
 AcBr::ErrorStatus vertexOf(const TopoDS_Shape& edge, bool first, AcBrEntity& vertex, std::unique_ptr<OcctShape>& out) {
   (void)vertex;
@@ -69,6 +102,8 @@ AcBr::ErrorStatus AcBrFace::getPointContainment(const AcGePoint3d& point, AcGe::
     containment = AcGe::kOutside;
     BRepAdaptor_Surface surface(face, false);
     if (surface.GetType() == GeomAbs_Plane && surface.Plane().Distance(p) > tol) return Acad::eOk;
+    if (surface.GetType() == GeomAbs_Plane && straightFaceContainment(face, surface.Plane(), p, tol, containment))
+      return Acad::eOk;
     BRepClass_FaceClassifier classifier(face, p, tol);
     if (classifier.State() == TopAbs_IN) containment = AcGe::kInside;
     if (classifier.State() == TopAbs_ON) containment = AcGe::kOnBoundary;
