@@ -79,13 +79,20 @@ bool qenFlaecheMitPunkten::set(const qenFlaecheMitPunkten& other)
 {
     if (&other == this)
         return true;
-    cleanAll();
-    m_kontur = other.m_kontur;
+    // Everything is copied before anything is dropped: other may be one of this area's holes.
+    const AcGePoint3dArray kontur = other.m_kontur;
+    AcArray<qenFlaecheMitPunkten*> loecher(0, 2);
     for (const qenFlaecheMitPunkten* hole : other.m_loecher)
-        m_loecher.append(new qenFlaecheMitPunkten(*hole));
-    m_normal = other.m_normal;
-    m_xAxis = other.m_xAxis;
-    m_origin = other.m_origin;
+        loecher.append(new qenFlaecheMitPunkten(*hole));
+    const AcGeVector3d normal = other.m_normal;
+    const AcGeVector3d xAxis = other.m_xAxis;
+    const AcGePoint3d origin = other.m_origin;
+    cleanAll();
+    m_kontur = kontur;
+    m_loecher = loecher;
+    m_normal = normal;
+    m_xAxis = xAxis;
+    m_origin = origin;
     return true;
 }
 

@@ -172,3 +172,14 @@ TEST_F(AreaRegion, ModuleToleranceStartsAsTheGlobalOne)
     EXPECT_EQ(qenFlaechenUtil::getTol().equalPoint(), AcGeContext::gTol.equalPoint());
     EXPECT_EQ(&qenFlaechenUtil::getTol(), &qenFlaechenUtil::getTol());
 }
+
+TEST_F(AreaRegion, BecomingOneOfItsOwnHolesKeepsThatHole)
+{
+    qenFlaecheMitPunkten area(rect(0, 0, 10, 10));
+    area.addLoch(rect(4, 4, 2, 2));
+    area.getLoecher()[0]->addLoch(rect(4.5, 4.5, 1, 1));
+    area.set(*area.getLoecher()[0]);
+    EXPECT_NEAR(area.getArea(false), 4.0, 1e-9);
+    EXPECT_EQ(area.getLoecher().length(), 1);
+    EXPECT_NEAR(area.getArea(true), 3.0, 1e-9);
+}
