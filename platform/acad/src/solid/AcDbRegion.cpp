@@ -17,12 +17,14 @@
 
 #include <BRepAdaptor_Curve.hxx>
 #include <BRepAdaptor_Surface.hxx>
+#include <BRepAlgoAPI_BooleanOperation.hxx>
 #include <BRepAlgoAPI_Common.hxx>
 #include <BRepAlgoAPI_Cut.hxx>
 #include <BRepAlgoAPI_Fuse.hxx>
 #include <BRepBuilderAPI_MakePolygon.hxx>
 #include <BRep_Builder.hxx>
 #include <ShapeUpgrade_UnifySameDomain.hxx>
+#include <TopTools_ListOfShape.hxx>
 #include <TopoDS_Compound.hxx>
 #include <BRepBuilderAPI_MakeEdge.hxx>
 #include <BRepBuilderAPI_MakeFace.hxx>
@@ -228,6 +230,19 @@ bool coplanar(const TopoDS_Shape& a, const TopoDS_Shape& b) {
   return true;
 }
 
+// Runs the modeller's boolean on the two shapes.
+bool runBoolean(BRepAlgoAPI_BooleanOperation& op, const TopoDS_Shape& a, const TopoDS_Shape& b) {
+  TopTools_ListOfShape arguments, tools;
+  arguments.Append(a);
+  tools.Append(b);
+  op.SetArguments(arguments);
+  op.SetTools(tools);
+  op.SetUseOBB(true);
+  op.SetNonDestructive(true);
+  op.Build();
+  return op.IsDone();
+}
+
 }  // namespace
 
 AcDbRegion::AcDbRegion() : mShape(std::make_unique<OcctShape>()) {}
@@ -308,16 +323,16 @@ Acad::ErrorStatus AcDbRegion::booleanOper(AcDb::BoolOperType operation, AcDbRegi
     }
     TopoDS_Shape combined;
     if (operation == AcDb::kBoolUnite) {
-      BRepAlgoAPI_Fuse op(a, b);
-      if (!op.IsDone()) return Acad::eInvalidInput;
+      BRepAlgoAPI_Fuse op;
+      if (!runBoolean(op, a, b)) return Acad::eInvalidInput;
       combined = op.Shape();
     } else if (operation == AcDb::kBoolIntersect) {
-      BRepAlgoAPI_Common op(a, b);
-      if (!op.IsDone()) return Acad::eInvalidInput;
+      BRepAlgoAPI_Common op;
+      if (!runBoolean(op, a, b)) return Acad::eInvalidInput;
       combined = op.Shape();
     } else if (operation == AcDb::kBoolSubtract) {
-      BRepAlgoAPI_Cut op(a, b);
-      if (!op.IsDone()) return Acad::eInvalidInput;
+      BRepAlgoAPI_Cut op;
+      if (!runBoolean(op, a, b)) return Acad::eInvalidInput;
       combined = op.Shape();
     } else {
       return Acad::eInvalidInput;
