@@ -5,6 +5,7 @@
 
 #include "AreaTestSupport.h"
 
+#include <acad/AcDbRegion.h>
 #include <acad/AcGeMatrix3d.h>
 
 #include <gtest/gtest.h>
@@ -224,4 +225,23 @@ TEST(AreaEdit, ClosestAndOppositeQueries)
     EXPECT_EQ(hole, -1);
     EXPECT_EQ(s, 0);
     EXPECT_EQ(a.getOppositePointIndexFromKonturKante(0), 2);
+}
+
+TEST(AreaEdit, CutRegionsDropTheOuterBoundary)
+{
+    const qenFlaecheMitPunkten area(rect(0, 0, 10, 4));
+    qenStreckeMitPunktenArray paths;
+    paths.Add(qenStreckeMitPunkten(points({{3, -1, 0}, {3, 5, 0}})));
+    AcArray<AcDbRegion*> regions;
+    ASSERT_TRUE(qenFlaechenUtil::createRegions(regions, area, paths));
+    ASSERT_EQ(regions.length(), 2);
+    double total = 0.0;
+    for (AcDbRegion* region : regions) {
+        double a = 0.0;
+        region->getArea(a);
+        total += a;
+        delete region;
+    }
+    EXPECT_NEAR(total, 40.0, 1e-9);
+    EXPECT_EQ(area.getKonturPoints().length(), 4) << "the area itself is not changed";
 }
