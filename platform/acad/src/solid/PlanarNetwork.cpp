@@ -311,6 +311,12 @@ void traceNetwork(std::vector<Edge> edges, Vertices& vertices, double tol, Plana
 PlanarLoops buildPlanarLoops(const std::vector<Segment3d>& segments, double tol) {
   PlanarLoops result;
   if (segments.empty()) return result;
+  for (const Segment3d& s : segments)
+    for (const AcGePoint3d& p : {s.a, s.b})
+      if (!std::isfinite(p.x) || !std::isfinite(p.y) || !std::isfinite(p.z)) {
+        result.planar = false;  // no plane holds such a point
+        return result;
+      }
   // The plane: the first point, the point farthest from it, the point farthest off that line.
   const AcGePoint3d p0 = segments.front().a;
   AcGePoint3d p1 = p0;

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <memory>
 #include <vector>
 
@@ -209,6 +210,8 @@ TEST_F(RegionOperations, LoopsThatDoubleBackOrCrossThemselvesAreRefused) {
   // A bow tie.
   EXPECT_EQ(fromSegments(polygon({{0, 0, 0}, {4, 4, 0}, {4, 0, 0}, {0, 4, 0}}), regions), Acad::eInvalidInput);
   EXPECT_TRUE(regions.empty());
+  // A corner that is not a number.
+  EXPECT_EQ(fromSegments(polygon({{0, 0, 0}, {4, 0, 0}, {std::nan(""), 4, 0}}), regions), Acad::eInvalidInput);
   // The same square without the spike is fine.
   EXPECT_EQ(fromSegments(polygon({{0, 0, 0}, {4, 0, 0}, {4, 4, 0}, {2, 4, 0}, {0, 4, 0}}), regions), Acad::eOk);
   ASSERT_EQ(regions.size(), 1u);
