@@ -10,6 +10,9 @@ namespace AcDb {
 
 enum OpenMode { kForRead = 0, kForWrite = 1, kForNotify = 2 };
 
+// Boolean operations of regions and solids.
+enum BoolOperType { kBoolUnite = 0, kBoolIntersect = 1, kBoolSubtract = 2 };
+
 // What a filer is used for.
 enum FilerType {
   kFileFiler = 0,

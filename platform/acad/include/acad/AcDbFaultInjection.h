@@ -10,6 +10,9 @@ namespace AcDbFaultInjection {
 ACAD_API void failSetAt(Acad::ErrorStatus status = Acad::eHandleInUse, int count = 1);
 // The next count opens of id (of any object for the null id) answer status.
 ACAD_API void failOpen(AcDbObjectId id, Acad::ErrorStatus status, int count = 1);
+// Until reset, AcDbRegion::createFromCurves fails (eInvalidInput) for curves with a coordinate
+// whose magnitude exceeds limit, as the modeller does for far-off geometry.
+ACAD_API void failRegionsBeyond(double limit);
 // Removes every planted fault.
 ACAD_API void reset();
 

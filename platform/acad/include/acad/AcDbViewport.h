@@ -35,6 +35,13 @@ public:
   Acad::ErrorStatus setTwistAngle(double angle);
   // Model units shown per paper unit: viewHeight / height.
   double customScale() const;
+  // The camera's lens length in millimetres (above 0; 50 by default) and whether the view is
+  // a perspective one (off by default).
+  double lensLength() const;
+  Acad::ErrorStatus setLensLength(double length);
+  bool isPerspectiveOn() const;
+  Acad::ErrorStatus setPerspectiveOn();
+  Acad::ErrorStatus setPerspectiveOff();
 
   // The viewport's number in its layout (1 is the layout's own paper-space viewport); 0 until
   // numbered.
@@ -83,6 +90,8 @@ private:
   AcGePoint2d mViewCenter;
   double mViewHeight = 1.0;
   double mTwist = 0.0;
+  double mLensLength = 50.0;
+  bool mPerspective = false;
   int mNumber = 0;
   bool mOn = true;
   std::vector<AcDbObjectId> mFrozenLayers;

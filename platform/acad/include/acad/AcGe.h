@@ -27,6 +27,9 @@ enum ErrorCondition {
   kSingularPoint
 };
 
+// Where a point lies against a bounded entity (a face, a region).
+enum PointContainment { kInside = 0, kOutside = 1, kOnBoundary = 2 };
+
 // Kinds of geometric entities (AcGeEntity3d::type, isKindOf).
 enum EntityId {
   kEntity3d,

@@ -2,6 +2,8 @@
 
 #include "FaultInjection.h"
 
+#include <limits>
+
 namespace {
 
 struct Fault {
@@ -12,6 +14,7 @@ struct Fault {
 Fault gSetAt;
 AcDbObjectId gOpenId;
 Fault gOpen;
+double gRegionLimit = std::numeric_limits<double>::infinity();
 
 Acad::ErrorStatus consume(Fault& fault) {
   if (fault.count <= 0) return Acad::eOk;
@@ -30,7 +33,10 @@ void failOpen(AcDbObjectId id, Acad::ErrorStatus status, int count) {
   gOpen = {status, count};
 }
 
+void failRegionsBeyond(double limit) { gRegionLimit = limit; }
+
 void reset() {
+  gRegionLimit = std::numeric_limits<double>::infinity();
   gSetAt = {};
   gOpen = {};
   gOpenId.setNull();
@@ -44,3 +50,5 @@ Acad::ErrorStatus plantedOpenFault(AcDbObjectId id) {
   if (gOpen.count <= 0 || (!gOpenId.isNull() && gOpenId != id)) return Acad::eOk;
   return consume(gOpen);
 }
+
+double plantedRegionLimit() { return gRegionLimit; }

@@ -4,3 +4,5 @@
 
 Acad::ErrorStatus plantedSetAtFault();
 Acad::ErrorStatus plantedOpenFault(AcDbObjectId id);
+// The coordinate limit of region building; infinity when none is planted.
+double plantedRegionLimit();

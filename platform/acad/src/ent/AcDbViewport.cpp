@@ -32,6 +32,8 @@ constexpr auto kDxfTwist = static_cast<AcDb::DxfCode>(51);
 constexpr auto kDxfStatus = static_cast<AcDb::DxfCode>(90);
 constexpr auto kDxfFrozenLayer = static_cast<AcDb::DxfCode>(341);
 // Status bit: the viewport is off.
+constexpr auto kDxfLensLength = static_cast<AcDb::DxfCode>(42);
+constexpr std::int32_t kStatusPerspective = 0x1;
 constexpr std::int32_t kStatusOff = 0x20000;
 
 struct ViewportStartup {
@@ -128,6 +130,31 @@ Acad::ErrorStatus AcDbViewport::setTwistAngle(double angle) {
 double AcDbViewport::customScale() const {
   assertReadEnabled();
   return mViewHeight / mHeight;
+}
+
+double AcDbViewport::lensLength() const {
+  assertReadEnabled();
+  return mLensLength;
+}
+Acad::ErrorStatus AcDbViewport::setLensLength(double length) {
+  if (!(length > 0.0) || !std::isfinite(length)) return Acad::eInvalidInput;
+  assertWriteEnabled();
+  mLensLength = length;
+  return Acad::eOk;
+}
+bool AcDbViewport::isPerspectiveOn() const {
+  assertReadEnabled();
+  return mPerspective;
+}
+Acad::ErrorStatus AcDbViewport::setPerspectiveOn() {
+  assertWriteEnabled();
+  mPerspective = true;
+  return Acad::eOk;
+}
+Acad::ErrorStatus AcDbViewport::setPerspectiveOff() {
+  assertWriteEnabled();
+  mPerspective = false;
+  return Acad::eOk;
 }
 
 int AcDbViewport::number() const {
@@ -262,6 +289,8 @@ Acad::ErrorStatus AcDbViewport::dwgOutFields(AcDbDwgFiler* filer) const {
   filer->writeBool(mOn);
   filer->writeUInt32(static_cast<std::uint32_t>(mFrozenLayers.size()));
   for (const AcDbObjectId& id : mFrozenLayers) filer->writeSoftPointerId(id);
+  filer->writeDouble(mLensLength);
+  filer->writeBool(mPerspective);
   return filer->filerStatus();
 }
 
@@ -289,6 +318,13 @@ Acad::ErrorStatus AcDbViewport::dwgInFields(AcDbDwgFiler* filer) {
     if (filer->readSoftPointerId(&id) != Acad::eOk) break;
     mFrozenLayers.push_back(id);
   }
+  double lens = 50.0;
+  filer->readDouble(&lens);
+  filer->readBool(&mPerspective);
+  if (filer->filerStatus() == Acad::eOk && !(lens > 0.0 && std::isfinite(lens)))
+    filer->setFilerStatus(Acad::eInvalidInput);
+  else
+    mLensLength = lens;
   return filer->filerStatus();
 }
 
@@ -305,8 +341,9 @@ Acad::ErrorStatus AcDbViewport::dxfOutFields(AcDbDxfFiler* filer) const {
   filer->writePoint3d(kDxfViewTarget, mViewTarget);
   filer->writeDouble(kDxfViewHeight, mViewHeight);
   filer->writeDouble(kDxfTwist, mTwist);
+  filer->writeDouble(kDxfLensLength, mLensLength);
   for (const AcDbObjectId& id : mFrozenLayers) filer->writeObjectId(kDxfFrozenLayer, id);
-  filer->writeInt32(kDxfStatus, mOn ? 0 : kStatusOff);
+  filer->writeInt32(kDxfStatus, (mOn ? 0 : kStatusOff) | (mPerspective ? kStatusPerspective : 0));
   return filer->filerStatus();
 }
 
@@ -338,13 +375,17 @@ Acad::ErrorStatus AcDbViewport::dxfInFields(AcDbDxfFiler* filer) {
       case kDxfViewTarget: mViewTarget = pointOf(rb); return true;
       case kDxfViewHeight: positive(rb, mViewHeight, L"invalid view height"); return true;
       case kDxfTwist: mTwist = rb.resval.rreal; return true;
+      case kDxfLensLength: positive(rb, mLensLength, L"invalid lens length"); return true;
       case kDxfFrozenLayer: {
         AcDbObjectId id;
         id.setFromOldId(static_cast<std::intptr_t>(rb.resval.rlname[0]));
         if (!id.isNull()) mFrozenLayers.push_back(id);
         return true;
       }
-      case kDxfStatus: mOn = (rb.resval.rlong & kStatusOff) == 0; return true;
+      case kDxfStatus:
+        mOn = (rb.resval.rlong & kStatusOff) == 0;
+        mPerspective = (rb.resval.rlong & kStatusPerspective) != 0;
+        return true;
       default: return false;
     }
   });

@@ -10,10 +10,22 @@
 #include <acad/AcGiWorldDraw.h>
 #include <acad/AcGiWorldGeometry.h>
 
+#include "../db/FaultInjection.h"
 #include "../ent/EntStartup.h"
 #include "OcctShape.h"
+#include "PlanarNetwork.h"
 
+#include <BRepAdaptor_Curve.hxx>
 #include <BRepAdaptor_Surface.hxx>
+#include <BRepAlgoAPI_BooleanOperation.hxx>
+#include <BRepAlgoAPI_Common.hxx>
+#include <BRepAlgoAPI_Cut.hxx>
+#include <BRepAlgoAPI_Fuse.hxx>
+#include <BRepBuilderAPI_MakePolygon.hxx>
+#include <BRep_Builder.hxx>
+#include <ShapeUpgrade_UnifySameDomain.hxx>
+#include <TopTools_ListOfShape.hxx>
+#include <TopoDS_Compound.hxx>
 #include <BRepBuilderAPI_MakeEdge.hxx>
 #include <BRepBuilderAPI_MakeFace.hxx>
 #include <BRepBuilderAPI_MakeWire.hxx>
@@ -29,8 +41,11 @@
 #include <TopoDS_Face.hxx>
 #include <TopoDS_Wire.hxx>
 #include <gp_Circ.hxx>
+#include <gp_Mat.hxx>
 #include <gp_Pln.hxx>
 
+#include <algorithm>
+#include <cmath>
 #include <optional>
 #include <vector>
 
@@ -38,6 +53,7 @@ ACRX_DXF_DEFINE_MEMBERS(AcDbRegion, AcDbEntity, QEN_ENT_DWG_VERSION, QEN_ENT_MAI
                         ObjectDBX Classes)
 
 using qenacad::solid::OcctShape;
+using qenacad::solid::Segment3d;
 
 namespace {
 
@@ -63,10 +79,20 @@ gp_Dir upwards(const gp_Dir& normal) {
 
 // A segment of a curve between two parameters: a line when bulge is 0, else the arc through
 // the curve's point halfway.
+// Straight segments are also kept as such for the loop and network search.
+std::vector<Segment3d>* gStraight = nullptr;
+bool gCurved = false;
+
 bool addSegment(const AcDbCurve* curve, double from, double to, bool straight, std::vector<TopoDS_Edge>& edges) {
   AcGePoint3d a, b;
   if (curve->getPointAtParam(from, a) != Acad::eOk || curve->getPointAtParam(to, b) != Acad::eOk) return false;
   if (a.isEqualTo(b, AcGeTol(kJoinTolerance, kJoinTolerance))) return true;  // zero-length segment
+  if (gStraight != nullptr) {
+    if (straight)
+      gStraight->push_back({a, b});
+    else
+      gCurved = true;
+  }
   if (straight) {
     BRepBuilderAPI_MakeEdge edge(toPnt(a), toPnt(b));
     if (!edge.IsDone()) return false;
@@ -159,6 +185,64 @@ TopoDS_Face faceOf(const TopoDS_Wire& wire, const std::optional<gp_Dir>& ownNorm
   return face;
 }
 
+// The region face of a closed polygon.
+TopoDS_Face polygonFace(const std::vector<AcGePoint3d>& points) {
+  BRepBuilderAPI_MakePolygon polygon;
+  for (const AcGePoint3d& p : points) polygon.Add(toPnt(p));
+  polygon.Close();
+  if (!polygon.IsDone()) return {};
+  return faceOf(polygon.Wire(), std::nullopt);
+}
+
+// Whether a curve reaches beyond the planted coordinate limit.
+bool beyondLimit(const AcDbEntity* entity) {
+  const double limit = plantedRegionLimit();
+  if (!std::isfinite(limit)) return false;
+  AcDbExtents extents;
+  if (entity->getGeomExtents(extents) != Acad::eOk) return false;
+  for (const AcGePoint3d& p : {extents.minPoint(), extents.maxPoint()})
+    if (std::fabs(p.x) > limit || std::fabs(p.y) > limit || std::fabs(p.z) > limit) return true;
+  return false;
+}
+
+// The plane of the shape's first face.
+std::optional<gp_Pln> planeOf(const TopoDS_Shape& shape) {
+  TopExp_Explorer faces(shape, TopAbs_FACE);
+  if (!faces.More()) return std::nullopt;
+  BRepAdaptor_Surface surface(TopoDS::Face(faces.Current()), false);
+  if (surface.GetType() != GeomAbs_Plane) return std::nullopt;
+  return surface.Plane();
+}
+
+// Both shapes' faces lie in one plane.
+bool coplanar(const TopoDS_Shape& a, const TopoDS_Shape& b) {
+  const std::optional<gp_Pln> pa = planeOf(a);
+  if (!pa) return false;
+  for (TopExp_Explorer faces(b, TopAbs_FACE); faces.More(); faces.Next()) {
+    BRepAdaptor_Surface surface(TopoDS::Face(faces.Current()), false);
+    if (surface.GetType() != GeomAbs_Plane) return false;
+    const gp_Pln pb = surface.Plane();
+    if (std::abs(pa->Axis().Direction().Dot(pb.Axis().Direction())) < 1.0 - 1e-10) return false;
+    const gp_Pnt o = pb.Location();
+    const double size = std::max({std::abs(o.X()), std::abs(o.Y()), std::abs(o.Z()), 1.0});
+    if (pa->Distance(o) > std::max(kJoinTolerance, size * 1e-12)) return false;
+  }
+  return true;
+}
+
+// Runs the modeller's boolean on the two shapes.
+bool runBoolean(BRepAlgoAPI_BooleanOperation& op, const TopoDS_Shape& a, const TopoDS_Shape& b) {
+  TopTools_ListOfShape arguments, tools;
+  arguments.Append(a);
+  tools.Append(b);
+  op.SetArguments(arguments);
+  op.SetTools(tools);
+  op.SetUseOBB(true);
+  op.SetNonDestructive(true);
+  op.Build();
+  return op.IsDone();
+}
+
 }  // namespace
 
 AcDbRegion::AcDbRegion() : mShape(std::make_unique<OcctShape>()) {}
@@ -166,17 +250,25 @@ AcDbRegion::~AcDbRegion() = default;
 
 Acad::ErrorStatus AcDbRegion::createFromCurves(const AcDbVoidPtrArray& curveSegments, AcDbVoidPtrArray& regions) {
   std::vector<TopoDS_Face> faces;
+  std::vector<Segment3d> straight;
+  gCurved = false;
   try {
     Handle(TopTools_HSequenceOfShape) loose = new TopTools_HSequenceOfShape();
     for (int i = 0; i < curveSegments.length(); ++i) {
       const auto* entity = AcDbEntity::cast(static_cast<AcRxObject*>(curveSegments[i]));
       if (entity == nullptr) return Acad::eInvalidInput;
+      if (beyondLimit(entity)) return Acad::eInvalidInput;
       std::vector<TopoDS_Edge> edges;
       bool closedLoop = false;
       std::optional<gp_Dir> ownNormal;
-      if (!edgesOf(entity, edges, closedLoop, ownNormal)) return Acad::eInvalidInput;
+      std::vector<Segment3d> pieces;
+      gStraight = &pieces;
+      const bool known = edgesOf(entity, edges, closedLoop, ownNormal);
+      gStraight = nullptr;
+      if (!known) return Acad::eInvalidInput;
       if (!closedLoop) {
         for (const TopoDS_Edge& edge : edges) loose->Append(edge);
+        straight.insert(straight.end(), pieces.begin(), pieces.end());
         continue;
       }
       BRepBuilderAPI_MakeWire wire;
@@ -185,7 +277,14 @@ Acad::ErrorStatus AcDbRegion::createFromCurves(const AcDbVoidPtrArray& curveSegm
       const TopoDS_Face face = faceOf(wire.Wire(), ownNormal);
       if (!face.IsNull()) faces.push_back(face);
     }
-    if (loose->Length() > 0) {
+    if (loose->Length() > 0 && !gCurved) {
+      // Straight pieces: simple loops (refused when they double back or cross) or a network.
+      const qenacad::solid::PlanarLoops loops = qenacad::solid::buildPlanarLoops(straight, kJoinTolerance);
+      for (const std::vector<AcGePoint3d>& polygon : loops.polygons) {
+        const TopoDS_Face face = polygonFace(polygon);
+        if (!face.IsNull()) faces.push_back(face);
+      }
+    } else if (loose->Length() > 0) {
       Handle(TopTools_HSequenceOfShape) wires;
       ShapeAnalysis_FreeBounds::ConnectEdgesToWires(loose, kJoinTolerance, false, wires);
       for (int i = 1; !wires.IsNull() && i <= wires->Length(); ++i) {
@@ -196,6 +295,7 @@ Acad::ErrorStatus AcDbRegion::createFromCurves(const AcDbVoidPtrArray& curveSegm
       }
     }
   } catch (const Standard_Failure&) {
+    gStraight = nullptr;
     return Acad::eInvalidInput;
   }
   if (faces.empty()) return Acad::eInvalidInput;
@@ -205,6 +305,146 @@ Acad::ErrorStatus AcDbRegion::createFromCurves(const AcDbVoidPtrArray& curveSegm
     regions.append(region);
   }
   return Acad::eOk;
+}
+
+Acad::ErrorStatus AcDbRegion::booleanOper(AcDb::BoolOperType operation, AcDbRegion* otherRegion) {
+  if (otherRegion == nullptr || otherRegion == this) return Acad::eInvalidInput;
+  assertWriteEnabled();
+  const TopoDS_Shape& a = mShape->shape;
+  const TopoDS_Shape& b = otherRegion->mShape->shape;
+  if (a.IsNull() || b.IsNull()) return Acad::eInvalidInput;
+  if (!coplanar(a, b)) return Acad::eNonCoplanarGeometry;
+  TopoDS_Shape result;
+  try {
+    std::optional<gp_Dir> normal;
+    if (const std::optional<gp_Pln> plane = planeOf(a)) {
+      TopExp_Explorer first(a, TopAbs_FACE);
+      normal = faceNormal(TopoDS::Face(first.Current()));
+    }
+    TopoDS_Shape combined;
+    if (operation == AcDb::kBoolUnite) {
+      BRepAlgoAPI_Fuse op;
+      if (!runBoolean(op, a, b)) return Acad::eInvalidInput;
+      combined = op.Shape();
+    } else if (operation == AcDb::kBoolIntersect) {
+      BRepAlgoAPI_Common op;
+      if (!runBoolean(op, a, b)) return Acad::eInvalidInput;
+      combined = op.Shape();
+    } else if (operation == AcDb::kBoolSubtract) {
+      BRepAlgoAPI_Cut op;
+      if (!runBoolean(op, a, b)) return Acad::eInvalidInput;
+      combined = op.Shape();
+    } else {
+      return Acad::eInvalidInput;
+    }
+    ShapeUpgrade_UnifySameDomain unify(combined, true, true, false);
+    unify.Build();
+    combined = unify.Shape();
+    // The faces, each turned to this region's side.
+    BRep_Builder builder;
+    TopoDS_Compound faces;
+    builder.MakeCompound(faces);
+    int count = 0;
+    for (TopExp_Explorer it(combined, TopAbs_FACE); it.More(); it.Next()) {
+      TopoDS_Face face = TopoDS::Face(it.Current());
+      const std::optional<gp_Dir> n = faceNormal(face);
+      if (normal && n && n->Dot(*normal) < 0.0) face.Reverse();
+      builder.Add(faces, face);
+      ++count;
+    }
+    if (count == 1) {
+      TopExp_Explorer it(faces, TopAbs_FACE);
+      result = it.Current();
+    } else if (count > 1) {
+      result = faces;
+    }
+  } catch (const Standard_Failure&) {
+    return Acad::eInvalidInput;
+  }
+  otherRegion->assertWriteEnabled();
+  mShape->shape = result;
+  otherRegion->mShape->shape.Nullify();
+  return Acad::eOk;
+}
+
+Acad::ErrorStatus AcDbRegion::getAreaProp(const AcGePoint3d& origin, const AcGeVector3d& xAxis,
+                                          const AcGeVector3d& yAxis, double& perimeter, double& area,
+                                          AcGePoint2d& centroid, double momInertia[2], double& prodInertia,
+                                          double prinMoments[2], AcGeVector2d prinAxes[2], double radiiGyration[2],
+                                          AcGePoint2d& extentsLow, AcGePoint2d& extentsHigh) const {
+  assertReadEnabled();
+  const TopoDS_Shape& shape = mShape->shape;
+  if (shape.IsNull()) return Acad::eInvalidInput;
+  const std::optional<gp_Pln> plane = planeOf(shape);
+  if (!plane || xAxis.isZeroLength() || yAxis.isZeroLength()) return Acad::eInvalidInput;
+  const AcGeVector3d u = xAxis.normal(), v = yAxis.normal();
+  const gp_Dir nd = plane->Axis().Direction();
+  const AcGeVector3d n(nd.X(), nd.Y(), nd.Z());
+  if (std::fabs(u.dotProduct(v)) > 1e-9 || std::fabs(u.dotProduct(n)) > 1e-9 || std::fabs(v.dotProduct(n)) > 1e-9)
+    return Acad::eInvalidInput;
+  try {
+    GProp_GProps surface;
+    BRepGProp::SurfaceProperties(shape, surface);
+    GProp_GProps lines;
+    BRepGProp::LinearProperties(shape, lines);
+    area = surface.Mass();
+    perimeter = lines.Mass();
+    const gp_Pnt c = surface.CentreOfMass();
+    const AcGeVector3d d = AcGePoint3d(c.X(), c.Y(), c.Z()) - origin;
+    const double cx = d.dotProduct(u), cy = d.dotProduct(v);
+    centroid.set(cx, cy);
+    // Second moments about the centroid: S = tr(I)/2 - I for the inertia tensor I.
+    const gp_Mat inertia = surface.MatrixOfInertia();
+    const double trace = inertia(1, 1) + inertia(2, 2) + inertia(3, 3);
+    auto second = [&](const AcGeVector3d& p, const AcGeVector3d& q) {
+      double value = 0.0;
+      for (int i = 0; i < 3; ++i)
+        for (int j = 0; j < 3; ++j) value += p[i] * ((i == j ? trace / 2.0 : 0.0) - inertia(i + 1, j + 1)) * q[j];
+      return value;
+    };
+    const double suu = second(u, u), svv = second(v, v), suv = second(u, v);
+    momInertia[0] = svv + area * cy * cy;
+    momInertia[1] = suu + area * cx * cx;
+    prodInertia = suv + area * cx * cy;
+    // Principal moments about the centroid: eigenvalues of [[svv, -suv], [-suv, suu]].
+    const double mean = (svv + suu) / 2.0;
+    const double radius = std::hypot((svv - suu) / 2.0, suv);
+    prinMoments[0] = mean + radius;
+    prinMoments[1] = mean - radius;
+    const double angle = 0.5 * std::atan2(-2.0 * suv, svv - suu);
+    prinAxes[0].set(std::cos(angle), std::sin(angle));
+    prinAxes[1].set(-std::sin(angle), std::cos(angle));
+    for (int i = 0; i < 2; ++i) radiiGyration[i] = area > 0.0 ? std::sqrt(std::max(0.0, prinMoments[i]) / area) : 0.0;
+    bool first = true;
+    for (TopExp_Explorer edges(shape, TopAbs_EDGE); edges.More(); edges.Next()) {
+      BRepAdaptor_Curve curve(TopoDS::Edge(edges.Current()));
+      const int samples = curve.GetType() == GeomAbs_Line ? 1 : 64;
+      for (int k = 0; k <= samples; ++k) {
+        const double t = curve.FirstParameter() + (curve.LastParameter() - curve.FirstParameter()) * k / samples;
+        const gp_Pnt p = curve.Value(t);
+        const AcGeVector3d r = AcGePoint3d(p.X(), p.Y(), p.Z()) - origin;
+        const double x = r.dotProduct(u), y = r.dotProduct(v);
+        if (first) {
+          extentsLow.set(x, y);
+          extentsHigh.set(x, y);
+          first = false;
+        }
+        extentsLow.set(std::min(extentsLow.x, x), std::min(extentsLow.y, y));
+        extentsHigh.set(std::max(extentsHigh.x, x), std::max(extentsHigh.y, y));
+      }
+    }
+  } catch (const Standard_Failure&) {
+    return Acad::eInvalidInput;
+  }
+  return Acad::eOk;
+}
+
+AcRxObject* AcDbRegion::clone() const {
+  assertReadEnabled();
+  auto* copy = new AcDbRegion();
+  copy->setPropertiesFrom(this);
+  copy->mShape->shape = mShape->shape;
+  return copy;
 }
 
 bool AcDbRegion::isNull() const {

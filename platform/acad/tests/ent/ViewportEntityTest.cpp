@@ -105,6 +105,11 @@ TEST_F(ViewportEntity, KeepsFrameViewAndFrozenLayersThroughTheDrawingFile) {
   viewport->setTwistAngle(0.5);
   viewport->setNumber(2);
   viewport->setOff();
+  EXPECT_DOUBLE_EQ(viewport->lensLength(), 50.0);
+  EXPECT_FALSE(viewport->isPerspectiveOn());
+  EXPECT_EQ(viewport->setLensLength(0.0), Acad::eInvalidInput);
+  viewport->setLensLength(35.0);
+  viewport->setPerspectiveOn();
   viewport->close();
 
   const AcDbObjectId readId = saveAndRead(id);
@@ -122,6 +127,8 @@ TEST_F(ViewportEntity, KeepsFrameViewAndFrozenLayersThroughTheDrawingFile) {
   EXPECT_EQ(viewport->number(), 2);
   EXPECT_FALSE(viewport->isOn());
   EXPECT_TRUE(viewport->isLayerFrozenInViewport(readWalls));
+  EXPECT_DOUBLE_EQ(viewport->lensLength(), 35.0);
+  EXPECT_TRUE(viewport->isPerspectiveOn());
   viewport->close();
 }
 

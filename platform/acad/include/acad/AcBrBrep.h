@@ -1,0 +1,71 @@
+#pragma once
+// Read-only views of a region's boundary representation: the brep, its faces, their loops,
+// the loops' edges and the edges' vertices. Each is a value that shares the modeller's
+// topology with the entity it came from; it stays valid after the entity changes or goes.
+// A view that was never set is null and answers eNotApplicable.
+#include <acad/AcBr.h>
+#include <acad/AcGe.h>
+#include <acad/AcGePoint3d.h>
+
+#include <memory>
+
+class AcDbEntity;
+
+namespace qenacad::solid {
+struct OcctShape;
+}
+
+// Base of the views: the shared piece of topology.
+class ACAD_API AcBrEntity {
+public:
+  AcBrEntity();
+  AcBrEntity(const AcBrEntity& other);
+  AcBrEntity& operator=(const AcBrEntity& other);
+  virtual ~AcBrEntity();
+
+  bool isNull() const;
+
+protected:
+  friend class AcBrBrepFaceTraverser;
+  friend class AcBrFaceLoopTraverser;
+  friend class AcBrLoopEdgeTraverser;
+  friend class AcBrEdge;
+
+  std::unique_ptr<qenacad::solid::OcctShape> mShape;
+};
+
+class ACAD_API AcBrBrep : public AcBrEntity {
+public:
+  // The topology of a region; eInvalidInput for another entity or an empty region.
+  AcBr::ErrorStatus set(const AcDbEntity& entity);
+};
+
+class ACAD_API AcBrFace : public AcBrEntity {
+public:
+  // Where the point lies against the bounded face: a point off the face's plane is outside.
+  AcBr::ErrorStatus getPointContainment(const AcGePoint3d& point, AcGe::PointContainment& containment) const;
+  AcBr::ErrorStatus getSurfaceArea(double& area) const;
+};
+
+class ACAD_API AcBrLoop : public AcBrEntity {
+public:
+  // Exterior for the face's outer boundary, interior for a hole, unclassified when the face
+  // has no outer boundary the modeller can tell.
+  AcBr::ErrorStatus getType(AcBr::LoopType& type) const;
+
+private:
+  friend class AcBrFaceLoopTraverser;
+  AcBr::LoopType mType = AcBr::kLoopUnclassified;
+};
+
+class ACAD_API AcBrVertex : public AcBrEntity {
+public:
+  AcBr::ErrorStatus getPoint(AcGePoint3d& point) const;
+};
+
+class ACAD_API AcBrEdge : public AcBrEntity {
+public:
+  // The edge's own end vertices, whatever sense the loop takes it in.
+  AcBr::ErrorStatus getVertex1(AcBrVertex& vertex) const;
+  AcBr::ErrorStatus getVertex2(AcBrVertex& vertex) const;
+};
