@@ -405,15 +405,19 @@ Acad::ErrorStatus AcDbPolyFaceMesh::dxfInFields(AcDbDxfFiler* filer) {
     filer->setError(Acad::eBadDxfSequence, L"mesh counts do not match its data");
     return Acad::eBadDxfSequence;
   }
-  mVertices = std::move(vertices);
-  mFaces.clear();
+  // Checked against the record's own vertices before anything of the mesh changes.
   for (const auto& face : faces) {
-    if (!validFace(face)) {
+    const bool named = std::all_of(face.begin(), face.end(), [&](std::int16_t number) {
+      return static_cast<std::size_t>(std::abs(number)) <= vertices.size();
+    });
+    if (!named || face[0] == 0 || face[1] == 0 || face[2] == 0 ||
+        faces.size() > static_cast<std::size_t>(std::numeric_limits<std::int16_t>::max())) {
       filer->setError(Acad::eInvalidInput, L"face names a missing vertex");
       return Acad::eInvalidInput;
     }
-    mFaces.push_back(face);
   }
+  mVertices = std::move(vertices);
+  mFaces = std::move(faces);
   return Acad::eOk;
 }
 
