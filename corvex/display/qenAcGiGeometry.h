@@ -12,8 +12,6 @@
 
 class CORVEX_API qenAcGiGeometry {
 public:
-    virtual ~qenAcGiGeometry();
-
     // Element 0 of the stack; the identity while it is empty.
     virtual void getModelToWorldTransform(AcGeMatrix3d& xform) const;
     // The inverse of getModelToWorldTransform.
@@ -48,6 +46,9 @@ public:
     virtual bool pushClipBoundary(AcGiClipBoundary* boundary) = 0;
     virtual void popClipBoundary() = 0;
     virtual bool worldLine(const AcGePoint3d points[2]) = 0;
+
+    // After the operations, which keep their slots 1 to 22.
+    virtual ~qenAcGiGeometry();
 
 protected:
     qenAcGiGeometry();

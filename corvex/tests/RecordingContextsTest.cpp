@@ -2,6 +2,8 @@
 // recording geometry, the traits they keep and the registration of their classes.
 #include "corvex/display/qenAcGiWorldDraw.h"
 
+#include "VirtualSlot.h"
+
 #include <acad/AcDbDatabase.h>
 #include <acad/AcDbHostApplicationServices.h>
 #include <acad/acrxAbort.h>
@@ -288,6 +290,48 @@ TEST(RecordingContexts, PointsArriveAsTwoPointPolylinesUntilOneAnswersTrue)
     EXPECT_EQ(recorder.polylines[0].marker, 7);
     EXPECT_TRUE(recorder.polylines[0].hasNormal);
     world.m_recorder = nullptr;
+}
+
+TEST(RecordingContexts, RecordingGeometryOperationsTakeTheirSlotsInOrder)
+{
+    using G = qenAcGiGeometry;
+    using PushMatrix = bool (G::*)(const AcGeMatrix3d&);
+    using PushVector = bool (G::*)(const AcGeVector3d&);
+    using Circle3 = bool (G::*)(const AcGePoint3d&, const AcGePoint3d&, const AcGePoint3d&);
+    using CircleC = bool (G::*)(const AcGePoint3d&, double, const AcGeVector3d&);
+    using Arc3 = bool (G::*)(const AcGePoint3d&, const AcGePoint3d&, const AcGePoint3d&, AcGiArcType);
+    using ArcC = bool (G::*)(const AcGePoint3d&, double, const AcGeVector3d&, const AcGeVector3d&, double,
+                             AcGiArcType);
+    using Text1 = bool (G::*)(const AcGePoint3d&, const AcGeVector3d&, const AcGeVector3d&, double, double, double,
+                              const ACHAR*);
+    using Text2 = bool (G::*)(const AcGePoint3d&, const AcGeVector3d&, const AcGeVector3d&, const ACHAR*,
+                              std::int32_t, bool, const AcGiTextStyle&);
+    const std::ptrdiff_t slots[] = {
+        slotOf(&G::getModelToWorldTransform),
+        slotOf(&G::getWorldToModelTransform),
+        slotOf(static_cast<PushMatrix>(&G::pushModelTransform)),
+        slotOf(static_cast<PushVector>(&G::pushModelTransform)),
+        slotOf(&G::popModelTransform),
+        slotOf(static_cast<Circle3>(&G::circle)),
+        slotOf(static_cast<CircleC>(&G::circle)),
+        slotOf(static_cast<Arc3>(&G::circularArc)),
+        slotOf(static_cast<ArcC>(&G::circularArc)),
+        slotOf(&G::polyline),
+        slotOf(&G::polygon),
+        slotOf(&G::mesh),
+        slotOf(&G::shell),
+        slotOf(static_cast<Text1>(&G::text)),
+        slotOf(static_cast<Text2>(&G::text)),
+        slotOf(&G::xline),
+        slotOf(&G::ray),
+        slotOf(&G::pline),
+        slotOf(&G::draw),
+        slotOf(&G::pushClipBoundary),
+        slotOf(&G::popClipBoundary),
+        slotOf(&G::worldLine),
+    };
+    for (std::ptrdiff_t i = 0; i < static_cast<std::ptrdiff_t>(std::size(slots)); ++i)
+        EXPECT_EQ(slots[i], i) << "operation " << i + 1;
 }
 
 TEST(RecordingContexts, GeometryWithoutRecordingGeometryDrawsNothing)

@@ -186,14 +186,15 @@ Acad::ErrorStatus AcDbPolyFaceMesh::getVertexAt(std::int16_t index, AcGePoint3d&
 Acad::ErrorStatus AcDbPolyFaceMesh::setVertexAt(std::int16_t index, const AcGePoint3d& point) {
   if (index < 0 || static_cast<std::size_t>(index) >= mVertices.size()) return Acad::eInvalidIndex;
   assertWriteEnabled();
-  mVertices[static_cast<std::size_t>(index)] = point;
+  // The part first: a part that does not open leaves both sides as they were.
   if (static_cast<std::size_t>(index) < mVertexIds.size()) {
     AcDbPolyFaceMeshVertex* vertex = nullptr;
-    if (acdbOpenObject(vertex, mVertexIds[static_cast<std::size_t>(index)], AcDb::kForWrite) == Acad::eOk) {
-      vertex->setPosition(point);
-      vertex->close();
-    }
+    const Acad::ErrorStatus es = acdbOpenObject(vertex, mVertexIds[static_cast<std::size_t>(index)], AcDb::kForWrite, true);
+    if (es != Acad::eOk) return es;
+    vertex->setPosition(point);
+    vertex->close();
   }
+  mVertices[static_cast<std::size_t>(index)] = point;
   return Acad::eOk;
 }
 
@@ -238,13 +239,21 @@ Acad::ErrorStatus AcDbPolyFaceMesh::getFaceAt(std::int16_t index, std::array<std
 }
 
 Acad::ErrorStatus AcDbPolyFaceMesh::subTransformBy(const AcGeMatrix3d& xform) {
-  for (AcGePoint3d& vertex : mVertices) vertex = xform * vertex;
+  // Every part is opened before anything moves: one that does not open leaves the mesh as it was.
+  std::vector<AcDbPolyFaceMeshVertex*> parts;
   for (const AcDbObjectId& id : mVertexIds) {
     AcDbPolyFaceMeshVertex* vertex = nullptr;
-    if (acdbOpenObject(vertex, id, AcDb::kForWrite) != Acad::eOk) continue;
+    if (const Acad::ErrorStatus es = acdbOpenObject(vertex, id, AcDb::kForWrite, true); es != Acad::eOk) {
+      for (AcDbPolyFaceMeshVertex* opened : parts) opened->close();
+      return es;
+    }
+    parts.push_back(vertex);
+  }
+  for (AcDbPolyFaceMeshVertex* vertex : parts) {
     vertex->transformBy(xform);
     vertex->close();
   }
+  for (AcGePoint3d& vertex : mVertices) vertex = xform * vertex;
   return Acad::eOk;
 }
 
@@ -396,15 +405,19 @@ Acad::ErrorStatus AcDbPolyFaceMesh::dxfInFields(AcDbDxfFiler* filer) {
     filer->setError(Acad::eBadDxfSequence, L"mesh counts do not match its data");
     return Acad::eBadDxfSequence;
   }
-  mVertices = std::move(vertices);
-  mFaces.clear();
+  // Checked against the record's own vertices before anything of the mesh changes.
   for (const auto& face : faces) {
-    if (!validFace(face)) {
+    const bool named = std::all_of(face.begin(), face.end(), [&](std::int16_t number) {
+      return static_cast<std::size_t>(std::abs(number)) <= vertices.size();
+    });
+    if (!named || face[0] == 0 || face[1] == 0 || face[2] == 0 ||
+        faces.size() > static_cast<std::size_t>(std::numeric_limits<std::int16_t>::max())) {
       filer->setError(Acad::eInvalidInput, L"face names a missing vertex");
       return Acad::eInvalidInput;
     }
-    mFaces.push_back(face);
   }
+  mVertices = std::move(vertices);
+  mFaces = std::move(faces);
   return Acad::eOk;
 }
 

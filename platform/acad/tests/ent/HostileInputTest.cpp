@@ -12,6 +12,7 @@
 #include <acad/AcDbLine.h>
 #include <acad/AcDbMText.h>
 #include <acad/AcDbPoint.h>
+#include <acad/AcDbPolyFaceMesh.h>
 #include <acad/AcDbPolyline.h>
 #include <acad/AcDbProxyObject.h>
 #include <acad/AcDbText.h>
@@ -251,4 +252,35 @@ TEST_F(HostileInput, AttributesWithoutTagAndReferencesWithoutBlockAreRefused) {
     std::unique_ptr<AcDbEntity> partial(AcDbEntity::cast(entity->isA()->create()));
     EXPECT_EQ(partial->dxfInFields(&dxf), Acad::eInvalidInput) << c.name;
   }
+}
+
+// A DXF record whose face names a vertex it does not have is refused, and the mesh keeps the
+// vertices and faces it had.
+TEST_F(HostileInput, MeshRecordWithAFaceOfAMissingVertexChangesNothing) {
+  AcDbPolyFaceMesh source;
+  for (const AcGePoint3d& p : {AcGePoint3d(0, 0, 0), AcGePoint3d(1, 0, 0), AcGePoint3d(0, 1, 0)})
+    ASSERT_EQ(source.appendVertex(p), Acad::eOk);
+  ASSERT_EQ(source.appendFace(1, 2, 3), Acad::eOk);
+  AcDbDxfMemoryFiler dxf(AcDb::kBagFiler, db.get());
+  ASSERT_EQ(source.dxfOutFields(&dxf), Acad::eOk);
+  resbuf* chain = dxf.items();
+  resbuf* lastCorner = nullptr;
+  for (resbuf* rb = chain; rb; rb = rb->rbnext)
+    if (rb->restype == 73) lastCorner = rb;
+  ASSERT_NE(lastCorner, nullptr);
+  lastCorner->resval.rint = 9;
+  dxf.setItems(chain);
+  acutRelRb(chain);
+  dxf.rewind();
+
+  AcDbPolyFaceMesh mesh;
+  for (const AcGePoint3d& p : {AcGePoint3d(5, 5, 5), AcGePoint3d(6, 5, 5), AcGePoint3d(6, 6, 5), AcGePoint3d(5, 6, 5)})
+    ASSERT_EQ(mesh.appendVertex(p), Acad::eOk);
+  ASSERT_EQ(mesh.appendFace(1, 2, 3, 4), Acad::eOk);
+  EXPECT_EQ(mesh.dxfInFields(&dxf), Acad::eInvalidInput);
+  EXPECT_EQ(mesh.numVertices(), 4);
+  EXPECT_EQ(mesh.numFaces(), 1);
+  AcGePoint3d first;
+  mesh.getVertexAt(0, first);
+  EXPECT_TRUE(first.isEqualTo(AcGePoint3d(5, 5, 5)));
 }

@@ -1,5 +1,6 @@
 // The sub-entities of a polyface mesh in a database: vertices and face records with their own
 // properties and edge visibility, walked by the vertex iterator and taken by the mesh.
+#include <acad/AcDbFaultInjection.h>
 #include <acad/AcDbPolyFaceMesh.h>
 #include <acad/AcDbPolyFaceMeshVertex.h>
 #include <acad/AcGiRecording.h>
@@ -166,6 +167,59 @@ TEST_F(PolyFaceMeshParts, MeshTakesChangedPartsAndCarriesThemOnTransformAndSave)
   ASSERT_EQ(mesh->erase(), Acad::eOk);
   mesh->close();
   EXPECT_TRUE(vertexId.isErased());
+}
+
+}  // namespace
+
+namespace {
+
+// A vertex part that does not open: the mesh answers the failure and keeps the geometry it has,
+// also when it takes its parts' geometry the next time it is opened.
+TEST_F(PolyFaceMeshParts, VertexPartThatDoesNotOpenChangesNothing) {
+  AcDbObjectId meshId;
+  AcDbPolyFaceMesh* mesh = residentMesh(meshId);
+  for (const AcGePoint3d& p : {AcGePoint3d(0, 0, 0), AcGePoint3d(1, 0, 0), AcGePoint3d(0, 1, 0)}) mesh->appendVertex(p);
+  mesh->appendFace(1, 2, 3);
+  mesh->close();
+  std::vector<AcDbObjectId> vertexIds;
+  {
+    ASSERT_EQ(acdbOpenObject(mesh, meshId, AcDb::kForRead), Acad::eOk);
+    std::unique_ptr<AcDbObjectIterator> it(mesh->vertexIterator());
+    for (int i = 0; i < 3; ++i, it->step()) vertexIds.push_back(it->objectId());
+    mesh->close();
+  }
+  const auto expectVertices = [&](const AcGePoint3d& second, const AcGePoint3d& third) {
+    ASSERT_EQ(acdbOpenObject(mesh, meshId, AcDb::kForRead), Acad::eOk);
+    AcGePoint3d p1, p2;
+    mesh->getVertexAt(1, p1);
+    mesh->getVertexAt(2, p2);
+    mesh->close();
+    EXPECT_TRUE(p1.isEqualTo(second));
+    EXPECT_TRUE(p2.isEqualTo(third));
+    const Walked walked = walk(meshId);
+    ASSERT_EQ(walked.vertices.size(), 3u);
+    EXPECT_TRUE(walked.vertices[1].isEqualTo(second));
+    EXPECT_TRUE(walked.vertices[2].isEqualTo(third));
+  };
+
+  ASSERT_EQ(acdbOpenObject(mesh, meshId, AcDb::kForWrite), Acad::eOk);
+  AcDbFaultInjection::failOpen(vertexIds[1], Acad::eWasOpenForWrite);
+  EXPECT_EQ(mesh->setVertexAt(1, AcGePoint3d(5, 0, 0)), Acad::eWasOpenForWrite);
+  AcGePoint3d kept;
+  mesh->getVertexAt(1, kept);
+  EXPECT_TRUE(kept.isEqualTo(AcGePoint3d(1, 0, 0)));
+  AcDbFaultInjection::failOpen(vertexIds[2], Acad::eWasOpenForWrite);
+  EXPECT_EQ(mesh->transformBy(AcGeMatrix3d::translation(AcGeVector3d(0, 0, 7))), Acad::eWasOpenForWrite);
+  mesh->close();
+  AcDbFaultInjection::reset();
+  expectVertices(AcGePoint3d(1, 0, 0), AcGePoint3d(0, 1, 0));
+
+  // Once the parts open, both sides change together.
+  ASSERT_EQ(acdbOpenObject(mesh, meshId, AcDb::kForWrite), Acad::eOk);
+  EXPECT_EQ(mesh->setVertexAt(1, AcGePoint3d(5, 0, 0)), Acad::eOk);
+  EXPECT_EQ(mesh->transformBy(AcGeMatrix3d::translation(AcGeVector3d(0, 0, 7))), Acad::eOk);
+  mesh->close();
+  expectVertices(AcGePoint3d(5, 0, 7), AcGePoint3d(0, 1, 7));
 }
 
 }  // namespace
