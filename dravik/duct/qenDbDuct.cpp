@@ -98,7 +98,7 @@ Acad::ErrorStatus qenDbDuct::copyFrom(const AcRxObject* other)
             auto* copy = new qenDbDuctAnschluss();
             *copy = *end;
             copy->setParent(this);
-            copy->setSwpNr(end->getSwpNr());
+            copy->setSwpNr(i);
             m_anschluesse[i] = copy;
             ++m_anschlussCount;
         }
@@ -111,6 +111,7 @@ Acad::ErrorStatus qenDbDuct::copyFrom(const AcRxObject* other)
             auto* copy = new qenDbDuctAusschnitt();
             *copy = *cut;
             copy->setParent(this);
+            copy->setSwpNr(i);
             m_ausschnitte[i] = copy;
             ++m_ausschnittCount;
         }
