@@ -188,7 +188,8 @@ public:
     double getAnschlussDn(int index) const;
     // The profile; -1 outside.
     int getAnschlussTyp(int index) const;
-    // Index below 0: every filled slot. 3 for a value not above 0 (sizes) or an empty slot.
+    // Index below 0: every filled slot. The part is marked changed first; 3 for a value not above
+    // 0 (sizes) or an empty slot.
     Acad::ErrorStatus setAnschlussBreite(double breite, int index);
     Acad::ErrorStatus setAnschlussHoehe(double hoehe, int index);
     Acad::ErrorStatus setAnschlussDurchmesser(double dn, double durchmesser, int index);
@@ -213,7 +214,8 @@ public:
 
 private:
     template <typename Setter>
-    Acad::ErrorStatus applyToAnschluesse(int index, Setter&& setter);
+    // Marks the part changed first; 3 for an invalid value, then by the slot.
+    Acad::ErrorStatus applyToAnschluesse(int index, bool valueValid, Setter&& setter);
     const qenDbDuctAnschluss* anschlussForQuery(int index) const;
     void clearAnschluesse();
     void clearAusschnitte();
