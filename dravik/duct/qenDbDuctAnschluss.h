@@ -69,7 +69,7 @@ public:
 
     // Connector kind read from the flag word (bit 2, 3, 4, 1 in this order; parked kinds read 0).
     lueftungAnschlussProperty getAnschlussTyp() const;
-    // Sets the kind's bit alone (a capped end parks kinds 3 and 4).
+    // Sets the kind's bit alone (a capped end parks kinds 3 and 4); another value changes nothing.
     void setAnschlussTyp(lueftungAnschlussProperty kind);
     bool hasDeckel() const { return (m_flags & kDeckel) != 0; }
     // Caps or uncaps the end; kinds 3 and 4 are parked while it is capped.

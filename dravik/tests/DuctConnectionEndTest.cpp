@@ -49,6 +49,16 @@ TEST_F(DuctConnectionEnd, ConnectorKindIsReadFromTheFlagWordInItsOrder)
     end.setHasDeckel(false);
     EXPECT_EQ(end.getAnschlussTyp(), eRahmenverbinder);
     EXPECT_TRUE(end.isFree());
+
+    // A kind outside 0 to 4 changes nothing, also through the part.
+    for (int kind : {5, -1}) {
+        end.setAnschlussTyp(static_cast<lueftungAnschlussProperty>(kind));
+        EXPECT_EQ(end.getFlags(), 0x002) << kind;
+    }
+    auto duct = straightDuct(1, 1000.0);
+    duct->setAnschlussTyp(eMuffe, -1);
+    EXPECT_EQ(duct->setAnschlussTyp(static_cast<lueftungAnschlussProperty>(9), -1), Acad::eOk);
+    EXPECT_EQ(duct->getKanalAnschluss(1)->getAnschlussTyp(), eMuffe);
 }
 
 TEST_F(DuctConnectionEnd, OneFieldHoldsEitherTheOnRadiusOrTheFittingLength)
