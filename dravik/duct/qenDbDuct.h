@@ -109,6 +109,9 @@ public:
 
     // ---- own virtual operations ----
     virtual void leerOp1();
+    // Every end selects its rectangular frame connector and refreshes its connector data; a
+    // collar's connection 0 then loses its connector.
+    virtual void updateRahmenverbinder();
     virtual void leerOp5();
     // Recomputes the derived geometry from the connections and parameters.
     virtual void updateGeometry();

@@ -248,6 +248,14 @@ void qenDbDuctAnschluss::setRecIdVerbinder(const AcDbObjectId& recordId)
     m_setIdVerbinder = ownerIdFrom(m_dictIdVerbinder);
 }
 
+AcDbObjectId qenDbDuctAnschluss::selectRahmenverbinderRechteckig()
+{
+    assertParentWrite();
+    return m_recIdVerbinder;
+}
+
+bool qenDbDuctAnschluss::updateVerbinderData() { return false; }
+
 AcDbObjectId qenDbDuctAnschluss::getDictIdVerbinder()
 {
     const AcDbObjectId owner = partsDataOwner(m_recIdVerbinder);

@@ -89,6 +89,13 @@ public:
 
     // Stores the record and, from its owners, its dictionary and parts set (parent write access).
     void setRecIdVerbinder(const AcDbObjectId& recordId);
+    // Kind 4: the rectangular frame connector for the end's size; other kinds keep the record.
+    // Answers the record (parent write access). The choice by size comes with the connector
+    // catalogues.
+    AcDbObjectId selectRahmenverbinderRechteckig();
+    // Frame width, lengths, colour, line weight and material from the connector record; true
+    // when they were taken from one. Filled with the connector catalogues.
+    bool updateVerbinderData();
     AcDbObjectId getRecIdVerbinder() const { return m_recIdVerbinder; }
     // The record's owner when it is a parts-data record, else null (the stored id stays).
     AcDbObjectId getDictIdVerbinder();

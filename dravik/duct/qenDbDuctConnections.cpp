@@ -264,6 +264,18 @@ void qenDbDuct::setPasslaenge(int index, double length)
 
 void qenDbDuct::setMaterialId(const AcDbObjectId& recordId) { setPartRecId(recordId); }
 
+void qenDbDuct::updateRahmenverbinder()
+{
+    for (int i = 0; i < m_anschlussCount; ++i) {
+        m_anschluesse[i]->selectRahmenverbinderRechteckig();
+        m_anschluesse[i]->updateVerbinderData();
+    }
+    if (isStutzen() && m_anschlussCount > 0) {
+        m_anschluesse[0]->setRecIdVerbinder(AcDbObjectId::kNull);
+        m_anschluesse[0]->updateVerbinderData();
+    }
+}
+
 // ---- connected-object protocol ------------------------------------------------------------------
 
 int qenDbDuct::getAnschlussCount(bool withOpenings) const

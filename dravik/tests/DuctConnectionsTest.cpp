@@ -259,3 +259,36 @@ TEST_F(DuctConnections, MaterialIdDerivesDictionaryAndPartsSet)
     EXPECT_EQ(duct->getPartDictId(), dictId);
     EXPECT_EQ(duct->getPartsSetId(), setId);
 }
+
+TEST_F(DuctConnections, ACollarLosesTheConnectorOfItsFirstEnd)
+{
+    AcDbDictionary* nod = nullptr;
+    ASSERT_EQ(db->getNamedObjectsDictionary(nod, AcDb::kForWrite), Acad::eOk);
+    auto* dict = new AcDbDictionary();
+    AcDbObjectId dictId;
+    nod->setAt(L"CONNECTORS", dict, dictId);
+    nod->close();
+    auto* record = new AcDbXrecord();
+    AcDbObjectId recordId;
+    dict->setAt(L"FRAME", record, recordId);
+    dict->close();
+    record->close();
+
+    struct Case {
+        int typ;
+        lueftungAnschlussProperty kind;
+        bool kept;
+    };
+    for (const Case& c : {Case{4, eRahmenverbinder, false}, Case{102, eKeinVerbinder, false},
+                          Case{1, eKeinVerbinder, true}}) {
+        auto duct = straightDuct(c.typ, 1000.0);
+        duct->setAnschlussTyp(c.kind, -1);
+        duct->setAnschlussIdVerbinder(recordId, -1);
+        ASSERT_EQ(duct->getKanalAnschluss(0)->storedDictIdVerbinder(), dictId);
+        duct->updateRahmenverbinder();
+        const qenDbDuctAnschluss* first = duct->getKanalAnschluss(0);
+        EXPECT_EQ(first->getRecIdVerbinder(), c.kept ? recordId : AcDbObjectId::kNull) << c.typ;
+        EXPECT_EQ(first->storedDictIdVerbinder(), c.kept ? dictId : AcDbObjectId::kNull) << c.typ;
+        EXPECT_EQ(duct->getKanalAnschluss(1)->getRecIdVerbinder(), recordId) << c.typ;
+    }
+}
