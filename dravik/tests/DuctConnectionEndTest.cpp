@@ -276,3 +276,26 @@ TEST_F(DuctConnectionEnd, AssigningARoundCutOutKeepsTheTargetsHeight)
     EXPECT_EQ(target.getDn(), 250.0);
     EXPECT_EQ(target.getFlags(), 0);  // no connector data
 }
+
+TEST_F(DuctConnectionEnd, CutOutSettersAssertWriteAccessOnTheirPart)
+{
+    auto duct = straightDuct(1, 1500.0);
+    duct->addAusschnitt();
+    const AcDbObjectId id = addToModelSpace(duct.release());
+    struct Case {
+        const char* name;
+        void (*set)(qenDbDuctAusschnitt&);
+    };
+    const Case cases[] = {
+        {"setOnRadius", [](qenDbDuctAusschnitt& c) { c.setOnRadius(150.0); }},
+        {"setPosition", [](qenDbDuctAusschnitt& c) { c.setPosition(AcGePoint3d(1.0, 2.0, 3.0)); }},
+        {"setTangential", [](qenDbDuctAusschnitt& c) { c.setTangential(true); }},
+    };
+    for (const Case& c : cases) {
+        AcDbObjectPointer<qenDbDuct> part(id, AcDb::kForWrite);
+        ASSERT_EQ(part.openStatus(), Acad::eOk);
+        ASSERT_FALSE(part->isModified()) << c.name;
+        c.set(*part->getKanalAusschnitt(0));
+        EXPECT_TRUE(part->isModified()) << c.name;
+    }
+}
