@@ -299,3 +299,23 @@ TEST_F(DuctConnectionEnd, CutOutSettersAssertWriteAccessOnTheirPart)
         EXPECT_TRUE(part->isModified()) << c.name;
     }
 }
+
+TEST_F(DuctConnectionEnd, CutOutsOfAPartWithoutEndsReadTheirRadiusFromTheNewList)
+{
+    qenDbDuct source;
+    qenDbDuctAusschnitt* round = source.addAusschnitt();
+    round->setVerbindungsTyp(KanalflanschRund);
+    round->setDurchmesser(160.0);
+    AcDbDwgMemoryFiler filer(AcDb::kUndoFiler);
+    ASSERT_EQ(source.dwgOutFields(&filer), Acad::eOk);
+
+    // Index 0 of the part is the first new cut-out, not the part's old one.
+    qenDbDuct read;
+    qenDbDuctAusschnitt* old = read.addAusschnitt();
+    old->setVerbindungsTyp(KanalflanschRund);
+    old->setDurchmesser(300.0);
+    filer.rewind();
+    ASSERT_EQ(read.dwgInFields(&filer), Acad::eOk);
+    ASSERT_EQ(read.getAusschnittCount(), 1);
+    EXPECT_EQ(read.getKanalAusschnitt(0)->getOnRadius(), -80.0);
+}
