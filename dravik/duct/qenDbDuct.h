@@ -216,8 +216,8 @@ public:
     static AcRxClass* cachedDesc();
 
 private:
-    template <typename Setter>
     // Marks the part changed first; 3 for an invalid value, then by the slot.
+    template <typename Setter>
     Acad::ErrorStatus applyToAnschluesse(int index, bool valueValid, Setter&& setter);
     const qenDbDuctAnschluss* anschlussForQuery(int index) const;
     void clearAnschluesse();
