@@ -98,7 +98,7 @@ Acad::ErrorStatus qenDbDuct::copyFrom(const AcRxObject* other)
             auto* copy = new qenDbDuctAnschluss();
             *copy = *end;
             copy->setParent(this);
-            copy->setSwpNr(end->getSwpNr());
+            copy->setSwpNr(i);
             m_anschluesse[i] = copy;
             ++m_anschlussCount;
         }
@@ -111,6 +111,7 @@ Acad::ErrorStatus qenDbDuct::copyFrom(const AcRxObject* other)
             auto* copy = new qenDbDuctAusschnitt();
             *copy = *cut;
             copy->setParent(this);
+            copy->setSwpNr(i);
             m_ausschnitte[i] = copy;
             ++m_ausschnittCount;
         }
@@ -256,21 +257,31 @@ Acad::ErrorStatus qenDbDuct::dwgInFields(AcDbDwgFiler* filer)
     if (count < 0)
         return Acad::eMakeMeProxy;
     std::array<std::unique_ptr<qenDbDuctAusschnitt>, kMaxAusschnitte> cuts;
-    // Cut-outs take their radius from the first end: the new ones while they are read.
+    // Cut-outs take their radius from the part's first end (index 0 of ends, then cut-outs): the
+    // new list's while they are read, never the old one's.
     qenDbDuctAnschluss* const oldFirst = m_anschluesse[0];
-    m_anschluesse[0] = ends[0].get();
+    qenDbDuctAusschnitt* const oldFirstCut = m_ausschnitte[0];
     const int oldCount = m_anschlussCount;
+    const int oldCutCount = m_ausschnittCount;
+    m_anschluesse[0] = ends[0].get();
     m_anschlussCount = endCount;
+    m_ausschnittCount = 0;
     Acad::ErrorStatus cutStatus = Acad::eOk;
     for (int i = 0; i < count && cutStatus == Acad::eOk; ++i) {
         auto cut = std::make_unique<qenDbDuctAusschnitt>();
         cut->setParent(this);
+        if (i == 0) {
+            m_ausschnitte[0] = cut.get();
+            m_ausschnittCount = 1;
+        }
         cutStatus = cut->dwgInFields(filer);
         if (i < kMaxAusschnitte)
             cuts[i] = std::move(cut);
     }
     m_anschluesse[0] = oldFirst;
     m_anschlussCount = oldCount;
+    m_ausschnitte[0] = oldFirstCut;
+    m_ausschnittCount = oldCutCount;
     if (cutStatus != Acad::eOk)
         return cutStatus;
     const int cutCount = std::min<int>(count, kMaxAusschnitte);

@@ -109,6 +109,9 @@ public:
 
     // ---- own virtual operations ----
     virtual void leerOp1();
+    // Every end selects its rectangular frame connector and refreshes its connector data; a
+    // collar's connection 0 then loses its connector.
+    virtual void updateRahmenverbinder();
     virtual void leerOp5();
     // Recomputes the derived geometry from the connections and parameters.
     virtual void updateGeometry();
@@ -188,7 +191,8 @@ public:
     double getAnschlussDn(int index) const;
     // The profile; -1 outside.
     int getAnschlussTyp(int index) const;
-    // Index below 0: every filled slot. 3 for a value not above 0 (sizes) or an empty slot.
+    // Index below 0: every filled slot. The part is marked changed first; 3 for a value not above
+    // 0 (sizes) or an empty slot.
     Acad::ErrorStatus setAnschlussBreite(double breite, int index);
     Acad::ErrorStatus setAnschlussHoehe(double hoehe, int index);
     Acad::ErrorStatus setAnschlussDurchmesser(double dn, double durchmesser, int index);
@@ -212,8 +216,9 @@ public:
     static AcRxClass* cachedDesc();
 
 private:
+    // Marks the part changed first; 3 for an invalid value, then by the slot.
     template <typename Setter>
-    Acad::ErrorStatus applyToAnschluesse(int index, Setter&& setter);
+    Acad::ErrorStatus applyToAnschluesse(int index, bool valueValid, Setter&& setter);
     const qenDbDuctAnschluss* anschlussForQuery(int index) const;
     void clearAnschluesse();
     void clearAusschnitte();

@@ -206,6 +206,8 @@ lueftungAnschlussProperty qenDbDuctAnschluss::getAnschlussTyp() const
 
 void qenDbDuctAnschluss::setAnschlussTyp(lueftungAnschlussProperty kind)
 {
+    if (kind < eKeinVerbinder || kind > eRahmenverbinder)
+        return;
     constexpr std::uint16_t kinds =
         kRahmenverbinderBit | kMuffeBit | kSchaftBit | kVerbinderBit | kVerbinderParked | kRahmenverbinderParked;
     m_flags = static_cast<std::uint16_t>(m_flags & ~kinds);
@@ -215,7 +217,7 @@ void qenDbDuctAnschluss::setAnschlussTyp(lueftungAnschlussProperty kind)
     case eSchaft: m_flags |= kSchaftBit; break;
     case eVerbinderDefinition: m_flags |= capped ? kVerbinderParked : kVerbinderBit; break;
     case eRahmenverbinder: m_flags |= capped ? kRahmenverbinderParked : kRahmenverbinderBit; break;
-    default: break;
+    case eKeinVerbinder: break;
     }
 }
 
@@ -245,6 +247,14 @@ void qenDbDuctAnschluss::setRecIdVerbinder(const AcDbObjectId& recordId)
     m_dictIdVerbinder = ownerIdFrom(recordId);
     m_setIdVerbinder = ownerIdFrom(m_dictIdVerbinder);
 }
+
+AcDbObjectId qenDbDuctAnschluss::selectRahmenverbinderRechteckig()
+{
+    assertParentWrite();
+    return m_recIdVerbinder;
+}
+
+bool qenDbDuctAnschluss::updateVerbinderData() { return false; }
 
 AcDbObjectId qenDbDuctAnschluss::getDictIdVerbinder()
 {

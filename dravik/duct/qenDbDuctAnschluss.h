@@ -69,7 +69,7 @@ public:
 
     // Connector kind read from the flag word (bit 2, 3, 4, 1 in this order; parked kinds read 0).
     lueftungAnschlussProperty getAnschlussTyp() const;
-    // Sets the kind's bit alone (a capped end parks kinds 3 and 4).
+    // Sets the kind's bit alone (a capped end parks kinds 3 and 4); another value changes nothing.
     void setAnschlussTyp(lueftungAnschlussProperty kind);
     bool hasDeckel() const { return (m_flags & kDeckel) != 0; }
     // Caps or uncaps the end; kinds 3 and 4 are parked while it is capped.
@@ -89,6 +89,13 @@ public:
 
     // Stores the record and, from its owners, its dictionary and parts set (parent write access).
     void setRecIdVerbinder(const AcDbObjectId& recordId);
+    // Kind 4: the rectangular frame connector for the end's size; other kinds keep the record.
+    // Answers the record (parent write access). The choice by size comes with the connector
+    // catalogues.
+    AcDbObjectId selectRahmenverbinderRechteckig();
+    // Frame width, lengths, colour, line weight and material from the connector record; true
+    // when they were taken from one. Filled with the connector catalogues.
+    bool updateVerbinderData();
     AcDbObjectId getRecIdVerbinder() const { return m_recIdVerbinder; }
     // The record's owner when it is a parts-data record, else null (the stored id stays).
     AcDbObjectId getDictIdVerbinder();

@@ -105,9 +105,29 @@ Acad::ErrorStatus qenDbDuctAusschnitt::dxfInFields(AcDbDxfFiler* filer)
     return filer->filerStatus();
 }
 
-void qenDbDuctAusschnitt::setOnRadius(double radius) { m_passlaenge = radius; }
-double qenDbDuctAusschnitt::getOnRadius() const { return m_passlaenge > 0.0 ? -m_passlaenge : 0.0; }
-bool qenDbDuctAusschnitt::isOnRadius() const { return m_passlaenge > 0.0; }
+void qenDbDuctAusschnitt::setOnRadius(double radius)
+{
+    assertParentWrite();
+    m_passlaenge = radius;
+}
+
+double qenDbDuctAusschnitt::getOnRadius() const
+{
+    assertParentRead();
+    return m_passlaenge > 0.0 ? -m_passlaenge : 0.0;
+}
+
+bool qenDbDuctAusschnitt::isOnRadius() const
+{
+    assertParentRead();
+    return m_passlaenge > 0.0;
+}
+
+bool qenDbDuctAusschnitt::isTangential() const
+{
+    assertParentRead();
+    return (m_flags & kTangential) != 0;
+}
 
 void qenDbDuctAusschnitt::setBreite(double breite)
 {

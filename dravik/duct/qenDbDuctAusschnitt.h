@@ -31,6 +31,7 @@ public:
     bool isMarkedForRemoval() const { return m_removalMark != 0; }
     void setMarkedForRemoval(bool marked) { m_removalMark = marked ? 1 : 0; }
 
+    // Accessors assert read access on the parent, setters write access (when there is one).
     // Width or height only; the diameter sets DN as well.
     void setBreite(double breite);
     void setHoehe(double hoehe);
@@ -44,7 +45,7 @@ public:
     bool setLocalCoordinates(double x, double y, double rotation, bool flag);
 
     void setTangential(bool tangential);
-    bool isTangential() const { return (m_flags & kTangential) != 0; }
+    bool isTangential() const;
 
 private:
     std::uint8_t m_removalMark = 0;

@@ -166,10 +166,12 @@ int qenDbDuct::getAnschlussTyp(int index) const
 }
 
 template <typename Setter>
-Acad::ErrorStatus qenDbDuct::applyToAnschluesse(int index, Setter&& setter)
+Acad::ErrorStatus qenDbDuct::applyToAnschluesse(int index, bool valueValid, Setter&& setter)
 {
     assertWriteEnabled();
     setChanged();
+    if (!valueValid)
+        return Acad::eInvalidInput;
     if (index < 0) {
         for (int i = 0; i < kMaxAnschluesse && m_anschluesse[i] != nullptr; ++i)
             setter(*m_anschluesse[i]);
@@ -183,23 +185,17 @@ Acad::ErrorStatus qenDbDuct::applyToAnschluesse(int index, Setter&& setter)
 
 Acad::ErrorStatus qenDbDuct::setAnschlussBreite(double breite, int index)
 {
-    if (!(breite > 0.0))
-        return Acad::eInvalidInput;
-    return applyToAnschluesse(index, [breite](qenDbDuctAnschluss& end) { end.setBreite(breite); });
+    return applyToAnschluesse(index, breite > 0.0, [breite](qenDbDuctAnschluss& end) { end.setBreite(breite); });
 }
 
 Acad::ErrorStatus qenDbDuct::setAnschlussHoehe(double hoehe, int index)
 {
-    if (!(hoehe > 0.0))
-        return Acad::eInvalidInput;
-    return applyToAnschluesse(index, [hoehe](qenDbDuctAnschluss& end) { end.setHoehe(hoehe); });
+    return applyToAnschluesse(index, hoehe > 0.0, [hoehe](qenDbDuctAnschluss& end) { end.setHoehe(hoehe); });
 }
 
 Acad::ErrorStatus qenDbDuct::setAnschlussDurchmesser(double dn, double durchmesser, int index)
 {
-    if (!(dn > 0.0))
-        return Acad::eInvalidInput;
-    return applyToAnschluesse(index, [dn, durchmesser](qenDbDuctAnschluss& end) {
+    return applyToAnschluesse(index, dn > 0.0, [dn, durchmesser](qenDbDuctAnschluss& end) {
         end.setDn(dn);
         end.setDurchmesser(durchmesser > 0.0 ? durchmesser : dn);
     });
@@ -207,22 +203,22 @@ Acad::ErrorStatus qenDbDuct::setAnschlussDurchmesser(double dn, double durchmess
 
 Acad::ErrorStatus qenDbDuct::setAnschlussHasDeckel(bool deckel, int index)
 {
-    return applyToAnschluesse(index, [deckel](qenDbDuctAnschluss& end) { end.setHasDeckel(deckel); });
+    return applyToAnschluesse(index, true, [deckel](qenDbDuctAnschluss& end) { end.setHasDeckel(deckel); });
 }
 
 Acad::ErrorStatus qenDbDuct::setAnschlussIdVerbinder(const AcDbObjectId& recordId, int index)
 {
-    return applyToAnschluesse(index, [&recordId](qenDbDuctAnschluss& end) { end.setRecIdVerbinder(recordId); });
+    return applyToAnschluesse(index, true, [&recordId](qenDbDuctAnschluss& end) { end.setRecIdVerbinder(recordId); });
 }
 
 Acad::ErrorStatus qenDbDuct::setAnschlussProfil(eVerbindungsTyp profil, int index)
 {
-    return applyToAnschluesse(index, [profil](qenDbDuctAnschluss& end) { end.setVerbindungsTyp(profil); });
+    return applyToAnschluesse(index, true, [profil](qenDbDuctAnschluss& end) { end.setVerbindungsTyp(profil); });
 }
 
 Acad::ErrorStatus qenDbDuct::setAnschlussTyp(lueftungAnschlussProperty kind, int index)
 {
-    return applyToAnschluesse(index, [kind](qenDbDuctAnschluss& end) { end.setAnschlussTyp(kind); });
+    return applyToAnschluesse(index, true, [kind](qenDbDuctAnschluss& end) { end.setAnschlussTyp(kind); });
 }
 
 // ---- lengths and catalogue link -----------------------------------------------------------------
@@ -267,6 +263,18 @@ void qenDbDuct::setPasslaenge(int index, double length)
 }
 
 void qenDbDuct::setMaterialId(const AcDbObjectId& recordId) { setPartRecId(recordId); }
+
+void qenDbDuct::updateRahmenverbinder()
+{
+    for (int i = 0; i < m_anschlussCount; ++i) {
+        m_anschluesse[i]->selectRahmenverbinderRechteckig();
+        m_anschluesse[i]->updateVerbinderData();
+    }
+    if (isStutzen() && m_anschlussCount > 0) {
+        m_anschluesse[0]->setRecIdVerbinder(AcDbObjectId::kNull);
+        m_anschluesse[0]->updateVerbinderData();
+    }
+}
 
 // ---- connected-object protocol ------------------------------------------------------------------
 

@@ -49,6 +49,16 @@ TEST_F(DuctConnectionEnd, ConnectorKindIsReadFromTheFlagWordInItsOrder)
     end.setHasDeckel(false);
     EXPECT_EQ(end.getAnschlussTyp(), eRahmenverbinder);
     EXPECT_TRUE(end.isFree());
+
+    // A kind outside 0 to 4 changes nothing, also through the part.
+    for (int kind : {5, -1}) {
+        end.setAnschlussTyp(static_cast<lueftungAnschlussProperty>(kind));
+        EXPECT_EQ(end.getFlags(), 0x002) << kind;
+    }
+    auto duct = straightDuct(1, 1000.0);
+    duct->setAnschlussTyp(eMuffe, -1);
+    EXPECT_EQ(duct->setAnschlussTyp(static_cast<lueftungAnschlussProperty>(9), -1), Acad::eOk);
+    EXPECT_EQ(duct->getKanalAnschluss(1)->getAnschlussTyp(), eMuffe);
 }
 
 TEST_F(DuctConnectionEnd, OneFieldHoldsEitherTheOnRadiusOrTheFittingLength)
@@ -265,4 +275,47 @@ TEST_F(DuctConnectionEnd, AssigningARoundCutOutKeepsTheTargetsHeight)
     EXPECT_EQ(target.getHoehe(), 300.0);
     EXPECT_EQ(target.getDn(), 250.0);
     EXPECT_EQ(target.getFlags(), 0);  // no connector data
+}
+
+TEST_F(DuctConnectionEnd, CutOutSettersAssertWriteAccessOnTheirPart)
+{
+    auto duct = straightDuct(1, 1500.0);
+    duct->addAusschnitt();
+    const AcDbObjectId id = addToModelSpace(duct.release());
+    struct Case {
+        const char* name;
+        void (*set)(qenDbDuctAusschnitt&);
+    };
+    const Case cases[] = {
+        {"setOnRadius", [](qenDbDuctAusschnitt& c) { c.setOnRadius(150.0); }},
+        {"setPosition", [](qenDbDuctAusschnitt& c) { c.setPosition(AcGePoint3d(1.0, 2.0, 3.0)); }},
+        {"setTangential", [](qenDbDuctAusschnitt& c) { c.setTangential(true); }},
+    };
+    for (const Case& c : cases) {
+        AcDbObjectPointer<qenDbDuct> part(id, AcDb::kForWrite);
+        ASSERT_EQ(part.openStatus(), Acad::eOk);
+        ASSERT_FALSE(part->isModified()) << c.name;
+        c.set(*part->getKanalAusschnitt(0));
+        EXPECT_TRUE(part->isModified()) << c.name;
+    }
+}
+
+TEST_F(DuctConnectionEnd, CutOutsOfAPartWithoutEndsReadTheirRadiusFromTheNewList)
+{
+    qenDbDuct source;
+    qenDbDuctAusschnitt* round = source.addAusschnitt();
+    round->setVerbindungsTyp(KanalflanschRund);
+    round->setDurchmesser(160.0);
+    AcDbDwgMemoryFiler filer(AcDb::kUndoFiler);
+    ASSERT_EQ(source.dwgOutFields(&filer), Acad::eOk);
+
+    // Index 0 of the part is the first new cut-out, not the part's old one.
+    qenDbDuct read;
+    qenDbDuctAusschnitt* old = read.addAusschnitt();
+    old->setVerbindungsTyp(KanalflanschRund);
+    old->setDurchmesser(300.0);
+    filer.rewind();
+    ASSERT_EQ(read.dwgInFields(&filer), Acad::eOk);
+    ASSERT_EQ(read.getAusschnittCount(), 1);
+    EXPECT_EQ(read.getKanalAusschnitt(0)->getOnRadius(), -80.0);
 }

@@ -95,6 +95,31 @@ TEST_F(DuctConnections, SettersCheckTheirValueAndTheSlot)
     EXPECT_EQ(duct->setAnschlussIdVerbinder(AcDbObjectId::kNull, 3), Acad::eInvalidInput);
 }
 
+TEST_F(DuctConnections, RefusedSettersStillMarkThePartChanged)
+{
+    const AcDbObjectId id = addToModelSpace(straightDuct(1, 1000.0).release());
+    struct Case {
+        const char* name;
+        Acad::ErrorStatus (*set)(qenDbDuct&);
+    };
+    const Case cases[] = {
+        {"width 0", [](qenDbDuct& d) { return d.setAnschlussBreite(0.0, -1); }},
+        {"height -5", [](qenDbDuct& d) { return d.setAnschlussHoehe(-5.0, 0); }},
+        {"DN 0", [](qenDbDuct& d) { return d.setAnschlussDurchmesser(0.0, 160.0, 1); }},
+        {"empty slot", [](qenDbDuct& d) { return d.setAnschlussTyp(eMuffe, 2); }},
+    };
+    for (const Case& c : cases) {
+        AcDbObjectPointer<qenDbDuct> part(id, AcDb::kForWrite);
+        ASSERT_EQ(part.openStatus(), Acad::eOk);
+        EXPECT_FALSE(part->isChanged()) << c.name;
+        EXPECT_EQ(c.set(*part), Acad::eInvalidInput) << c.name;
+        EXPECT_TRUE(part->isChanged()) << c.name;
+        EXPECT_EQ(part->getAnschlussBreite(0), 400.0) << c.name;
+        EXPECT_EQ(part->getAnschlussHoehe(0), 200.0) << c.name;
+        EXPECT_EQ(part->getKanalAnschluss(1)->getDn(), 0.0) << c.name;
+    }
+}
+
 TEST_F(DuctConnections, FittingLengthOfAStraightDuctIsBothEndsSum)
 {
     auto duct = straightDuct(1, 1000.0);
@@ -233,4 +258,37 @@ TEST_F(DuctConnections, MaterialIdDerivesDictionaryAndPartsSet)
     EXPECT_EQ(duct->getPartRecId(), recordId);
     EXPECT_EQ(duct->getPartDictId(), dictId);
     EXPECT_EQ(duct->getPartsSetId(), setId);
+}
+
+TEST_F(DuctConnections, ACollarLosesTheConnectorOfItsFirstEnd)
+{
+    AcDbDictionary* nod = nullptr;
+    ASSERT_EQ(db->getNamedObjectsDictionary(nod, AcDb::kForWrite), Acad::eOk);
+    auto* dict = new AcDbDictionary();
+    AcDbObjectId dictId;
+    nod->setAt(L"CONNECTORS", dict, dictId);
+    nod->close();
+    auto* record = new AcDbXrecord();
+    AcDbObjectId recordId;
+    dict->setAt(L"FRAME", record, recordId);
+    dict->close();
+    record->close();
+
+    struct Case {
+        int typ;
+        lueftungAnschlussProperty kind;
+        bool kept;
+    };
+    for (const Case& c : {Case{4, eRahmenverbinder, false}, Case{102, eKeinVerbinder, false},
+                          Case{1, eKeinVerbinder, true}}) {
+        auto duct = straightDuct(c.typ, 1000.0);
+        duct->setAnschlussTyp(c.kind, -1);
+        duct->setAnschlussIdVerbinder(recordId, -1);
+        ASSERT_EQ(duct->getKanalAnschluss(0)->storedDictIdVerbinder(), dictId);
+        duct->updateRahmenverbinder();
+        const qenDbDuctAnschluss* first = duct->getKanalAnschluss(0);
+        EXPECT_EQ(first->getRecIdVerbinder(), c.kept ? recordId : AcDbObjectId::kNull) << c.typ;
+        EXPECT_EQ(first->storedDictIdVerbinder(), c.kept ? dictId : AcDbObjectId::kNull) << c.typ;
+        EXPECT_EQ(duct->getKanalAnschluss(1)->getRecIdVerbinder(), recordId) << c.typ;
+    }
 }

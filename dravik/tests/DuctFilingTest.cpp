@@ -407,6 +407,24 @@ TEST_F(DuctFiling, CopyTakesEndsPointsAndParametersAndRecomputesTheGeometry)
     EXPECT_EQ(copy.copyFrom(&other), Acad::eInvalidInput);
 }
 
+TEST_F(DuctFiling, CopiedEndsAndCutOutsTakeTheirSlotNumbers)
+{
+    auto source = straightDuct(1, 1500.0);
+    source->getKanalAnschluss(0)->setSwpNr(9);
+    source->getKanalAnschluss(1)->setSwpNr(9);
+    for (int i = 0; i < 3; ++i)
+        source->addAusschnitt()->setSwpNr(7);
+    qenDbDuct copy;
+    ASSERT_EQ(copy.copyFrom(source.get()), Acad::eOk);
+    for (int i = 0; i < 2; ++i)
+        EXPECT_EQ(copy.getKanalAnschluss(i)->getSwpNr(), i);
+    ASSERT_EQ(copy.getAusschnittCount(), 3);
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(copy.getKanalAusschnitt(i)->getSwpNr(), i);
+        EXPECT_EQ(copy.getKanalAusschnitt(i)->getParent(), &copy);
+    }
+}
+
 TEST_F(DuctFiling, EndsAreReplacedOnlyByAWholeList)
 {
     auto duct = straightDuct(1, 1500.0);
