@@ -81,18 +81,18 @@ Acad::ErrorStatus addDuctEntities(AcDbDatabase* /*db*/, AcDbBlockTableRecord* sp
 {
     std::vector<AcDbObjectId> ids;
     double x = kStartX;
-    for (const auto& spec : kDucts) {
+    for (const auto& ductRow : kDucts) {
         AcDbObjectPointer<qenDbDuct> duct;
         duct.create();
-        duct->setBauteilTyp(spec.typ);
+        duct->setBauteilTyp(ductRow.typ);
         qenDbDuctAnschluss* start = duct->addAnschluss();
         qenDbDuctAnschluss* end = duct->addAnschluss();
         if (start == nullptr || end == nullptr)
             return Acad::eInvalidInput;
         duct->setObjZeinh(kUnit);
         placeEnd(start, x, true);
-        placeEnd(end, x + spec.length * kUnit, false);
-        duct->setParameterDouble(0, spec.length);
+        placeEnd(end, x + ductRow.length * kUnit, false);
+        duct->setParameterDouble(0, ductRow.length);
         duct->setParameterDouble(1, kHeight);
         duct->setParameterDouble(2, kWidth);
         duct->setColorIndex(4);
@@ -101,7 +101,7 @@ Acad::ErrorStatus addDuctEntities(AcDbDatabase* /*db*/, AcDbBlockTableRecord* sp
         if (const Acad::ErrorStatus es = space->appendAcDbEntity(id, duct); es != Acad::eOk)
             return es;
         ids.push_back(id);
-        x += spec.length * kUnit;
+        x += ductRow.length * kUnit;
     }
     // Join each duct's end to the next one's start, both sides.
     for (std::size_t i = 0; i + 1 < ids.size(); ++i) {

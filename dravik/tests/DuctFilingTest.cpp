@@ -16,7 +16,7 @@ namespace {
 
 // A duct record written item by item: the medium object's record of base, then the duct's own
 // fields as given.
-struct RecordSpec {
+struct RecordFields {
     int version = 3;
     int typ = 1;
     double p0 = 1500.0;
@@ -37,43 +37,43 @@ void writeEnd(AcDbDwgFiler& filer, double x)
     end.dwgOutFields(&filer);
 }
 
-void writeRecord(AcDbDwgMemoryFiler& filer, const RecordSpec& spec)
+void writeRecord(AcDbDwgMemoryFiler& filer, const RecordFields& fields)
 {
     qenDbDuct base;
     base.qenDbMediumObject::dwgOutFields(&filer);
-    filer.writeInt32(spec.version);
-    if (spec.version == 1)
+    filer.writeInt32(fields.version);
+    if (fields.version == 1)
         filer.writeInt32(77);
     filer.writeHardPointerId(AcDbObjectId::kNull);
-    filer.writeInt32(spec.typ);
+    filer.writeInt32(fields.typ);
     for (int i = 0; i < 32; ++i)
-        filer.writeDouble(i == 0 ? spec.p0 : i == 15 ? spec.p15 : 0.0);
+        filer.writeDouble(i == 0 ? fields.p0 : i == 15 ? fields.p15 : 0.0);
     for (int value : {0, 0, -1, 2, 0, 0, 0, 0})
         filer.writeInt32(value);
     filer.writeVector3d(AcGeVector3d::kIdentity);
-    filer.writeInt32(spec.ends);
-    for (int i = 0; i < spec.ends; ++i)
+    filer.writeInt32(fields.ends);
+    for (int i = 0; i < fields.ends; ++i)
         writeEnd(filer, i * 100.0);
-    filer.writeInt32(spec.cutOuts);
-    for (int i = 0; i < spec.cutOuts; ++i) {
+    filer.writeInt32(fields.cutOuts);
+    for (int i = 0; i < fields.cutOuts; ++i) {
         qenDbDuctAusschnitt cut;
         cut.dwgOutFields(&filer);
     }
     filer.writeInt16(1);
     filer.writePoint3d(AcGePoint3d(5.0, 6.0, 7.0));
     filer.writeInt16(2);
-    if (spec.version >= 3 && filer.filerType() == AcDb::kFileFiler) {
-        filer.writeString(spec.setName);
-        filer.writeString(spec.dictKey);
+    if (fields.version >= 3 && filer.filerType() == AcDb::kFileFiler) {
+        filer.writeString(fields.setName);
+        filer.writeString(fields.dictKey);
     }
 }
 
 // The record read into a new duct through a filer of the type.
-std::unique_ptr<qenDbDuct> readRecord(const RecordSpec& spec, Acad::ErrorStatus& status,
+std::unique_ptr<qenDbDuct> readRecord(const RecordFields& fields, Acad::ErrorStatus& status,
                                       AcDb::FilerType type = AcDb::kFileFiler)
 {
     AcDbDwgMemoryFiler filer(type);
-    writeRecord(filer, spec);
+    writeRecord(filer, fields);
     filer.rewind();
     auto duct = std::make_unique<qenDbDuct>();
     status = duct->dwgInFields(&filer);
@@ -156,10 +156,10 @@ TEST_F(DuctFiling, DwgRecordHasItsFieldsInContractOrder)
 TEST_F(DuctFiling, RecordVersionOutsideOneToThreeIsRefused)
 {
     for (int version : {0, 4}) {
-        RecordSpec spec;
-        spec.version = version;
+        RecordFields fields;
+        fields.version = version;
         Acad::ErrorStatus status = Acad::eOk;
-        auto duct = readRecord(spec, status);
+        auto duct = readRecord(fields, status);
         EXPECT_EQ(status, Acad::eMakeMeProxy) << version;
         EXPECT_EQ(duct->getRecordVersion(), version);
         EXPECT_EQ(duct->getAnschlussCount(true), 0);
@@ -174,21 +174,21 @@ TEST_F(DuctFiling, VersionOneAnglesBelowTwoWereRadians)
         double read;
     };
     for (const Case& c : {Case{1, 1.5, 1.5 * 180.0 / std::numbers::pi}, Case{1, 2.0, 2.0}, Case{2, 1.5, 1.5}}) {
-        RecordSpec spec;
-        spec.version = c.version;
-        spec.typ = 5;
-        spec.p15 = c.stored;
+        RecordFields fields;
+        fields.version = c.version;
+        fields.typ = 5;
+        fields.p15 = c.stored;
         Acad::ErrorStatus status = Acad::eOk;
-        auto duct = readRecord(spec, status);
+        auto duct = readRecord(fields, status);
         ASSERT_EQ(status, Acad::eOk);
         EXPECT_NEAR(duct->getParameterDouble(15), c.read, 1e-12) << c.version << " " << c.stored;
     }
-    RecordSpec spec;
-    spec.version = 1;
-    spec.typ = 5;
-    spec.p15 = 1.5;
+    RecordFields fields;
+    fields.version = 1;
+    fields.typ = 5;
+    fields.p15 = 1.5;
     Acad::ErrorStatus status = Acad::eOk;
-    EXPECT_NEAR(readRecord(spec, status)->getParameterDouble(15), 85.94, 0.005);
+    EXPECT_NEAR(readRecord(fields, status)->getParameterDouble(15), 85.94, 0.005);
 }
 
 TEST_F(DuctFiling, RoundStraightDuctsWithoutNamesGetTheDefaultSetFromFiles)
@@ -209,12 +209,12 @@ TEST_F(DuctFiling, RoundStraightDuctsWithoutNamesGetTheDefaultSetFromFiles)
         {100, L"", L"", AcDb::kCopyFiler, L"", L""},
     };
     for (const Case& c : cases) {
-        RecordSpec spec;
-        spec.typ = c.typ;
-        spec.setName = c.set;
-        spec.dictKey = c.key;
+        RecordFields fields;
+        fields.typ = c.typ;
+        fields.setName = c.set;
+        fields.dictKey = c.key;
         Acad::ErrorStatus status = Acad::eOk;
-        auto duct = readRecord(spec, status, c.filer);
+        auto duct = readRecord(fields, status, c.filer);
         ASSERT_EQ(status, Acad::eOk);
         EXPECT_STREQ(duct->storedPartsSetName().GetString(), c.setRead) << c.typ;
         EXPECT_STREQ(duct->storedPartDictKey().GetString(), c.keyRead) << c.typ;
@@ -230,11 +230,11 @@ TEST_F(DuctFiling, StraightRectangularDuctsTakeTheirTypeFromTheirLength)
     };
     for (const Case& c : {Case{1, 900.0, 3}, Case{1, 900.5, 1}, Case{3, 900.5, 1}, Case{3, 900.0, 3},
                           Case{100, 500.0, 100}}) {
-        RecordSpec spec;
-        spec.typ = c.typ;
-        spec.p0 = c.length;
+        RecordFields fields;
+        fields.typ = c.typ;
+        fields.p0 = c.length;
         Acad::ErrorStatus status = Acad::eOk;
-        auto duct = readRecord(spec, status);
+        auto duct = readRecord(fields, status);
         ASSERT_EQ(status, Acad::eOk);
         EXPECT_EQ(duct->getBauteilTyp(), c.read) << c.typ << " " << c.length;
         EXPECT_EQ(duct->getBauteilArt(), lueftungBauteilArtFromTyp(c.typ));
@@ -290,11 +290,11 @@ TEST_F(DuctFiling, ThroughCopyAndUndoFilersEveryFieldComesBack)
 TEST_F(DuctFiling, SurplusEndsAndCutOutsAreReadDroppedAndLogged)
 {
     CLogger::GetInstance()->ClearEntries();
-    RecordSpec spec;
-    spec.ends = 5;
-    spec.cutOuts = 33;
+    RecordFields fields;
+    fields.ends = 5;
+    fields.cutOuts = 33;
     Acad::ErrorStatus status = Acad::eOk;
-    auto duct = readRecord(spec, status);  // checks that the whole record was read
+    auto duct = readRecord(fields, status);  // checks that the whole record was read
     ASSERT_EQ(status, Acad::eOk);
     EXPECT_EQ(duct->getAnschlussCount(false), 4);
     EXPECT_EQ(duct->getAusschnittCount(), 32);
@@ -432,10 +432,10 @@ TEST_F(DuctFiling, EndsAreReplacedOnlyByAWholeList)
     ASSERT_EQ(duct->getAnschlussCount(false), 3);
 
     // A record whose second end is cut off fails and leaves the three ends.
-    RecordSpec spec;
-    spec.ends = 2;
+    RecordFields fields;
+    fields.ends = 2;
     AcDbDwgMemoryFiler whole(AcDb::kFileFiler);
-    writeRecord(whole, spec);
+    writeRecord(whole, fields);
     AcDbDwgMemoryFiler tail(AcDb::kFileFiler);
     tail.writeInt32(0);
     tail.writeInt16(1);
