@@ -182,10 +182,12 @@ void qenCadLOINMan::readFromNode(CNode& root, bool translate)
         } else if (name == L"ParamToLois") {
             while (leafPos) {
                 CLeaf* leaf = child->GetNextLeaf(leafPos);
-                std::set<int>& positions = m_paramLOIs[leaf->GetName()];
+                std::set<int> positions;
                 int value = 0;
                 for (bool more = leaf->GetFirstValue(value); more; more = leaf->GetNextValue(value))
                     positions.insert(value);
+                if (!positions.empty())
+                    m_paramLOIs[leaf->GetName()].insert(positions.begin(), positions.end());
             }
         } else if (name == L"Lois") {
             m_availableLOIs.clear();

@@ -74,11 +74,6 @@ double leadingNumber(const CString& text)
     return std::strtod(number.c_str(), nullptr);
 }
 
-double toDouble(const CString& text)
-{
-    return leadingNumber(text);
-}
-
 int toInt(const CString& text)
 {
     return static_cast<int>(std::wcstol(text.GetString(), nullptr, 10));
@@ -155,8 +150,8 @@ bool qenCadValueRestriction::deSerializeFromSimpleString(const CString& text)
     switch (m_kind) {
     case eRange:
         if (parts.size() >= 5) {
-            m_min = toDouble(parts[1]);
-            m_max = toDouble(parts[2]);
+            m_min = leadingNumber(parts[1]);
+            m_max = leadingNumber(parts[2]);
             m_minInclusive = toInt(parts[3]);
             m_maxInclusive = toInt(parts[4]);
         }

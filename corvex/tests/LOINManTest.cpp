@@ -341,6 +341,24 @@ TEST_F(LOINManFileTest, SeedsTheUserFileOnceAndTranslates)
     EXPECT_TRUE(man->getParamValueRestriction(L"", L"QEN_A").IsEmpty());
 }
 
+TEST_F(LOINManTest, ReadingSkipsUnknownNodesAndEmptyLeaves)
+{
+    std::unique_ptr<CNode> tree(TreeItems::ReadFromString(L"LOIN_Settings {\n"
+                                                          L"    Fremd {\n"
+                                                          L"        QEN_A=1\n"
+                                                          L"    }\n"
+                                                          L"    ParamToLois {\n"
+                                                          L"        QEN_A\n"
+                                                          L"        QEN_B=2:1\n"
+                                                          L"    }\n"
+                                                          L"}\n"));
+    ASSERT_NE(tree, nullptr);
+    man->readFromNode(*tree, false);
+    EXPECT_EQ(man->m_paramLOIs.count(L"QEN_A"), 0u);
+    EXPECT_EQ(man->getCeckedLOIs(L"", L"QEN_B"), (std::set<int>{1, 2}));
+    EXPECT_EQ(man->getAvailableLOIs().size(), 3u);
+}
+
 TEST_F(LOINManFileTest, NeitherFileGivesFalseAndDefaults)
 {
     man->setAvailableLOIs({L"X"});
