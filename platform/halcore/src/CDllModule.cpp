@@ -5,6 +5,7 @@
 
 #include <win/Module.h>
 
+#include <cstdlib>
 #include <iterator>
 
 void CDllModule::Init(HMODULE instance)
@@ -29,7 +30,10 @@ CString CDllModule::Get(DllModule::EGetType kind) const
         return file.GetDirPath().GetPath();
     case DllModule::eFileName: return file.GetFileName();
     case DllModule::eShortName: return file.GetShortFileName();
-    case DllModule::eInstallFolder: return file.GetDirPath().GetParentDirPath().GetPath();
+    case DllModule::eInstallFolder:
+        if (const char* folder = std::getenv("QEN_INSTALL_FOLDER"); folder && *folder)
+            return CDirPath(CString(folder)).GetPath();
+        return file.GetDirPath().GetParentDirPath().GetPath();
     case DllModule::eDataFolder:
     case DllModule::eModuleDataFolder:
         return CDirPath(file.GetDirPath().GetParentDirPath().AppendFile(L"Data").GetPath()).GetPath();

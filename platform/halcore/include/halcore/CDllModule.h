@@ -11,7 +11,7 @@ enum EGetType {
     eFolder = 1,        // "C:\Prog\Bin\"
     eFileName = 2,      // "Modul.dbx"
     eShortName = 3,     // "Modul"
-    eInstallFolder = 4, // the folder above the module's folder: "C:\Prog\"
+    eInstallFolder = 4, // the folder above the module's folder: "C:\Prog\" (the setting QEN_INSTALL_FOLDER when set)
     eBlockFolder = 7,   // the folder of the module's symbol drawings: the module's folder
     eDataFolder = 8,    // the installation's data folder: "C:\Prog\Data\"
     eModuleDataFolder = 9  // the same folder

@@ -42,6 +42,9 @@ using LPWIN32_FIND_DATAW = WIN32_FIND_DATAW*;
 // READONLY when the owner may not write, HIDDEN for names beginning with '.', DIRECTORY,
 // NORMAL when none of these; INVALID_FILE_ATTRIBUTES when missing.
 WIN_API DWORD GetFileAttributesW(LPCWSTR path);
+// Only FILE_ATTRIBUTE_READONLY has an effect: set, nobody may write the file; clear, its
+// owner may. The other bits are accepted and ignored.
+WIN_API BOOL SetFileAttributesW(LPCWSTR path, DWORD attributes);
 WIN_API BOOL PathFileExistsW(LPCWSTR path);
 WIN_API BOOL PathIsDirectoryW(LPCWSTR path);
 
