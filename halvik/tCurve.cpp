@@ -7,6 +7,8 @@
 #include <acad/AcDbPolyline.h>
 #include <acad/AcGePoint2d.h>
 
+#include <utility>
+
 using LineUtils::ELineEdge;
 
 ELineEdge tCurve::GetEdgeAtPoint(const AcGePoint3d& point, const AcGeTol& tol) const

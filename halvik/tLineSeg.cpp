@@ -5,6 +5,8 @@
 #include <acad/AcDbBlockTableRecord.h>
 #include <acad/AcDbLine.h>
 
+#include <utility>
+
 using LineUtils::ELineEdge;
 
 ELineEdge tLineSeg::GetEdgeAtPoint(const AcGePoint3d& point, const AcGeTol& tol) const

@@ -158,6 +158,12 @@ TEST_F(LineSegTest, DrawBindsANewLineByLayer) {
   EXPECT_EQ(line->startPoint(), AcGePoint3d(1, 0, 0));
   line->close();
   EXPECT_EQ(modelSpaceCount(), 1);
+
+  // A record open only for reading takes nothing: the null id, the binding kept.
+  ASSERT_EQ(acdbOpenObject(record, block, AcDb::kForRead), Acad::eOk);
+  EXPECT_TRUE(seg.Draw(layer(L"Wand"), record).isNull());
+  record->close();
+  EXPECT_EQ(seg.id, inBlock);
 }
 
 TEST_F(LineSegTest, DrawWithColourWeightAndLinetype) {
