@@ -82,8 +82,15 @@ WIN_API BOOL IsWow64Process(HANDLE process, PBOOL wow64);
 // LocalFree; null with ERROR_INVALID_PARAMETER when argCount is null.
 WIN_API LPWSTR* CommandLineToArgvW(LPCWSTR commandLine, int* argCount);
 WIN_API HANDLE LocalFree(HANDLE memory);
+// The process's arguments joined into one command line by the Windows rules, so that
+// CommandLineToArgvW gives them back: an argument that is empty or holds a blank, a tab or '"'
+// is quoted, backslashes before a '"' (and before the closing quote) doubled, '"' escaped.
+WIN_API LPWSTR GetCommandLineW();
 
 namespace qenwin {
+
+// One command line for the argument vector (the rules of GetCommandLineW).
+WIN_API std::wstring joinCommandLine(const std::vector<std::wstring>& arguments);
 
 // The same splitting as a vector.
 WIN_API std::vector<std::wstring> splitCommandLine(std::wstring_view commandLine);

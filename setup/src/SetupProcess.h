@@ -1,0 +1,20 @@
+#pragma once
+// Process-wide state of the installer set at start-up: the resource module (the program's
+// instance handle) and the program's translation module.
+#include <halcore/CTranslationModule.h>
+#include <mfc/CString.h>
+#include <win/WinTypes.h>
+
+namespace SetupProcess {
+
+HINSTANCE resourceModule() noexcept;
+void setResourceModule(HINSTANCE module) noexcept;
+
+CTranslationModule* translationModule() noexcept;
+void setTranslationModule(CTranslationModule* module) noexcept;
+
+// The German source text translated by the program's translation module (the source text
+// without its context when there is none).
+CString Translate(const wchar_t* text);
+
+}  // namespace SetupProcess

@@ -1,0 +1,65 @@
+// The program started as a process: exit codes, the locator's message, folders and switches.
+#include "SetupTestUtil.h"
+
+#include <qentest/TestEnv.h>
+
+#include <gtest/gtest.h>
+
+using setuptest::count;
+using setuptest::run;
+
+TEST(StartUp, WithoutHalcoreShowsTheMessageOnceAndEndsWithZero)
+{
+    const auto program = setuptest::installProgramWithoutHalcore(qentest::testPath("Prog"));
+    const auto result = run(program, {"Source=" + qentest::testPath("medium").string(), "--list"});
+    EXPECT_EQ(result.exitCode, 0);
+    EXPECT_EQ(count(result.err, "Error loading module: Halcore_140x64.dll\n126"), 1u) << result.err;
+    EXPECT_EQ(count(result.err, "Error loading module"), 1u) << result.err;
+    EXPECT_EQ(result.out, "");
+}
+
+TEST(StartUp, SourceGivesSetupAndMediumFolders)
+{
+    const std::string medium = qentest::testPath("medium").string();
+    const auto posix = run(QEN_SETUP_PROGRAM, {"Source=" + medium, "--list"});
+    EXPECT_EQ(posix.exitCode, 1) << posix.err;
+    EXPECT_NE(posix.out.find("Setup folder: " + medium + "/Setup/\n"), std::string::npos) << posix.out;
+    EXPECT_NE(posix.out.find("Medium folder: " + medium + "\n"), std::string::npos) << posix.out;
+
+    const auto windows = run(QEN_SETUP_PROGRAM, {"Source=C:\\Medium\\", "--list"});
+    EXPECT_EQ(windows.exitCode, 1) << windows.err;
+    EXPECT_NE(windows.out.find("Setup folder: C:\\Medium\\Setup\\\n"), std::string::npos) << windows.out;
+    EXPECT_NE(windows.out.find("Medium folder: C:\\Medium\\\n"), std::string::npos) << windows.out;
+}
+
+TEST(StartUp, SwitchesSetDebugAndSilent)
+{
+    struct Case {
+        std::vector<std::string> switches;
+        const char* debug;
+        const char* silent;
+    };
+    const Case cases[] = {
+        {{}, "Debug: 0\n", "Silent: 0\n"},
+        {{"/S"}, "Debug: 0\n", "Silent: 1\n"},
+        {{"-silent"}, "Debug: 0\n", "Silent: 1\n"},
+        {{"/D"}, "Debug: 1\n", "Silent: 0\n"},
+        {{"/debug", "/S"}, "Debug: 1\n", "Silent: 1\n"},
+        {{"D"}, "Debug: 0\n", "Silent: 0\n"},  // a switch needs its '/' or '-'
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> arguments{"Source=C:\\M", "--list"};
+        arguments.insert(arguments.end(), c.switches.begin(), c.switches.end());
+        const auto result = run(QEN_SETUP_PROGRAM, arguments);
+        EXPECT_EQ(result.exitCode, 1) << result.err;
+        EXPECT_NE(result.out.find(c.debug), std::string::npos) << result.out;
+        EXPECT_NE(result.out.find(c.silent), std::string::npos) << result.out;
+    }
+}
+
+TEST(StartUp, WithoutListPrintsNothing)
+{
+    const auto result = run(QEN_SETUP_PROGRAM, {"Source=C:\\M"});
+    EXPECT_EQ(result.exitCode, 1) << result.err;
+    EXPECT_EQ(result.out, "");
+}
