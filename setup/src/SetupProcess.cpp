@@ -1,6 +1,7 @@
 #include "SetupProcess.h"
 
 #include <atomic>
+#include <mutex>
 
 namespace SetupProcess {
 
@@ -9,7 +10,30 @@ namespace {
 std::atomic<HINSTANCE> g_resourceModule{nullptr};
 std::atomic<CTranslationModule*> g_translation{nullptr};
 
+std::mutex g_folderMutex;
+CString g_setupFolder;
+CString g_mediumFolder;
+
 }  // namespace
+
+CString setupFolder()
+{
+    std::lock_guard<std::mutex> lock(g_folderMutex);
+    return g_setupFolder;
+}
+
+CString mediumFolder()
+{
+    std::lock_guard<std::mutex> lock(g_folderMutex);
+    return g_mediumFolder;
+}
+
+void setFolders(const CString& setup, const CString& medium)
+{
+    std::lock_guard<std::mutex> lock(g_folderMutex);
+    g_setupFolder = setup;
+    g_mediumFolder = medium;
+}
 
 HINSTANCE resourceModule() noexcept
 {

@@ -13,6 +13,11 @@ void setResourceModule(HINSTANCE module) noexcept;
 CTranslationModule* translationModule() noexcept;
 void setTranslationModule(CTranslationModule* module) noexcept;
 
+// The folders settled at start-up: the setup's own files and the medium's root.
+CString setupFolder();
+CString mediumFolder();
+void setFolders(const CString& setup, const CString& medium);
+
 // The German source text translated by the program's translation module (the source text
 // without its context when there is none).
 CString Translate(const wchar_t* text);

@@ -1,6 +1,7 @@
 #include "SetupRun.h"
 
 #include "ModelPrinter.h"
+#include "SetupProcess.h"
 #include "tSetupInfo.h"
 
 #include <win/Process.h>
@@ -24,6 +25,8 @@ bool hasListArgument(const CString& commandLine)
 void RunSetup(const CString& setupFolder, const CString& mediumFolder, const CString& commandLine)
 {
     tSetupInfo& info = GetSetupInfo();
+    SetupProcess::setFolders(setupFolder, mediumFolder);
+    info.ReadSetupFile();
     if (hasListArgument(commandLine)) {
         const std::string text = PrintModel(info, setupFolder, mediumFolder);
         std::fwrite(text.data(), 1, text.size(), stdout);

@@ -20,6 +20,9 @@ struct tFeatureInfo {
     int installed = 0;
     int updateAvailable = 0;
     int state = 0;  // 0 not chosen, 1 to be installed, 2 installed
+
+    // The name with " (Update)" or " (installiert)", translated.
+    CString GetLabel() const;
 };
 
 struct tLicenceInfo {
@@ -59,6 +62,13 @@ struct tProductInfo {
 
     // Frees the three arrays; with features, also deletes the product's selection list.
     void Release();
+    // The display name with " (installiert)" when complete without update, " (Update)" with one.
+    CString GetLabel() const;
+    // Installed, and every feature installed.
+    int IsComplete() const;
+    int IsAcadAvailable() const;
+    // A host product whose setup program is missing on the medium.
+    int IsHostSetupMissing() const;
 };
 
 struct tSetupInfo {
@@ -85,9 +95,29 @@ struct tSetupInfo {
     tSetupInfo(const tSetupInfo&) = delete;
     tSetupInfo& operator=(const tSetupInfo&) = delete;
 
+    // Fills the context from the setup file of the setup folder and from the medium.
+    void ReadSetupFile();
+    // The product list from the medium's folders; then the host-product rule.
+    void ScanMedium();
+    // Applies the product order, else the folder order.
+    void SortProducts();
     // Releases every product; empties products and selection.
     void ClearProducts();
+    // [qenSetup] key of the setup file (up to 4095 characters); the list form splits at ",".
+    int GetSetting(const CString& key, CString& text) const;
+    int GetSettingList(const CString& key, CStringArray& list) const;
+    // Reads one product folder; 1 when a product was appended.
+    int ReadProduct(const CString& folder);
+    // Installed, update available and selection state of the product.
+    void UpdateInstallState(tProductInfo& product);
+    // Host products not installed are deselected when AutoCAD serves the products that need it.
+    void ApplyAcadRule();
 };
+
+// Both absolute: their common leading folder (ignoring case); else empty.
+CString GetCommonBaseDir(const CString& a, const CString& b);
+// "<ProgramFilesFolder>" and "<CommonAppDataFolder>" replaced by the system's folders.
+void ResolveFolderPlaceholders(CString& text);
 
 // The process's setup context, built at the first call (thread-safe), destroyed at exit.
 tSetupInfo& GetSetupInfo();

@@ -9,6 +9,7 @@
 #include <win/Module.h>
 #include <win/Path.h>
 #include <win/Process.h>
+#include <win/Profile.h>
 #include <win/Registry.h>
 #include <win/Security.h>
 #include <win/ShellApi.h>
