@@ -48,7 +48,8 @@ std::string description(const std::string& version, const std::string& targetDir
         text += "    TARGETDIR=" + escaped(targetDir) + "\n";
     text += extra;
     if (!features.empty()) {
-        text += "    FEATURE_PACKAGE {\n        Name=default\n        Feature=" + features + "\n    }\n";
+        text += "    FEATURE_PACKAGE {\n        Name=default\n        Text=Standard\n        Feature=" + escaped(features) +
+                "\n    }\n";
         size_t start = 0;
         while (start <= features.size()) {
             size_t end = features.find(';', start);
