@@ -1,5 +1,6 @@
 #include "SetupRun.h"
 
+#include "CommandLines.h"
 #include "ModelPrinter.h"
 #include "SetupProcess.h"
 #include "tSetupInfo.h"
@@ -28,6 +29,13 @@ void RunSetup(const CString& setupFolder, const CString& mediumFolder, const CSt
     SetupProcess::setFolders(setupFolder, mediumFolder);
     info.ReadSetupFile();
     if (hasListArgument(commandLine)) {
+        // The products to be installed, in display order, with their command lines.
+        info.selection.RemoveAll();
+        for (INT_PTR i = 0; i < info.products.GetSize(); ++i) {
+            if (info.products[i].selectionState == 1)
+                info.selection.Add(static_cast<int>(i));
+        }
+        PrepareCommandLines();
         const std::string text = PrintModel(info, setupFolder, mediumFolder);
         std::fwrite(text.data(), 1, text.size(), stdout);
         std::fflush(stdout);

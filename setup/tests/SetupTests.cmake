@@ -7,7 +7,7 @@ qen_test(NAME setup_tests LABEL setup
   LIBS halcore qenmfc qenwin ${CMAKE_DL_LIBS})
 target_include_directories(setup_tests PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/src ${CMAKE_CURRENT_SOURCE_DIR}/include
   ${CMAKE_CURRENT_SOURCE_DIR}/program ${CMAKE_SOURCE_DIR} ${CMAKE_SOURCE_DIR}/ostrel/include)
-add_dependencies(setup_tests qenSetup qensetup ostrel)
+add_dependencies(setup_tests qenSetup qensetup ostrel tasklist qenwin_argdump)
 
 set(_fakes "")
 foreach(v 2.0.0.6 2.0.0.7 2.0.1.5 2.0.256.6 2.0.0.263)

@@ -98,7 +98,8 @@ WIN_API std::vector<std::wstring> splitCommandLine(std::wstring_view commandLine
 // Starts the program with the argument vector (arguments[0] is what the program sees as its
 // name) in the working folder (empty: the caller's); the native path of the program is found
 // as CreateProcessW finds it. Answers the process handle or null (GetLastError tells why).
+// With an output file, the program's standard output is written into it (created or emptied).
 WIN_API HANDLE spawnProcess(const std::wstring& program, const std::vector<std::wstring>& arguments,
-                            const std::wstring& workingFolder);
+                            const std::wstring& workingFolder, const std::wstring& outputFile = std::wstring());
 
 }  // namespace qenwin

@@ -6,6 +6,7 @@
 #include <win/FileApi.h>
 #include <win/Heap.h>
 #include <win/IoControl.h>
+#include <win/Locale.h>
 #include <win/Module.h>
 #include <win/Path.h>
 #include <win/Process.h>
