@@ -214,7 +214,9 @@ void tSetupInfo::ReadSetupFile()
         const tProductInfo& p = products[i];
         if (!p.hasDescription || p.targetFolder.IsEmpty())
             continue;
-        const CString parent = CFilePath(p.targetFolder).GetDirPath().GetPath();
+        CString parent = CFilePath(p.targetFolder).GetDirPath().GetPath();
+        if (parent.GetLength() > 3)
+            parent.TrimRight(L"\\");
         base = base.IsEmpty() ? parent : GetCommonBaseDir(base, parent);
     }
     if (base.IsEmpty()) {

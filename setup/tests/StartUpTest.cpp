@@ -1,4 +1,5 @@
 // The program started as a process: exit codes, the locator's message, folders and switches.
+#include "MediumFixture.h"
 #include "SetupTestUtil.h"
 
 #include <qentest/TestEnv.h>
@@ -62,4 +63,19 @@ TEST(StartUp, WithoutListPrintsNothing)
     const auto result = run(QEN_SETUP_PROGRAM, {"Source=C:\\M"});
     EXPECT_EQ(result.exitCode, 1) << result.err;
     EXPECT_EQ(result.out, "");
+}
+
+TEST(StartUp, ListPrintsTheModelWithCommandLines)
+{
+    setuptest::writeSetupFile("Manufacturer=qeNtar GmbH\r\nCaption=Products\r\nParams=P1::Extra=1\r\n");
+    setuptest::writeProduct({"P1", "[Startup]\r\nProduct=Alpha\r\n", "Alpha.infx",
+                             setuptest::description("2.0", "C:\\Programs\\Alpha", "f1;f2:0"),
+                             "VERSION=2.0\r\n'f1'\r\n'f2'\r\n"});
+    const auto result = run(QEN_SETUP_PROGRAM, {"Source=" + setuptest::medium().string(), "--list", "/D"});
+    EXPECT_EQ(result.exitCode, 1) << result.err;
+    for (const char* expected : {"Caption: Products\n", "Products: 1\n", "Product: Alpha\n", "  Version: 2.0\n",
+                                 "  Target folder: C:\\Programs\\Alpha\n", "  Feature: f1 state 1\n",
+                                 "  Feature: f2 state 0\n", "Base target folder: C:\\Programs\n",
+                                 "  Parameters: /z\"debug;silent;TargetDir:C:\\Programs\\Alpha;Extra=1;SelectedFeatures:"})
+        EXPECT_NE(result.out.find(expected), std::string::npos) << expected << "\n" << result.out;
 }
