@@ -6,13 +6,19 @@
 #include "TextLines.h"
 
 #include <halcore/CFilePath.h>
+#include <halcore/CFindFiles.h>
+#include <halcore/CRegUtil.h>
+#include <halcore/ProcessUtils.h>
 #include <halcore/FileUtils.h>
 #include <halcore/RegistryUtils.h>
 #include <halcore/qenStrUtil.h>
 #include <win/FileApi.h>
+#include <win/Path.h>
 #include <win/Profile.h>
 
 #include <cwctype>
+#include <filesystem>
+#include <system_error>
 #include <vector>
 
 namespace {
@@ -58,6 +64,62 @@ int comparePart(const CString& a, const CString& b)
     }
     const int c = ta.CompareNoCase(tb);
     return c < 0 ? -1 : c > 0 ? 1 : 0;
+}
+
+CString firstRegFile(const CString& folder)
+{
+    CFindFiles files(folder, L"*");
+    for (int i = 0; i < files.GetCount(); ++i) {
+        const CString name = files.GetFileName(i);
+        if (files.IsDirectory(i) || !CFilePath(name).IsFileExt(L"reg"))
+            continue;
+        return files.GetFilePath(i);
+    }
+    for (int i = 0; i < files.GetCount(); ++i) {
+        const CString name = files.GetFileName(i);
+        if (!files.IsDirectory(i) || files.IsLink(i) || name == L"." || name == L"..")
+            continue;
+        const CString found = firstRegFile(files.GetFilePath(i));
+        if (!found.IsEmpty())
+            return found;
+    }
+    return CString();
+}
+
+long long fileSize(const CString& path)
+{
+    std::error_code ec;
+    const auto size = std::filesystem::file_size(qenwin::toNativePath(path.GetString()), ec);
+    return ec ? -1 : static_cast<long long>(size);
+}
+
+// Installed products without update that the medium may still renew.
+void CloserLook(tProductInfo& product)
+{
+    const CString productFolder = SetupProcess::mediumFolder() ^ product.folderName;
+    CString installed;
+    if (product.name.CompareNoCase(L"QENTAR Installation Center") == 0) {
+        if (!CRegUtil::GetInstalledProgramFolder(product.name, installed))
+            return;
+        if (!CFilePath::IsEqualPath(installed, product.targetFolder)) {
+            product.selectionState = 1;
+            return;
+        }
+        CString command;
+        RegistryUtils::ReadString(HKEY_CLASSES_ROOT, L"qeNtar.Updater.Package\\shell\\open\\command", L"", command);
+        CString edition;
+        GetArgumentFromCmdLine(command, L"Edition", edition);
+        const CString reg = firstRegFile(productFolder ^ CString(L"Common Files"));
+        if (!reg.IsEmpty() && (edition.IsEmpty() || reg.Find(edition.Right(7)) < 0))
+            product.selectionState = 1;
+    } else if (qenStrUtil::BeginsWith(product.name, L"qeNtar Solutions ", true)) {
+        if (!CRegUtil::GetInstalledProgramFolder(product.name, installed))
+            return;
+        const long long here = fileSize(installed ^ CString(L"CAD\\Support\\data.ppx"));
+        const long long medium = fileSize(productFolder ^ CString(L"Program Files\\CAD\\Support\\data.ppx"));
+        if (here >= 0 && medium >= 0 && here != medium)
+            product.selectionState = 1;
+    }
 }
 
 }  // namespace
@@ -229,6 +291,8 @@ void tSetupInfo::UpdateInstallState(tProductInfo& product)
         iu.destroy();
     }
     product.selectionState = (!product.IsComplete() || product.updateAvailable) ? 1 : 2;
+    if (product.installed && !product.updateAvailable)
+        CloserLook(product);
 }
 
 void tSetupInfo::ApplyAcadRule()

@@ -1,6 +1,7 @@
 // Installed state, versions and the AutoCAD rules.
 #include "InstallState.h"
 #include "MediumFixture.h"
+#include "tSetupInfo.h"
 
 #include <halcore/RegistryUtils.h>
 #include <qentest/TestEnv.h>
@@ -87,4 +88,96 @@ TEST(InstallState, InstalledVersions)
     EXPECT_EQ(version, CString(L"2022.00"));
     EXPECT_EQ(GetInstalledVersion(L"DotNetFramework", version), 0);
     EXPECT_EQ(version, CString(L"4.62"));
+}
+
+namespace {
+
+tProductInfo installedProduct(const wchar_t* name, const wchar_t* target)
+{
+    setuptest::useMedium();
+    const CString key = CString(kInstallationsKey) + name;
+    RegistryUtils::WriteString(HKEY_LOCAL_MACHINE, key, L"Version", L"1.0");
+    RegistryUtils::WriteString(HKEY_LOCAL_MACHINE, key, L"TargetDir", L"C:\\Installed");
+    tProductInfo p;
+    p.name = name;
+    p.folderName = L"P";
+    p.version = L"1.0";
+    p.targetFolder = target;
+    setuptest::writeProduct({"P", "[Startup]\r\n", "", "", ""});
+    return p;
+}
+
+}  // namespace
+
+TEST(InstallState, InstallationCenterByFolderAndEdition)
+{
+    struct Case {
+        const wchar_t* target;
+        const char* command;
+        const char* regFile;
+        int state;
+    };
+    const Case cases[] = {
+        {L"C:\\Elsewhere", "", "", 1},
+        {L"C:\\Installed", "", "", 2},
+        {L"C:\\Installed", "updater.exe Edition=ED2025-0001", "Common Files/Reg/2025-0001.reg", 2},
+        {L"C:\\Installed", "updater.exe Edition=ED2025-0001", "Common Files/Reg/2024-0009.reg", 1},
+        {L"C:\\Installed", "updater.exe", "Common Files/x.reg", 1},
+    };
+    for (const Case& c : cases) {
+        std::filesystem::remove_all(setuptest::medium());
+        tProductInfo p = installedProduct(L"QENTAR Installation Center", c.target);
+        RegistryUtils::WriteString(HKEY_CLASSES_ROOT, L"qeNtar.Updater.Package\\shell\\open\\command", L"",
+                                   CString(c.command));
+        if (*c.regFile)
+            qentest::writeFile(std::string("medium/P/") + c.regFile, "REGEDIT4\r\n");
+        GetSetupInfo().UpdateInstallState(p);
+        EXPECT_EQ(p.installed, 1);
+        EXPECT_EQ(p.selectionState, c.state) << c.command << " " << c.regFile;
+    }
+}
+
+TEST(InstallState, SolutionsBySupportDataSize)
+{
+    struct Case {
+        const char* installed;
+        const char* medium;
+        int state;
+    };
+    const Case cases[] = {{"abc", "abc", 2}, {"abc", "abcd", 1}, {nullptr, "abcd", 2}};
+    for (const Case& c : cases) {
+        std::filesystem::remove_all(qentest::testPath("drive/Installed"));
+        tProductInfo p = installedProduct(L"qeNtar Solutions Pro", L"C:\\Installed");
+        if (c.installed)
+            qentest::writeFile("drive/Installed/CAD/Support/data.ppx", c.installed);
+        qentest::writeFile("medium/P/Program Files/CAD/Support/data.ppx", c.medium);
+        GetSetupInfo().UpdateInstallState(p);
+        EXPECT_EQ(p.selectionState, c.state) << (c.installed ? c.installed : "none");
+    }
+}
+
+TEST(InstallState, AcadRuleDeselectsTheHostProduct)
+{
+    tSetupInfo& info = GetSetupInfo();
+    info.ClearProducts();
+    tProductInfo host;
+    host.name = L"Pavlok 2022";
+    host.selectionState = 1;
+    tProductInfo module;
+    module.name = L"Module";
+    module.displayName = L"Module";
+    module.supportedAcadVersions = L"1:1";
+    module.acadRequired = 1;
+    info.products.Add(host);
+    info.products.Add(module);
+    info.ApplyAcadRule();
+    EXPECT_EQ(info.products[0].selectionState, 1);  // no AutoCAD found
+    RegistryUtils::CreateKey(HKEY_LOCAL_MACHINE, L"Software\\Autodesk\\AutoCAD\\R23.0");
+    info.products[1].displayName = L"Module (Vantor Ninety)";
+    info.ApplyAcadRule();
+    EXPECT_EQ(info.products[0].selectionState, 1);
+    info.products[1].displayName = L"Module";
+    info.ApplyAcadRule();
+    EXPECT_EQ(info.products[0].selectionState, 0);
+    info.ClearProducts();
 }

@@ -1,4 +1,5 @@
 #include <halcore/CRegUtil.h>
+#include <halcore/RegistryUtils.h>
 
 #include "detail/Text.h"
 
@@ -126,4 +127,20 @@ CString CRegUtil::GetCommonDataFolder()
     CString path(folder);
     path.TrimRight(L"\\");
     return path + L"\\" + manufacturer + L"\\";
+}
+
+bool CRegUtil::GetInstalledProgramFolder(const CString& product, CString& folder)
+{
+    CString manufacturer;
+    {
+        CompanyKey& key = companyKey();
+        std::lock_guard<std::mutex> lock(key.mutex);
+        manufacturer = key.manufacturer;
+    }
+    CString value;
+    const CString key = L"Software\\Wow6432Node\\" + manufacturer + L"\\Installations\\" + product;
+    if (!RegistryUtils::ReadString(HKEY_LOCAL_MACHINE, key, L"TargetDir", value) || value.IsEmpty())
+        return false;
+    folder = value;
+    return true;
 }

@@ -25,6 +25,10 @@ public:
     static void SetCompanyKey(const CString& manufacturer, const CString& product);
     static CString GetCompanyKey();
     static CString GetEnvironmentKey(int variant);
+    // The folder a product of the maker was installed into: the value "TargetDir" of
+    // HKEY_LOCAL_MACHINE "Software\Wow6432Node\<manufacturer>\Installations\<product>"; false
+    // (folder untouched) when it is missing or empty.
+    static bool GetInstalledProgramFolder(const CString& product, CString& folder);
     // The maker's common data folder: the system's common application data folder joined with
     // the manufacturer, ending with '\'; empty when the system has none.
     static CString GetCommonDataFolder();
