@@ -162,9 +162,11 @@ void ReadFeatures(tSetupInfo& info, tProductInfo& product)
     auto* features = new tFeatureArray;
     features->SetSize(0, 8);
     bool anyOffered = false;
+    bool hadEntries = false;
     for (const CString& entry : SplitTokens(list, L';')) {
         if (entry.IsEmpty())
             continue;
+        hadEntries = true;
         const std::vector<CString> parts = SplitTokens(entry, L':');
         tFeatureInfo f;
         f.name = parts[0];
@@ -190,15 +192,20 @@ void ReadFeatures(tSetupInfo& info, tProductInfo& product)
         anyOffered = anyOffered || a != 0;
         features->Add(f);
     }
-    if (features->GetSize() == 0) {
+    if (!hadEntries) {
         delete features;
         return;
     }
-    delete product.features;
-    product.features = features;
+    if (features->GetSize() > 0) {
+        delete product.features;
+        product.features = features;
+    } else {
+        delete features;
+        features = nullptr;
+    }
     bool anyUpdate = false;
     bool allInstalled = true;
-    for (INT_PTR i = 0; i < features->GetSize(); ++i) {
+    for (INT_PTR i = 0; features && i < features->GetSize(); ++i) {
         anyUpdate = anyUpdate || (*features)[i].updateAvailable;
         allInstalled = allInstalled && (*features)[i].installed;
     }

@@ -1,5 +1,6 @@
 // Product command lines, selection lists and the helper programs.
 #include "CommandLines.h"
+#include "SetupTestUtil.h"
 #include "InstallState.h"
 #include "SetupProcess.h"
 
@@ -57,6 +58,7 @@ CString windows(const fs::path& p)
 struct CommandLinesTest : ::testing::Test {
     void SetUp() override
     {
+        setuptest::useTestTemp();
         SetupProcess::setResourceModule(GetModuleHandleW(nullptr));
         tSetupInfo& info = GetSetupInfo();
         info.ClearProducts();

@@ -1,6 +1,7 @@
 // One product folder read into a product record.
 #include "InstallState.h"
 #include "MediumFixture.h"
+#include "SetupTestUtil.h"
 #include "OstrelBinding.h"
 #include "tSetupInfo.h"
 
@@ -21,6 +22,7 @@ namespace {
 struct ProductFolderTest : ::testing::Test {
     void SetUp() override
     {
+        setuptest::useTestTemp();
         setuptest::useMedium();
         setuptest::writeSetupFile("Manufacturer=qeNtar GmbH\r\n");
         ASSERT_EQ(LoadOstrelLibrary(), 1);
@@ -171,4 +173,29 @@ TEST_F(ProductFolderTest, InstalledProductFeatures)
         EXPECT_EQ(last().updateAvailable, 0);
         EXPECT_EQ(last().selectionState, c.state) << c.log << " " << c.params;
     }
+}
+
+TEST_F(ProductFolderTest, FeaturesNamedButNoneOnTheMedium)
+{
+    writeProduct({"P", ini("Prod"), "Prod.infx", description("1.0", "", "f1"), "VERSION=1.0\r\n'other'\r\n"});
+    ASSERT_EQ(read("P"), 1);
+    EXPECT_EQ(last().features, nullptr);
+    EXPECT_EQ(last().selectionState, 0);
+}
+
+TEST_F(ProductFolderTest, Labels)
+{
+    tProductInfo p;
+    p.displayName = L"Alpha";
+    EXPECT_EQ(p.GetLabel(), CString(L"Alpha"));
+    p.installed = 1;
+    EXPECT_EQ(p.GetLabel(), CString(L"Alpha (installiert)"));
+    p.updateAvailable = 1;
+    EXPECT_EQ(p.GetLabel(), CString(L"Alpha (Update)"));
+    tFeatureInfo f;
+    f.name = L"F";
+    f.installed = 1;
+    EXPECT_EQ(f.GetLabel(), CString(L"F (installiert)"));
+    f.updateAvailable = 1;
+    EXPECT_EQ(f.GetLabel(), CString(L"F (Update)"));
 }

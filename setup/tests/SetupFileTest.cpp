@@ -1,8 +1,10 @@
 // The setup file and the medium read into the setup context.
 #include "MediumFixture.h"
+#include "SetupTestUtil.h"
 #include "OstrelBinding.h"
 #include "tSetupInfo.h"
 
+#include <halcore/CTranslationManager.h>
 #include <qentest/TestEnv.h>
 #include <win/ShellApi.h>
 #include <win/UiService.h>
@@ -34,7 +36,11 @@ std::vector<std::string> names(const tSetupInfo& info)
 }
 
 struct SetupFileTest : ::testing::Test {
-    void SetUp() override { setuptest::useMedium(); }
+    void SetUp() override
+    {
+        setuptest::useTestTemp();
+        setuptest::useMedium();
+    }
     void TearDown() override
     {
         GetSetupInfo().ClearProducts();
@@ -154,4 +160,31 @@ TEST_F(SetupFileTest, LogoStaysInTheSetupFolder)
         const CString end(c.endsWith);
         EXPECT_EQ(info.logoFile.Right(end.GetLength()), end) << c.logo;
     }
+}
+
+TEST_F(SetupFileTest, DocumentsOfTheLanguageElseEnglish)
+{
+    writeSetupFile("Manufacturer=qeNtar GmbH\r\n");
+    product("P1", "Alpha");
+    for (const char* f : {"Docs/DE/b.txt", "Docs/DE/a.pdf", "Docs/DE/c.html", "Docs/DE/skip.doc", "Docs/EN/e.pdf"})
+        qentest::writeFile(std::string("medium/Setup/") + f, "x");
+    struct Case {
+        const wchar_t* language;
+        std::vector<std::wstring> endings;
+    };
+    const Case cases[] = {
+        {L"DE", {L"DE\\a.pdf", L"DE\\b.txt", L"DE\\c.html"}},
+        {L"FR", {L"EN\\e.pdf"}},
+    };
+    for (const Case& c : cases) {
+        CTranslationManager::GetInstance()->SetLanguage(c.language);
+        tSetupInfo& info = GetSetupInfo();
+        info.ReadSetupFile();
+        ASSERT_EQ(info.documents.GetSize(), static_cast<INT_PTR>(c.endings.size())) << c.language;
+        for (size_t i = 0; i < c.endings.size(); ++i) {
+            const CString end(c.endings[i].c_str());
+            EXPECT_EQ(info.documents[static_cast<INT_PTR>(i)].Right(end.GetLength()), end);
+        }
+    }
+    CTranslationManager::GetInstance()->ResetLanguage();
 }

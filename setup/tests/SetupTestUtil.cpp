@@ -8,12 +8,22 @@
 
 #include <fcntl.h>
 
+#include <cstdlib>
+
 extern char** environ;
 
 namespace setuptest {
 
+void useTestTemp()
+{
+    const std::filesystem::path temp = qentest::testPath("tmp");
+    std::filesystem::create_directories(temp);
+    setenv("TMPDIR", temp.c_str(), 1);
+}
+
 RunResult run(const std::filesystem::path& program, const std::vector<std::string>& arguments)
 {
+    useTestTemp();
     const std::filesystem::path outPath = qentest::testPath("run.out");
     const std::filesystem::path errPath = qentest::testPath("run.err");
     posix_spawn_file_actions_t actions;

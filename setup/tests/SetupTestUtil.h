@@ -21,6 +21,10 @@ RunResult run(const std::filesystem::path& program, const std::vector<std::strin
 // <root>/Bin and <root>/lib: a program installation without Halcore.
 std::filesystem::path installProgramWithoutHalcore(const std::filesystem::path& root);
 
+// Points TMPDIR at a folder of the current test: selection lists and the task list's output
+// stay there.
+void useTestTemp();
+
 // How often needle occurs in text.
 size_t count(const std::string& text, const std::string& needle);
 
