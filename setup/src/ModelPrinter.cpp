@@ -1,5 +1,6 @@
 #include "ModelPrinter.h"
 
+#include <halcore/CTranslationManager.h>
 #include <mfc/StringConversion.h>
 #include <win/CodePage.h>
 
@@ -26,6 +27,7 @@ std::string PrintModel(const tSetupInfo& info, const CString& setupFolder, const
     std::wstring out;
     line(out, L"", L"Setup folder", setupFolder);
     line(out, L"", L"Medium folder", mediumFolder);
+    line(out, L"", L"Language", CTranslationManager::GetInstance()->GetActualLanguage());
     line(out, L"", L"Setup file", info.setupFile);
     line(out, L"", L"Caption", info.caption);
     line(out, L"", L"Debug", info.debug);

@@ -62,6 +62,15 @@ std::filesystem::path installProgramWithoutHalcore(const std::filesystem::path& 
     return program;
 }
 
+std::filesystem::path installProgram(const std::filesystem::path& root)
+{
+    namespace fs = std::filesystem;
+    const fs::path program = installProgramWithoutHalcore(root);
+    for (const char* name : {"Halcore_140x64.so", "qenSetupCore_140x64.so", "Ostrel_140x64.so"})
+        fs::copy_file(fs::path(QEN_LIB_DIR) / name, root / "lib" / name);
+    return program;
+}
+
 size_t count(const std::string& text, const std::string& needle)
 {
     size_t n = 0;

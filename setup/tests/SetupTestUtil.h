@@ -25,6 +25,9 @@ std::filesystem::path installProgramWithoutHalcore(const std::filesystem::path& 
 // stay there.
 void useTestTemp();
 
+// The program with every library it loads in <root>/Bin and <root>/lib.
+std::filesystem::path installProgram(const std::filesystem::path& root);
+
 // How often needle occurs in text.
 size_t count(const std::string& text, const std::string& needle);
 

@@ -2,6 +2,7 @@
 #include "MediumFixture.h"
 #include "SetupTestUtil.h"
 
+#include <halcore/RegistryUtils.h>
 #include <qentest/TestEnv.h>
 
 #include <gtest/gtest.h>
@@ -78,4 +79,39 @@ TEST(StartUp, ListPrintsTheModelWithCommandLines)
                                  "  Feature: f2 state 0\n", "Base target folder: C:\\Programs\n",
                                  "  Parameters: /z\"debug;silent;TargetDir:C:\\Programs\\Alpha;Extra=1;SelectedFeatures:"})
         EXPECT_NE(result.out.find(expected), std::string::npos) << expected << "\n" << result.out;
+}
+
+TEST(StartUp, LanguageFromTheTranslationModule)
+{
+    struct Case {
+        std::vector<const char*> languages;
+        const char* selected;  // HKCU "SelectedLanguage", null: none
+        const char* expected;
+    };
+    // The user's language (QEN_LANGUAGE) is DE unless set.
+    const Case cases[] = {
+        {{"EN", "FR"}, "fr", "Language: FR\n"},
+        {{"EN", "FR"}, nullptr, "Language: EN\n"},
+        {{"FR"}, "EN", "Language: FR\n"},
+        {{}, "EN", "Language: DE\n"},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        const auto root = qentest::testPath("Prog" + std::to_string(n++));
+        const auto program = setuptest::installProgram(root);
+        std::string table;
+        for (const char* language : c.languages)
+            table += std::string("    Language=") + language + "\n";
+        if (!table.empty())
+            table = "Translation {\n" + table + "}\n";
+        if (!table.empty())
+            qentest::writeFile(std::filesystem::relative(root / "Bin" / "qenSetup.trn", qentest::testDir()).string(), table);
+        RegistryUtils::DeleteValue(HKEY_CURRENT_USER, L"Software\\qeNtar GmbH\\qenSetup\\", L"SelectedLanguage");
+        if (c.selected)
+            RegistryUtils::WriteString(HKEY_CURRENT_USER, L"Software\\qeNtar GmbH\\qenSetup\\", L"SelectedLanguage",
+                                       CString(c.selected));
+        const auto result = run(program, {"Source=C:\\M", "--list"});
+        EXPECT_EQ(result.exitCode, 1) << result.err;
+        EXPECT_NE(result.out.find(c.expected), std::string::npos) << c.expected << result.out;
+    }
 }
