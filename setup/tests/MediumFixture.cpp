@@ -29,14 +29,14 @@ std::filesystem::path writeSetupFile(const std::string& lines, const std::string
     return qentest::writeFile("medium/Setup/" + file, "[qenSetup]\r\n" + lines);
 }
 
-std::filesystem::path writeProduct(const ProductSpec& spec)
+std::filesystem::path writeProduct(const ProductFiles& files)
 {
-    const std::string base = "medium/" + spec.folder + "/";
-    qentest::writeFile(base + "Setup.ini", spec.ini);
-    if (!spec.description.empty())
-        qentest::writeFile(base + spec.description, spec.descriptionText);
-    if (!spec.cd1.empty())
-        qentest::writeFile(base + "CD.1", spec.cd1);
+    const std::string base = "medium/" + files.folder + "/";
+    qentest::writeFile(base + "Setup.ini", files.ini);
+    if (!files.description.empty())
+        qentest::writeFile(base + files.description, files.descriptionText);
+    if (!files.cd1.empty())
+        qentest::writeFile(base + "CD.1", files.cd1);
     return qentest::testPath(base);
 }
 

@@ -6,7 +6,7 @@
 
 namespace setuptest {
 
-struct ProductSpec {
+struct ProductFiles {
     std::string folder;
     std::string ini;          // content of Setup.ini
     std::string description;  // file name of the description ("" : none)
@@ -16,7 +16,7 @@ struct ProductSpec {
 
 // <test>/medium/Setup/<file> with the [qenSetup] lines.
 std::filesystem::path writeSetupFile(const std::string& lines, const std::string& file = "qenSetup.inf");
-std::filesystem::path writeProduct(const ProductSpec& spec);
+std::filesystem::path writeProduct(const ProductFiles& files);
 // An install description with version, display name, target folder and features "a;b".
 std::string description(const std::string& version, const std::string& targetDir, const std::string& features,
                         const std::string& extra = "");
