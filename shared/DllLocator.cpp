@@ -5,6 +5,7 @@
 #include <win/Module.h>
 
 #include <array>
+#include <vector>
 
 namespace DllLocator {
 
@@ -114,6 +115,26 @@ std::wstring libraryPath(const std::wstring& moduleFolder, std::wstring_view fil
         return {};
     path += fileName;
     return isFile(path) ? path : std::wstring();
+}
+
+std::wstring findMakerDll(const std::wstring& folder, std::wstring_view name)
+{
+    if (!isAbsolute(folder) || !isPlainFileName(name))
+        return {};
+    std::wstring native(name);
+    if (native.size() > 4 && _wcsicmp(native.c_str() + native.size() - 4, L".dll") == 0)
+        native.replace(native.size() - 4, 4, L".so");
+    std::vector<std::wstring> candidates{folder};
+    for (const wchar_t* common : kCommonFolders)
+        candidates.push_back(folder + common);
+    candidates.push_back(folder + L"..\\lib\\");
+    for (const std::wstring& candidate : candidates) {
+        for (const std::wstring& file : {std::wstring(name), native}) {
+            if (isFile(candidate + file))
+                return candidate + file;
+        }
+    }
+    return folder + L"Tools\\" + std::wstring(name);
 }
 
 bool isCommonRuntimeLibrary(std::wstring_view fileName) noexcept

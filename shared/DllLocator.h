@@ -30,6 +30,13 @@ std::wstring commonLibraryFolder(const std::wstring& moduleFolder);
 // no common-library folder nothing is looked up there.
 std::wstring libraryPath(const std::wstring& moduleFolder, std::wstring_view fileName);
 
+// The installer's search for a maker library below folder (ending with '\'): folder + name,
+// then "..\Common Files\Dll\", "..\..\Common Files\Dll\", "..\..\..\Common Files\Dll\",
+// "Tools\" and last the build tree's "..\lib\"; a name ending in ".dll" is also looked for
+// with ".so". The first existing file; when none exists, the "Tools\" candidate. Empty when
+// folder is not absolute or name is no plain file name.
+std::wstring findMakerDll(const std::wstring& folder, std::wstring_view name);
+
 // Whether the file name begins with the common run-time library's prefix "Halcore_" (ignoring
 // case).
 bool isCommonRuntimeLibrary(std::wstring_view fileName) noexcept;

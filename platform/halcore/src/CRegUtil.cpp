@@ -1,11 +1,14 @@
 #include <halcore/CRegUtil.h>
+#include <halcore/RegistryUtils.h>
 
 #include "detail/Text.h"
 
 #include <win/FileApi.h>
+#include <win/ShellApi.h>
 
 #include <cstdlib>
 #include <filesystem>
+#include <mutex>
 #include <system_error>
 #include <vector>
 
@@ -67,4 +70,77 @@ CString CRegUtil::getWindowsTempPath()
     if (n == 0 || n >= std::size(buffer))
         return CString();
     return CString(buffer, static_cast<int>(n));
+}
+
+namespace {
+
+struct CompanyKey {
+    std::mutex mutex;
+    CString manufacturer = L"qeNtar GmbH";
+    CString product;
+};
+
+CompanyKey& companyKey()
+{
+    static CompanyKey key;
+    return key;
+}
+
+}  // namespace
+
+void CRegUtil::SetCompanyKey(const CString& manufacturer, const CString& product)
+{
+    CompanyKey& key = companyKey();
+    std::lock_guard<std::mutex> lock(key.mutex);
+    key.manufacturer = manufacturer;
+    key.product = product;
+}
+
+CString CRegUtil::GetCompanyKey()
+{
+    CompanyKey& key = companyKey();
+    std::lock_guard<std::mutex> lock(key.mutex);
+    return L"Software\\" + key.manufacturer + L"\\";
+}
+
+CString CRegUtil::GetEnvironmentKey(int variant)
+{
+    CompanyKey& key = companyKey();
+    std::lock_guard<std::mutex> lock(key.mutex);
+    const CString company = L"Software\\" + key.manufacturer + L"\\";
+    if (variant == 1 && !key.product.IsEmpty())
+        return company + key.product + L"\\Environment";
+    return company + L"Environment";
+}
+
+CString CRegUtil::GetCommonDataFolder()
+{
+    wchar_t folder[MAX_PATH] = {};
+    if (FAILED(SHGetFolderPathW(nullptr, CSIDL_COMMON_APPDATA, nullptr, 0, folder)) || folder[0] == L'\0')
+        return CString();
+    CString manufacturer;
+    {
+        CompanyKey& key = companyKey();
+        std::lock_guard<std::mutex> lock(key.mutex);
+        manufacturer = key.manufacturer;
+    }
+    CString path(folder);
+    path.TrimRight(L"\\");
+    return path + L"\\" + manufacturer + L"\\";
+}
+
+bool CRegUtil::GetInstalledProgramFolder(const CString& product, CString& folder)
+{
+    CString manufacturer;
+    {
+        CompanyKey& key = companyKey();
+        std::lock_guard<std::mutex> lock(key.mutex);
+        manufacturer = key.manufacturer;
+    }
+    CString value;
+    const CString key = L"Software\\Wow6432Node\\" + manufacturer + L"\\Installations\\" + product;
+    if (!RegistryUtils::ReadString(HKEY_LOCAL_MACHINE, key, L"TargetDir", value) || value.IsEmpty())
+        return false;
+    folder = value;
+    return true;
 }

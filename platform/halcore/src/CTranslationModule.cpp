@@ -2,6 +2,7 @@
 
 #include <halcore/CDirPath.h>
 #include <halcore/CFilePath.h>
+#include <halcore/CLocalizer.h>
 #include <halcore/CTranslationManager.h>
 #include <halcore/qenStrUtil.h>
 #include <halcore/TreeItems.h>
@@ -85,6 +86,8 @@ bool CTranslationModule::LoadTableFile(const CString& path)
             code.Trim();
             code.MakeUpper();
             language = std::wstring(view(code));
+            if (!language.empty())
+                m_texts[language];  // offered even before its first text
             continue;
         }
         CString key;
@@ -147,4 +150,29 @@ int CTranslationModule::ScanWordbookFiles(const CString& path)
     if (std::filesystem::is_directory(halcore::detail::nativePath(view(path)), ec))
         return ScanDirectory(path);
     return ScanDirectory(CFilePath(path).GetDirPath().GetPath());
+}
+
+int CTranslationModule::GetLanguages(CStringArray& languages) const
+{
+    languages.RemoveAll();
+    for (const auto& table : m_texts) {
+        if (!table.first.empty())
+            languages.Add(CString(table.first.c_str()));
+    }
+    return static_cast<int>(languages.GetSize());
+}
+
+CString CTranslationModule::GetBestLanguage(const CString& wish) const
+{
+    CStringArray languages;
+    if (GetLanguages(languages) == 0)
+        return CString();
+    const CString wishes[] = {wish, CLocalizer::instance()->GetLanguage(), CString(L"EN")};
+    for (const CString& wanted : wishes) {
+        for (INT_PTR i = 0; i < languages.GetSize(); ++i) {
+            if (!wanted.IsEmpty() && languages[i].CompareNoCase(wanted) == 0)
+                return languages[i];
+        }
+    }
+    return languages[0];
 }

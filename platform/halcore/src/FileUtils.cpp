@@ -1,3 +1,4 @@
+#include <halcore/CFilePath.h>
 #include <halcore/FileUtils.h>
 
 #include "detail/Text.h"
@@ -27,4 +28,19 @@ int CompareFileTime(const CString& first, const CString& second)
     if (a.st_mtim.tv_nsec != b.st_mtim.tv_nsec)
         return a.st_mtim.tv_nsec > b.st_mtim.tv_nsec ? 1 : -1;
     return 0;
+}
+
+CString GetRelativePath(const CString& path, const CString& base)
+{
+    CString p = CFilePath::NormalizePath(path);
+    CString b = CFilePath::NormalizePath(base);
+    p.TrimRight(L"\\");
+    b.TrimRight(L"\\");
+    if (b.IsEmpty() || p.GetLength() < b.GetLength() || p.Left(b.GetLength()).CompareNoCase(b) != 0)
+        return path;
+    if (p.GetLength() == b.GetLength())
+        return CString();
+    if (p[b.GetLength()] != L'\\')
+        return path;
+    return p.Mid(b.GetLength() + 1);
 }

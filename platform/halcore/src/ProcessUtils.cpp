@@ -5,9 +5,12 @@
 
 #include "detail/Text.h"
 
+#include <win/Path.h>
 #include <win/Process.h>
 
+#include <filesystem>
 #include <string>
+#include <system_error>
 #include <vector>
 
 using halcore::detail::view;
@@ -99,4 +102,34 @@ BOOL Is64BitWindows()
         return TRUE;
     BOOL wow64 = FALSE;
     return IsWow64Process(GetCurrentProcess(), &wow64) && wow64;
+}
+
+BOOL IsModuleRunning(const CString& module)
+{
+    if (module.IsEmpty())
+        return FALSE;
+    const bool byPath = module.FindOneOf(L"\\/") >= 0;
+    std::error_code ec;
+    std::filesystem::path wanted;
+    if (byPath) {
+        wanted = std::filesystem::weakly_canonical(qenwin::toNativePath(module.GetString()), ec);
+        if (ec)
+            return FALSE;
+    }
+    for (const auto& entry : std::filesystem::directory_iterator("/proc", ec)) {
+        const std::string pid = entry.path().filename().string();
+        if (pid.find_first_not_of("0123456789") != std::string::npos)
+            continue;
+        std::error_code linkError;
+        const std::filesystem::path exe = std::filesystem::read_symlink(entry.path() / "exe", linkError);
+        if (linkError)
+            continue;
+        if (byPath) {
+            if (exe == wanted)
+                return TRUE;
+        } else if (CString(exe.filename().wstring().c_str()).CompareNoCase(module) == 0) {
+            return TRUE;
+        }
+    }
+    return FALSE;
 }

@@ -171,3 +171,24 @@ int qenStrUtil::ReplaceNoCase(CString& text, const CString& what, const CString&
         text = CString(std::move(out));
     return count;
 }
+
+bool qenStrUtil::GetTaggedValue(const CString& text, const CString& tag, CString& value)
+{
+    if (tag.IsEmpty())
+        return false;
+    CString upper = text;
+    upper.MakeUpper();
+    CString open = L"<" + tag + L">";
+    CString close = L"</" + tag + L">";
+    open.MakeUpper();
+    close.MakeUpper();
+    const int start = upper.Find(open);
+    if (start < 0)
+        return false;
+    const int first = start + open.GetLength();
+    const int end = upper.Find(close, first);
+    if (end < 0)
+        return false;
+    value = text.Mid(first, end - first);
+    return true;
+}

@@ -6,6 +6,7 @@
 #include "FileHandles.h"
 #include "Utf8.h"
 
+#include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/stat.h>
@@ -199,7 +200,7 @@ std::vector<std::wstring> splitCommandLine(std::wstring_view line) {
 }
 
 HANDLE spawnProcess(const std::wstring& program, const std::vector<std::wstring>& arguments,
-                    const std::wstring& workingFolder) {
+                    const std::wstring& workingFolder, const std::wstring& outputFile) {
   const std::string native = resolveProgram(program);
   if (native.empty()) return nullptr;
   std::string folder;
@@ -222,6 +223,9 @@ HANDLE spawnProcess(const std::wstring& program, const std::vector<std::wstring>
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   if (!folder.empty()) posix_spawn_file_actions_addchdir_np(&actions, folder.c_str());
+  const std::string output = outputFile.empty() ? std::string() : toNativePath(outputFile);
+  if (!output.empty())
+    posix_spawn_file_actions_addopen(&actions, 1, output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
   pid_t pid = 0;
   const int rc = ::posix_spawn(&pid, native.c_str(), &actions, nullptr, argv.data(), environ);
   posix_spawn_file_actions_destroy(&actions);

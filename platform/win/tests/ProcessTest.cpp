@@ -123,3 +123,23 @@ TEST(Process, FailuresAreReported) {
   EXPECT_TRUE(IsWow64Process(GetCurrentProcess(), &wow64));
   EXPECT_FALSE(wow64);
 }
+
+TEST(CommandLine, JoinedArgumentsSplitBackUnchanged)
+{
+    const std::vector<std::vector<std::wstring>> cases = {
+        {L"prog", L"a", L"b"},
+        {L"C:\\Program Files\\x.exe", L"with blank", L""},
+        {L"p", L"quote\"inside", L"trailing\\", L"C:\\dir with blank\\", L"back\\\\\"slash"},
+        {L"p", L"Source=C:\\M\\", L"/z\"silent;TargetDir:C:\\X\""},
+    };
+    for (const auto& arguments : cases)
+        EXPECT_EQ(qenwin::splitCommandLine(qenwin::joinCommandLine(arguments)), arguments);
+    EXPECT_EQ(qenwin::joinCommandLine({L"p", L"a b", L""}), L"p \"a b\" \"\"");
+}
+
+TEST(CommandLine, ProcessCommandLineHoldsTheProgram)
+{
+    const std::vector<std::wstring> arguments = qenwin::splitCommandLine(GetCommandLineW());
+    ASSERT_FALSE(arguments.empty());
+    EXPECT_NE(arguments[0].find(L"win_tests"), std::wstring::npos);
+}

@@ -16,6 +16,7 @@
 // without one serves every language. The current language's tables are asked first.
 #include <halcore/HalcoreExport.h>
 #include <mfc/CString.h>
+#include <mfc/CStringArray.h>
 #include <win/WinTypes.h>
 
 #include <map>
@@ -50,6 +51,11 @@ public:
     int ScanDirectory(const CString& folder, const CString& pattern);
     int ScanWordbookFiles(const CString& path);
 
+    // The languages its tables name (upper case, in alphabetical order); answers their number.
+    int GetLanguages(CStringArray& languages) const;
+    // The offered language that equals the wish (ignoring case), else the user's language
+    // (CLocalizer), else "EN", else the first offered; empty when no table names a language.
+    CString GetBestLanguage(const CString& wish) const;
     // The source text without its leading "@context@".
     static CString StripContext(const CString& text);
 

@@ -10,3 +10,6 @@ HALCORE_API CString operator^(const CString& first, const CString& second);
 // Positive when the first file was written later than the second, negative when earlier, 0 when
 // at the same time or when either is missing.
 HALCORE_API int CompareFileTime(const CString& first, const CString& second);
+// path relative to the folder base when it lies below it (components compared ignoring case,
+// both normalised): "C:\P\A\X" below "C:\P" is "A\X", base itself is ""; else path unchanged.
+HALCORE_API CString GetRelativePath(const CString& path, const CString& base);

@@ -29,5 +29,8 @@ HALCORE_API BOOL LaunchAppAndWaitEx(HWND owner, const CString& program, const CS
                                     const CString& workDir, BOOL bWait, DWORD timeoutMs, int showMode,
                                     DWORD* exitCode);
 
+// Whether a process runs the program: a path (with a separator) is compared with the program
+// file of each process (/proc), a bare file name with the file name of the program, ignoring case.
+HALCORE_API BOOL IsModuleRunning(const CString& module);
 // Whether Windows is a 64-bit system (a 64-bit process, or a 32-bit one under WOW64).
 HALCORE_API BOOL Is64BitWindows();

@@ -42,6 +42,9 @@ public:
     {
         return SubStrRightFromLastOccurence(text, CString(what));
     }
+    // Tagged strings: the text between "<TAG>" and the next "</TAG>" (tag compared ignoring
+    // case); false (value untouched) when the text holds no such pair.
+    static bool GetTaggedValue(const CString& text, const CString& tag, CString& value);
     // Writes the lines, each ended by '\n', in the code page (UTF-8 by default); with bAppend
     // after the file's content. A new file is written whole or not at all.
     static bool writeStringlistToFile(const CString& path, const CStringArray& lines,

@@ -82,8 +82,15 @@ WIN_API BOOL IsWow64Process(HANDLE process, PBOOL wow64);
 // LocalFree; null with ERROR_INVALID_PARAMETER when argCount is null.
 WIN_API LPWSTR* CommandLineToArgvW(LPCWSTR commandLine, int* argCount);
 WIN_API HANDLE LocalFree(HANDLE memory);
+// The process's arguments joined into one command line by the Windows rules, so that
+// CommandLineToArgvW gives them back: an argument that is empty or holds a blank, a tab or '"'
+// is quoted, backslashes before a '"' (and before the closing quote) doubled, '"' escaped.
+WIN_API LPWSTR GetCommandLineW();
 
 namespace qenwin {
+
+// One command line for the argument vector (the rules of GetCommandLineW).
+WIN_API std::wstring joinCommandLine(const std::vector<std::wstring>& arguments);
 
 // The same splitting as a vector.
 WIN_API std::vector<std::wstring> splitCommandLine(std::wstring_view commandLine);
@@ -91,7 +98,8 @@ WIN_API std::vector<std::wstring> splitCommandLine(std::wstring_view commandLine
 // Starts the program with the argument vector (arguments[0] is what the program sees as its
 // name) in the working folder (empty: the caller's); the native path of the program is found
 // as CreateProcessW finds it. Answers the process handle or null (GetLastError tells why).
+// With an output file, the program's standard output is written into it (created or emptied).
 WIN_API HANDLE spawnProcess(const std::wstring& program, const std::vector<std::wstring>& arguments,
-                            const std::wstring& workingFolder);
+                            const std::wstring& workingFolder, const std::wstring& outputFile = std::wstring());
 
 }  // namespace qenwin

@@ -6,9 +6,11 @@
 #include <win/FileApi.h>
 #include <win/Heap.h>
 #include <win/IoControl.h>
+#include <win/Locale.h>
 #include <win/Module.h>
 #include <win/Path.h>
 #include <win/Process.h>
+#include <win/Profile.h>
 #include <win/Registry.h>
 #include <win/Security.h>
 #include <win/ShellApi.h>

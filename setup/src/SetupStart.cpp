@@ -1,0 +1,67 @@
+// The installer's start-up after Halcore is loaded: folders, setup context, language, switches,
+// then the run.
+#include "SetupProcess.h"
+#include "SetupRun.h"
+#include "tSetupInfo.h"
+
+#include <setup/SetupStart.h>
+
+#include <halcore/CDirPath.h>
+#include <halcore/CDllModule.h>
+#include <halcore/CTranslationManager.h>
+#include <halcore/ProcessUtils.h>
+#include <halcore/RegistryUtils.h>
+#include <win/Export.h>
+#include <win/Process.h>
+
+namespace {
+
+constexpr const wchar_t* kRegistryRoot = L"Software\\qeNtar GmbH\\qenSetup\\";
+
+void chooseLanguage(HINSTANCE program, const CString& registryRoot, CStringArray& languages)
+{
+    CTranslationModule* module = CTranslationManager::GetInstance()->AddModule(program);
+    SetupProcess::setTranslationModule(module);
+    if (!module)
+        return;
+    module->GetLanguages(languages);
+    if (languages.GetSize() > 1) {
+        CString selected;
+        RegistryUtils::ReadString(HKEY_CURRENT_USER, registryRoot, L"SelectedLanguage", selected);
+        CTranslationManager::GetInstance()->SetLanguage(module->GetBestLanguage(selected));
+    } else if (languages.GetSize() == 1) {
+        CTranslationManager::GetInstance()->SetLanguage(languages[0]);
+    }
+}
+
+}  // namespace
+
+extern "C" QEN_EXPORT int qenSetupStart(HINSTANCE program, tStartUp* app)
+{
+    if (!app || !app->languages || !app->registryRoot || !app->setupFolder || !app->mediumFolder)
+        return 0;
+    CDllModule module;
+    module.Init(program);
+    *app->setupFolder = module.Get(DllModule::eFolder);
+    *app->mediumFolder = module.Get(DllModule::eInstallFolder);
+    *app->registryRoot = kRegistryRoot;
+
+    const CString commandLine = GetCommandLineW();
+    CString source;
+    if (GetArgumentFromCmdLine(commandLine, L"Source", source)) {
+        *app->setupFolder = CDirPath(CDirPath(source).GetPath() + L"Setup").GetPath();
+        *app->mediumFolder = source;
+    }
+
+    tSetupInfo& info = GetSetupInfo();
+    SetupProcess::setResourceModule(program);
+    chooseLanguage(program, *app->registryRoot, *app->languages);
+
+    if (CheckSwitchInCmdLine(commandLine, L"D") || CheckSwitchInCmdLine(commandLine, L"debug"))
+        info.debug = 1;
+    if (CheckSwitchInCmdLine(commandLine, L"S") || CheckSwitchInCmdLine(commandLine, L"silent"))
+        info.silent = 1;
+
+    RunSetup(*app->setupFolder, *app->mediumFolder, commandLine);
+    return 1;
+}

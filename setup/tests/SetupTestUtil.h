@@ -1,0 +1,34 @@
+#pragma once
+// Helpers of the installer's tests: running a program with its output caught, and Windows-form
+// paths of test folders.
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace setuptest {
+
+struct RunResult {
+    int exitCode = -1;
+    std::string out;
+    std::string err;
+};
+
+// Runs program with the arguments (no shell), standard output and error into files of the test
+// folder; the child inherits the test's environment.
+RunResult run(const std::filesystem::path& program, const std::vector<std::string>& arguments);
+
+// Copies the program and the class-library and Windows libraries it links into
+// <root>/Bin and <root>/lib: a program installation without Halcore.
+std::filesystem::path installProgramWithoutHalcore(const std::filesystem::path& root);
+
+// Points TMPDIR at a folder of the current test: selection lists and the task list's output
+// stay there.
+void useTestTemp();
+
+// The program with every library it loads in <root>/Bin and <root>/lib.
+std::filesystem::path installProgram(const std::filesystem::path& root);
+
+// How often needle occurs in text.
+size_t count(const std::string& text, const std::string& needle);
+
+}  // namespace setuptest
