@@ -348,6 +348,16 @@ std::vector<AcDbObjectId> qenPartsDataDict::getRecordIds() const
     return m_recordIds;
 }
 
+void qenPartsDataDict::removeRecordIds(const std::vector<AcDbObjectId>& ids)
+{
+    assertWriteEnabled();
+    m_recordIds.erase(std::remove_if(m_recordIds.begin(), m_recordIds.end(),
+                                     [&](const AcDbObjectId& id) {
+                                         return std::find(ids.begin(), ids.end(), id) != ids.end();
+                                     }),
+                      m_recordIds.end());
+}
+
 double qenPartsDataDict::minPressure() const { assertReadEnabled(); return m_minPn; }
 double qenPartsDataDict::maxPressure() const { assertReadEnabled(); return m_maxPn; }
 

@@ -80,6 +80,8 @@ public:
     int getLeveldataCount() const;
     // The record ids in stored order.
     std::vector<AcDbObjectId> getRecordIds() const;
+    // Takes these records out of the list (they stay in the drawing).
+    void removeRecordIds(const std::vector<AcDbObjectId>& ids);
 
     double minPressure() const;
     double maxPressure() const;

@@ -2,6 +2,8 @@
 // block folder and records of one to four levels; the factory registry; a record's block.
 #include "ProjectDataFixture.h"
 
+#include "RundBogenGlattFamily.h"
+
 #include "corvex/project/qenPartsDataDictDecorator.h"
 
 #include <acad/AcDbBlockTableRecord.h>
@@ -12,60 +14,14 @@
 #include <cfloat>
 #include <memory>
 
-namespace {
-
-// The level count the next RundBogenGlatt dictionary is made with.
-int g_levels = 2;
-
-}  // namespace
-
-// A test family: level values are the leaves' first values; the record leaf names the block.
-class RundBogenGlattDict : public qenPartsDataDict {
-public:
-    ACRX_DECLARE_MEMBERS(RundBogenGlattDict);
-    RundBogenGlattDict() { m_levelCount = g_levels; }
-    qenPartsDataDictRecord* createRecord() override;
-    CString getSetGroupName() override { return L"Boegen"; }
-    CString materialName;
-};
-
-class RundBogenGlattRecord : public qenPartsDataDictRecord {
-public:
-    ACRX_DECLARE_MEMBERS(RundBogenGlattRecord);
-    bool take(int level, CLeaf* leaf, const CString& folder, qenPartsDataDict* dict)
-    {
-        double value = 0.0;
-        if (leaf == nullptr || !leaf->GetFirstValue(value, L':', true))
-            return false;
-        setLevelValue(level, value);
-        if (level == dict->getLeveldataCount())
-            setBlockFilePath(folder + leaf->GetName() + L".dwg");
-        return true;
-    }
-    bool setLevel1FromLeaf(CLeaf* l, const CString&, const CString& f, qenPartsDataDict* d, CStringList&) override
-    {
-        return take(1, l, f, d);
-    }
-    bool setLevel2FromLeaf(CLeaf* l, const CString&, const CString& f, qenPartsDataDict* d, CStringList&) override
-    {
-        return take(2, l, f, d);
-    }
-    bool setLevel3FromLeaf(CLeaf* l, const CString&, const CString& f, qenPartsDataDict* d, CStringList&) override
-    {
-        return take(3, l, f, d);
-    }
-    bool setLevel4FromLeaf(CLeaf* l, const CString&, const CString& f, qenPartsDataDict* d, CStringList&) override
-    {
-        return take(4, l, f, d);
-    }
-};
-
 qenPartsDataDictRecord* RundBogenGlattDict::createRecord() { return new RundBogenGlattRecord(); }
 
 ACRX_DXF_DEFINE_MEMBERS(RundBogenGlattDict, qenPartsDataDict, 25, 0, AcDb::kEraseAllowed, RUNDBOGENGLATTDICT,
                         CorvexTests)
 ACRX_DXF_DEFINE_MEMBERS(RundBogenGlattRecord, qenPartsDataDictRecord, 25, 0, AcDb::kEraseAllowed,
                         RUNDBOGENGLATTRECORD, CorvexTests)
+
+int g_levels = 2;
 
 namespace {
 
