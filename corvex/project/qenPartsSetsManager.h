@@ -10,7 +10,23 @@
 
 class AcDbDatabase;
 class AcDbDictionary;
+class CStringList;
 class qenPartsSet;
+
+// One parts set available to a drawing: offered by a catalogue, present in the drawing, or both.
+struct partsSetInfo {
+    CString catalogId;
+    // Translated; empty for a set found only in the drawing.
+    CString hersteller;
+    // Prefix, '_', set ID: the entry name in "PARTS_SETS_DICT".
+    CString setName;
+    CString displayName;
+    CString descr;
+    // The set in the drawing; null while it is not loaded.
+    AcDbObjectId setId;
+    // The set description file; empty for a set found only in the drawing.
+    CString filePath;
+};
 
 class CORVEX_API qenPartsSetsManager {
 public:
@@ -29,4 +45,16 @@ public:
     // The set's entry name in its database's "PARTS_SETS_DICT", in a buffer shared by all callers
     // and valid until the next call; empty when the id is no entry; null for an invalid id.
     static const wchar_t* partsSetName(AcDbObjectId setId);
+
+    // The MD5 digest text of the set name, remembered for getNameFromHash.
+    static CString getHashedName(const CString& setName);
+    // The name remembered for the digest; empty when none.
+    static CString getNameFromHash(const CString& digest);
+
+    // Loads the set of the description file into the database (null: the working one) or
+    // refreshes the loaded one; its id, or null. A new set that fails leaves nothing; an existing
+    // one whose fill yields no group keeps its former state (and its id is answered).
+    static AcDbObjectId loadPartsSet(const partsSetInfo& info, AcDbDatabase* db, CStringList* unused = nullptr);
+    // True when the record's dictionary is listed in an abandoned group of its set.
+    static bool isRecordAbandoned(AcDbObjectId recordId);
 };
