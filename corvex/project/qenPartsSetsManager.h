@@ -7,10 +7,12 @@
 #include <acad/AcDb.h>
 #include <acad/AcDbObjectId.h>
 #include <mfc/CString.h>
+#include <mfc/CStringList.h>
+
+#include <vector>
 
 class AcDbDatabase;
 class AcDbDictionary;
-class CStringList;
 class qenPartsSet;
 
 // One parts set available to a drawing: offered by a catalogue, present in the drawing, or both.
@@ -50,6 +52,18 @@ public:
     static CString getHashedName(const CString& setName);
     // The name remembered for the digest; empty when none.
     static CString getNameFromHash(const CString& digest);
+
+    // Appends the sets available for the prefix: those the catalogues offer (leaving out the
+    // excluded catalogue ids), then those of the database's "PARTS_SETS_DICT"; then drops those
+    // whose catalogue id is not among the allowed ':'-separated ids (when the first is not empty)
+    // and those whose manufacturer does not match the pattern (unless empty or "*").
+    static void getPartsSetsInfo(std::vector<partsSetInfo>& list, const CString& prefix,
+                                 const CStringList* excluded, const CString& pattern, AcDbDatabase* db,
+                                 const CStringList* allowed);
+    // The display names of the sets available for the prefix in the working drawing, leaving
+    // out the catalogues the active trade deactivates; cached per prefix, drawing and those
+    // catalogues.
+    static CStringList getPossibleSetNames(const CString& prefix);
 
     // Loads the set of the description file into the database (null: the working one) or
     // refreshes the loaded one; its id, or null. A new set that fails leaves nothing; an existing
