@@ -13,6 +13,7 @@
 
 class AcDbDatabase;
 class AcDbDictionary;
+class qenPartsDataDict;
 class qenPartsSet;
 
 // One parts set available to a drawing: offered by a catalogue, present in the drawing, or both.
@@ -69,6 +70,11 @@ public:
     // refreshes the loaded one; its id, or null. A new set that fails leaves nothing; an existing
     // one whose fill yields no group keeps its former state (and its id is answered).
     static AcDbObjectId loadPartsSet(const partsSetInfo& info, AcDbDatabase* db, CStringList* unused = nullptr);
+    // True when the dictionary's material database is loaded or none is needed; otherwise the
+    // file is looked for next to the description files of the sets of its set's prefix and
+    // loaded. A file that failed is not tried again; a name with a path separator or ".." is
+    // never loaded.
+    static bool ensureMmdFileLoaded(const qenPartsDataDict* dict);
     // True when the record's dictionary is listed in an abandoned group of its set.
     static bool isRecordAbandoned(AcDbObjectId recordId);
 };

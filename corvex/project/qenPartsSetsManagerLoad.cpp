@@ -2,20 +2,25 @@
 // abandoned-record test.
 #include "corvex/project/qenPartsSetsManager.h"
 
+#include "corvex/project/qenPartsDataDict.h"
 #include "corvex/project/qenPartsDataManager.h"
 #include "corvex/project/qenPartsSet.h"
 
 #include <acad/AcDbDatabase.h>
 #include <acad/AcDbDictionary.h>
+#include <acad/AcDbHostApplicationServices.h>
 #include <halcore/CFilePath.h>
 #include <halcore/CHashing.h>
 #include <halcore/CNode.h>
 #include <halcore/TreeItems.h>
+#include <vorimo/CMatManager.h>
+#include <win/FileApi.h>
 
 #include <algorithm>
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -116,6 +121,38 @@ AcDbObjectId qenPartsSetsManager::loadPartsSet(const partsSetInfo& info, AcDbDat
     set->setCatalogId(info.catalogId);
     set->close();
     return setId;
+}
+
+bool qenPartsSetsManager::ensureMmdFileLoaded(const qenPartsDataDict* dict)
+{
+    static std::vector<CString> failed;
+    if (dict == nullptr)
+        return false;
+    const CString mmdFile = dict->getMmdFile();
+    if (mmdFile.IsEmpty() || CMatManager::FindKatalog(dict->getHerstellerKuerzel()) >= 0)
+        return true;
+    if (std::find(failed.begin(), failed.end(), mmdFile) != failed.end())
+        return false;
+    // A bare file name only: the name comes from the drawing and must stay in the set's folder.
+    const bool bare = mmdFile.FindOneOf(L"\\/:") < 0 && mmdFile.Find(L"..") < 0;
+    const wchar_t* setName = bare ? partsSetName(dict->ownerId()) : nullptr;
+    if (setName != nullptr) {
+        const CString name = setName;
+        const int cut = name.Find(L'_');
+        const CString prefix = cut < 0 ? name : name.Left(cut);
+        std::vector<partsSetInfo> sets;
+        getPartsSetsInfo(sets, prefix, nullptr, L"*", acdbHostApplicationServices()->workingDatabase(), nullptr);
+        for (const partsSetInfo& info : sets) {
+            const int slash = info.filePath.ReverseFind(L'\\');
+            if (slash < 0)
+                continue;
+            const CString path = info.filePath.Left(slash) + L"\\" + mmdFile;
+            if (PathFileExistsW(path.GetString()) && !CMatManager::loadMMDFileAndGetKuerzel(path, false).IsEmpty())
+                return true;
+        }
+    }
+    failed.push_back(mmdFile);
+    return false;
 }
 
 bool qenPartsSetsManager::isRecordAbandoned(AcDbObjectId recordId)

@@ -2,12 +2,16 @@
 // of set names and the abandoned-record test.
 #include "RundBogenGlattFamily.h"
 
+#include "corvex/project/qenPartsDataDictDecorator.h"
 #include "corvex/project/qenPartsDataManager.h"
 #include "corvex/project/qenPartsSetsManager.h"
 
 #include <acad/AcDbXrecord.h>
 #include <acad/resbuf.h>
 #include <halcore/CHashing.h>
+#include <halcore/TreeItems.h>
+#include <mureno/qenCatalogManager.h>
+#include <vorimo/CMatManager.h>
 
 #include <cstdlib>
 
@@ -132,6 +136,47 @@ TEST_F(PartsSetLoadTest, AReloadAbandonsTheOldGroupsWhileTheirRecordsAreUsed)
     EXPECT_EQ(set->getLruDictFor(L"Boegen"), newLru);
     EXPECT_EQ(set->abandonedGroups().size(), 1u);
     set->close();
+}
+
+TEST_F(PartsSetLoadTest, MaterialDatabasesComeFromTheFoldersOfTheSetFiles)
+{
+    // A catalogue in C:\H\Sets\ offers the sets of sets.txt.
+    setenv("QEN_HERSTELLER_DIRS", "C:\\H\\;C:\\H\\Sets\\", 1);
+    qentest::writeFile("drive/H/Sets/cat.qcat", "Catalog {\n CatalogInternalName=CatA\n Content=ZORP_LUEFTUNGKANAL\n"
+                                                 " ZORP_LUEFTUNGKANAL=sets.txt\n}\n");
+    qenCatalogManager::release();
+    qenCatalogManager::getInstance()->init(L".qcat", nullptr, CStringArray());
+    const AcDbObjectId id = qenPartsSetsManager::loadPartsSet(info(L"LUEFTUNGKANAL_A"), db);
+    ASSERT_FALSE(id.isNull());
+    qentest::writeFile("drive/H/Sets/acme.mmd", "QENMMD\t1\nCODE\tZZ\n");
+    qentest::writeFile("drive/H/acme.mmd", "QENMMD\t1\nCODE\tYY\n");
+    qenPartsSet* set = nullptr;
+    ASSERT_EQ(acdbOpenObject(set, id, AcDb::kForWrite), Acad::eOk);
+    struct Case {
+        const wchar_t* leaves;
+        bool loaded;
+    };
+    const Case cases[] = {
+        {L"", true},
+        {L" MmdFile=..\\acme.mmd\n HstKzl=YY\n", false},
+        {L" MmdFile=Sub/acme.mmd\n HstKzl=YY\n", false},
+        {L" MmdFile=missing.mmd\n HstKzl=QQ\n", false},
+        {L" MmdFile=acme.mmd\n HstKzl=ZZ\n", true},
+        {L" MmdFile=other.mmd\n HstKzl=ZZ\n", true},
+    };
+    for (const Case& c : cases) {
+        std::unique_ptr<CNode> node(TreeItems::ReadFromString(CString(L"D {\n ID=M\n") + c.leaves + L"}\n"));
+        ASSERT_TRUE(node);
+        qenPartsDataDict* dict = qenPartsDataDictDecorator::createDict(L"RundBogenGlatt");
+        ASSERT_FALSE(set->appendDict(dict, L"Mmd").isNull());
+        dict->setFromNodes(nullptr, nullptr, node.get(), L"RundBogenGlatt", L"C:\\H\\MMD\\a.partsData1");
+        EXPECT_EQ(qenPartsSetsManager::ensureMmdFileLoaded(dict), c.loaded) << CStringA(c.leaves).GetString();
+        dict->close();
+    }
+    set->close();
+    qenCatalogManager::release();
+    EXPECT_GE(CMatManager::FindKatalog(L"ZZ"), 0);
+    EXPECT_LT(CMatManager::FindKatalog(L"YY"), 0) << "a name leaving the folder is never loaded";
 }
 
 TEST_F(PartsSetLoadTest, DigestsOfSetNames)
