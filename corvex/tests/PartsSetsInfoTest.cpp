@@ -112,4 +112,23 @@ TEST_F(PartsSetsInfoTest, ExcludedAllowedAndManufacturerFilters)
         << "drawing sets are matched by their own manufacturer (empty here)";
 }
 
+TEST_F(PartsSetsInfoTest, PossibleSetNamesAreCachedPerDrawing)
+{
+    const CStringList first = qenPartsSetsManager::getPossibleSetNames(L"LUEFTUNGKANAL");
+    ASSERT_EQ(first.GetCount(), 2);
+    EXPECT_EQ(first.GetHead(), L"Name S1");
+    qentest::writeFile("drive/H/CatB/b.txt", sets("LUEFTUNGKANAL", "S3", "Other"));
+    qenCatalogManager::release();
+    qenCatalogManager::getInstance()->init(L".qcat", nullptr, CStringArray());
+    EXPECT_EQ(qenPartsSetsManager::getPossibleSetNames(L"LUEFTUNGKANAL").GetTail(), L"Name S2")
+        << "the same list for the rest of the drawing's life";
+
+    // Another drawing, possibly at the same address, asks afresh.
+    ASSERT_EQ(acDocManager->closeDocument(doc), Acad::eOk);
+    ASSERT_EQ(acDocManager->appContextNewDocument(nullptr), Acad::eOk);
+    doc = acDocManager->curDocument();
+    db = doc->database();
+    EXPECT_EQ(qenPartsSetsManager::getPossibleSetNames(L"LUEFTUNGKANAL").GetTail(), L"Name S3");
+}
+
 }  // namespace
