@@ -10,6 +10,9 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <cstdint>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -21,8 +24,22 @@ constexpr int kCodePage = 1252;
 struct IndexEntry {
     CString dataTypeName;
     CString filePath;
-    std::unique_ptr<CNode> node;
+    std::shared_ptr<const CNode> node;
 };
+
+// The entries of one parsed file, kept while its size and write time stay the same, so that a
+// rescan enters them again without reading the file (the answers are those of a full rescan).
+struct ParsedFile {
+    std::uint64_t size = 0;
+    std::uint64_t writeTime = 0;
+    std::vector<std::pair<std::wstring, IndexEntry>> entries;
+};
+
+std::map<std::wstring, ParsedFile>& parsedFiles()
+{
+    static std::map<std::wstring, ParsedFile> files;
+    return files;
+}
 
 std::map<std::wstring, IndexEntry>& theIndex()
 {
@@ -54,14 +71,14 @@ CLeaf* exactLeaf(const CNode& node, const wchar_t* name)
     return nullptr;
 }
 
-// Enters every dictionary node below a top group or folder.
-void indexGroup(const CNode& group, const CString& filePath)
+// Collects every dictionary node below a top group or folder.
+void indexGroup(const CNode& group, const CString& filePath, ParsedFile& parsed)
 {
     POSITION pos = group.GetFirstChildPos();
     while (pos != nullptr) {
         const CNode* child = group.GetNextChild(pos);
         if (child->GetName() == kFolder) {
-            indexGroup(*child, filePath);
+            indexGroup(*child, filePath, parsed);
             continue;
         }
         POSITION dictPos = child->GetFirstChildPos();
@@ -70,25 +87,29 @@ void indexGroup(const CNode& group, const CString& filePath)
             const CLeaf* idLeaf = exactLeaf(*dict, kIdLeaf);
             if (idLeaf == nullptr)
                 continue;
-            IndexEntry& entry = theIndex()[idLeaf->GetOnlyValue(L':').str()];
-            entry.dataTypeName = child->GetName();
-            entry.filePath = filePath;
-            entry.node.reset(qenPartsDataManager::copyNode(*dict));
+            parsed.entries.emplace_back(idLeaf->GetOnlyValue(L':').str(),
+                                        IndexEntry{child->GetName(), filePath,
+                                                   std::shared_ptr<const CNode>(qenPartsDataManager::copyNode(*dict))});
         }
     }
 }
 
-void indexFile(const CString& filePath)
+void indexFile(const CString& filePath, const WIN32_FIND_DATAW& data)
 {
-    std::unique_ptr<CNode> root(TreeItems::ReadFromFile(CFilePath(filePath), kCodePage));
-    if (!root)
-        return;
-    const CNode* parts = exactChild(*root, kParts);
-    if (parts == nullptr)
-        return;
-    POSITION pos = parts->GetFirstChildPos();
-    while (pos != nullptr)
-        indexGroup(*parts->GetNextChild(pos), filePath);
+    const std::uint64_t size = std::uint64_t(data.nFileSizeHigh) << 32 | data.nFileSizeLow;
+    const std::uint64_t writeTime =
+        std::uint64_t(data.ftLastWriteTime.dwHighDateTime) << 32 | data.ftLastWriteTime.dwLowDateTime;
+    ParsedFile& parsed = parsedFiles()[filePath.str()];
+    if (parsed.size != size || parsed.writeTime != writeTime || (size == 0 && writeTime == 0)) {
+        parsed = ParsedFile{size, writeTime, {}};
+        std::unique_ptr<CNode> root(TreeItems::ReadFromFile(CFilePath(filePath), kCodePage));
+        const CNode* parts = root ? exactChild(*root, kParts) : nullptr;
+        POSITION pos = parts != nullptr ? parts->GetFirstChildPos() : nullptr;
+        while (pos != nullptr)
+            indexGroup(*parts->GetNextChild(pos), filePath, parsed);
+    }
+    for (const auto& [id, entry] : parsed.entries)
+        theIndex()[id] = entry;
 }
 
 void rebuildIndex()
@@ -104,7 +125,7 @@ void rebuildIndex()
             continue;
         do {
             if ((data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0)
-                indexFile(folder + data.cFileName);
+                indexFile(folder + data.cFileName, data);
         } while (FindNextFileW(find, &data));
         FindClose(find);
     }
@@ -168,6 +189,7 @@ CNode* qenPartsDataManager::findDictNodeById(CString& dataTypeName, CString& fil
 void qenPartsDataManager::resetIndex()
 {
     theIndex().clear();
+    parsedFiles().clear();
 }
 
 CNode* qenPartsDataManager::findDictNodeFromRoot(CString& topGroup, CString& typeName, const CString& id,

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <ostream>
 #include <string>
@@ -110,6 +111,19 @@ TEST_F(PartsDataIndexTest, AHitAnswersACopyAndResetIndexRereadsEdits)
     EXPECT_EQ(again->NrOfChildren(), 0) << "each answer is a new copy";
     qenPartsDataManager::resetIndex();
     EXPECT_EQ(lookup(L"X"), CString(L"new"));
+}
+
+TEST_F(PartsDataIndexTest, AMissRereadsAChangedFileAndKeepsUnchangedOnes)
+{
+    write("H1/MMD/a.partsData1", file("   T {\n", "   }\n", "X", "x"));
+    write("H1/MMD/b.partsData1", file("   T {\n", "   }\n", "B", "b"));
+    EXPECT_EQ(lookup(L"X"), CString(L"x"));
+    write("H1/MMD/a.partsData1", file("   T {\n", "   }\n", "Y", "a longer name"));
+    EXPECT_EQ(lookup(L"Y"), CString(L"a longer name")) << "a changed file is read again";
+    EXPECT_EQ(lookup(L"B"), CString(L"b"));
+    std::filesystem::remove(qentest::testPath("drive/H1/MMD/b.partsData1"));
+    qenPartsDataManager::resetIndex();
+    EXPECT_EQ(lookup(L"B"), CString(L"<none>")) << "a removed file gives nothing after a reset";
 }
 
 TEST_F(PartsDataIndexTest, FindDictNodeFromRootSearchesInOrder)
