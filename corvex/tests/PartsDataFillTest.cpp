@@ -3,6 +3,7 @@
 #include "ProjectDataFixture.h"
 
 #include "RundBogenGlattFamily.h"
+#include "VirtualSlot.h"
 
 #include "corvex/project/qenPartsDataDictDecorator.h"
 
@@ -90,6 +91,20 @@ protected:
         ASSERT_EQ(source.saveAs(path.wstring().c_str()), Acad::eOk);
     }
 };
+
+TEST(PartsDataProtocolTest, VirtualsFollowTheHostsInTheirOrder)
+{
+    const std::ptrdiff_t version = slotOf(&qenPartsDataDict::CurrentVersion);
+    EXPECT_EQ(slotOf(&qenPartsDataDict::BirthVersion) + 1, version);
+    EXPECT_EQ(slotOf(&qenPartsDataDict::setFromNodes), version + 1);
+    EXPECT_EQ(slotOf(&qenPartsDataDict::createRecord), version + 2);
+    EXPECT_EQ(slotOf(&qenPartsDataDict::getSetGroupName), version + 3);
+    const std::ptrdiff_t recordVersion = slotOf(&qenPartsDataDictRecord::CurrentVersion);
+    EXPECT_EQ(slotOf(&qenPartsDataDictRecord::setLevel1FromLeaf), recordVersion + 1);
+    EXPECT_EQ(slotOf(&qenPartsDataDictRecord::setLevel4FromLeaf), recordVersion + 4);
+    EXPECT_EQ(slotOf(&qenPartsDataDictRecord::getStlText), recordVersion + 5);
+    EXPECT_EQ(slotOf(&qenPartsDataDictRecord::getNumericValue), recordVersion + 6);
+}
 
 TEST_F(PartsDataFillTest, CreateDictAnswersTheRegisteredClassOnly)
 {
