@@ -81,8 +81,8 @@ void qenBauteildaten::setBtSort(int btSort) { m_data->btSort = btSort; }
 
 void qenBauteildaten::addStlMenge(double amount)
 {
-    if (m_data->stlMenge != DBL_MAX)
-        m_data->stlMenge += amount;
+    // An unset quantity takes the amount, so that merging unset components counts them.
+    m_data->stlMenge = m_data->stlMenge == DBL_MAX ? amount : m_data->stlMenge + amount;
 }
 
 void qenBauteildaten::addPoslMenge(double amount) { m_data->poslMenge += amount; }

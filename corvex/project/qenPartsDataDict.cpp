@@ -10,8 +10,10 @@
 #include <halcore/CQenSubStr.h>
 #include <halcore/CTranslationManager.h>
 
+#include <algorithm>
 #include <cfloat>
 #include <cmath>
+#include <map>
 
 QEN_RX_NO_CONS_DEFINE_MEMBERS(qenPartsDataDict, AcDbObject)
 QEN_RX_DECLARE_CLASS(qenPartsDataDict, AcDbObject, hCorvexInstance);
@@ -118,6 +120,216 @@ AcDbObjectId qenPartsDataDict::getAt(const double& l1, const double& l2, const d
     return findRecord(values, 4);
 }
 
+template <typename Visit>
+void qenPartsDataDict::forEachRecord(Visit&& visit) const
+{
+    assertReadEnabled();
+    for (const AcDbObjectId& id : m_recordIds) {
+        qenPartsDataDictRecord* record = nullptr;
+        if (acdbOpenObject(record, id, AcDb::kForRead) != Acad::eOk)
+            continue;
+        const std::array<double, 4> levels = record->levelValues();
+        record->close();
+        visit(id, levels);
+    }
+}
+
+namespace {
+
+bool matchesAll(const double* values, int count, const std::array<double, 4>& levels)
+{
+    for (int i = 0; i < count; ++i)
+        if (!levelMatches(values[i], levels[static_cast<std::size_t>(i)]))
+            return false;
+    return true;
+}
+
+void appendOnce(std::vector<double>& values, double value)
+{
+    if (std::find(values.begin(), values.end(), value) == values.end())
+        values.push_back(value);
+}
+
+void appendOnce(std::vector<AcDbObjectId>& ids, AcDbObjectId id)
+{
+    if (std::find(ids.begin(), ids.end(), id) == ids.end())
+        ids.push_back(id);
+}
+
+}  // namespace
+
+int qenPartsDataDict::collectValues(int level, const double* values, int count, std::vector<double>& out) const
+{
+    out.clear();
+    const std::size_t at = static_cast<std::size_t>(std::clamp(level, 1, 4) - 1);
+    forEachRecord([&](AcDbObjectId, const std::array<double, 4>& levels) {
+        if (matchesAll(values, count, levels))
+            appendOnce(out, levels[at]);
+    });
+    return static_cast<int>(out.size());
+}
+
+int qenPartsDataDict::collectIds(const double* values, int count, std::vector<AcDbObjectId>& out) const
+{
+    out.clear();
+    forEachRecord([&](AcDbObjectId id, const std::array<double, 4>& levels) {
+        if (matchesAll(values, count, levels))
+            appendOnce(out, id);
+    });
+    return static_cast<int>(out.size());
+}
+
+int qenPartsDataDict::getL1DataArray(std::vector<double>& values) const { return collectValues(1, nullptr, 0, values); }
+
+int qenPartsDataDict::getL2DataArray(double l1, std::vector<double>& values) const
+{
+    const double given[] = {l1};
+    return collectValues(2, given, 1, values);
+}
+
+int qenPartsDataDict::getL3DataArray(double l1, double l2, std::vector<double>& values) const
+{
+    const double given[] = {l1, l2};
+    return collectValues(3, given, 2, values);
+}
+
+int qenPartsDataDict::getL4DataArray(double l1, double l2, double l3, std::vector<double>& values) const
+{
+    const double given[] = {l1, l2, l3};
+    return collectValues(4, given, 3, values);
+}
+
+int qenPartsDataDict::getDataArray(int level, const double* l1, const double* l2, const double* l3, const double* l4,
+                                   std::vector<double>& values) const
+{
+    const double* pointers[] = {l1, l2, l3, l4};
+    int depth = l4 ? 4 : l3 ? 3 : l2 ? 2 : std::max(level, 1);
+    depth = std::clamp(std::max(depth, level), 1, 4);
+    values.clear();
+    const std::size_t at = static_cast<std::size_t>((depth == 1 ? 1 : std::clamp(level, 1, 4)) - 1);
+    forEachRecord([&](AcDbObjectId, const std::array<double, 4>& levels) {
+        for (int i = 0; i < depth; ++i)
+            if (pointers[i] != nullptr && !levelMatches(*pointers[i], levels[static_cast<std::size_t>(i)]))
+                return;
+        appendOnce(values, levels[at]);
+    });
+    return static_cast<int>(values.size());
+}
+
+int qenPartsDataDict::getL1RecordIds(std::vector<AcDbObjectId>& ids) const
+{
+    assertReadEnabled();
+    ids = m_recordIds;
+    return static_cast<int>(ids.size());
+}
+
+int qenPartsDataDict::getL2RecordIds(double l1, std::vector<AcDbObjectId>& ids) const
+{
+    const double given[] = {l1};
+    return collectIds(given, 1, ids);
+}
+
+int qenPartsDataDict::getL3RecordIds(double l1, double l2, std::vector<AcDbObjectId>& ids) const
+{
+    const double given[] = {l1, l2};
+    return collectIds(given, 2, ids);
+}
+
+int qenPartsDataDict::getL4RecordIds(double l1, double l2, double l3, std::vector<AcDbObjectId>& ids) const
+{
+    const double given[] = {l1, l2, l3};
+    return collectIds(given, 3, ids);
+}
+
+int qenPartsDataDict::getL1OrL2RecordIds(double value, std::vector<AcDbObjectId>& ids) const
+{
+    ids.clear();
+    forEachRecord([&](AcDbObjectId id, const std::array<double, 4>& levels) {
+        if (value == 0.0 || levelMatches(value, levels[0]) || levelMatches(value, levels[1]))
+            appendOnce(ids, id);
+    });
+    return static_cast<int>(ids.size());
+}
+
+int qenPartsDataDict::getL3RecordIdsFromValue(double value, std::vector<AcDbObjectId>& ids) const
+{
+    ids.clear();
+    forEachRecord([&](AcDbObjectId id, const std::array<double, 4>& levels) {
+        if (levelMatches(value, levels[2]))
+            appendOnce(ids, id);
+    });
+    return static_cast<int>(ids.size());
+}
+
+int qenPartsDataDict::getRecordIds(const double* l1, const double* l2, const double* l3, const double* l4,
+                                   std::vector<AcDbObjectId>& ids) const
+{
+    assertReadEnabled();
+    const double* pointers[] = {l1, l2, l3, l4};
+    const int tested = std::clamp(m_levelCount, 1, 4);
+    ids.clear();
+    forEachRecord([&](AcDbObjectId id, const std::array<double, 4>& levels) {
+        for (int i = 0; i < tested; ++i)
+            if (pointers[i] != nullptr && !levelMatches(*pointers[i], levels[static_cast<std::size_t>(i)]))
+                return;
+        appendOnce(ids, id);
+    });
+    return static_cast<int>(ids.size());
+}
+
+void qenPartsDataDict::sortRecords(int f1, int f2, int f3, int f4)
+{
+    if (m_levelCount < 1 || m_levelCount > 4)
+        return;
+    assertWriteEnabled();
+    // Each record's levels read once; records that do not open keep their places.
+    struct Entry {
+        AcDbObjectId id;
+        std::array<double, 4> levels;
+    };
+    std::vector<Entry> entries;
+    std::vector<std::size_t> slots;
+    for (std::size_t i = 0; i < m_recordIds.size(); ++i) {
+        qenPartsDataDictRecord* record = nullptr;
+        if (acdbOpenObject(record, m_recordIds[i], AcDb::kForRead) != Acad::eOk)
+            continue;
+        entries.push_back({m_recordIds[i], record->levelValues()});
+        record->close();
+        slots.push_back(i);
+    }
+    const int flags[] = {f1, f2, f3, f4};
+    const int levels = m_levelCount;
+    // Strict order from level `from` on; ties keep the stored order (stable sort).
+    auto before = [&](const Entry& a, const Entry& b, int from) {
+        for (int l = from; l < levels; ++l) {
+            const double va = a.levels[static_cast<std::size_t>(l)];
+            const double vb = b.levels[static_cast<std::size_t>(l)];
+            if (va == vb)
+                continue;
+            return flags[l] != 0 ? va < vb : va > vb;
+        }
+        return false;
+    };
+    if (f1 != 0) {
+        std::stable_sort(entries.begin(), entries.end(), [&](const Entry& a, const Entry& b) { return before(a, b, 0); });
+    } else {
+        // The sequence of L1 values stays; the records of one L1 value are ordered among its places.
+        std::map<double, std::vector<std::size_t>> placesOf;
+        for (std::size_t k = 0; k < entries.size(); ++k)
+            placesOf[entries[k].levels[0]].push_back(k);
+        for (const auto& [value, places] : placesOf) {
+            std::vector<Entry> same;
+            for (std::size_t k : places)
+                same.push_back(entries[k]);
+            std::stable_sort(same.begin(), same.end(), [&](const Entry& a, const Entry& b) { return before(a, b, 1); });
+            for (std::size_t k = 0; k < places.size(); ++k)
+                entries[places[k]] = same[k];
+        }
+    }
+    for (std::size_t k = 0; k < entries.size(); ++k)
+        m_recordIds[slots[k]] = entries[k].id;
+}
+
 int qenPartsDataDict::getCount() const
 {
     assertReadEnabled();
@@ -134,6 +346,16 @@ std::vector<AcDbObjectId> qenPartsDataDict::getRecordIds() const
 {
     assertReadEnabled();
     return m_recordIds;
+}
+
+void qenPartsDataDict::removeRecordIds(const std::vector<AcDbObjectId>& ids)
+{
+    assertWriteEnabled();
+    m_recordIds.erase(std::remove_if(m_recordIds.begin(), m_recordIds.end(),
+                                     [&](const AcDbObjectId& id) {
+                                         return std::find(ids.begin(), ids.end(), id) != ids.end();
+                                     }),
+                      m_recordIds.end());
 }
 
 double qenPartsDataDict::minPressure() const { assertReadEnabled(); return m_minPn; }

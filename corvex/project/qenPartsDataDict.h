@@ -12,6 +12,7 @@
 #include <array>
 #include <vector>
 
+class CNode;
 class qenPartsDataDictRecord;
 
 class CORVEX_API qenPartsDataDict : public AcDbObject {
@@ -27,6 +28,11 @@ public:
     virtual int BirthVersion() const;
     virtual int CurrentVersion() const;
 
+    // Fills the dictionary (open for write) from the parts-data node and the set file's node that
+    // refers to it, loads its render material and creates its records; answers 1. Derived
+    // classes call the base and read further keys.
+    virtual int setFromNodes(CNode* setRoot, CNode* refNode, CNode* dataNode, const CString& dataTypeName,
+                             const CString& filePath);
     // A new record of the family's record class, not yet in a database (the caller owns it);
     // null in the base, so a base dictionary never gets records.
     virtual qenPartsDataDictRecord* createRecord();
@@ -44,10 +50,38 @@ public:
     AcDbObjectId getAt(const double& l1, const double& l2, const double& l3) const;
     AcDbObjectId getAt(const double& l1, const double& l2, const double& l3, const double& l4) const;
 
+    // Distinct values (exact) of one level of the records matching the given levels; the count.
+    int getL1DataArray(std::vector<double>& values) const;
+    int getL2DataArray(double l1, std::vector<double>& values) const;
+    int getL3DataArray(double l1, double l2, std::vector<double>& values) const;
+    int getL4DataArray(double l1, double l2, double l3, std::vector<double>& values) const;
+    // Distinct values of the level (1 to 4) of the records matching every given level up to the
+    // depth the given pointers reach.
+    int getDataArray(int level, const double* l1, const double* l2, const double* l3, const double* l4,
+                     std::vector<double>& values) const;
+    // Ids of the records matching the given levels (L1: all); the count.
+    int getL1RecordIds(std::vector<AcDbObjectId>& ids) const;
+    int getL2RecordIds(double l1, std::vector<AcDbObjectId>& ids) const;
+    int getL3RecordIds(double l1, double l2, std::vector<AcDbObjectId>& ids) const;
+    int getL4RecordIds(double l1, double l2, double l3, std::vector<AcDbObjectId>& ids) const;
+    // Records whose L1 or L2 matches; a value of exactly 0 selects all.
+    int getL1OrL2RecordIds(double value, std::vector<AcDbObjectId>& ids) const;
+    // Records whose L3 matches; the number found.
+    int getL3RecordIdsFromValue(double value, std::vector<AcDbObjectId>& ids) const;
+    // Records matching every given level the level count reaches (L1 whenever given).
+    int getRecordIds(const double* l1, const double* l2, const double* l3, const double* l4,
+                     std::vector<AcDbObjectId>& ids) const;
+    // Orders the records by their levels: f1 1 sorts L1 ascending, 0 keeps the sequence of L1
+    // values and sorts among equal ones; at levels 2 to 4 a flag of 1 sorts ascending, 0
+    // descending, ties going to the next level and then to the stored order.
+    void sortRecords(int f1, int f2, int f3, int f4);
+
     int getCount() const;
     int getLeveldataCount() const;
     // The record ids in stored order.
     std::vector<AcDbObjectId> getRecordIds() const;
+    // Takes these records out of the list (they stay in the drawing).
+    void removeRecordIds(const std::vector<AcDbObjectId>& ids);
 
     double minPressure() const;
     double maxPressure() const;
@@ -112,6 +146,15 @@ protected:
 private:
     // The first record matching every given level (count levels of values).
     AcDbObjectId findRecord(const double* values, int count) const;
+    // Calls visit(id, levels) for every record that opens, in stored order.
+    template <typename Visit>
+    void forEachRecord(Visit&& visit) const;
+    // Distinct values of level `level` of the records matching the first count values.
+    int collectValues(int level, const double* values, int count, std::vector<double>& out) const;
+    int collectIds(const double* values, int count, std::vector<AcDbObjectId>& out) const;
+    void readLeaves(CNode* node, bool referring, CString& materialName);
+    void loadMaterial(const CString& materialName, const CString& filePath);
+    void createRecords(CNode* dataNode, const CString& dataTypeName, const CString& blockFolder);
 
     int m_fileVersion = 0;
     std::vector<AcDbObjectId> m_recordIds;

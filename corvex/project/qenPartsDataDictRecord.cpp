@@ -6,9 +6,15 @@
 #include "corvex/framework/qenDxfRecord.h"
 #include "corvex/framework/qenRecordField.h"
 
+#include "halvik/qenDwgLoad.h"
+
+#include <acad/AcDbBlockTableRecord.h>
+#include <acad/AcDbDatabase.h>
 #include <acad/AcDbDwgFiler.h>
+#include <win/FileApi.h>
 #include <halcore/CQenSubStr.h>
 
+#include <algorithm>
 #include <cfloat>
 
 QEN_RX_NO_CONS_DEFINE_MEMBERS(qenPartsDataDictRecord, AcDbObject)
@@ -18,6 +24,21 @@ namespace {
 
 constexpr int kCurrentVersion = 1;
 constexpr wchar_t kTextSeparator = L':';
+
+// A ':' inside a text travels as this character, so that the field's separator stays one.
+constexpr wchar_t kColumnStandIn = L'\u00AE';
+
+CString escaped(CString text)
+{
+    text.Replace(kTextSeparator, kColumnStandIn);
+    return text;
+}
+
+CString unescaped(CString text)
+{
+    text.Replace(kColumnStandIn, kTextSeparator);
+    return text;
+}
 
 bool isLevel(int level) { return level >= 1 && level <= qenPartsDataDictRecord::kLevels; }
 bool isConnection(int index) { return index >= 0 && index < qenPartsDataDictRecord::kConnections; }
@@ -76,6 +97,30 @@ void qenPartsDataDictRecord::setLevelValue(int level, double value)
     m_levels[static_cast<std::size_t>(level - 1)] = value;
 }
 
+const std::array<double, qenPartsDataDictRecord::kLevels>& qenPartsDataDictRecord::levelValues() const
+{
+    assertReadEnabled();
+    return m_levels;
+}
+
+AcDbBlockTableRecord* qenPartsDataDictRecord::getBtr(AcDb::OpenMode mode)
+{
+    assertReadEnabled();
+    AcDbBlockTableRecord* block = nullptr;
+    if (!m_blockId.isNull() && acdbOpenObject(block, m_blockId, mode) == Acad::eOk)
+        return block;
+    AcDbDatabase* db = database();
+    if (db == nullptr || m_blockFilePath.IsEmpty() || !PathFileExistsW(m_blockFilePath.GetString()))
+        return nullptr;
+    const AcDbObjectId loaded = BlockDefLoad(db, m_blockFilePath, L"*U");
+    if (loaded.isNull())
+        return nullptr;
+    m_blockId = loaded;
+    if (acdbOpenObject(block, loaded, mode) != Acad::eOk)
+        return nullptr;
+    return block;
+}
+
 CString qenPartsDataDictRecord::getAnsDesc(int connection) const
 {
     assertReadEnabled();
@@ -115,15 +160,16 @@ Acad::ErrorStatus qenPartsDataDictRecord::dwgOutFields(AcDbDwgFiler* filer) cons
         return es;
     for (double level : m_levels)
         filer->writeDouble(level);
-    // The descriptions travel in the text field, only when one of the first two is set.
-    if (m_ansDesc[0].IsEmpty() && m_ansDesc[1].IsEmpty()) {
-        filer->writeString(m_recordText.str());
+    // The descriptions travel in the text field, when any of them is set.
+    const bool anyDesc = std::any_of(m_ansDesc.begin(), m_ansDesc.end(), [](const CString& d) { return !d.IsEmpty(); });
+    if (!anyDesc) {
+        filer->writeString(escaped(m_recordText).str());
     } else {
         CQenSubStr joined;
         joined.AddInit(kTextSeparator);
-        joined.Add(m_recordText);
+        joined.Add(escaped(m_recordText));
         for (const CString& desc : m_ansDesc)
-            joined.Add(desc);
+            joined.Add(escaped(desc));
         filer->writeString(joined.AddEnd().str());
     }
     filer->writeDouble(m_recordValue);
@@ -157,9 +203,11 @@ Acad::ErrorStatus qenPartsDataDictRecord::dwgInFields(AcDbDwgFiler* filer)
     parts.GetInit(CString(text), kTextSeparator);
     m_recordText.Empty();
     parts.Get(m_recordText);
+    m_recordText = unescaped(m_recordText);
     for (CString& desc : m_ansDesc) {
         desc.Empty();
         parts.Get(desc);
+        desc = unescaped(desc);
     }
     m_recordValue = value;
     m_blockFilePath = CString(path);

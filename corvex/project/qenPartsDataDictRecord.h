@@ -10,6 +10,7 @@
 
 #include <array>
 
+class AcDbBlockTableRecord;
 class CLeaf;
 class CStringList;
 class qenPartsDataDict;
@@ -45,6 +46,7 @@ public:
     // Level values 1 to 4 (DBL_MAX while unset); another level answers DBL_MAX and is not set.
     double getLevelValue(int level) const;
     void setLevelValue(int level, double value);
+    const std::array<double, kLevels>& levelValues() const;
 
     // Connection descriptions 0 to 3 (empty when not set, or for another index).
     CString getAnsDesc(int connection) const;
@@ -58,6 +60,10 @@ public:
     void setBlockFilePath(const CString& path);
     AcDbObjectId getBlockId() const;
     void setBlockId(AcDbObjectId blockId);
+    // The record's block definition opened in the mode (the caller closes it); loaded from the
+    // block file as a new anonymous block into the record's drawing when the stored id does not
+    // open, and the id kept (a cached value: no write check). Null when it cannot be had.
+    AcDbBlockTableRecord* getBtr(AcDb::OpenMode mode);
 
     // The record version last read (0 in a new record).
     int fileVersion() const;

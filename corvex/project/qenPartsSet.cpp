@@ -262,9 +262,13 @@ Acad::ErrorStatus qenPartsSet::dwgInFields(AcDbDwgFiler* filer)
         (es = readGroups(filer, m_groups)) != Acad::eOk)
         return es;
     if (version >= kFirstVersionWithAbandoned) {
-        // Kept as read: while a drawing is read, the objects that refer to the abandoned records
-        // may still be to come, so counting references here would drop records still in use.
-        if ((es = readGroups(filer, m_abandonedGroups)) != Acad::eOk || (es = readText(filer, m_hersteller)) != Acad::eOk)
+        if ((es = readGroups(filer, m_abandonedGroups)) != Acad::eOk)
+            return es;
+        // Drawing input: the reference count reads every object of the drawing, those still to
+        // come included. Other filers (undo, copy, clone) restore the groups as they were.
+        if (filer->filerType() == AcDb::kFileFiler && database() != nullptr)
+            purgeAbandonedGroups();
+        if ((es = readText(filer, m_hersteller)) != Acad::eOk)
             return es;
         std::int32_t count = 0;
         if ((es = readCount(filer, count)) != Acad::eOk)

@@ -10,6 +10,7 @@
 
 #include <vector>
 
+class CNode;
 class qenPartsDataDict;
 
 // One group of a set: the dictionaries of one kind of part and the one last chosen.
@@ -39,6 +40,35 @@ public:
     AcDbObjectId containsADictLikeThis(AcDbObjectId dictId) const;
     // The first dictionary of the groups with that ID; null when none.
     AcDbObjectId getDataDictId(const CString& strId) const;
+    // The first dictionary of the named group with that Group1 that reaches the pressure.
+    AcDbObjectId getDataDictId(const CString& groupName, double pressure, const CString& group1) const;
+
+    // A dictionary reaches pressure p when its MaxPn is above p or within kPressureTolerance.
+    static constexpr double kPressureTolerance = 1e-10;
+    // The dictionaries of the named group (every group for an empty name) that reach the
+    // pressure and, with minTest and a pressure above 0, whose MinPn is not above it; of those
+    // with one non-empty Group1 only the first. Answer the count (the list is emptied first).
+    int getDataDicts(const CString& groupName, double pressure, std::vector<AcDbObjectId>& ids) const;
+    int getDataDicts(const CString& groupName, double pressure, bool minTest, std::vector<AcDbObjectId>& ids) const;
+    // The same for one sub-type of the named group, and one level count.
+    int getDataDicts(const CString& groupName, const CString& subType, double pressure,
+                     std::vector<AcDbObjectId>& ids) const;
+    int getDataDicts(const CString& groupName, const CString& subType, double pressure, int levelCount,
+                     std::vector<AcDbObjectId>& ids) const;
+    // Adds each MaxPn of the named group and each MinPn above 0 not yet listed, then sorts the
+    // list; nothing for an empty name.
+    void getDictPnArray(const CString& groupName, std::vector<double>& values) const;
+    // The smallest MinPn and largest MaxPn of the named group (from DBL_MAX and 0); unchanged
+    // for an empty name.
+    void getMinMaxPn(const CString& groupName, double& minPn, double& maxPn) const;
+    // The maximum of getMinMaxPn; 0 for an empty name.
+    double getMaxPn(const CString& groupName) const;
+    // At least one group and at least one dictionary in the groups.
+    bool isValidSet() const;
+    // The distinct data categories of all dictionaries, in order of first appearance.
+    void dataCategories(std::vector<int>& categories) const;
+    bool dataCategoriesAccepted() const;
+    void setDataCategoriesAccepted();
 
     // The group's last-used dictionary; null when the group is missing.
     AcDbObjectId getLruDictFor(const CString& groupName) const;
@@ -57,6 +87,19 @@ public:
     void setComboSelText(const CString& text);
     void setDescr(const CString& text);
 
+    // Fills the set (open for write) from the Set node of a set description file: texts,
+    // pressures and one group per child node, each "Dictref" made into a dictionary found
+    // through the parts-data index. True when the set has a group afterwards.
+    bool fillFromSetNode(CNode* setRoot, CNode* setNode);
+    // After a reload: each group takes as last used the dictionary with the ID of the abandoned
+    // group's last-used one; then the abandoned groups are purged.
+    void restoreLruDicts();
+    // Takes the records no object refers to out of the abandoned dictionaries, and emptied
+    // dictionaries and groups out of the lists (nothing is erased).
+    void purgeAbandonedGroups();
+    // The current groups are appended to the abandoned ones (before a reload).
+    void abandonCurrentGroups();
+
     const std::vector<partsSetGroup>& groups() const;
     const std::vector<partsSetGroup>& abandonedGroups() const;
 
@@ -69,6 +112,11 @@ public:
     Acad::ErrorStatus dxfOutFields(AcDbDxfFiler* filer) const override;
 
 private:
+    // Candidates of the getDataDicts variants in group order, unique by Group1.
+    template <typename Accept>
+    int collectDicts(const CString& groupName, bool emptyMeansAll, std::vector<AcDbObjectId>& ids, Accept&& accept) const;
+    void addValidConnections(CNode* pairsNode);
+
     const partsSetGroup* findGroup(const CString& groupName) const;
 
     int m_fileVersion = 0;
@@ -79,4 +127,5 @@ private:
     CString m_catalogId;
     std::vector<partsSetGroup> m_groups;
     std::vector<partsSetGroup> m_abandonedGroups;
+    int m_dataCategoriesAccepted = 0;
 };

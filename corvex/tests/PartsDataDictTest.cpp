@@ -83,10 +83,14 @@ TEST_F(PartsDataDictTest, DictionaryAndRecordsSurviveSavingAndReading)
     record->setAnsDesc(3, L"Spitzende");
     const AcDbObjectId withDesc = dict->appendRec(record);
     record->close();
-    // Descriptions 2 and 3 are not kept when 0 and 1 are empty; a ':' in the text cuts it.
+    // Descriptions 2 and 3 are kept when 0 and 1 are empty; a ':' in a text stays in it.
     record = new TestPartsDataRecord();
     record->setRecordText(L"B:200");
-    record->setAnsDesc(2, L"lost");
+    record->setAnsDesc(2, L"kept: too");
+    const AcDbObjectId textOnly = dict->appendRec(record);
+    record->close();
+    record = new TestPartsDataRecord();
+    record->setRecordText(L"C:300");
     const AcDbObjectId cutText = dict->appendRec(record);
     record->close();
     dict->close();
@@ -105,7 +109,7 @@ TEST_F(PartsDataDictTest, DictionaryAndRecordsSurviveSavingAndReading)
     EXPECT_EQ(dict->getDataCategory(), 7);
     EXPECT_EQ(dict->getLeveldataCount(), 2);
     EXPECT_EQ(dict->getL1Format(), L"DN %.20g") << "level formats come from the class";
-    ASSERT_EQ(dict->getCount(), 2);
+    ASSERT_EQ(dict->getCount(), 3);
     const AcDbObjectId readWithDesc = dict->getAt(100.0, 45.0);
     EXPECT_EQ(readWithDesc, sameObjectIn(read.get(), withDesc));
     dict->close();
@@ -122,10 +126,14 @@ TEST_F(PartsDataDictTest, DictionaryAndRecordsSurviveSavingAndReading)
     EXPECT_EQ(back->ownerId(), sameObjectIn(read.get(), dictId));
     back->close();
 
+    ASSERT_EQ(acdbOpenObject(back, sameObjectIn(read.get(), textOnly), AcDb::kForRead), Acad::eOk);
+    EXPECT_EQ(back->getRecordText(), L"B:200");
+    EXPECT_EQ(back->getAnsDesc(0), L"");
+    EXPECT_EQ(back->getAnsDesc(2), L"kept: too");
+    back->close();
     ASSERT_EQ(acdbOpenObject(back, sameObjectIn(read.get(), cutText), AcDb::kForRead), Acad::eOk);
-    EXPECT_EQ(back->getRecordText(), L"B");
-    EXPECT_EQ(back->getAnsDesc(0), L"200");
-    EXPECT_EQ(back->getAnsDesc(2), L"");
+    EXPECT_EQ(back->getRecordText(), L"C:300");
+    EXPECT_EQ(back->getAnsDesc(0), L"");
     EXPECT_EQ(back->getLevelValue(1), DBL_MAX);
     back->close();
 }

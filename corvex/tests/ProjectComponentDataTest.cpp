@@ -26,7 +26,9 @@ TEST(ProjectComponentData, NewAndFilledComponents)
     EXPECT_EQ(fresh.getPoslMenge(), 1.0);
     EXPECT_EQ(fresh.getBgt(), -1);
     fresh.addStlMenge(3.0);
-    EXPECT_EQ(fresh.getStlMenge(), 0.0) << "an unset quantity stays unset";
+    EXPECT_EQ(fresh.getStlMenge(), 3.0) << "an unset quantity stores the amount";
+    fresh.addStlMenge(1.5);
+    EXPECT_EQ(fresh.getStlMenge(), 4.5);
 
     const qenBauteildaten c = component(L"Rohr", L"Stahlrohr", L"A");
     EXPECT_EQ(c.getBgt(), 1);

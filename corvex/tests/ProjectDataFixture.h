@@ -44,6 +44,11 @@ public:
         m_maxPn = maxPn;
         m_dataCategory = dataCategory;
     }
+    void setLevelCount(int count)
+    {
+        assertWriteEnabled();
+        m_levelCount = count;
+    }
     void setL1Format(const CString& format)
     {
         assertWriteEnabled();

@@ -59,6 +59,9 @@ public:
                                     std::uint32_t xRefId = 0);
   // Objects the table holds (erased ones included).
   std::int64_t approxNumObjects() const;
+  // counts[i] becomes the number of hard pointers and hard ownerships to ids[i] that the live
+  // (not erased) objects of the database hold; one pass over the object table for all ids.
+  void countHardReferences(const AcDbObjectIdArray& ids, std::uint32_t* counts);
   AcDbHandle handseed() const;
 
   // Symbol tables and dictionaries.

@@ -18,6 +18,9 @@ public:
   // The diffuse channel: its colour and map (an image-file texture is kept by its file name).
   void diffuse(AcGiMaterialColor& color, AcGiMaterialMap& map) const;
   Acad::ErrorStatus setDiffuse(const AcGiMaterialColor& color, const AcGiMaterialMap& map);
+  // The ambient channel's colour.
+  void ambient(AcGiMaterialColor& color) const;
+  Acad::ErrorStatus setAmbient(const AcGiMaterialColor& color);
 
   Acad::ErrorStatus dwgInFields(AcDbDwgFiler* filer) override;
   Acad::ErrorStatus dwgOutFields(AcDbDwgFiler* filer) const override;
@@ -27,4 +30,5 @@ private:
   std::wstring m_description;
   AcGiMaterialColor m_diffuseColor;
   AcGiMaterialMap m_diffuseMap;
+  AcGiMaterialColor m_ambientColor;
 };

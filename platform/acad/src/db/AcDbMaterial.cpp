@@ -33,6 +33,37 @@ Acad::ErrorStatus AcDbMaterial::setDiffuse(const AcGiMaterialColor& color, const
   return Acad::eOk;
 }
 
+void AcDbMaterial::ambient(AcGiMaterialColor& color) const { color = m_ambientColor; }
+
+Acad::ErrorStatus AcDbMaterial::setAmbient(const AcGiMaterialColor& color) {
+  assertWriteEnabled();
+  m_ambientColor = color;
+  return Acad::eOk;
+}
+
+namespace {
+
+void writeColor(AcDbDwgFiler* filer, const AcGiMaterialColor& color) {
+  filer->writeInt16(static_cast<std::int16_t>(color.method()));
+  filer->writeDouble(color.factor());
+  filer->writeUInt32(color.color().getRGBM());
+}
+
+// The rest of a colour whose method was read.
+void readColor(AcDbDwgFiler* filer, std::int16_t method, AcGiMaterialColor& color) {
+  double factor = 1.0;
+  std::uint32_t rgbm = 0;
+  filer->readDouble(&factor);
+  filer->readUInt32(&rgbm);
+  color.setMethod(method == AcGiMaterialColor::kOverride ? AcGiMaterialColor::kOverride : AcGiMaterialColor::kInherit);
+  color.setFactor(factor);
+  AcCmEntityColor rgb;
+  rgb.setRGBM(rgbm);
+  color.setColor(rgb);
+}
+
+}  // namespace
+
 Acad::ErrorStatus AcDbMaterial::dwgOutFields(AcDbDwgFiler* filer) const {
   if (const Acad::ErrorStatus es = AcDbObject::dwgOutFields(filer); es != Acad::eOk) return es;
   filer->writeString(m_name);
@@ -47,6 +78,8 @@ Acad::ErrorStatus AcDbMaterial::dwgOutFields(AcDbDwgFiler* filer) const {
   const AcGiImageFileTexture* image = AcGiImageFileTexture::cast(m_diffuseMap.texture());
   filer->writeBool(image != nullptr);
   if (image != nullptr) filer->writeString(std::wstring(image->sourceFileName()));
+  // The ambient colour follows; records written before it had none.
+  writeColor(filer, m_ambientColor);
   return filer->filerStatus();
 }
 
@@ -56,6 +89,7 @@ Acad::ErrorStatus AcDbMaterial::dwgInFields(AcDbDwgFiler* filer) {
   filer->readString(m_description);
   m_diffuseColor = AcGiMaterialColor();
   m_diffuseMap = AcGiMaterialMap();
+  m_ambientColor = AcGiMaterialColor();
   bool hasDiffuse = false;
   if (filer->readBool(&hasDiffuse) == Acad::eEndOfObject) {
     filer->resetFilerStatus();
@@ -90,5 +124,11 @@ Acad::ErrorStatus AcDbMaterial::dwgInFields(AcDbDwgFiler* filer) {
     texture.setSourceFileName(fileName.c_str());
     m_diffuseMap.setTexture(&texture);
   }
-  return Acad::eOk;
+  std::int16_t ambientMethod = 0;
+  if (filer->readInt16(&ambientMethod) == Acad::eEndOfObject) {
+    filer->resetFilerStatus();
+    return Acad::eOk;
+  }
+  readColor(filer, ambientMethod, m_ambientColor);
+  return filer->filerStatus();
 }
