@@ -119,6 +119,6 @@ protected:
     }
 
     AcDbObjectId lighting, heating, pipe, flow, back;
-    const AcDbObjectId none;
+    const AcDbObjectId none{};
 };
 
