@@ -16,12 +16,13 @@
 namespace {
 
 // Reaches the application's protected drawing set-up, as the host's message does, to see its
-// answer (the message itself answers 0).
-class CAppProbe : public CApp {
+// answer (the message itself answers 0). The probe derives from the exported base: the
+// application's own class is hidden in its module.
+class CAppProbe : public QenAppDbx {
 public:
-    static AcRx::AppRetCode initDwgOf(CApp& app)
+    static AcRx::AppRetCode initDwgOf(QenAppDbx& app)
     {
-        AcRx::AppRetCode (CApp::*initDwg)() = &CAppProbe::initDwg;
+        AcRx::AppRetCode (QenAppDbx::*initDwg)() = &CAppProbe::initDwg;
         return (app.*initDwg)();
     }
 };
