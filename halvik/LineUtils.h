@@ -9,7 +9,7 @@
 
 namespace LineUtils {
 
-enum ELineEdge { kNoEdge = -1, kStartEdge = 0, kEndEdge = 1 };
+enum ELineEdge : int { kNoEdge = -1, kStartEdge = 0, kEndEdge = 1 };
 
 // 0 and 1 give their edge, anything else no edge.
 HALVIK_API ELineEdge IndexToEdge(int index);

@@ -80,7 +80,7 @@ void QenDispRepMgr::dropModule(const void* moduleBase)
             going.push_back(const_cast<QenDbDispRep*>(dispRep));
     for (auto classIt = m_classes.begin(); classIt != m_classes.end();) {
         dispRepClassInfo& info = classIt->second;
-        if (classIt->first->module() == moduleBase) {
+        if (info.module == moduleBase) {
             for (QenDbDispRep* dispRep : info.instances)
                 if (std::find(going.begin(), going.end(), dispRep) == going.end())
                     going.push_back(dispRep);
@@ -146,6 +146,8 @@ Acad::ErrorStatus QenDispRepMgr::registerView(AcRxClass* dispRepClass, AcRxClass
     view->instances.push_back(dispRep);
     m_modules[dispRep] = dispRepClass->module();
     dispRepClassInfo& info = m_classes[entityClass];
+    if (info.instances.empty())
+        info.module = entityClass->module();
     info.instances.push_back(dispRep);
     info.views.push_back(view);
     return Acad::eOk;

@@ -44,6 +44,8 @@ struct dispRepViewInfo {
 struct dispRepClassInfo {
     std::vector<QenDbDispRep*> instances;
     std::vector<dispRepViewInfo*> views;
+    // The entity class's module, kept so that the class object is never asked after it went.
+    const void* module = nullptr;
 };
 
 class CORVEX_API QenDispRepMgr {
