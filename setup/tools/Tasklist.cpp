@@ -17,10 +17,18 @@ struct Filter {
     std::string value;
 };
 
+// The file's bytes; empty when it cannot be read (a process may end while it is listed).
 std::string readFile(const std::string& path)
 {
     std::ifstream in(path, std::ios::binary);
-    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::string bytes;
+    char buffer[4096];
+    while (in.read(buffer, sizeof buffer) || in.gcount() > 0) {
+        bytes.append(buffer, static_cast<std::size_t>(in.gcount()));
+        if (in.eof())
+            break;
+    }
+    return in.bad() ? std::string() : bytes;
 }
 
 std::string imageName(const std::string& pid)
