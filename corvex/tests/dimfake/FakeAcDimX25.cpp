@@ -2,6 +2,8 @@
 // often it was called. The tests copy it under the name "AcDimX25.dll".
 #define FAKE_DIMASSOC_EXPORT extern "C" __attribute__((visibility("default")))
 
+class AcRxClass;
+
 namespace {
 
 const void* lastClass = nullptr;
@@ -9,7 +11,8 @@ int calls = 0;
 
 }  // namespace
 
-FAKE_DIMASSOC_EXPORT bool acdbDimAssocIsEnabledForEntity(const void* cls)
+// The host module's own signature, so that the call through its pointer type is exact.
+FAKE_DIMASSOC_EXPORT bool acdbDimAssocIsEnabledForEntity(AcRxClass* cls)
 {
     lastClass = cls;
     ++calls;
