@@ -15,6 +15,10 @@ add_dependencies(ostrel_tests qenwin_argdump)
 add_executable(ostrel_probe ${_tdir}/probe/OstrelProbe.c)
 target_include_directories(ostrel_probe PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/include)
 target_link_libraries(ostrel_probe PRIVATE ${CMAKE_DL_LIBS})
+if(QEN_SANITIZE)
+  # The libraries it loads need the sanitizers' C++ runtime, which only a C++ link brings.
+  set_target_properties(ostrel_probe PROPERTIES LINKER_LANGUAGE CXX)
+endif()
 add_dependencies(ostrel_probe ostrel)
 add_test(NAME OstrelProbe.BindsByDlopen COMMAND ostrel_probe $<TARGET_FILE:ostrel> ${_fixture})
 set_tests_properties(OstrelProbe.BindsByDlopen PROPERTIES LABELS ostrel TIMEOUT 60
