@@ -48,6 +48,18 @@ AcGePoint3d& noEdgePoint()
     return point;
 }
 
+AcGePoint3d& edgePoint(AcGePoint3d& start, AcGePoint3d& end, ELineEdge edge)
+{
+    switch (edge) {
+    case kStartEdge:
+        return start;
+    case kEndEdge:
+        return end;
+    default:
+        return noEdgePoint();
+    }
+}
+
 AcDbObjectId entityLayer(const AcDbObjectId& entity)
 {
     AcDbEntity* open = nullptr;

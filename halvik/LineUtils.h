@@ -24,6 +24,8 @@ ELineEdge edgeAtPoint(const AcGePoint3d& start, const AcGePoint3d& end, const Ac
 ELineEdge nearestEdge(const AcGePoint3d& start, const AcGePoint3d& end, const AcGePoint3d& point);
 // The point records answer for no edge; one for all records.
 AcGePoint3d& noEdgePoint();
+// start or end by edge; the no-edge point otherwise.
+AcGePoint3d& edgePoint(AcGePoint3d& start, AcGePoint3d& end, ELineEdge edge);
 // The layer of the entity, or the null id when it cannot be opened for reading.
 AcDbObjectId entityLayer(const AcDbObjectId& entity);
 

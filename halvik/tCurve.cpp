@@ -21,17 +21,7 @@ ELineEdge tCurve::GetNearestEdge(const AcGePoint3d& point) const
     return LineUtils::nearestEdge(start, end, point);
 }
 
-AcGePoint3d& tCurve::GetEdgePoint(ELineEdge edge)
-{
-    switch (edge) {
-    case LineUtils::kStartEdge:
-        return start;
-    case LineUtils::kEndEdge:
-        return end;
-    default:
-        return LineUtils::noEdgePoint();
-    }
-}
+AcGePoint3d& tCurve::GetEdgePoint(ELineEdge edge) { return LineUtils::edgePoint(start, end, edge); }
 
 void tCurve::SetEdgePoint(ELineEdge edge, const AcGePoint3d& point)
 {

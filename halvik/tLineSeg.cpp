@@ -19,17 +19,7 @@ ELineEdge tLineSeg::GetNearestEdge(const AcGePoint3d& point) const
     return LineUtils::nearestEdge(start, end, point);
 }
 
-AcGePoint3d& tLineSeg::GetEdgePoint(ELineEdge edge)
-{
-    switch (edge) {
-    case LineUtils::kStartEdge:
-        return start;
-    case LineUtils::kEndEdge:
-        return end;
-    default:
-        return LineUtils::noEdgePoint();
-    }
-}
+AcGePoint3d& tLineSeg::GetEdgePoint(ELineEdge edge) { return LineUtils::edgePoint(start, end, edge); }
 
 const AcGePoint3d& tLineSeg::GetEdgePoint(ELineEdge edge) const
 {
