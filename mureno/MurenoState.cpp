@@ -4,18 +4,30 @@
 #include <halcore/CTranslationManager.h>
 #include <halcore/CTranslationModule.h>
 #include <halcore/qenLibraryFilesManager.h>
+#include <win/LibraryLifetime.h>
+#include <cstdlib>
 
 namespace mureno::detail {
 
+namespace {
+
+// Other modules may still release catalogues while the process ends.
+qenwin::LibraryLifetime<LibraryState> libraryState;
+
+[[gnu::constructor(101)]] void releaseLibraryStateLast()
+{
+    std::atexit([] { libraryState.release(); });
+}
+
+}  // namespace
+
 LibraryState& state()
 {
-    // Never destroyed: other modules may still release catalogues while the process ends.
-    static LibraryState* s = [] {
+    return libraryState.get([] {
         auto* created = new LibraryState;
         created->loaderThread = std::this_thread::get_id();
         return created;
-    }();
-    return *s;
+    });
 }
 
 namespace {

@@ -15,10 +15,6 @@ add_dependencies(ostrel_tests qenwin_argdump)
 add_executable(ostrel_probe ${_tdir}/probe/OstrelProbe.c)
 target_include_directories(ostrel_probe PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/include)
 target_link_libraries(ostrel_probe PRIVATE ${CMAKE_DL_LIBS})
-if(QEN_SANITIZE)
-  # The libraries it loads need the sanitizers' C++ runtime, which only a C++ link brings.
-  set_target_properties(ostrel_probe PROPERTIES LINKER_LANGUAGE CXX)
-endif()
 add_dependencies(ostrel_probe ostrel)
 add_test(NAME OstrelProbe.BindsByDlopen COMMAND ostrel_probe $<TARGET_FILE:ostrel> ${_fixture})
 set_tests_properties(OstrelProbe.BindsByDlopen PROPERTIES LABELS ostrel TIMEOUT 60
@@ -44,6 +40,10 @@ target_compile_options(ostrel_probe_asan PRIVATE ${_asan})
 target_link_options(ostrel_probe_asan PRIVATE -fsanitize=address)
 target_link_libraries(ostrel_probe_asan PRIVATE ${CMAKE_DL_LIBS})
 add_dependencies(ostrel_probe_asan ostrel_asan)
+if(QEN_SANITIZE)
+  # The libraries they load need the sanitizers' C++ runtime, which only a C++ link brings.
+  set_target_properties(ostrel_probe ostrel_probe_asan PROPERTIES LINKER_LANGUAGE CXX)
+endif()
 add_test(NAME OstrelProbe.AddressSanitizer COMMAND ostrel_probe_asan $<TARGET_FILE:ostrel_asan> ${_fixture})
 set_tests_properties(OstrelProbe.AddressSanitizer PROPERTIES LABELS ostrel TIMEOUT 120
   ENVIRONMENT "QEN_TEST_DIR=${CMAKE_BINARY_DIR}/ostrel-probe;TMPDIR=${CMAKE_BINARY_DIR}/ostrel-probe;ASAN_OPTIONS=detect_leaks=1")

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <system_error>
+#include <win/LibraryLifetime.h>
 
 namespace {
 
@@ -25,10 +26,20 @@ bool exists(const CString& path)
 
 }  // namespace
 
+namespace {
+
+qenwin::LibraryLifetime<CLocalizer> localizer;
+
+[[gnu::constructor(101)]] void releaseLocalizerLast()
+{
+    std::atexit([] { localizer.release(); });
+}
+
+}  // namespace
+
 CLocalizer* CLocalizer::instance()
 {
-    static CLocalizer* localizer = new CLocalizer;
-    return localizer;
+    return &localizer.get([] { return new CLocalizer; });
 }
 
 CString CLocalizer::GetVersionName() const

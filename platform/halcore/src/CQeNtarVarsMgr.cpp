@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <memory>
 #include <system_error>
+#include <win/LibraryLifetime.h>
 
 using halcore::detail::view;
 
@@ -46,10 +47,20 @@ bool CQeNtarVarsMgr::NoCaseLess::operator()(const std::wstring& a, const std::ws
 
 CQeNtarVarsMgr::CQeNtarVarsMgr() = default;
 
+namespace {
+
+qenwin::LibraryLifetime<CQeNtarVarsMgr> manager;
+
+[[gnu::constructor(101)]] void releaseManagerLast()
+{
+    std::atexit([] { manager.release(); });
+}
+
+}  // namespace
+
 CQeNtarVarsMgr* CQeNtarVarsMgr::GetInstance()
 {
-    static CQeNtarVarsMgr* manager = new CQeNtarVarsMgr;
-    return manager;
+    return &manager.get([] { return new CQeNtarVarsMgr; });
 }
 
 CQeNtarVarsMgr::Store* CQeNtarVarsMgr::storeOf(EVarSaveType store) noexcept

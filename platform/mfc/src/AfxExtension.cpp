@@ -4,6 +4,8 @@
 
 #include <atomic>
 #include <mutex>
+#include <win/LibraryLifetime.h>
+#include <cstdlib>
 
 IMPLEMENT_DYNAMIC(CDynLinkLibrary, CCmdTarget)
 
@@ -16,10 +18,16 @@ struct Chain {
     bool resourceSet = false;
 };
 
+qenwin::LibraryLifetime<Chain> extensionChain;  // outlives the statics of every module
+
+[[gnu::constructor(101)]] void releaseExtensionChainLast()
+{
+    std::atexit([] { extensionChain.release(); });
+}
+
 Chain& chain()
 {
-    static Chain* c = new Chain;  // outlives the statics of every module
-    return *c;
+    return extensionChain.get();
 }
 
 std::atomic<int> injectedInitFailures{0};

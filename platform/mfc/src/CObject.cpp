@@ -5,6 +5,8 @@
 #include <cstring>
 #include <mutex>
 #include <vector>
+#include <win/LibraryLifetime.h>
+#include <cstdlib>
 
 namespace {
 
@@ -13,10 +15,16 @@ struct ClassRegistry {
     std::vector<const CRuntimeClass*> classes;  // in registration order
 };
 
+qenwin::LibraryLifetime<ClassRegistry> classRegistry;  // outlives the statics of every module
+
+[[gnu::constructor(101)]] void releaseClassRegistryLast()
+{
+    std::atexit([] { classRegistry.release(); });
+}
+
 ClassRegistry& registry()
 {
-    static ClassRegistry* r = new ClassRegistry;  // outlives the statics of every module
-    return *r;
+    return classRegistry.get();
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include <new>
 #include <string>
 #include <vector>
+#include <win/LibraryLifetime.h>
 
 IMPLEMENT_DYNAMIC(CWinThread, CCmdTarget)
 IMPLEMENT_DYNAMIC(CWinApp, CWinThread)
@@ -26,10 +27,16 @@ struct AppRegistry {
     std::vector<AppEntry> apps;  // in construction order
 };
 
+qenwin::LibraryLifetime<AppRegistry> appRegistry;  // outlives the statics of every module
+
+[[gnu::constructor(101)]] void releaseAppRegistryLast()
+{
+    std::atexit([] { appRegistry.release(); });
+}
+
 AppRegistry& apps()
 {
-    static AppRegistry* r = new AppRegistry;  // outlives the statics of every module
-    return *r;
+    return appRegistry.get();
 }
 
 wchar_t* heapCopy(const std::wstring& s)

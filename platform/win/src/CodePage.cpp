@@ -14,6 +14,8 @@
 #include <stdexcept>
 #include <string>
 #include <unordered_map>
+#include <win/LibraryLifetime.h>
+#include <cstdlib>
 
 namespace qenwin {
 
@@ -68,13 +70,22 @@ std::unique_ptr<SingleByteTable> buildTable(unsigned codePage) {
   return table;
 }
 
-// Tables live for the whole process: code pages are converted until its very end.
+// Code pages are converted until the very end of the process.
+struct TableCache {
+  std::mutex mutex;
+  std::map<unsigned, std::unique_ptr<SingleByteTable>> tables;
+};
+qenwin::LibraryLifetime<TableCache> tableCache;
+
+[[gnu::constructor(101)]] void releaseTableCacheLast() {
+  std::atexit([] { tableCache.release(); });
+}
+
 const SingleByteTable* tableFor(unsigned codePage) {
-  static std::mutex mutex;
-  static auto* tables = new std::map<unsigned, std::unique_ptr<SingleByteTable>>;
-  std::lock_guard lock(mutex);
-  auto it = tables->find(codePage);
-  if (it == tables->end()) it = tables->emplace(codePage, buildTable(codePage)).first;
+  TableCache& cache = tableCache.get();
+  std::lock_guard lock(cache.mutex);
+  auto it = cache.tables.find(codePage);
+  if (it == cache.tables.end()) it = cache.tables.emplace(codePage, buildTable(codePage)).first;
   return it->second.get();
 }
 

@@ -20,6 +20,8 @@
 #include <string>
 #include <utility>
 #include <vector>
+#include <win/LibraryLifetime.h>
+#include <cstdlib>
 
 namespace {
 
@@ -38,10 +40,13 @@ struct ModuleState {
   std::set<HMODULE> refused;                               // DllMain answered FALSE at attach
 };
 
-ModuleState& state() {
-  static auto* s = new ModuleState;
-  return *s;
+qenwin::LibraryLifetime<ModuleState> moduleState;
+
+[[gnu::constructor(101)]] void releaseModuleStateLast() {
+  std::atexit([] { moduleState.release(); });
 }
+
+ModuleState& state() { return moduleState.get(); }
 
 struct ModuleFile {
   HMODULE base;

@@ -9,6 +9,8 @@
 #include <mutex>
 #include <optional>
 #include <set>
+#include <win/LibraryLifetime.h>
+#include <cstdlib>
 
 using qenwin::detail::foldName;
 using qenwin::detail::Hive;
@@ -41,10 +43,13 @@ struct State {
   uint64_t listingsAt = ~0ULL;
 };
 
-State& state() {
-  static auto* s = new State;  // lives until the very end of the process
-  return *s;
+qenwin::LibraryLifetime<State> registryState;
+
+[[gnu::constructor(101)]] void releaseRegistryStateLast() {
+  std::atexit([] { registryState.release(); });
 }
+
+State& state() { return registryState.get(); }
 
 // Changes still waiting for a handle to close reach the file when the process ends.
 struct FlushAtExit {

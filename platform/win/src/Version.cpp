@@ -15,6 +15,8 @@
 #include <mutex>
 #include <string>
 #include <vector>
+#include <win/LibraryLifetime.h>
+#include <cstdlib>
 
 namespace {
 
@@ -32,10 +34,13 @@ struct Registry {
   std::map<HMODULE, const qenwin::VersionHeader*> resources;
 };
 
-Registry& registry() {
-  static auto* r = new Registry;  // lives until the very end of the process
-  return *r;
+qenwin::LibraryLifetime<Registry> versionRegistry;
+
+[[gnu::constructor(101)]] void releaseVersionRegistryLast() {
+  std::atexit([] { versionRegistry.release(); });
 }
+
+Registry& registry() { return versionRegistry.get(); }
 
 const qenwin::VersionHeader* resourceOf(HMODULE module) {
   const HMODULE owner = module ? module : GetModuleHandleW(nullptr);
