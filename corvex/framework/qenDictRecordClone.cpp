@@ -80,12 +80,13 @@ Acad::ErrorStatus copyOf(const AcDbObject* source, AcDbObject*& copy, std::vecto
     return Acad::eOk;
 }
 
-}  // namespace
-
+// The contexts in which such records place their clones themselves.
 bool isNamedDictEntryCloneContext(AcDb::DeepCloneType context)
 {
     return context == AcDb::kDcWblkObjects || context == AcDb::kDcXrefBind || context == AcDb::kDcXrefInsert;
 }
+
+}  // namespace
 
 Acad::ErrorStatus wblockCloneNamedDictEntry(const AcDbObject* source, AcRxObject* ownerObject,
                                             AcDbObject*& clonedObject, AcDbIdMapping& idMap, bool isPrimary,

@@ -14,19 +14,15 @@
 // host once the clone is done.
 #include "corvex/framework/CorvexExport.h"
 
-#include <acad/AcDb.h>
 #include <acad/AcadErrorStatus.h>
 
 class AcDbIdMapping;
 class AcDbObject;
 class AcRxObject;
 
-// True for the contexts in which named-dictionary records place their clones themselves.
-CORVEX_API bool isNamedDictEntryCloneContext(AcDb::DeepCloneType context);
-
 // Clones source (open for read) as described above; handled is false, and nothing is done,
-// when the context is another or source is no entry of a named-objects dictionary entry: the
-// caller then uses the host's default. clonedObject is the clone open for write (the caller
+// when the context is another or source is no entry of a dictionary in the named-objects
+// dictionary: the caller then uses the host's default. clonedObject is the clone open for write (the caller
 // closes it), null when nothing was cloned. When the destination entry cannot be set the clone
 // is deleted and that status answered.
 CORVEX_API Acad::ErrorStatus wblockCloneNamedDictEntry(const AcDbObject* source, AcRxObject* ownerObject,
