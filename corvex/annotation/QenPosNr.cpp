@@ -1,5 +1,6 @@
 #include "corvex/annotation/QenPosNr.h"
 
+#include "corvex/annotation/qenDbNumberManager.h"
 #include "corvex/display/CorvexAppDescription.h"
 #include "corvex/framework/QenDxfItems.h"
 #include "corvex/framework/QenRxClassDecorator.h"
@@ -135,12 +136,40 @@ Acad::ErrorStatus QenPosNr::dwgInFields(AcDbDwgFiler* filer)
         m_position = position;
     }
     setVersion();
+    // The managers may not be read yet: the number is looked up on first use.
+    if (filer->filerType() == AcDb::kFileFiler)
+        m_numberPending = true;
     return filer->filerStatus();
+}
+
+void QenPosNr::showNumber() const
+{
+    AcDbDatabase* db = database();
+    if (!m_numberPending || db == nullptr)
+        return;
+    m_numberPending = false;
+    const CString number = qenDbNumberManager::getFormattedNumberIn(db, objectId());
+    if (!number.IsEmpty())
+        const_cast<QenPosNr*>(this)->setTextString(number);
+}
+
+CString QenPosNr::positionText() const
+{
+    assertReadEnabled();
+    showNumber();
+    return CString(textStringConst());
+}
+
+bool QenPosNr::subWorldDraw(AcGiWorldDraw* mode)
+{
+    showNumber();
+    return AcDbText::subWorldDraw(mode);
 }
 
 Acad::ErrorStatus QenPosNr::dxfOutFields(AcDbDxfFiler* filer) const
 {
     assertReadEnabled();
+    showNumber();
     Acad::ErrorStatus es = AcDbText::dxfOutFields(filer);
     if (es != Acad::eOk)
         return es;

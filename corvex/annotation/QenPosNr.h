@@ -2,7 +2,9 @@
 // A position-number symbol: a single-line text centred on its position, framed by a circle or a
 // rectangle, with a leader to an aim point on the part. Frame sizes are in paper units. The DWG
 // record holds the generic entity fields and the symbol's fields, not the text class's own: a
-// read leaves the text part as it is.
+// read leaves the text part as it is. A symbol read from a drawing file shows its number again
+// from the number managers that number it, made on first use (draw, positionText) once the
+// whole drawing is read; other filers (undo, copy, clone) keep the text.
 #include "corvex/framework/CorvexExport.h"
 
 #include <acad/AcDbText.h>
@@ -45,12 +47,23 @@ public:
     CString leaderLinetype() const;
     void setLeaderLinetype(const CString& name);
 
+    // The text the symbol shows: after reading from a drawing file, its formatted number from
+    // the first manager of its drawing that numbers it (the text stays when none does).
+    CString positionText() const;
+
     Acad::ErrorStatus dwgInFields(AcDbDwgFiler* filer) override;
     Acad::ErrorStatus dwgOutFields(AcDbDwgFiler* filer) const override;
     Acad::ErrorStatus dxfInFields(AcDbDxfFiler* filer) override;
     Acad::ErrorStatus dxfOutFields(AcDbDxfFiler* filer) const override;
 
+protected:
+    bool subWorldDraw(AcGiWorldDraw* mode) override;
+
 private:
+    // Makes the shown text from the number once after a drawing-file read (derived state: on a
+    // symbol open for read it records neither undo nor a modification).
+    void showNumber() const;
+
     int m_version = 0;
     int m_frameKind = kCircleFrame;
     int m_frameColor = 0;
@@ -63,4 +76,6 @@ private:
     CString m_leaderLinetype;
     AcGePoint3d m_aimpoint;
     AcGePoint3d m_position;
+    // Read from a drawing file and the shown text not yet made from the number; not filed.
+    mutable bool m_numberPending = false;
 };

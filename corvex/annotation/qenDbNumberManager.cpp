@@ -48,12 +48,11 @@ bool isBlockRecord(AcDbObjectId id)
     return true;
 }
 
-// The keys of the working database's named-object dictionary that match
-// "QEN_NUMBER_MANAGER_" + pattern, in dictionary order.
-std::vector<std::wstring> matchingKeys(const CString& pattern)
+// The keys of the database's named-object dictionary that match "QEN_NUMBER_MANAGER_" +
+// pattern, in dictionary order.
+std::vector<std::wstring> matchingKeys(const CString& pattern, AcDbDatabase* db)
 {
     std::vector<std::wstring> keys;
-    AcDbDatabase* db = workingDatabase();
     AcDbDictionary* nod = nullptr;
     if (db == nullptr || db->getNamedObjectsDictionary(nod, AcDb::kForRead) != Acad::eOk)
         return keys;
@@ -66,10 +65,9 @@ std::vector<std::wstring> matchingKeys(const CString& pattern)
     return keys;
 }
 
-qenDbNumberManager* openByKey(const std::wstring& key, AcDb::OpenMode mode)
+qenDbNumberManager* openByKey(const std::wstring& key, AcDb::OpenMode mode, AcDbDatabase* db)
 {
     AcDbDictionary* nod = nullptr;
-    AcDbDatabase* db = workingDatabase();
     if (db == nullptr || db->getNamedObjectsDictionary(nod, AcDb::kForRead) != Acad::eOk)
         return nullptr;
     AcDbObjectId id;
@@ -133,10 +131,11 @@ bool qenDbNumberManager::findInstanceFor(qenDbNumberManager*& manager, CString& 
     manager = nullptr;
     if (index < 0)
         return false;
-    const std::vector<std::wstring> keys = matchingKeys(pattern);
+    AcDbDatabase* working = workingDatabase();
+    const std::vector<std::wstring> keys = matchingKeys(pattern, working);
     const std::size_t prefix = std::wcslen(kDictPrefix);
     for (std::size_t i = static_cast<std::size_t>(index); i < keys.size(); ++i) {
-        if ((manager = openByKey(keys[i], mode)) != nullptr) {
+        if ((manager = openByKey(keys[i], mode, working)) != nullptr) {
             scope = CString(keys[i].substr(prefix));
             return true;
         }
@@ -148,8 +147,9 @@ int qenDbNumberManager::hasNumbers(const CString& pattern, AcDbObjectId entityId
 {
     // Every matching key once: a key that is no manager (a reactor's) is passed over.
     const std::size_t prefix = std::wcslen(kDictPrefix);
-    for (const std::wstring& key : matchingKeys(pattern)) {
-        qenDbNumberManager* manager = openByKey(key, AcDb::kForRead);
+    AcDbDatabase* working = workingDatabase();
+    for (const std::wstring& key : matchingKeys(pattern, working)) {
+        qenDbNumberManager* manager = openByKey(key, AcDb::kForRead, working);
         if (manager == nullptr)
             continue;
         int mainNumber = 0, subNumber = 0;
@@ -158,6 +158,20 @@ int qenDbNumberManager::hasNumbers(const CString& pattern, AcDbObjectId entityId
         manager->close();
     }
     return static_cast<int>(scopes.GetCount());
+}
+
+CString qenDbNumberManager::getFormattedNumberIn(AcDbDatabase* db, AcDbObjectId entityId)
+{
+    for (const std::wstring& key : matchingKeys(L"*", db)) {
+        qenDbNumberManager* manager = openByKey(key, AcDb::kForRead, db);
+        if (manager == nullptr)
+            continue;  // the scopes' reactors share the prefix
+        const CString number = manager->getFormattedNumber(entityId);
+        manager->close();
+        if (!number.IsEmpty())
+            return number;
+    }
+    return CString();
 }
 
 CString qenDbNumberManager::getScope() const { assertReadEnabled(); return m_scope; }

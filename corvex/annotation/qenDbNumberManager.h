@@ -41,6 +41,9 @@ public:
     // The scopes of the current drawing's managers matching the pattern that number the entity,
     // appended to the list; answers the list's count.
     static int hasNumbers(const CString& pattern, AcDbObjectId entityId, CStringList& scopes);
+    // The entity's formatted number from the first manager of db (any scope, dictionary order)
+    // that numbers it; empty when none does.
+    static CString getFormattedNumberIn(AcDbDatabase* db, AcDbObjectId entityId);
 
     CString getScope() const;
     void setMainNrFormat(const CString& format);

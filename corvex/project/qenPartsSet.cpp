@@ -3,6 +3,7 @@
 #include "corvex/display/CorvexAppDescription.h"
 #include "corvex/framework/CorvexModule.h"
 #include "corvex/framework/QenRxClassDecorator.h"
+#include "corvex/framework/qenDictRecordClone.h"
 #include "corvex/framework/qenDxfRecord.h"
 #include "corvex/project/qenPartsDataDict.h"
 
@@ -296,4 +297,12 @@ Acad::ErrorStatus qenPartsSet::dxfInFields(AcDbDxfFiler* filer)
 {
     assertWriteEnabled();
     return qenDxfRecord::readObject(*this, filer, L"qenPartsSet", kCurrentVersion, m_fileVersion);
+}
+
+Acad::ErrorStatus qenPartsSet::subWblockClone(AcRxObject* ownerObject, AcDbObject*& clonedObject,
+                                              AcDbIdMapping& idMap, bool isPrimary) const
+{
+    bool handled = false;
+    const Acad::ErrorStatus es = wblockCloneNamedDictEntry(this, ownerObject, clonedObject, idMap, isPrimary, handled);
+    return handled ? es : AcDbObject::subWblockClone(ownerObject, clonedObject, idMap, isPrimary);
 }

@@ -111,6 +111,13 @@ public:
     Acad::ErrorStatus dxfInFields(AcDbDxfFiler* filer) override;
     Acad::ErrorStatus dxfOutFields(AcDbDxfFiler* filer) const override;
 
+protected:
+    // Wblock of objects, xref bind and xref insert: the set goes into the destination's
+    // "PARTS_SETS_DICT" by the duplicate-record rule (qenDictRecordClone); otherwise, and for a
+    // set that is no entry there, the host's clone.
+    Acad::ErrorStatus subWblockClone(AcRxObject* ownerObject, AcDbObject*& clonedObject, AcDbIdMapping& idMap,
+                                     bool isPrimary = true) const override;
+
 private:
     // Candidates of the getDataDicts variants in group order, unique by Group1.
     template <typename Accept>

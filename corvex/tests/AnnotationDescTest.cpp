@@ -4,6 +4,7 @@
 #include "corvex/annotation/QenDesc.h"
 
 #include <acad/AcDbDwgMemoryFiler.h>
+#include <acad/AcGiRecording.h>
 
 #include <acad/acutPrint.h>
 
@@ -64,10 +65,29 @@ TEST_F(AnnotationDescTest, PositionNumberSurvivesSavingAndReading)
     symbol->close();
     space->close();
 
+    // The symbol's number: the first scope (dictionary order) does not number it, the second does.
+    for (const wchar_t* scope : {L"A_Leer", L"B_Symbole"}) {
+        qenDbNumberManager* manager = qenDbNumberManager::getInstanceFor(db, scope, AcDb::kForWrite);
+        ASSERT_NE(manager, nullptr);
+        if (std::wstring(scope) == L"B_Symbole")
+            manager->numberThisEnt(id, 12, 0);
+        manager->close();
+    }
+
     auto read = saveAndRead();
     QenPosNr* back = nullptr;
     ASSERT_EQ(acdbOpenObject(back, sameObjectIn(read.get(), id), AcDb::kForRead), Acad::eOk);
-    EXPECT_EQ(std::wstring(back->textStringConst()), L"") << "the text class's fields are not in the record";
+    // The text is not in the record: it is made again from the number, in the symbol's own
+    // drawing (not the working one), when the symbol is first drawn or asked.
+    AcGiRecording recording;
+    recording.setDatabase(read.get());
+    recording.draw(back);
+    const auto texts = recording.primitives(AcGiRecordedPrimitive::kText);
+    ASSERT_EQ(texts.size(), 1u);
+    EXPECT_EQ(texts[0]->message, L"Pos.012");
+    EXPECT_EQ(back->positionText(), L"Pos.012");
+    EXPECT_EQ(std::wstring(back->textStringConst()), L"Pos.012");
+    EXPECT_FALSE(back->isModified()) << "a shown text is no change of the drawing";
     EXPECT_EQ(back->frameKind(), QenPosNr::kRectangleFrame);
     EXPECT_EQ(back->frameColor(), 3);
     EXPECT_EQ(back->leaderColor(), 5);
@@ -168,6 +188,45 @@ TEST_F(AnnotationDescTest, PositionNumberRecordHoldsTheEntityFieldsThenTheSymbol
     EXPECT_EQ(back.aimpoint(), AcGePoint3d(5, 6, 7));
     EXPECT_EQ(back.position(), AcGePoint3d(8, 9, 10));
     EXPECT_EQ(std::wstring(back.textStringConst()), L"7");
+}
+
+TEST_F(AnnotationDescTest, OnlyADrawingFileReadMakesThePositionTextFromTheNumber)
+{
+    auto* numbered = new QenPosNr();
+    numbered->setTextString(L"eigener Text");
+    const AcDbObjectId numberedId = addToModelSpace(numbered);
+    auto* plain = new QenPosNr();
+    plain->setTextString(L"ohne Nummer");
+    const AcDbObjectId plainId = addToModelSpace(plain);
+    qenDbNumberManager* manager = qenDbNumberManager::getInstanceFor(db, L"Symbole", AcDb::kForWrite);
+    ASSERT_NE(manager, nullptr);
+    manager->numberThisEnt(numberedId, 3, 2);
+    manager->close();
+
+    // Undo reads the record into the existing symbol: its text stays.
+    db->beginUndoGroup();
+    QenPosNr* symbol = nullptr;
+    ASSERT_EQ(acdbOpenObject(symbol, numberedId, AcDb::kForWrite), Acad::eOk);
+    symbol->setFrameKind(2);
+    symbol->close();
+    db->endUndoGroup();
+    ASSERT_TRUE(db->undoLastGroup());
+    ASSERT_EQ(acdbOpenObject(symbol, numberedId, AcDb::kForRead), Acad::eOk);
+    EXPECT_EQ(symbol->frameKind(), QenPosNr::kCircleFrame);
+    EXPECT_EQ(symbol->positionText(), L"eigener Text");
+    symbol->close();
+
+    // From a drawing file: the number where a manager has one, else the (empty) text as read.
+    auto read = saveAndRead();
+    ASSERT_EQ(acdbOpenObject(symbol, sameObjectIn(read.get(), numberedId), AcDb::kForRead), Acad::eOk);
+    EXPECT_EQ(symbol->positionText(), L"Pos.003.2");
+    symbol->close();
+    ASSERT_EQ(acdbOpenObject(symbol, sameObjectIn(read.get(), plainId), AcDb::kForRead), Acad::eOk);
+    EXPECT_EQ(symbol->positionText(), L"");
+    AcGiRecording recording;
+    recording.draw(symbol);
+    EXPECT_TRUE(recording.primitives(AcGiRecordedPrimitive::kText).empty());
+    symbol->close();
 }
 
 }  // namespace

@@ -181,7 +181,10 @@ Placement decide(AcDbObject* destOwner, const AcDbObject* src, AcDb::DuplicateRe
 // source already (the translation re-points it).
 void enterIntoContainer(AcDbObject* destOwner, AcDbObject* clone, AcDbObjectId source, bool isPrimary,
                         const Placement& p) {
+  // A clone that placed itself (an entry of another container, or listed already) stays there.
+  if (clone->ownerId() != destOwner->objectId()) return;
   if (auto* dict = AcDbDictionary::cast(destOwner)) {
+    if (dict->has(clone->objectId())) return;
     if (isUntranslatedClone(dict->has(source), destOwner, source, isPrimary)) return;
     AcDbObjectId id;
     dict->setAt(p.key.c_str(), clone, id);
@@ -347,7 +350,10 @@ Acad::ErrorStatus cloneObjects(AcDbDatabase* dest, const AcDbObjectIdArray& ids,
   }
   map.setDestDb(dest);
   map.setOrigDb(origin ? origin : dest);
-  map.setDeepCloneContext(wblock ? AcDb::kDcWblkObjects : AcDb::kDcObjects);
+  // The host's wblock, xref bind and bind-insert run this clone with their context set already.
+  const AcDb::DeepCloneType preset = map.deepCloneContext();
+  const bool wblockFamily = preset == AcDb::kDcWblock || preset == AcDb::kDcXrefBind || preset == AcDb::kDcXrefInsert;
+  map.setDeepCloneContext(wblock ? (wblockFamily ? preset : AcDb::kDcWblkObjects) : AcDb::kDcObjects);
   map.setDuplicateRecordCloning(drc);
   if (wblock && origin && origin != dest) mapRoots(origin, dest, map);
 

@@ -111,4 +111,35 @@ TEST(CloneTest, WblockCloneIntoAnotherDrawingWithDuplicateRules) {
   EXPECT_EQ(layerCopy, pipes);
 }
 
+TEST(CloneTest, WblockCloneKeepsTheContextOfABindOrWblock) {
+  AcDbDatabase source;
+  AcDbDatabase target;
+  AcDbObjectId rec;
+  {
+    AcDbDictionaryPointer nod(source.namedObjectsDictionaryId(), AcDb::kForWrite);
+    rec = addTo(nod.object(), L"REC", new AcDbXrecord());
+  }
+  const struct {
+    AcDb::DeepCloneType preset, used;
+  } cases[] = {{AcDb::kDcCopy, AcDb::kDcWblkObjects},   {AcDb::kDcObjects, AcDb::kDcWblkObjects},
+               {AcDb::kDcXrefBind, AcDb::kDcXrefBind},  {AcDb::kDcXrefInsert, AcDb::kDcXrefInsert},
+               {AcDb::kDcWblock, AcDb::kDcWblock}};
+  for (const auto& c : cases) {
+    AcDbIdMapping map;
+    map.setDeepCloneContext(c.preset);
+    AcDbObjectIdArray ids;
+    ids.append(rec);
+    ASSERT_EQ(target.wblockCloneObjects(ids, target.namedObjectsDictionaryId(), map, AcDb::kDrcMangleName), Acad::eOk);
+    EXPECT_EQ(map.deepCloneContext(), c.used) << static_cast<int>(c.preset);
+    EXPECT_FALSE(mapped(map, rec).isNull());
+  }
+  // Deep cloning within a drawing is always kDcObjects.
+  AcDbIdMapping map;
+  map.setDeepCloneContext(AcDb::kDcXrefBind);
+  AcDbObjectIdArray ids;
+  ids.append(rec);
+  ASSERT_EQ(source.deepCloneObjects(ids, source.namedObjectsDictionaryId(), map), Acad::eOk);
+  EXPECT_EQ(map.deepCloneContext(), AcDb::kDcObjects);
+}
+
 }  // namespace
