@@ -143,6 +143,8 @@ struct AcDbDatabaseImpl {
   // While a drawing file is read: reads the object of a stub not read yet, so that an object
   // being read may open one that comes later in the file.
   std::function<void(AcDbStub*)> readPending;
+  // The format version of the drawing file being read, 0 when none is.
+  std::uint32_t readingFormat = 0;
   // The bytes of the filer saveAs writes objects through, kept for the next save (fresh memory
   // costs a page fault per page).
   std::vector<std::uint8_t> saveBytes;

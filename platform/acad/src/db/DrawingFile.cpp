@@ -30,6 +30,7 @@
 
 #include "Crc32.h"
 #include "DbInternal.h"
+#include "../ent/EntFiling.h"
 
 using I = AcDbInternals;
 
@@ -389,6 +390,12 @@ struct FileCloser {
 
 }  // namespace
 
+std::uint32_t qenacad::ent::drawingFileFormat(const AcDbDwgFiler* filer) {
+  if (filer->filerType() != AcDb::kFileFiler) return kFormatVersion;
+  const AcDbDatabaseImpl* d = implOf(filer->database());
+  return d && d->readingFormat ? d->readingFormat : kFormatVersion;
+}
+
 void forgetDatabaseFiles(AcDbDatabase* db) {
   std::lock_guard lock(gFilesMutex);
   for (auto it = heldFiles().begin(); it != heldFiles().end();) {
@@ -617,9 +624,13 @@ Acad::ErrorStatus AcDbDatabase::readDwgFile(const ACHAR* fileName, OpenMode open
       const std::size_t i = sorted ? lo : order[lo];
       if (stubs[i] == stub) read(i);
     };
+    d.readingFormat = version;
     struct Unset {
       AcDbDatabaseImpl& d;
-      ~Unset() { d.readPending = nullptr; }
+      ~Unset() {
+        d.readPending = nullptr;
+        d.readingFormat = 0;
+      }
     } unset{d};
     for (std::size_t i = 0; i < records.size(); ++i) read(i);
   }

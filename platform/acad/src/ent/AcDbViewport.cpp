@@ -344,7 +344,8 @@ Acad::ErrorStatus AcDbViewport::dwgInFields(AcDbDwgFiler* filer) {
   double lens = 50.0;
   filer->readDouble(&lens);
   filer->readBool(&mPerspective);
-  filer->readBool(&mLocked);
+  mLocked = false;
+  if (qenacad::ent::drawingFileFormat(filer) >= 2) filer->readBool(&mLocked);
   if (filer->filerStatus() == Acad::eOk && !(lens > 0.0 && std::isfinite(lens)))
     filer->setFilerStatus(Acad::eInvalidInput);
   else

@@ -1,5 +1,7 @@
 #pragma once
 // Filing helpers shared by the standard entities (not exported).
+#include <cstdint>
+
 #include <acad/AcDbDwgFiler.h>
 #include <acad/AcDbDxfFiler.h>
 #include <acad/AcGePoint3d.h>
@@ -8,6 +10,10 @@
 #include "EntGeometry.h"
 
 namespace qenacad::ent {
+
+// The format version of the drawing file a file filer reads, the current one for any other
+// filer: fields added later are read only from files that have them.
+std::uint32_t drawingFileFormat(const AcDbDwgFiler* filer);
 
 inline AcGePoint3d pointOf(const resbuf& rb) { return {rb.resval.rpoint[0], rb.resval.rpoint[1], rb.resval.rpoint[2]}; }
 inline AcGeVector3d vectorOf(const resbuf& rb) {

@@ -1,5 +1,6 @@
 #include <acad/AcDbObjectPointer.h>
 #include <acad/AcDbProxyObject.h>
+#include <acad/AcDbViewport.h>
 #include <acad/AcHostRelease.h>
 
 #include <qentest/TestEnv.h>
@@ -317,3 +318,105 @@ TEST(DrawingFileTest, UnsharedFileIsRefusedToOthers) {
 }
 
 }  // namespace
+
+namespace {
+
+// Rewrites a drawing file of the current format as the first format wrote it: no fingerprint
+// GUID at the end of the header, no lock at the end of a viewport's stream.
+std::vector<std::uint8_t> asFirstFormat(const std::vector<std::uint8_t>& file) {
+  std::size_t at = 0;
+  std::vector<std::uint8_t> out;
+  auto u32 = [&](std::size_t pos) {
+    std::uint32_t v;
+    std::memcpy(&v, &file[pos], 4);
+    return v;
+  };
+  auto put32 = [&](std::uint32_t v) {
+    const auto* p = reinterpret_cast<const std::uint8_t*>(&v);
+    out.insert(out.end(), p, p + 4);
+  };
+  auto copy = [&](std::size_t n) {
+    out.insert(out.end(), file.begin() + static_cast<std::ptrdiff_t>(at), file.begin() + static_cast<std::ptrdiff_t>(at + n));
+    at += n;
+  };
+  auto text = [&]() {  // u32 count + 32-bit units
+    const std::uint32_t n = u32(at);
+    std::wstring s;
+    for (std::uint32_t i = 0; i < n; ++i) s += static_cast<wchar_t>(u32(at + 4 + 4 * i));
+    copy(4 + 4 * std::size_t(n));
+    return s;
+  };
+  copy(8);
+  put32(1);
+  at += 4;
+  copy(12);
+  const std::size_t guidItem = 1 + 4 + 38 * 4;  // the last item: a string of 38 units
+  const std::uint32_t header = u32(at);
+  put32(header - static_cast<std::uint32_t>(guidItem));
+  at += 4;
+  copy(header - guidItem);
+  at += guidItem;
+  std::vector<bool> viewport;
+  const std::uint32_t classes = u32(at);
+  copy(4);
+  for (std::uint32_t c = 0; c < classes; ++c) {
+    viewport.push_back(text() == L"AcDbViewport");
+    text();
+    text();
+    copy(5);
+  }
+  std::uint64_t objects;
+  std::memcpy(&objects, &file[at], 8);
+  copy(8);
+  for (std::uint64_t i = 0; i < objects; ++i) {
+    const bool isViewport = viewport[u32(at)];
+    copy(20);
+    const std::uint32_t size = u32(at);
+    const std::size_t lock = isViewport ? 2 : 0;  // kBool + one byte
+    put32(size - static_cast<std::uint32_t>(lock));
+    at += 4;
+    copy(size - lock);
+    at += lock;
+  }
+  put32(crc32(out.data(), out.size()));
+  return out;
+}
+
+}  // namespace
+
+TEST(DrawingFileTest, FirstFormatFilesAreReadWithTheirViewports) {
+  const std::wstring path = testFile("second-format.dwg");
+  AcDbHandle handle;
+  std::wstring guid;
+  {
+    AcDbDatabase db;
+    guid = db.fingerprintGuid();
+    auto* viewport = new AcDbViewport();
+    viewport->setCenterPoint({10, 20, 0});
+    viewport->setWidth(200.0);
+    viewport->setHeight(100.0);
+    ASSERT_EQ(viewport->setCustomScale(0.02), Acad::eOk);
+    ASSERT_EQ(viewport->setLocked(), Acad::eOk);
+    AcDbBlockTableRecordPointer space(ACDB_MODEL_SPACE, &db, AcDb::kForWrite);
+    AcDbObjectId id;
+    ASSERT_EQ(space->appendAcDbEntity(id, viewport), Acad::eOk);
+    viewport->close();
+    handle = id.handle();
+    ASSERT_EQ(db.saveAs(path.c_str()), Acad::eOk);
+  }
+  const std::wstring first = testFile("first-format.dwg");
+  writeBytes(first, asFirstFormat(readBytes(path)));
+  {
+    AcDbDatabase check(false, true);  // the rewritten file is sound in the current format's terms
+    ASSERT_EQ(check.readDwgFile(path.c_str()), Acad::eOk);
+  }
+  AcDbDatabase db(false, true);
+  ASSERT_EQ(db.readDwgFile(first.c_str()), Acad::eOk);
+  EXPECT_TRUE(AcDbDatabase::isFingerprintGuid(db.fingerprintGuid()));
+  EXPECT_NE(std::wstring(db.fingerprintGuid()), guid);
+  AcDbObjectPointer<AcDbViewport> viewport(byHandle(db, handle), AcDb::kForRead);
+  ASSERT_EQ(viewport.openStatus(), Acad::eOk) << "read as a proxy";
+  EXPECT_FALSE(viewport->isLocked());
+  EXPECT_DOUBLE_EQ(viewport->customScale(), 0.02);
+  EXPECT_DOUBLE_EQ(viewport->centerPoint().y, 20.0);
+}
