@@ -142,11 +142,11 @@ Acad::ErrorStatus qenDbDuctAnschluss::dwgInFields(AcDbDwgFiler* filer)
         return filer->filerStatus();
     m_flags = static_cast<std::uint16_t>(flags);
     m_passlaenge = passlaenge;
-    if (m_materialId.isNull())
-        updateVerbinderData();
     // Read to the end, so that the owner's stream stays in step; the owner then stays a proxy.
     if (filer->filerType() == AcDb::kFileFiler && isProxyRecord(m_recIdVerbinder))
         return Acad::eMakeMeProxy;
+    if (m_materialId.isNull())
+        updateVerbinderData();
     return filer->filerStatus();
 }
 
