@@ -743,9 +743,7 @@ Acad::ErrorStatus qenDbDuctAnschluss::deepClone(qenDbDuctAnschluss* clone, AcDbI
             if (dict != nullptr && source.openStatus() == Acad::eOk) {
                 AcDbObject* copy = nullptr;
                 if (source->deepClone(dict, copy, idMap, isPrimary) == Acad::eOk && copy != nullptr) {
-                    if (copy->objectId().isNull())
-                        dict->setAt(layerKey, copy, target);
-                    else
+                    if (dict->setAt(layerKey, copy, target) != Acad::eOk)
                         target = copy->objectId();
                     copy->close();
                 }
@@ -773,9 +771,7 @@ Acad::ErrorStatus qenDbDuctAnschluss::deepClone(qenDbDuctAnschluss* clone, AcDbI
         if (root != nullptr && source.openStatus() == Acad::eOk) {
             AcDbObject* copy = nullptr;
             if (source->deepClone(root, copy, idMap, true) == Acad::eOk && copy != nullptr) {
-                if (copy->objectId().isNull())
-                    root->setAt(setName, copy, targetSet);
-                else
+                if (root->setAt(setName, copy, targetSet) != Acad::eOk)
                     targetSet = copy->objectId();
                 copy->close();
             }

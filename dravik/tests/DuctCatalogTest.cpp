@@ -15,6 +15,7 @@
 #include <acad/AcDbDxfMemoryFiler.h>
 #include <acad/AcDbMaterial.h>
 #include <acad/acutPrint.h>
+#include <acad/resbuf.h>
 #include <halcore/qenUnits.h>
 #include <vorimo/CMatManager.h>
 
@@ -571,7 +572,58 @@ TEST_F(DuctCatalogTest, DxfHeadsFollowTheFilerKind)
     auto record = std::make_unique<qenDbRundMuffenDataDictRecord>();
     AcDbDxfMemoryFiler file(AcDb::kFileFiler);
     EXPECT_EQ(record->dxfOutFields(&file), Acad::eNotImplementedYet);
+    EXPECT_EQ(file.itemCount(), 0);
     EXPECT_EQ(record->dxfInFields(&file), Acad::eBadDxfSequence);
+    EXPECT_STREQ(file.errorMessage(), L"dxfNotSupported");
+
+    // The last items of a copy: the class marker and the version; a bag filer has no version.
+    auto lastItems = [&](AcDb::FilerType type, const AcDbObject& object) {
+        AcDbDxfMemoryFiler filer(type);
+        EXPECT_EQ(object.dxfOutFields(&filer), Acad::eOk);
+        std::vector<std::pair<int, std::wstring>> items;
+        resbuf* chain = filer.items();
+        for (resbuf* rb = chain; rb != nullptr; rb = rb->rbnext)
+            items.emplace_back(rb->restype, rb->restype == 100 ? std::wstring(rb->resval.rstring)
+                                                                : rb->restype == 90 ? std::to_wstring(rb->resval.rlong)
+                                                                                    : std::wstring());
+        acutRelRb(chain);
+        return items;
+    };
+    auto copy = lastItems(AcDb::kCopyFiler, *record);
+    ASSERT_GE(copy.size(), 2u);
+    EXPECT_EQ(copy[copy.size() - 2], (std::pair<int, std::wstring>{100, L"qenDbRundMuffenDataDictRecord"}));
+    EXPECT_EQ(copy.back(), (std::pair<int, std::wstring>{90, L"1"}));
+    auto bag = lastItems(AcDb::kBagFiler, *record);
+    EXPECT_EQ(bag.back(), (std::pair<int, std::wstring>{100, L"qenDbRundMuffenDataDictRecord"}));
+    auto dict = std::make_unique<qenDbKanalDataDict>();
+    auto dictItems = lastItems(AcDb::kCopyFiler, *dict);
+    EXPECT_EQ(dictItems[dictItems.size() - 2], (std::pair<int, std::wstring>{100, L"qenDbKanalDataDict"}));
+
+    // Reading: without a group 90 after the marker the current version is assumed; above it 301.
+    for (auto [withVersion, version, status] : {std::tuple{false, 0, Acad::eOk}, std::tuple{true, 2, Acad::eMakeMeProxy}}) {
+        AcDbDxfMemoryFiler filer(AcDb::kCopyFiler);
+        record->dxfOutFields(&filer);
+        resbuf* chain = filer.items();
+        // Drop the version item, or replace its value.
+        resbuf* last = chain;
+        resbuf* beforeLast = nullptr;
+        while (last->rbnext != nullptr) {
+            beforeLast = last;
+            last = last->rbnext;
+        }
+        if (withVersion) {
+            last->resval.rlong = version;
+        } else {
+            beforeLast->rbnext = nullptr;
+            acutRelRb(last);
+        }
+        filer.setItems(chain);
+        acutRelRb(chain);
+        auto read = std::make_unique<qenDbRundMuffenDataDictRecord>();
+        EXPECT_EQ(read->dxfInFields(&filer), status);
+        if (status == Acad::eOk)
+            EXPECT_EQ(read->ownVersion(), 1);
+    }
 }
 
 // ---- straight-duct lookups ----------------------------------------------------------------------

@@ -536,3 +536,29 @@ TEST_F(DuctConnectorTest, ArticlesAreRectangularArticleRecordsAndEveryOtherRecor
     EXPECT_FALSE(entry.hatPasslaenge[0]);
     EXPECT_TRUE(entry.stueckliste.stlText.IsEmpty());
 }
+
+TEST_F(DuctConnectorTest, InsertingIntoAnotherDrawingCarriesTheConnectorDefinitionAlong)
+{
+    const AcDbObjectId sb20 = definition(L"SB20", 800.0, 20);
+    auto source = straightDuct(1, 1500.0);
+    source->getKanalAnschluss(0)->setRecIdVerbinder(sb20);
+    source->getKanalAnschluss(0)->setAnschlussTyp(eVerbinderDefinition);
+    AcDbDatabase other(true, true);
+    for (int pass = 0; pass < 2; ++pass) {
+        auto clone = straightDuct(1, 1500.0);
+        *clone->getKanalAnschluss(0) = *source->getKanalAnschluss(0);
+        AcDbIdMapping map;
+        map.setDeepCloneContext(AcDb::kDcInsert);
+        map.setOrigDb(db);
+        map.setDestDb(&other);
+        EXPECT_EQ(source->getKanalAnschluss(0)->deepClone(clone->getKanalAnschluss(0), map, true), Acad::eOk);
+        const AcDbObjectId there = definitions()->getAtLayerkuerzel(L"SB20", &other);
+        ASSERT_FALSE(there.isNull());
+        EXPECT_EQ(definitions()->getCount(&other), 1) << "found again, not cloned twice";
+        AcDbIdPair pair(sb20, AcDbObjectId::kNull, false);
+        ASSERT_TRUE(map.compute(pair));
+        EXPECT_EQ(pair.value(), there);
+        AcDbObjectPointer<qenDbVerbinderDictRecord> record(there, AcDb::kForRead);
+        EXPECT_EQ(record->rahmenbreite, 20);
+    }
+}
