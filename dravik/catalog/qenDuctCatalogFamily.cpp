@@ -9,6 +9,7 @@
 
 #include "corvex/project/qenPartsDataDictDecorator.h"
 
+#include <memory>
 #include <new>
 #include <stdexcept>
 #include <string>
@@ -83,12 +84,16 @@ const qenDuctCatalogFamily& qenDuctCatalogFamily::of(const wchar_t* dictClass)
 
 namespace {
 
-// One factory registration per variant name, while the module loads.
-const bool variantsRegistered = [] {
-    for (const qenDuctCatalogFamily& row : qenDuctCatalogFamily::all())
-        for (const wchar_t* variant : row.variants)
-            qenPartsDataDictDecorator(row.makeDict, CString(variant));
-    return true;
-}();
+// One factory registration per variant name while the module is loaded.
+struct VariantDecorators {
+    VariantDecorators()
+    {
+        for (const qenDuctCatalogFamily& row : qenDuctCatalogFamily::all())
+            for (const wchar_t* variant : row.variants)
+                decorators.push_back(std::make_unique<qenPartsDataDictDecorator>(row.makeDict, CString(variant)));
+    }
+    std::vector<std::unique_ptr<qenPartsDataDictDecorator>> decorators;
+};
+const VariantDecorators variantDecorators;
 
 }  // namespace
