@@ -360,6 +360,17 @@ TEST_F(DuctCatalogTest, CurrentStreamsOfEveryClassAreTheirGoldenItems)
         ASSERT_EQ(c.object->dwgOutFields(&filer), Acad::eOk);
         EXPECT_EQ(itemsFrom(filer, c.skip), c.items) << narrow(c.object->isA()->name());
     }
+    // Round and oval sleeves keep no material thickness in the drawing.
+    for (const qenDuctDataDictRecord* sleeve : {static_cast<qenDuctDataDictRecord*>(rundMuffe.get()),
+                                                static_cast<qenDuctDataDictRecord*>(ovalMuffe.get())}) {
+        AcDbDwgMemoryFiler filer(AcDb::kCopyFiler);
+        ASSERT_EQ(sleeve->dwgOutFields(&filer), Acad::eOk);
+        filer.rewind();
+        std::unique_ptr<qenPartsDataDictRecord> read(
+            qenPartsDataDictRecord::cast(sleeve->isA()->create()));
+        ASSERT_EQ(read->dwgInFields(&filer), Acad::eOk);
+        EXPECT_EQ(read->getNumericValue(), 0.0) << narrow(sleeve->isA()->name());
+    }
 
     auto kanalDict = std::make_unique<qenDbKanalDataDict>();
     kanalDict->rauhigkeit = 0.15;

@@ -562,3 +562,82 @@ TEST_F(DuctConnectorTest, InsertingIntoAnotherDrawingCarriesTheConnectorDefiniti
         EXPECT_EQ(record->rahmenbreite, 20);
     }
 }
+
+TEST_F(DuctConnectorTest, RectangularEndsOnAFrameCatalogueRecordChooseFromThatCatalogue)
+{
+    AcDbObjectId dictId;
+    partsSet(L"Profilrahmen", L"Rahmenverbinder",
+             L"D {\n Items {\n  R1=F1::-:-:800:20:0:0.25:7:0.25:\n  R2=F2::SB30:x:10000:30:0:0.3:5:0.35:\n }\n}\n", dictId);
+    std::vector<AcDbObjectId> frames;
+    {
+        AcDbObjectPointer<qenPartsDataDict> dict(dictId, AcDb::kForRead);
+        dict->getL1RecordIds(frames);
+    }
+    ASSERT_EQ(frames.size(), 2u);
+    auto duct = straightDuct(1, 1500.0);
+    qenDbDuctAnschluss* end = duct->getKanalAnschluss(0);
+    end->setRecIdVerbinder(frames[0]);
+    end->setFlags(qenDbDuctAnschluss::kRahmenverbinderBit);
+    EXPECT_EQ(end->selectRahmenverbinderRechteckig(), frames[0]);
+    EXPECT_TRUE(end->updateVerbinderData());
+    EXPECT_EQ(end->getVerbinderName(), L"ohne Rahmenverbinder");
+    end->setBreite(900.0);
+    EXPECT_EQ(end->getRecIdVerbinder(), frames[1]);
+    EXPECT_EQ(end->getGroesseUnter(), 800.0);
+    EXPECT_EQ(end->getGroesseErreicht(), 10000.0);
+    EXPECT_TRUE(end->updateVerbinderData());
+    EXPECT_EQ(end->getRahmenbreite(), 30.0);
+    EXPECT_EQ(end->getVerbinderColor().colorIndex(), 5);
+    EXPECT_EQ(end->getVerbinderLineWeight(), 35);
+    EXPECT_EQ(end->getVerbinderName().Right(5), L" SB30");
+    EXPECT_NEAR(qenDbDuctAnschluss::calcVerbinderGewicht(*end), (2 * 900 + 2 * 200) / 1000.0 * 0.3, 1e-12);
+    end->setBreite(12000.0);
+    EXPECT_EQ(end->getRecIdVerbinder(), AcDbObjectId::kNull) << "no frame connector reaches 12000";
+}
+
+TEST_F(DuctConnectorTest, DefinitionsAreCopiedIntoAnotherDictionaryUnderTheirKey)
+{
+    const AcDbObjectId sb20 = definition(L"SB20", 800.0, 20);
+    AcDbDatabase side(true, true);
+    definitions()->createDefaultRecords(&side);
+    const AcDbObjectId before = definitions()->getAtLayerkuerzel(L"SB20", &side);
+    ASSERT_FALSE(before.isNull());
+    AcDbDictionary* source = definitions()->getDict(db, AcDb::kForRead);
+    AcDbDictionary* target = definitions()->getDict(&side, AcDb::kForWrite);
+    ASSERT_NE(source, nullptr);
+    ASSERT_NE(target, nullptr);
+    EXPECT_EQ(definitions()->cloneRecord(sb20, source, target), Acad::eOk);
+    EXPECT_EQ(definitions()->cloneRecord(AcDbObjectId::kNull, source, target), Acad::eInvalidInput);
+    target->close();
+    source->close();
+    EXPECT_EQ(definitions()->getAtLayerkuerzel(L"SB20", &side), before) << "the existing entry took the data";
+    AcDbObjectPointer<qenDbVerbinderDictRecord> copied(before, AcDb::kForRead);
+    ASSERT_EQ(copied.openStatus(), Acad::eOk);
+    EXPECT_EQ(copied->groesseMax, 800.0);
+    EXPECT_EQ(copied->getBezeichnung(), L"Rahmenverbinder SB20");
+    EXPECT_EQ(definitions()->getCount(&side), 4);
+
+    const AcDbObjectId sb50 = definition(L"SB50", 50000.0, 50);
+    source = definitions()->getDict(db, AcDb::kForRead);
+    target = definitions()->getDict(&side, AcDb::kForWrite);
+    EXPECT_EQ(definitions()->cloneRecord(sb50, source, target), Acad::eOk);
+    target->close();
+    source->close();
+    EXPECT_EQ(definitions()->getCount(&side), 5);
+    AcDbObjectPointer<qenDbVerbinderDictRecord> added(definitions()->getAtLayerkuerzel(L"SB50", &side), AcDb::kForRead);
+    ASSERT_EQ(added.openStatus(), Acad::eOk);
+    EXPECT_EQ(added->rahmenbreite, 50);
+}
+
+TEST_F(DuctConnectorTest, TooltipsGiveTheTopAndBottomLevelsOfTheSection)
+{
+    auto duct = straightDuct(1, 1500.0);
+    qenDbDuctAnschluss::setModeTooltip(1 | 8 | 16);
+    const CString text = duct->getKanalAnschluss(0)->getVerbindungsBezeichnung();
+    qenDbDuctAnschluss::setModeTooltip(0);
+    const int first = text.Find(L'\n');
+    ASSERT_GT(first, 0);
+    EXPECT_EQ(text.Left(first), L"Kanal rechteckig");
+    EXPECT_EQ(text.Mid(first + 1, 3), L"OK=");
+    EXPECT_GT(text.Find(L"\nUK="), first);
+}
