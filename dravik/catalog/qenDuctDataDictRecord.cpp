@@ -11,11 +11,14 @@
 #include <acad/AcDbObjectPointer.h>
 #include <acad/acutPrint.h>
 #include <halcore/CLeaf.h>
+#include <mfc/Format.h>
 #include <vorimo/CMatManager.h>
 #include <win/CRuntime.h>
 #include <win/FileApi.h>
 
-#include <mfc/Format.h>
+#include <string>
+#include <variant>
+#include <vector>
 
 namespace {
 
@@ -41,6 +44,27 @@ bool leavesFolder(const CString& value)
 
 // Replaces every occurrence of the placeholder.
 void replaceAll(CString& text, const wchar_t* placeholder, const CString& value) { text.Replace(placeholder, value); }
+
+qenmfc::FormatArg textArg(const wchar_t* text)
+{
+    qenmfc::FormatArg arg;
+    arg.kind = qenmfc::FormatArg::Kind::Wide;
+    arg.w = text;
+    return arg;
+}
+
+qenmfc::FormatArg numberArg(const qenFieldTable::Slot& slot)
+{
+    qenmfc::FormatArg arg;
+    if (std::holds_alternative<double*>(slot)) {
+        arg.kind = qenmfc::FormatArg::Kind::Double;
+        arg.d = qenFieldTable::number(slot);
+    } else {
+        arg.kind = qenmfc::FormatArg::Kind::Signed;
+        arg.i = static_cast<long long>(qenFieldTable::number(slot));
+    }
+    return arg;
+}
 
 CString sizeText(double value)
 {
@@ -173,15 +197,9 @@ CString qenDuctDataDictRecord::getStlText()
     const qenDuctRecordLayout& rows = layout();
     auto field = [&](int index) { return rows.table.fields[static_cast<std::size_t>(index)].slot(*this); };
     if (format.IsEmpty()) {
-        std::vector<qenmfc::FormatArg> args;
-        args.push_back(qenmfc::detail::makeArg(descr.GetString()));
-        for (int index : rows.text.args) {
-            const qenFieldTable::Slot slot = field(index);
-            if (std::holds_alternative<double*>(slot))
-                args.push_back(qenmfc::detail::makeArg(qenFieldTable::number(slot)));
-            else
-                args.push_back(qenmfc::detail::makeArg(static_cast<int>(qenFieldTable::number(slot))));
-        }
+        std::vector<qenmfc::FormatArg> args{textArg(descr.GetString())};
+        for (int index : rows.text.args)
+            args.push_back(numberArg(field(index)));
         CString text;
         text.FormatArgs(rows.text.format, args.data(), args.size());
         return text;
