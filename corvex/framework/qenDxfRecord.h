@@ -32,6 +32,37 @@ Acad::ErrorStatus writeObject(const AcDbObject& object, AcDbDxfFiler* filer, con
 Acad::ErrorStatus readObject(AcDbObject& object, AcDbDxfFiler* filer, const wchar_t* className,
                              int currentVersion, int& version);
 
+// The record of a derived class level: the base level's DXF fields (base(filer)), then the head
+// of className. Refused for DXF files as above; version is set only when the head was read.
+template <class Base>
+Acad::ErrorStatus writeLevel(AcDbDxfFiler* filer, Base&& base, const wchar_t* className, int version)
+{
+    if (filer->filerType() == AcDb::kFileFiler)
+        return Acad::eNotImplementedYet;
+    Acad::ErrorStatus es = base(filer);
+    if (es != Acad::eOk || (es = writeHead(filer, className, version)) != Acad::eOk)
+        return es;
+    return filer->filerStatus();
+}
+
+template <class Base>
+Acad::ErrorStatus readLevel(AcDbDxfFiler* filer, Base&& base, const wchar_t* className, int currentVersion,
+                            std::int32_t& version)
+{
+    if (filer->filerType() == AcDb::kFileFiler) {
+        filer->setError(Acad::eBadDxfSequence, L"dxfNotSupported");
+        return Acad::eBadDxfSequence;
+    }
+    Acad::ErrorStatus es = base(filer);
+    if (es != Acad::eOk)
+        return es;
+    std::int32_t read = 0;
+    if ((es = readHead(filer, className, currentVersion, read)) != Acad::eOk)
+        return es;
+    version = read;
+    return filer->filerStatus();
+}
+
 // The next item, which must carry the group code: eBadDxfSequence (the item pushed back) for
 // another code, the filer's status at the end of the items. readInt accepts only integer groups.
 Acad::ErrorStatus readInt(AcDbDxfFiler* filer, short code, std::int32_t& value);

@@ -235,4 +235,23 @@ inline Acad::ErrorStatus write(const AcDbObject& record, AcDbDwgFiler* filer, co
     return filer->filerStatus();
 }
 
+// An Int32 version (kept in version), then that version's fields; eMakeMeProxy, nothing more
+// read, for a version the table lacks.
+inline Acad::ErrorStatus readVersioned(AcDbObject& record, AcDbDwgFiler* filer, const Table& table,
+                                       std::int32_t& version)
+{
+    const Acad::ErrorStatus es = filer->readInt32(&version);
+    if (es != Acad::eOk)
+        return es;
+    const Version* fields = table.find(version);
+    return fields != nullptr ? read(record, filer, table, *fields) : Acad::eMakeMeProxy;
+}
+
+// The current version as an Int32, then its fields.
+inline Acad::ErrorStatus writeCurrent(const AcDbObject& record, AcDbDwgFiler* filer, const Table& table)
+{
+    const Acad::ErrorStatus es = filer->writeInt32(table.current());
+    return es != Acad::eOk ? es : write(record, filer, table, table.versions.front());
+}
+
 }  // namespace qenFieldTable

@@ -123,25 +123,14 @@ bool qenDbKanalDataDict::isArticleCatalog() const { return subTypeString().Compa
 
 AcDbObjectId qenDbKanalDataDict::find(const double& hoehe, const double& breite) const
 {
-    if (isArticleCatalog()) {
-        std::vector<AcDbObjectId> ids;
-        getL2RecordIds(hoehe, ids);
-        for (const AcDbObjectId& id : ids) {
-            AcDbObjectPointer<qenDbKanalDataDictRecord> record(id, AcDb::kForRead);
-            if (record.openStatus() == Acad::eOk && record->b == breite)
-                return id;
-        }
-        return AcDbObjectId::kNull;
-    }
+    using R = qenDbKanalDataDictRecord;
+    if (isArticleCatalog())
+        return visitRecords<R>([&](const AcDbObjectId&, const R& r) {
+            return std::fabs(r.a - hoehe) <= kLevelTolerance && r.b == breite;
+        });
     const double size = std::max(hoehe, breite);
-    std::vector<AcDbObjectId> ids;
-    getL1RecordIds(ids);
-    for (const AcDbObjectId& id : ids) {
-        AcDbObjectPointer<qenDbKanalDataDictRecord> record(id, AcDb::kForRead);
-        if (record.openStatus() == Acad::eOk && record->breiteMax >= size && record->hoeheMax >= size)
-            return id;
-    }
-    return AcDbObjectId::kNull;
+    return visitRecords<R>(
+        [&](const AcDbObjectId&, const R& r) { return r.breiteMax >= size && r.hoeheMax >= size; });
 }
 
 AcDbObjectId qenDbKanalDataDict::getAt(const double& hoehe, const double& breite) const
@@ -165,39 +154,26 @@ double qenDbKanalDataDict::getClosestHoehe(const double& hoehe, AcDbObjectId& id
 
 double qenDbKanalDataDict::closest(bool breite, double request, AcDbObjectId& id) const
 {
-    std::vector<AcDbObjectId> ids;
-    getL1RecordIds(ids);
     if (isArticleCatalog()) {
-        double best = request;
-        double bestDistance = DBL_MAX;
-        bool found = false;
-        for (const AcDbObjectId& recordId : ids) {
-            AcDbObjectPointer<qenDbKanalDataDictRecord> record(recordId, AcDb::kForRead);
-            if (record.openStatus() != Acad::eOk)
-                continue;
-            const double value = breite ? record->b : record->a;
-            const double distance = std::fabs(value - request);
-            if (!found || distance < bestDistance) {
-                found = true;
-                bestDistance = distance;
-                best = value;
+        double result = request;
+        nearestRecord<qenDbKanalDataDictRecord>(
+            request, [&](const qenDbKanalDataDictRecord& r) { return breite ? r.b : r.a; },
+            [&](const AcDbObjectId& recordId, const qenDbKanalDataDictRecord& r) {
+                result = breite ? r.b : r.a;
                 id = recordId;
-            }
-        }
-        return best;
+            });
+        return result;
     }
     qenDuctGrid grid;
     AcDbObjectId candidate;
-    for (const AcDbObjectId& recordId : ids) {
-        AcDbObjectPointer<qenDbKanalDataDictRecord> record(recordId, AcDb::kForRead);
-        if (record.openStatus() != Acad::eOk)
-            continue;
-        const double min = breite ? record->breiteMin : record->hoeheMin;
-        const double max = breite ? record->breiteMax : record->hoeheMax;
-        const double step = breite ? record->breiteSchritt : record->hoeheSchritt;
+    visitRecords<qenDbKanalDataDictRecord>([&](const AcDbObjectId& recordId, const qenDbKanalDataDictRecord& r) {
+        const double min = breite ? r.breiteMin : r.hoeheMin;
+        const double max = breite ? r.breiteMax : r.hoeheMax;
+        const double step = breite ? r.breiteSchritt : r.hoeheSchritt;
         if (grid.add(min, max, step, request))
             candidate = recordId;
-    }
+        return false;
+    });
     double result = request;
     if (!candidate.isNull() && grid.snap(request, result))
         id = candidate;

@@ -1,5 +1,6 @@
 #include "dravik/catalog/qenDbOvalrohrDataDict.h"
 
+#include "dravik/catalog/qenStraightDuctItems.h"
 #include "dravik/duct/DravikModule.h"
 
 #include "corvex/framework/QenRxClassDecorator.h"
@@ -25,18 +26,9 @@ enum : int {
     kAnschlussTyp2, kZusatzText,
 };
 
-std::vector<qenFieldTable::Item> fields(Filed integers, bool all)
+std::vector<qenFieldTable::Item> fields(Filed integers, bool withKinds)
 {
-    std::vector<qenFieldTable::Item> items;
-    for (int f = kViertelRadius; f <= kSchussLaenge; ++f)
-        items.push_back({f, Filed::Double});
-    items.push_back({kWickelfalz, integers});
-    if (all) {
-        items.push_back({kAnschlussTyp1, integers});
-        items.push_back({kAnschlussTyp2, integers});
-    }
-    items.push_back({kZusatzText, Filed::Text});
-    return items;
+    return straightDuctItems(kViertelRadius, integers, withKinds);
 }
 
 // A quarter radius of 0 from the catalogue is half the height.
@@ -119,18 +111,10 @@ AcDbObjectId qenDbOvalrohrDataDict::find(const double& hoehe, const double& brei
 double qenDbOvalrohrDataDict::getClosestBreite(const double& breite, double& hoehe, AcDbObjectId& id) const
 {
     double result = breite;
-    double best = DBL_MAX;
-    bool found = false;
-    visitRecords<R>([&](const AcDbObjectId& recordId, const R& r) {
-        const double distance = std::fabs(r.b - breite);
-        if (!found || distance < best) {
-            found = true;
-            best = distance;
-            result = r.b;
-            hoehe = r.a;
-            id = recordId;
-        }
-        return false;
+    nearestRecord<R>(breite, [](const R& r) { return r.b; }, [&](const AcDbObjectId& recordId, const R& r) {
+        result = r.b;
+        hoehe = r.a;
+        id = recordId;
     });
     return result;
 }
@@ -138,18 +122,10 @@ double qenDbOvalrohrDataDict::getClosestBreite(const double& breite, double& hoe
 double qenDbOvalrohrDataDict::getClosestHoehe(const double& hoehe, double& breite, AcDbObjectId& id) const
 {
     double result = hoehe;
-    double best = DBL_MAX;
-    bool found = false;
-    visitRecords<R>([&](const AcDbObjectId& recordId, const R& r) {
-        const double distance = std::fabs(r.a - hoehe);
-        if (!found || distance < best) {
-            found = true;
-            best = distance;
-            result = r.a;
-            breite = r.b;
-            id = recordId;
-        }
-        return false;
+    nearestRecord<R>(hoehe, [](const R& r) { return r.a; }, [&](const AcDbObjectId& recordId, const R& r) {
+        result = r.a;
+        breite = r.b;
+        id = recordId;
     });
     return result;
 }

@@ -1,5 +1,6 @@
 #include "dravik/catalog/qenDbRundrohrDataDict.h"
 
+#include "dravik/catalog/qenStraightDuctItems.h"
 #include "dravik/duct/DravikModule.h"
 
 #include "corvex/framework/QenRxClassDecorator.h"
@@ -23,18 +24,9 @@ enum : int {
     kZusatzText,
 };
 
-std::vector<qenFieldTable::Item> fields(Filed integers, bool all)
+std::vector<qenFieldTable::Item> fields(Filed integers, bool withKinds)
 {
-    std::vector<qenFieldTable::Item> items;
-    for (int f = kDurchmesser; f <= kSchussLaenge; ++f)
-        items.push_back({f, Filed::Double});
-    items.push_back({kWickelfalz, integers});
-    if (all) {
-        items.push_back({kAnschlussTyp1, integers});
-        items.push_back({kAnschlussTyp2, integers});
-    }
-    items.push_back({kZusatzText, Filed::Text});
-    return items;
+    return straightDuctItems(kDurchmesser, integers, withKinds);
 }
 
 // A diameter of 0 from the catalogue is the DN.
@@ -103,17 +95,9 @@ const qenDuctRecordLayout& qenDbRundrohrDataDictRecord::layout() const { return 
 double qenDbRundrohrDataDict::getClosestDN(const double& dn, AcDbObjectId& id) const
 {
     double result = dn;
-    double best = DBL_MAX;
-    bool found = false;
-    visitRecords<R>([&](const AcDbObjectId& recordId, const R& r) {
-        const double distance = std::fabs(r.dn - dn);
-        if (!found || distance < best) {
-            found = true;
-            best = distance;
-            result = r.dn;
-            id = recordId;
-        }
-        return false;
+    nearestRecord<R>(dn, [](const R& r) { return r.dn; }, [&](const AcDbObjectId& recordId, const R& r) {
+        result = r.dn;
+        id = recordId;
     });
     return result;
 }

@@ -46,58 +46,29 @@ int qenDuctDataDict::setFromNodes(CNode* setRoot, CNode* refNode, CNode* dataNod
 Acad::ErrorStatus qenDuctDataDict::dwgOutFields(AcDbDwgFiler* filer) const
 {
     assertReadEnabled();
-    Acad::ErrorStatus es = qenPartsDataDict::dwgOutFields(filer);
-    if (es != Acad::eOk)
-        return es;
-    const qenFieldTable::Table& fields = family().dictFields();
-    if ((es = filer->writeInt32(fields.current())) != Acad::eOk)
-        return es;
-    return qenFieldTable::write(*this, filer, fields, fields.versions.front());
+    const Acad::ErrorStatus es = qenPartsDataDict::dwgOutFields(filer);
+    return es != Acad::eOk ? es : qenFieldTable::writeCurrent(*this, filer, family().dictFields());
 }
 
 Acad::ErrorStatus qenDuctDataDict::dwgInFields(AcDbDwgFiler* filer)
 {
     assertWriteEnabled();
-    Acad::ErrorStatus es = qenPartsDataDict::dwgInFields(filer);
-    if (es != Acad::eOk)
-        return es;
-    std::int32_t version = 0;
-    if ((es = filer->readInt32(&version)) != Acad::eOk)
-        return es;
-    m_version = version;
-    const qenFieldTable::Table& fields = family().dictFields();
-    const qenFieldTable::Version* layout = fields.find(version);
-    if (layout == nullptr)
-        return Acad::eMakeMeProxy;
-    return qenFieldTable::read(*this, filer, fields, *layout);
+    const Acad::ErrorStatus es = qenPartsDataDict::dwgInFields(filer);
+    return es != Acad::eOk ? es : qenFieldTable::readVersioned(*this, filer, family().dictFields(), m_version);
 }
 
 Acad::ErrorStatus qenDuctDataDict::dxfOutFields(AcDbDxfFiler* filer) const
 {
-    if (filer->filerType() == AcDb::kFileFiler)
-        return Acad::eNotImplementedYet;
     assertReadEnabled();
-    Acad::ErrorStatus es = qenPartsDataDict::dxfOutFields(filer);
-    if (es != Acad::eOk)
-        return es;
-    if ((es = qenDxfRecord::writeHead(filer, isA()->name(), CurrentVersion())) != Acad::eOk)
-        return es;
-    return filer->filerStatus();
+    return qenDxfRecord::writeLevel(
+        filer, [this](AcDbDxfFiler* f) { return qenPartsDataDict::dxfOutFields(f); }, isA()->name(),
+        CurrentVersion());
 }
 
 Acad::ErrorStatus qenDuctDataDict::dxfInFields(AcDbDxfFiler* filer)
 {
-    if (filer->filerType() == AcDb::kFileFiler) {
-        filer->setError(Acad::eBadDxfSequence, L"dxfNotSupported");
-        return Acad::eBadDxfSequence;
-    }
     assertWriteEnabled();
-    Acad::ErrorStatus es = qenPartsDataDict::dxfInFields(filer);
-    if (es != Acad::eOk)
-        return es;
-    std::int32_t version = 0;
-    if ((es = qenDxfRecord::readHead(filer, isA()->name(), CurrentVersion(), version)) != Acad::eOk)
-        return es;
-    m_version = version;
-    return filer->filerStatus();
+    return qenDxfRecord::readLevel(
+        filer, [this](AcDbDxfFiler* f) { return qenPartsDataDict::dxfInFields(f); }, isA()->name(),
+        CurrentVersion(), m_version);
 }

@@ -10,6 +10,7 @@
 
 #include <acad/AcDbObjectPointer.h>
 
+#include <cmath>
 #include <cstdint>
 #include <vector>
 
@@ -57,6 +58,26 @@ protected:
                 return id;
         }
         return AcDbObjectId::kNull;
+    }
+
+    // The record whose value(record) is nearest to the request, a later one only when strictly
+    // nearer (the first of equals); best(id, record) sees it. False when no record opens.
+    template <class RecordT, class Value, class Best>
+    bool nearestRecord(double request, Value&& value, Best&& best) const
+    {
+        double distance = 0.0;
+        bool found = false;
+        AcDbObjectId bestId;
+        visitRecords<RecordT>([&](const AcDbObjectId& id, const RecordT& record) {
+            const double d = std::fabs(value(record) - request);
+            if (!found || d < distance) {
+                found = true;
+                distance = d;
+                best(id, record);
+            }
+            return false;
+        });
+        return found;
     }
 
     // Sets the row's level count; the derived constructor then sets its own fields' defaults.

@@ -229,12 +229,8 @@ Acad::ErrorStatus qenDuctDataDictRecord::dwgOutFields(AcDbDwgFiler* filer) const
 {
     assertReadEnabled();
     Acad::ErrorStatus es = qenPartsDataDictRecord::dwgOutFields(filer);
-    if (es != Acad::eOk)
-        return es;
     const qenDuctRecordLayout& rows = layout();
-    if ((es = filer->writeInt32(rows.table.current())) != Acad::eOk)
-        return es;
-    if ((es = qenFieldTable::write(*this, filer, rows.table, rows.table.versions.front())) != Acad::eOk)
+    if (es != Acad::eOk || (es = qenFieldTable::writeCurrent(*this, filer, rows.table)) != Acad::eOk)
         return es;
     if (rows.writeTail != nullptr && (es = rows.writeTail(*this, filer)) != Acad::eOk)
         return es;
@@ -245,49 +241,26 @@ Acad::ErrorStatus qenDuctDataDictRecord::dwgInFields(AcDbDwgFiler* filer)
 {
     assertWriteEnabled();
     Acad::ErrorStatus es = qenPartsDataDictRecord::dwgInFields(filer);
-    if (es != Acad::eOk)
-        return es;
-    std::int32_t version = 0;
-    if ((es = filer->readInt32(&version)) != Acad::eOk)
-        return es;
-    m_version = version;
     const qenDuctRecordLayout& rows = layout();
-    const qenFieldTable::Version* fields = rows.table.find(version);
-    if (fields == nullptr)
-        return Acad::eMakeMeProxy;
-    if ((es = qenFieldTable::read(*this, filer, rows.table, *fields)) != Acad::eOk)
+    if (es != Acad::eOk || (es = qenFieldTable::readVersioned(*this, filer, rows.table, m_version)) != Acad::eOk)
         return es;
-    if (rows.readTail != nullptr && (es = rows.readTail(*this, filer, version)) != Acad::eOk)
+    if (rows.readTail != nullptr && (es = rows.readTail(*this, filer, m_version)) != Acad::eOk)
         return es;
     return filer->filerStatus();
 }
 
 Acad::ErrorStatus qenDuctDataDictRecord::dxfOutFields(AcDbDxfFiler* filer) const
 {
-    if (filer->filerType() == AcDb::kFileFiler)
-        return Acad::eNotImplementedYet;
     assertReadEnabled();
-    Acad::ErrorStatus es = qenPartsDataDictRecord::dxfOutFields(filer);
-    if (es != Acad::eOk)
-        return es;
-    if ((es = qenDxfRecord::writeHead(filer, isA()->name(), CurrentVersion())) != Acad::eOk)
-        return es;
-    return filer->filerStatus();
+    return qenDxfRecord::writeLevel(
+        filer, [this](AcDbDxfFiler* f) { return qenPartsDataDictRecord::dxfOutFields(f); }, isA()->name(),
+        CurrentVersion());
 }
 
 Acad::ErrorStatus qenDuctDataDictRecord::dxfInFields(AcDbDxfFiler* filer)
 {
-    if (filer->filerType() == AcDb::kFileFiler) {
-        filer->setError(Acad::eBadDxfSequence, L"dxfNotSupported");
-        return Acad::eBadDxfSequence;
-    }
     assertWriteEnabled();
-    Acad::ErrorStatus es = qenPartsDataDictRecord::dxfInFields(filer);
-    if (es != Acad::eOk)
-        return es;
-    std::int32_t version = 0;
-    if ((es = qenDxfRecord::readHead(filer, isA()->name(), CurrentVersion(), version)) != Acad::eOk)
-        return es;
-    m_version = version;
-    return filer->filerStatus();
+    return qenDxfRecord::readLevel(
+        filer, [this](AcDbDxfFiler* f) { return qenPartsDataDictRecord::dxfInFields(f); }, isA()->name(),
+        CurrentVersion(), m_version);
 }

@@ -174,6 +174,8 @@ protected:
     bool parentWritable() const;
     AcDbObjectId selectMuffeSchaft(lueftungAnschlussProperty kind, int profile);
     AcDbObjectId selectRahmenverbinder(bool rechteckig);
+    // After a width or height change: the connector of the kind for the new size.
+    void followSectionSize();
     // The parent's write access, when there is a parent.
     void assertParentWrite() const;
     void assertParentRead() const;

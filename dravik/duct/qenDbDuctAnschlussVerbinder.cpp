@@ -154,34 +154,20 @@ void qenDbDuctAnschluss::setBreite(double breite)
 {
     const double old = getBreite();
     QenAnschlussBauteilData::setBreite(breite);
-    if (breite == old)
-        return;
-    const lueftungAnschlussProperty kind = getAnschlussTyp();
-    if (istOval()) {
-        if (kind == eVerbinderDefinition || kind == eRahmenverbinder)
-            selectRahmenverbinderOval();
-        else if (kind == eMuffe)
-            selectMuffeOval();
-        else if (kind == eSchaft)
-            selectSchaftOval();
-        return;
-    }
-    if (kind == eRahmenverbinder)
-        selectRahmenverbinderRechteckig();
-    else if (kind == eVerbinderDefinition)
-        updateVerbinderData();
-    else if (kind == eMuffe)
-        selectMuffeRechteckig();
-    else if (kind == eSchaft)
-        selectSchaftRechteckig();
+    if (breite != old)
+        followSectionSize();
 }
 
 void qenDbDuctAnschluss::setHoehe(double hoehe)
 {
     const double old = getHoehe();
     QenAnschlussBauteilData::setHoehe(hoehe);
-    if (hoehe == old)
-        return;
+    if (hoehe != old)
+        followSectionSize();
+}
+
+void qenDbDuctAnschluss::followSectionSize()
+{
     const lueftungAnschlussProperty kind = getAnschlussTyp();
     if (istOval()) {
         if (kind == eVerbinderDefinition || kind == eRahmenverbinder)
