@@ -118,7 +118,8 @@ public:
     AcDbObjectId selectRahmenverbinderOval();
     // Frame width, lengths, colour, line weight and material from the connector record; true
     // when they were taken from one. A kind-3 or kind-4 record of neither connector class makes
-    // the end a plain frame connector (kind 4, cap and tangential bits kept) chosen by size.
+    // the end a plain frame connector (kind 4, cap and tangential bits kept) chosen by size; an
+    // end without record keeps its data.
     bool updateVerbinderData();
     AcDbObjectId getRecIdVerbinder() const { return m_recIdVerbinder; }
     // The record's owner when it is a parts-data record, else null (the stored id stays); stored

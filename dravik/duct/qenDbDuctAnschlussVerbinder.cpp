@@ -352,6 +352,9 @@ bool qenDbDuctAnschluss::updateVerbinderData()
         m_laenge2 = unit * lengths.laenge2;
         return true;
     }
+    // No record: nothing to take (a collar's first end keeps no connector).
+    if (m_recIdVerbinder.isNull())
+        return false;
     bool chooseBySize = false;
     bool known = false;
     {

@@ -641,3 +641,16 @@ TEST_F(DuctConnectorTest, TooltipsGiveTheTopAndBottomLevelsOfTheSection)
     EXPECT_EQ(text.Mid(first + 1, 3), L"OK=");
     EXPECT_GT(text.Find(L"\nUK="), first);
 }
+
+TEST_F(DuctConnectorTest, ACollarKeepsNoConnectorAtItsFirstEndEvenWhereDefinitionsExist)
+{
+    definition(L"+", 0.0, 0);
+    const AcDbObjectId sb20 = definition(L"SB20", 800.0, 20);
+    auto collar = straightDuct(4, 300.0);
+    collar->setAnschlussTyp(eRahmenverbinder, -1);
+    ASSERT_EQ(collar->getKanalAnschluss(0)->getRecIdVerbinder(), sb20);
+    collar->updateRahmenverbinder();
+    EXPECT_EQ(collar->getKanalAnschluss(0)->getRecIdVerbinder(), AcDbObjectId::kNull);
+    EXPECT_EQ(collar->getKanalAnschluss(1)->getRecIdVerbinder(), sb20);
+    EXPECT_EQ(collar->getKanalAnschluss(0)->getAnschlussTyp(), eRahmenverbinder);
+}
