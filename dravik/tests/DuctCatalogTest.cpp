@@ -632,8 +632,9 @@ TEST_F(DuctCatalogTest, DxfHeadsFollowTheFilerKind)
         acutRelRb(chain);
         auto read = std::make_unique<qenDbRundMuffenDataDictRecord>();
         EXPECT_EQ(read->dxfInFields(&filer), status);
-        if (status == Acad::eOk)
+        if (status == Acad::eOk) {
             EXPECT_EQ(read->ownVersion(), 1);
+        }
     }
 }
 
@@ -720,8 +721,9 @@ TEST_F(DuctCatalogTest, GridAnswersAgreeWithWalkingTheAppendedLists)
             const bool a = grid.snap(e, fast);
             const bool b = walk(records, e, slow);
             ASSERT_EQ(a, b) << table << " " << e;
-            if (a)
+            if (a) {
                 ASSERT_EQ(fast, slow) << table << " " << e;
+            }
         }
     }
 }

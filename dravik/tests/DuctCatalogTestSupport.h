@@ -37,8 +37,9 @@ protected:
         AcDbObjectId id;
         EXPECT_EQ(db->addAcDbObject(id, dict), Acad::eOk);
         auto node = tree(data);
-        if (node)
+        if (node) {
             EXPECT_EQ(dict->setFromNodes(nullptr, nullptr, node.get(), variant, L"C:\\Daten\\Sets\\set.partsData"), 1);
+        }
         return dict;
     }
 
