@@ -11,6 +11,8 @@
 #include "dravik/reporting/kanalAufmassEntry.h"
 
 #include "corvex/project/qenPartsSet.h"
+#include "corvex/project/qenPartsSetsManager.h"
+#include "halvik/qenDbIdUtil.h"
 
 #include <acad/AcDbDictionary.h>
 #include <acad/AcDbIdMapping.h>
@@ -653,4 +655,46 @@ TEST_F(DuctConnectorTest, ACollarKeepsNoConnectorAtItsFirstEndEvenWhereDefinitio
     EXPECT_EQ(collar->getKanalAnschluss(0)->getRecIdVerbinder(), AcDbObjectId::kNull);
     EXPECT_EQ(collar->getKanalAnschluss(1)->getRecIdVerbinder(), sb20);
     EXPECT_EQ(collar->getKanalAnschluss(0)->getAnschlussTyp(), eRahmenverbinder);
+}
+
+TEST_F(DuctConnectorTest, InsertingIntoAnotherDrawingCarriesTheFrameCatalogueAlong)
+{
+    AcDbObjectId dictId;
+    const AcDbObjectId setId = partsSet(L"Profilrahmen", L"Rahmenverbinder",
+                                        L"D {\n ID=PR\n Items {\n  R1=F1::SB20:x:800:20:0:0.25:7:0.25:\n }\n}\n", dictId);
+    {
+        AcDbDictionary* root = qenPartsSetsManager::getPartsSetsRoot(db, AcDb::kForWrite);
+        ASSERT_NE(root, nullptr);
+        AcDbObjectPointer<qenPartsSet> set(setId, AcDb::kForWrite);
+        AcDbObjectId entered;
+        ASSERT_EQ(root->setAt(L"Rahmen_1", set.object(), entered), Acad::eOk);
+        root->close();
+    }
+    const AcDbObjectId frame = firstRecord(dictId);
+    auto source = straightDuct(1, 1500.0);
+    qenDbDuctAnschluss* end = source->getKanalAnschluss(0);
+    end->setRecIdVerbinder(frame);
+    end->setFlags(qenDbDuctAnschluss::kRahmenverbinderBit);
+    ASSERT_EQ(end->storedSetIdVerbinder(), setId);
+    AcDbDatabase other(true, true);
+    auto clone = straightDuct(1, 1500.0);
+    *clone->getKanalAnschluss(0) = *end;
+    AcDbIdMapping map;
+    map.setDeepCloneContext(AcDb::kDcInsertCopy);
+    map.setOrigDb(db);
+    map.setDestDb(&other);
+    EXPECT_EQ(end->deepClone(clone->getKanalAnschluss(0), map, true), Acad::eOk);
+    const AcDbObjectId otherSet = qenPartsSetsManager::findPartsSet(L"Rahmen_1", &other);
+    ASSERT_FALSE(otherSet.isNull());
+    for (const AcDbObjectId& from : {frame, dictId, setId}) {
+        AcDbIdPair pair(from, AcDbObjectId::kNull, false);
+        ASSERT_TRUE(map.compute(pair));
+        EXPECT_EQ(pair.value().database(), &other);
+    }
+    AcDbIdPair pair(frame, AcDbObjectId::kNull, false);
+    map.compute(pair);
+    AcDbObjectPointer<qenDbRahmenverbinderDataDictRecord> copied(pair.value(), AcDb::kForRead);
+    ASSERT_EQ(copied.openStatus(), Acad::eOk);
+    EXPECT_EQ(copied->groesseMax, 800.0);
+    EXPECT_EQ(ownerIdFrom(ownerIdFrom(pair.value())), otherSet);
 }
