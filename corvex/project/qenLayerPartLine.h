@@ -1,9 +1,12 @@
 #pragma once
-// The text-file line of a layer-part row (module-internal): the fields of a kind, separated by
-// ":" without quoting, the line ended by "\n". Each kind describes its line by one table of
-// fields; write and read walk that table. A value that cannot stand in the line unchanged (a
-// ":" or a line break in it, a list item holding "|" or being empty) makes the whole line
-// refused, so a row is never written in a form that reads back differently.
+// The text-file line of a layer-part row (the colour texts serve the trade modules too): the
+// fields of a kind, separated by ":" without quoting, the line ended by "\n". Each kind
+// describes its line by one table of fields; write and read walk that table. A value that
+// cannot stand in the line unchanged (a ":" or a line break in it, a list item holding "|" or
+// being empty) makes the whole line refused, so a row is never written in a form that reads
+// back differently.
+#include "corvex/framework/CorvexExport.h"
+
 #include <acad/AcCmColor.h>
 #include <acad/AcDbEntityTypes.h>
 #include <mfc/CString.h>
@@ -39,9 +42,9 @@ int toInt(const CString& text);
 double toDouble(const CString& text);
 
 // "r,g,b" of the colour's shown components.
-CString rgbText(const AcCmColor& color);
+CORVEX_API CString rgbText(const AcCmColor& color);
 // A field with "," sets the true colour of its three decimal pieces, any other the colour index.
-void readColor(const CString& text, AcCmColor& color);
+CORVEX_API void readColor(const CString& text, AcCmColor& color);
 // The same, an empty field giving colour index 0.
 AcCmColor colorOrIndex0(const CString& text);
 

@@ -14,8 +14,16 @@ std::map<std::wstring, qenPartsDataDictDecorator::Factory>& registry()
 }  // namespace
 
 qenPartsDataDictDecorator::qenPartsDataDictDecorator(Factory factory, const CString& dataTypeName)
+    : m_factory(factory), m_name(dataTypeName)
 {
     registry()[dataTypeName.str()] = factory;
+}
+
+qenPartsDataDictDecorator::~qenPartsDataDictDecorator()
+{
+    const auto it = registry().find(m_name.str());
+    if (it != registry().end() && it->second == m_factory)
+        registry().erase(it);
 }
 
 qenPartsDataDict* qenPartsDataDictDecorator::createDict(const CString& dataTypeName)

@@ -1,7 +1,9 @@
 #pragma once
 // The process-wide factory registry of parts-data dictionary classes by data type name (exact
 // text). The trade modules construct one static decorator per data type name while they load;
-// a later decorator of the same name replaces the entry. Several names may share a factory.
+// a later decorator of the same name replaces the entry. Several names may share a factory. A
+// decorator takes its entry out again when it goes (its module unloads), unless a later one
+// replaced it, so that no name leads into code that is gone.
 #include "corvex/framework/CorvexExport.h"
 
 #include <mfc/CString.h>
@@ -13,8 +15,15 @@ public:
     using Factory = qenPartsDataDict* (*)();
 
     qenPartsDataDictDecorator(Factory factory, const CString& dataTypeName);
+    ~qenPartsDataDictDecorator();
+    qenPartsDataDictDecorator(const qenPartsDataDictDecorator&) = delete;
+    qenPartsDataDictDecorator& operator=(const qenPartsDataDictDecorator&) = delete;
 
     // A new dictionary made by the factory of that name (the caller owns it); null when the
     // name is not registered.
     static qenPartsDataDict* createDict(const CString& dataTypeName);
+
+private:
+    Factory m_factory;
+    CString m_name;
 };

@@ -73,6 +73,10 @@ public:
     Acad::ErrorStatus dxfInFields(AcDbDxfFiler* filer) override;
     Acad::ErrorStatus dxfOutFields(AcDbDxfFiler* filer) const override;
 
+protected:
+    // The stored level value (1 to 4), for the size names a derived record binds to it.
+    double& levelRef(int level) { return m_levels[static_cast<std::size_t>(level - 1)]; }
+
 private:
     int m_fileVersion = 0;
     std::array<double, kLevels> m_levels;

@@ -118,6 +118,19 @@ TEST_F(PartsDataFillTest, CreateDictAnswersTheRegisteredClassOnly)
     EXPECT_TRUE(other) << "several names may share a factory";
 }
 
+TEST_F(PartsDataFillTest, ADecoratorThatGoesTakesItsNameAlongUnlessAnotherReplacedIt)
+{
+    auto first = std::make_unique<qenPartsDataDictDecorator>(makeRundBogen, L"Gone");
+    first.reset();
+    EXPECT_EQ(qenPartsDataDictDecorator::createDict(L"Gone"), nullptr) << "no name leads into unloaded code";
+    auto older = std::make_unique<qenPartsDataDictDecorator>(makeRundBogen, L"Kept");
+    qenPartsDataDict* (*other)() = [] { return static_cast<qenPartsDataDict*>(new RundBogenGlattDict()); };
+    const qenPartsDataDictDecorator newer(other, L"Kept");
+    older.reset();
+    std::unique_ptr<qenPartsDataDict> kept(qenPartsDataDictDecorator::createDict(L"Kept"));
+    EXPECT_TRUE(kept) << "the replacing entry stays";
+}
+
 TEST_F(PartsDataFillTest, LeavesOfTheDataNodeAndTheReferringNode)
 {
     auto data = tree(L"D {\n ID=RB-1\n Name=Bogen\n StlFormat=first\n KtextFormat=second\n MinPn=2.5\n"

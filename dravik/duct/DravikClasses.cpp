@@ -1,4 +1,10 @@
 // The classes of the duct module, declared to the class manager in registration order.
+#include "dravik/catalog/qenDbKanalDataDict.h"
+#include "dravik/catalog/qenDbMuffenDataDict.h"
+#include "dravik/catalog/qenDbOvalrohrDataDict.h"
+#include "dravik/catalog/qenDbRahmenverbinderDataDict.h"
+#include "dravik/catalog/qenDbRundrohrDataDict.h"
+#include "dravik/catalog/qenDbVerbinderDict.h"
 #include "dravik/display/qenDbDuctDispReps.h"
 #include "dravik/duct/DravikModule.h"
 #include "dravik/duct/qenDbDuct.h"
@@ -23,3 +29,18 @@ QEN_RX_DECLARE_CLASS(qenDbVariantDirectionDispRep, QenDbDispRep, hDravikInstance
 QEN_RX_DECLARE_CLASS(qenDbVariantInsideDispRep, QenDbDispRep, hDravikInstance);
 QEN_RX_DECLARE_CLASS(qenDbVariantIsoDispRep, QenDbDispRep, hDravikInstance);
 QEN_RX_DECLARE_CLASS(qenDbVariantLineDispRep, QenDbDispRep, hDravikInstance);
+QEN_RX_DECLARE_CLASS(qenDbRahmenverbinderDataDict, qenPartsDataDict, hDravikInstance);
+QEN_RX_DECLARE_CLASS(qenDbRahmenverbinderDataDictRecord, qenPartsDataDictRecord, hDravikInstance);
+QEN_RX_DECLARE_CLASS(qenDbVerbinderDictRecord, qenLayerPartsBaseRecord, hDravikInstance);
+QEN_RX_DECLARE_CLASS(qenDbKanalDataDict, qenPartsDataDict, hDravikInstance);
+QEN_RX_DECLARE_CLASS(qenDbKanalDataDictRecord, qenPartsDataDictRecord, hDravikInstance);
+QEN_RX_DECLARE_CLASS(qenDbOvalrohrDataDict, qenPartsDataDict, hDravikInstance);
+QEN_RX_DECLARE_CLASS(qenDbOvalrohrDataDictRecord, qenPartsDataDictRecord, hDravikInstance);
+QEN_RX_DECLARE_CLASS(qenDbRundrohrDataDict, qenPartsDataDict, hDravikInstance);
+QEN_RX_DECLARE_CLASS(qenDbRundrohrDataDictRecord, qenPartsDataDictRecord, hDravikInstance);
+QEN_RX_DECLARE_CLASS(qenDbOvalMuffenDataDict, qenPartsDataDict, hDravikInstance);
+QEN_RX_DECLARE_CLASS(qenDbOvalMuffenDataDictRecord, qenPartsDataDictRecord, hDravikInstance);
+QEN_RX_DECLARE_CLASS(qenDbRechteckMuffenDataDict, qenPartsDataDict, hDravikInstance);
+QEN_RX_DECLARE_CLASS(qenDbRechteckMuffenDataDictRecord, qenPartsDataDictRecord, hDravikInstance);
+QEN_RX_DECLARE_CLASS(qenDbRundMuffenDataDict, qenPartsDataDict, hDravikInstance);
+QEN_RX_DECLARE_CLASS(qenDbRundMuffenDataDictRecord, qenPartsDataDictRecord, hDravikInstance);

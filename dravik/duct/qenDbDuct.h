@@ -167,6 +167,9 @@ public:
     // No connection rectangular or oval (also without connections).
     int isRund() const;
     int isWickelfalz() const { return m_intParams[0] != 0; }
+    // The catalogue record is an article: a rectangular duct record by its article switch, any
+    // other record always; with flag false a record whose text is "*" is none. 0 without record.
+    int isArticle(bool flag) const;
 
     // ---- connections ----
     // A new end in the next slot (null with four); the part is marked changed either way.

@@ -35,15 +35,6 @@ bool isProxyRecord(const AcDbObjectId& id)
     return proxy;
 }
 
-// The record's owner when it opens as a parts-data record, else null.
-AcDbObjectId partsDataOwner(const AcDbObjectId& id)
-{
-    if (id.isNull())
-        return AcDbObjectId::kNull;
-    AcDbObjectPointer<qenPartsDataDictRecord> record(id, AcDb::kForRead);
-    return record.openStatus() == Acad::eOk ? record->ownerId() : AcDbObjectId::kNull;
-}
-
 }  // namespace
 
 qenDbDuctAnschluss::qenDbDuctAnschluss() : m_color(colorIndex7()), m_secondColor(colorIndex7()) {}
@@ -154,6 +145,8 @@ Acad::ErrorStatus qenDbDuctAnschluss::dwgInFields(AcDbDwgFiler* filer)
     // Read to the end, so that the owner's stream stays in step; the owner then stays a proxy.
     if (filer->filerType() == AcDb::kFileFiler && isProxyRecord(m_recIdVerbinder))
         return Acad::eMakeMeProxy;
+    if (m_materialId.isNull())
+        updateVerbinderData();
     return filer->filerStatus();
 }
 
@@ -204,74 +197,12 @@ lueftungAnschlussProperty qenDbDuctAnschluss::getAnschlussTyp() const
     return eKeinVerbinder;
 }
 
-void qenDbDuctAnschluss::setAnschlussTyp(lueftungAnschlussProperty kind)
-{
-    if (kind < eKeinVerbinder || kind > eRahmenverbinder)
-        return;
-    constexpr std::uint16_t kinds =
-        kRahmenverbinderBit | kMuffeBit | kSchaftBit | kVerbinderBit | kVerbinderParked | kRahmenverbinderParked;
-    m_flags = static_cast<std::uint16_t>(m_flags & ~kinds);
-    const bool capped = hasDeckel();
-    switch (kind) {
-    case eMuffe: m_flags |= kMuffeBit; break;
-    case eSchaft: m_flags |= kSchaftBit; break;
-    case eVerbinderDefinition: m_flags |= capped ? kVerbinderParked : kVerbinderBit; break;
-    case eRahmenverbinder: m_flags |= capped ? kRahmenverbinderParked : kRahmenverbinderBit; break;
-    case eKeinVerbinder: break;
-    }
-}
-
-void qenDbDuctAnschluss::setHasDeckel(bool deckel)
-{
-    if (deckel == hasDeckel())
-        return;
-    if (deckel) {
-        m_flags |= kDeckel;
-        if (m_flags & kVerbinderBit)
-            m_flags = static_cast<std::uint16_t>((m_flags & ~kVerbinderBit) | kVerbinderParked);
-        if (m_flags & kRahmenverbinderBit)
-            m_flags = static_cast<std::uint16_t>((m_flags & ~kRahmenverbinderBit) | kRahmenverbinderParked);
-    } else {
-        m_flags = static_cast<std::uint16_t>(m_flags & ~kDeckel);
-        if (m_flags & kVerbinderParked)
-            m_flags = static_cast<std::uint16_t>((m_flags & ~kVerbinderParked) | kVerbinderBit);
-        if (m_flags & kRahmenverbinderParked)
-            m_flags = static_cast<std::uint16_t>((m_flags & ~kRahmenverbinderParked) | kRahmenverbinderBit);
-    }
-}
-
 void qenDbDuctAnschluss::setRecIdVerbinder(const AcDbObjectId& recordId)
 {
     assertParentWrite();
     m_recIdVerbinder = recordId;
     m_dictIdVerbinder = ownerIdFrom(recordId);
     m_setIdVerbinder = ownerIdFrom(m_dictIdVerbinder);
-}
-
-AcDbObjectId qenDbDuctAnschluss::selectRahmenverbinderRechteckig()
-{
-    assertParentWrite();
-    return m_recIdVerbinder;
-}
-
-bool qenDbDuctAnschluss::updateVerbinderData() { return false; }
-
-AcDbObjectId qenDbDuctAnschluss::getDictIdVerbinder()
-{
-    const AcDbObjectId owner = partsDataOwner(m_recIdVerbinder);
-    if (!owner.isNull())
-        m_dictIdVerbinder = owner;
-    return owner;
-}
-
-AcDbObjectId qenDbDuctAnschluss::getSetIdVerbinder()
-{
-    const AcDbObjectId dict = partsDataOwner(m_recIdVerbinder);
-    if (dict.isNull())
-        return AcDbObjectId::kNull;
-    m_dictIdVerbinder = dict;
-    m_setIdVerbinder = ownerIdFrom(dict);
-    return m_setIdVerbinder;
 }
 
 int qenDbDuctAnschluss::getModeTooltip() { return modeTooltip; }

@@ -8,6 +8,7 @@
 // bit 4 connector definition (3), bits 7 and 8 kinds 3 and 4 parked while the end is capped,
 // bit 10 tangential cut-out.
 #include "dravik/duct/DravikExport.h"
+#include "dravik/reporting/kanalAufmassEntry.h"
 
 #include "corvex/framework/QenAnschluss.h"
 
@@ -69,10 +70,13 @@ public:
 
     // Connector kind read from the flag word (bit 2, 3, 4, 1 in this order; parked kinds read 0).
     lueftungAnschlussProperty getAnschlussTyp() const;
-    // Sets the kind's bit alone (a capped end parks kinds 3 and 4); another value changes nothing.
+    // Sets the kind's bit alone (a capped end parks kinds 3 and 4; the cap bit stays); with a
+    // parent kinds 1 and 2 select their sleeve or spigot record, kind 4 its frame connector and
+    // refreshes the connector data. Another value changes nothing.
     void setAnschlussTyp(lueftungAnschlussProperty kind);
     bool hasDeckel() const { return (m_flags & kDeckel) != 0; }
-    // Caps or uncaps the end; kinds 3 and 4 are parked while it is capped.
+    // Caps the end (kinds 3 and 4 parked) or uncaps it (a parked kind back and the connector
+    // data refreshed).
     void setHasDeckel(bool deckel);
     std::uint16_t getFlags() const { return m_flags; }
     void setFlags(std::uint16_t flags) { m_flags = flags; }
@@ -81,27 +85,77 @@ public:
     // The fitting length when above 0, else 0.
     double getPasslaenge() const { return m_passlaenge > 0.0 ? m_passlaenge : 0.0; }
     double getRahmenbreite() const { return m_rahmenbreite; }
+    double getVerbinderLaenge1() const { return m_laenge1; }
+    double getVerbinderLaenge2() const { return m_laenge2; }
+    // The size range of the last choice by size: the largest limit below, the chosen limit.
+    double getGroesseUnter() const { return m_sizeBelow; }
+    double getGroesseErreicht() const { return m_sizeChosen; }
 
-    // Width, height and diameter of the section.
-    void setBreite(double breite) { QenAnschlussBauteilData::setBreite(breite); }
-    void setHoehe(double hoehe) { QenAnschlussBauteilData::setHoehe(hoehe); }
-    void setDurchmesser(double durchmesser) { QenAnschlussBauteilData::setDurchmesser(durchmesser); }
+    // Width, height and diameter of the section; a changed value makes the connector follow.
+    void setBreite(double breite);
+    void setHoehe(double hoehe);
+    void setDurchmesser(double durchmesser);
 
     // Stores the record and, from its owners, its dictionary and parts set (parent write access).
     void setRecIdVerbinder(const AcDbObjectId& recordId);
-    // Kind 4: the rectangular frame connector for the end's size; other kinds keep the record.
-    // Answers the record (parent write access). The choice by size comes with the connector
-    // catalogues.
+    // Takes the connector of the partner's end (rectangular ends: record and kind), then refreshes
+    // the connector data; 3 when the partner is no duct part or equipment, or a riser marker.
+    Acad::ErrorStatus setVerbinderFromConnectedEntity();
+
+    // Sleeve and spigot records of the parent's parts set for the end's profile and size; each
+    // clears the record and lengths first and acts only for its own kind (parent write access).
+    AcDbObjectId selectMuffeRund();
+    AcDbObjectId selectMuffeOval();
+    AcDbObjectId selectMuffeRechteckig();
+    AcDbObjectId selectSchaftRund();
+    AcDbObjectId selectSchaftOval();
+    AcDbObjectId selectSchaftRechteckig();
+    // Kind 4: the frame connector for the end's size, from the record's frame-connector
+    // catalogue (rectangular ends on such a record) or the connector definitions of the working
+    // drawing; null towards inline equipment (the record stays). Other kinds keep the record.
     AcDbObjectId selectRahmenverbinderRechteckig();
+    AcDbObjectId selectRahmenverbinderRund();
+    AcDbObjectId selectRahmenverbinderOval();
     // Frame width, lengths, colour, line weight and material from the connector record; true
-    // when they were taken from one. Filled with the connector catalogues.
+    // when they were taken from one. A kind-3 or kind-4 record of neither connector class makes
+    // the end a plain frame connector (kind 4, cap and tangential bits kept) chosen by size; an
+    // end without record keeps its data.
     bool updateVerbinderData();
     AcDbObjectId getRecIdVerbinder() const { return m_recIdVerbinder; }
-    // The record's owner when it is a parts-data record, else null (the stored id stays).
+    // The record's owner when it is a parts-data record, else null (the stored id stays); stored
+    // only while the parent is open for write (or there is none).
     AcDbObjectId getDictIdVerbinder();
     AcDbObjectId getSetIdVerbinder();
     AcDbObjectId storedDictIdVerbinder() const { return m_dictIdVerbinder; }
     AcDbObjectId storedSetIdVerbinder() const { return m_setIdVerbinder; }
+    // Drawing unit times the first length of the round sleeve record; without one the spigot of
+    // the parent's parts set for the DN, kept as the record while the parent is open for write.
+    double getLaengeMuffeSchaft();
+
+    // Carries the connector record into the clone's drawing when an insert clones between
+    // databases (sleeves and spigots selected anew, connector definitions and frame-connector
+    // catalogue records found or cloned there); eOk in every case.
+    virtual Acad::ErrorStatus deepClone(qenDbDuctAnschluss* clone, AcDbIdMapping& idMap, bool isPrimary);
+
+    // The connector's name: the designation of a connector definition, the manufacturer and name
+    // of a frame-connector catalogue record; without record the name of the kind.
+    CString getVerbinderName() const;
+    // The tooltip of the end by the module-wide tooltip mode bits.
+    CString getVerbindungsBezeichnung() const override;
+    // The connector code of a data row (mode 1 only; 0 for kind 0).
+    static int getVerbinderDatenformatCode(const qenDbDuctAnschluss& end, int mode);
+    // Cross-section area in m2, circumference in mm, connector weight in kg.
+    static double calcAnschlussFlaeche(const qenDbDuctAnschluss& end, double dicke);
+    static double calcAnschlussUmfang(const qenDbDuctAnschluss& end, double dicke);
+    static double calcVerbinderGewicht(const qenDbDuctAnschluss& end);
+    // The take-off entry of the end cap (as constructed without a cap).
+    kanalAufmassEntry getDeckelMassen(bool flag, double dicke) const;
+
+    // The module-wide last used connector: set for a connector record, the "+" definition of the
+    // working drawing (kind 4) for the null id.
+    static void setLastUsedVerbinder(const AcDbObjectId& recordId, lueftungAnschlussProperty kind);
+    static lueftungAnschlussProperty lastUsedLapVerbinder();
+    static AcDbObjectId lastUsedRecIdVerbinder();
 
     const AcCmColor& getVerbinderColor() const { return m_color; }
     const AcCmColor& getSecondColor() const { return m_secondColor; }
@@ -115,6 +169,14 @@ public:
     static void setShadows(bool shadows);
 
 protected:
+    // Drawing units per millimetre of the parent (1 without one).
+    double drawingUnit() const;
+    // The parent may take stored ids: it is open for write, or there is none.
+    bool parentWritable() const;
+    AcDbObjectId selectMuffeSchaft(lueftungAnschlussProperty kind, int profile);
+    AcDbObjectId selectRahmenverbinder(bool rechteckig);
+    // After a width or height change: the connector of the kind for the new size.
+    void followSectionSize();
     // The parent's write access, when there is a parent.
     void assertParentWrite() const;
     void assertParentRead() const;

@@ -1,9 +1,13 @@
 // Part type, kind and profile tests of the duct part.
 #include "dravik/duct/qenDbDuct.h"
 
+#include "dravik/catalog/qenDbKanalDataDict.h"
+
 #include "dravik/duct/DravikModule.h"
 
 #include "halvik/QENTARVARS.h"
+
+#include <acad/AcDbObjectPointer.h>
 
 void qenDbDuct::setBauteilTyp(lueftungBauteilTyp typ)
 {
@@ -134,4 +138,16 @@ void qenDbDuct::setFlexControlPoints(const AcGePoint3dArray& points)
     assertWriteEnabled();
     setChanged();
     m_controlPoints = points;
+}
+
+int qenDbDuct::isArticle(bool flag) const
+{
+    AcDbObjectPointer<qenPartsDataDictRecord> record(getPartRecId(), AcDb::kForRead);
+    if (record.openStatus() != Acad::eOk)
+        return 0;
+    if (!flag && record->getRecordText() == L"*")
+        return 0;
+    if (const qenDbKanalDataDictRecord* kanal = qenDbKanalDataDictRecord::cast(record.object()))
+        return kanal->artikel ? 1 : 0;
+    return 1;
 }

@@ -289,6 +289,9 @@ TEST_F(DuctConnections, ACollarLosesTheConnectorOfItsFirstEnd)
         const qenDbDuctAnschluss* first = duct->getKanalAnschluss(0);
         EXPECT_EQ(first->getRecIdVerbinder(), c.kept ? recordId : AcDbObjectId::kNull) << c.typ;
         EXPECT_EQ(first->storedDictIdVerbinder(), c.kept ? dictId : AcDbObjectId::kNull) << c.typ;
-        EXPECT_EQ(duct->getKanalAnschluss(1)->getRecIdVerbinder(), recordId) << c.typ;
+        // A frame connector is chosen by size (no connector definitions here); other kinds keep it.
+        EXPECT_EQ(duct->getKanalAnschluss(1)->getRecIdVerbinder(),
+                  c.kind == eRahmenverbinder ? AcDbObjectId::kNull : recordId)
+            << c.typ;
     }
 }

@@ -1,0 +1,128 @@
+#include "dravik/catalog/qenDbMuffenDataDict.h"
+
+#include "dravik/duct/DravikModule.h"
+
+#include "corvex/framework/QenRxClassDecorator.h"
+
+#include <cfloat>
+
+#define QEN_DUCT_PAIR_MEMBERS(DICT)                                                                \
+    QEN_RX_DXF_DEFINE_MEMBERS(DICT, qenPartsDataDict, qenDuctCatalogFamily::of(L## #DICT).dictDxfName, \
+                              dravikAppDescription())                                              \
+    QEN_RX_DXF_DEFINE_MEMBERS(DICT##Record, qenPartsDataDictRecord,                                \
+                              qenDuctCatalogFamily::of(L## #DICT).recordDxfName, dravikAppDescription()) \
+    DICT::DICT() : qenDuctDataDict(qenDuctCatalogFamily::of(L## #DICT)) {}                         \
+    DICT::~DICT() = default;                                                                       \
+    const qenDuctCatalogFamily& DICT::family() const                                               \
+    {                                                                                              \
+        static const qenDuctCatalogFamily& row = qenDuctCatalogFamily::of(L## #DICT);              \
+        return row;                                                                                \
+    }                                                                                              \
+    DICT##Record::~DICT##Record() = default;                                                       \
+    const qenDuctRecordLayout& DICT##Record::layout() const { return recordLayout(); }
+
+QEN_DUCT_PAIR_MEMBERS(qenDbRundMuffenDataDict)
+QEN_DUCT_PAIR_MEMBERS(qenDbOvalMuffenDataDict)
+QEN_DUCT_PAIR_MEMBERS(qenDbRechteckMuffenDataDict)
+
+namespace {
+
+using qenFieldTable::Filed;
+namespace leaf = qenDuctLeaf;
+
+bool isV2(const CString& type) { return type.Find(L"V2") >= 0; }
+bool isOld(const CString& type) { return type.Find(L"V2") < 0; }
+bool isV3(const CString& type) { return type.Find(L"V3") >= 0; }
+bool isOnlyV2(const CString& type) { return type.Find(L"V2") >= 0 && type.Find(L"V3") < 0; }
+bool isTree(const CString& type) { return type.Find(L"V2") < 0 && type.Find(L"V3") < 0; }
+bool always(const CString&) { return true; }
+
+}  // namespace
+
+// ---- round --------------------------------------------------------------------------------------
+
+qenDbRundMuffenDataDictRecord::qenDbRundMuffenDataDictRecord() : dn(level(1))
+{
+    qenFieldTable::setDefaults(*this, recordLayout().table);
+}
+
+const qenDuctRecordLayout& qenDbRundMuffenDataDictRecord::recordLayout()
+{
+    using R = qenDbRundMuffenDataDictRecord;
+    enum : int { kDn, kDurchmesser, kMaterialDicke, kLaenge1, kLaenge2 };
+    static const qenDuctRecordLayout layout{
+        {{QEN_FIELD(R, dn, DBL_MAX), QEN_FIELD(R, durchmesser, 0), QEN_FIELD(R, materialDicke, 0),
+          QEN_FIELD(R, laenge1, 0), QEN_FIELD(R, laenge2, 0)},
+         {{1, {{kDurchmesser, Filed::Double}, {kLaenge1, Filed::Double}, {kLaenge2, Filed::Double}}}}},
+        1,
+        {{1, isOld, {{kDn}, {kDurchmesser}, {kLaenge1}, {kLaenge2}, {leaf::kBlock}},
+          [](qenDuctDataDictRecord& o, qenPartsDataDict*, CLeaf*) {
+              R& r = static_cast<R&>(o);
+              if (r.durchmesser == 0.0)
+                  r.durchmesser = r.dn;
+          }},
+         {1, isV2,
+          {{leaf::kArtNr}, {leaf::kBlock}, {kDn}, {kDurchmesser}, {kMaterialDicke}, {leaf::kValue}, {kLaenge1},
+           {kLaenge2}},
+          [](qenDuctDataDictRecord& o, qenPartsDataDict*, CLeaf*) {
+              R& r = static_cast<R&>(o);
+              if (r.durchmesser == 0.0)
+                  r.durchmesser = r.dn;
+          }}},
+        {L"%s\n%.0f", {kDurchmesser}, {{L"<d>", kDurchmesser}}},
+        kMaterialDicke};
+    return layout;
+}
+
+// ---- oval ---------------------------------------------------------------------------------------
+
+qenDbOvalMuffenDataDictRecord::qenDbOvalMuffenDataDictRecord() : a(level(1)), b(level(2))
+{
+    qenFieldTable::setDefaults(*this, recordLayout().table);
+}
+
+const qenDuctRecordLayout& qenDbOvalMuffenDataDictRecord::recordLayout()
+{
+    using R = qenDbOvalMuffenDataDictRecord;
+    enum : int { kA, kB, kViertelRadius, kMaterialDicke, kLaenge1, kLaenge2 };
+    static const qenDuctRecordLayout layout{
+        {{QEN_FIELD(R, a, DBL_MAX), QEN_FIELD(R, b, DBL_MAX), QEN_FIELD(R, viertelRadius, 0),
+          QEN_FIELD(R, materialDicke, 0), QEN_FIELD(R, laenge1, 0), QEN_FIELD(R, laenge2, 0)},
+         {{3, {{kViertelRadius, Filed::Double}, {kLaenge1, Filed::Double}, {kLaenge2, Filed::Double}}},
+          {2, {{kLaenge1, Filed::Double}, {kLaenge2, Filed::Double}}},
+          {1, {{kA, Filed::Double}, {kB, Filed::Double}, {kLaenge1, Filed::Double}, {kLaenge2, Filed::Double}}}}},
+        1,
+        {{1, isV3,
+          {{leaf::kArtNr}, {leaf::kBlock}, {kA}, {kB}, {kViertelRadius}, {kMaterialDicke}, {leaf::kValue},
+           {kLaenge1}, {kLaenge2}}},
+         {1, isOnlyV2,
+          {{leaf::kArtNr}, {leaf::kBlock}, {kA}, {kB}, {kMaterialDicke}, {leaf::kValue}, {kLaenge1}, {kLaenge2}}},
+         {1, isTree, {{kA}}},
+         {2, isTree, {{kB}, {kLaenge1}, {kLaenge2}}}},
+        {L"%s\n%.0fx%.0f", {kB, kA}, {{L"<b>", kB}, {L"<a>", kA}}},
+        kMaterialDicke};
+    return layout;
+}
+
+// ---- rectangular --------------------------------------------------------------------------------
+
+qenDbRechteckMuffenDataDictRecord::qenDbRechteckMuffenDataDictRecord() : a(level(1)), b(level(2))
+{
+    qenFieldTable::setDefaults(*this, recordLayout().table);
+}
+
+const qenDuctRecordLayout& qenDbRechteckMuffenDataDictRecord::recordLayout()
+{
+    using R = qenDbRechteckMuffenDataDictRecord;
+    enum : int { kA, kB, kMaterialDicke, kLaenge1, kLaenge2 };
+    static const qenDuctRecordLayout layout{
+        {{QEN_FIELD(R, a, DBL_MAX), QEN_FIELD(R, b, DBL_MAX), QEN_FIELD(R, materialDicke, 0),
+          QEN_FIELD(R, laenge1, 0), QEN_FIELD(R, laenge2, 0)},
+         {{1, {{kMaterialDicke, Filed::Double}, {kLaenge1, Filed::Double}, {kLaenge2, Filed::Double}}}}},
+        1,
+        {{1, always,
+          {{leaf::kArtNr}, {leaf::kBlock}, {kA}, {kB}, {kMaterialDicke}, {leaf::kValue}, {kLaenge1}, {kLaenge2}}}},
+        {L"%s\n%.0fx%.0f", {kB, kA}, {{L"<b>", kB}, {L"<a>", kA}}},
+        kMaterialDicke};
+    return layout;
+}

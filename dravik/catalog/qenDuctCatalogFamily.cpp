@@ -1,0 +1,99 @@
+// The rows of the duct catalogue families and the variant names registered from them.
+#include "dravik/catalog/qenDuctCatalogFamily.h"
+
+#include "dravik/catalog/qenDbKanalDataDict.h"
+#include "dravik/catalog/qenDbMuffenDataDict.h"
+#include "dravik/catalog/qenDbOvalrohrDataDict.h"
+#include "dravik/catalog/qenDbRahmenverbinderDataDict.h"
+#include "dravik/catalog/qenDbRundrohrDataDict.h"
+
+#include "corvex/project/qenPartsDataDictDecorator.h"
+
+#include <memory>
+#include <new>
+#include <stdexcept>
+#include <string>
+
+namespace {
+
+template <class T>
+qenPartsDataDict* newDict()
+{
+    return new (std::nothrow) T();
+}
+
+template <class T>
+qenPartsDataDictRecord* newRecord()
+{
+    return new (std::nothrow) T();
+}
+
+// Rectangular ducts keep two levels except the variable kind.
+int kanalLoaded(const CString& type) { return type == L"RechteckKanalVariabel" ? 1 : 2; }
+
+constexpr const wchar_t* kDict = L"qenPartsDataDict";
+constexpr const wchar_t* kRecord = L"qenPartsDataDictRecord";
+
+}  // namespace
+
+const std::vector<qenDuctCatalogFamily>& qenDuctCatalogFamily::all()
+{
+    using namespace qenDuctLevels;
+    static const std::vector<qenDuctCatalogFamily> rows{
+        {L"qenDbRahmenverbinderDataDict", kDict, L"QENDBRAHMENVERBINDERDATADICT",
+         L"qenDbRahmenverbinderDataDictRecord", kRecord, L"QENDBRAHMENVERBINDERDATADICTRECORD", L"Rahmenverbinder",
+         1, one, one, 1, 2, {L"Profilrahmen"}, newDict<qenDbRahmenverbinderDataDict>,
+         newRecord<qenDbRahmenverbinderDataDictRecord>, qenDuctDataDict::noFields, {}},
+        {L"qenDbKanalDataDict", kDict, L"QENDBKANALDATADICT", L"qenDbKanalDataDictRecord", kRecord,
+         L"QENDBKANALDATADICTRECORD", L"RechteckKanal", 1, one, kanalLoaded, 1, 4,
+         {L"RechteckKanalVariabel", L"RechteckKanalFix"}, newDict<qenDbKanalDataDict>,
+         newRecord<qenDbKanalDataDictRecord>, qenDbKanalDataDict::fieldTable, {{L"Rauhigkeit", 0}, {L"Gewicht", 1}}},
+        {L"qenDbOvalrohrDataDict", kDict, L"QENDBOVALROHRDATADICT", L"qenDbOvalrohrDataDictRecord", kRecord,
+         L"QENDBOVALROHRDATADICTRECORD", L"OvalKanal", 2, flatFromV2, two, 1, 3,
+         {L"OvalKanalStarr", L"OvalKanalFlexibelV2", L"OvalKanalStarrV2", L"OvalKanalFlexibelV3", L"OvalKanalStarrV3"},
+         newDict<qenDbOvalrohrDataDict>, newRecord<qenDbOvalrohrDataDictRecord>, qenDbOvalrohrDataDict::fieldTable,
+         {{L"Rauhigkeit", 0}}},
+        {L"qenDbRundrohrDataDict", kDict, L"QENDBRUNDROHRDATADICT", L"qenDbRundrohrDataDictRecord", kRecord,
+         L"QENDBRUNDROHRDATADICTRECORD", L"RundRohr", 1, one, one, 1, 3,
+         {L"RundRohrStarr", L"RundRohrFlexibel", L"RundRohrStarrV2", L"RundRohrFlexibelV2"},
+         newDict<qenDbRundrohrDataDict>, newRecord<qenDbRundrohrDataDictRecord>, qenDbRundrohrDataDict::fieldTable,
+         {{L"Rauhigkeit", 0}}},
+        {L"qenDbOvalMuffenDataDict", kDict, L"QENDBOVALMUFFENDATADICT", L"qenDbOvalMuffenDataDictRecord", kRecord,
+         L"QENDBOVALMUFFENDATADICTRECORD", L"OvalMuffeSchaft", 2, flatFromV2, two, 1, 3,
+         {L"OvalMuffe", L"OvalSchaft", L"OvalMuffeV2", L"OvalSchaftV2", L"OvalMuffeV3", L"OvalSchaftV3"},
+         newDict<qenDbOvalMuffenDataDict>, newRecord<qenDbOvalMuffenDataDictRecord>, qenDuctDataDict::noFields, {}},
+        {L"qenDbRechteckMuffenDataDict", kDict, L"QENDBRECHTECKMUFFENDATADICT", L"qenDbRechteckMuffenDataDictRecord",
+         kRecord, L"QENDBRECHTECKMUFFENDATADICTRECORD", L"KanalMuffeSchaft", 2, one, two, 1, 1,
+         {L"KanalMuffe", L"KanalSchaft"}, newDict<qenDbRechteckMuffenDataDict>,
+         newRecord<qenDbRechteckMuffenDataDictRecord>, qenDuctDataDict::noFields, {}},
+        {L"qenDbRundMuffenDataDict", kDict, L"QENDBRUNDMUFFENDATADICT", L"qenDbRundMuffenDataDictRecord", kRecord,
+         L"QENDBRUNDMUFFENDATADICTRECORD", L"RundMuffeSchaft", 1, one, one, 1, 1,
+         {L"RundMuffe", L"RundSchaft", L"RundMuffeV2", L"RundSchaftV2"}, newDict<qenDbRundMuffenDataDict>,
+         newRecord<qenDbRundMuffenDataDictRecord>, qenDuctDataDict::noFields, {}},
+    };
+    return rows;
+}
+
+const qenDuctCatalogFamily& qenDuctCatalogFamily::of(const wchar_t* dictClass)
+{
+    for (const qenDuctCatalogFamily& row : all())
+        if (std::wstring(row.dictClass) == dictClass)
+            return row;
+    throw std::invalid_argument("no duct catalogue family of that class");
+}
+
+namespace {
+
+// One factory registration per variant name while the module is loaded.
+struct VariantDecorators {
+    VariantDecorators()
+    {
+        for (const qenDuctCatalogFamily& row : qenDuctCatalogFamily::all())
+            for (const wchar_t* variant : row.variants)
+                decorators.push_back(std::make_unique<qenPartsDataDictDecorator>(row.makeDict, CString(variant)));
+    }
+    std::vector<std::unique_ptr<qenPartsDataDictDecorator>> decorators;
+};
+const VariantDecorators variantDecorators;
+
+}  // namespace
