@@ -16,8 +16,6 @@
 
 namespace {
 
-constexpr const wchar_t* kRegistryRoot = L"Software\\qeNtar GmbH\\qenSetup\\";
-
 void chooseLanguage(HINSTANCE program, const CString& registryRoot, CStringArray& languages)
 {
     CTranslationModule* module = CTranslationManager::GetInstance()->AddModule(program);
@@ -44,7 +42,7 @@ extern "C" QEN_EXPORT int qenSetupStart(HINSTANCE program, tStartUp* app)
     module.Init(program);
     *app->setupFolder = module.Get(DllModule::eFolder);
     *app->mediumFolder = module.Get(DllModule::eInstallFolder);
-    *app->registryRoot = kRegistryRoot;
+    *app->registryRoot = SetupProcess::registryRoot();
 
     const CString commandLine = GetCommandLineW();
     CString source;
@@ -56,6 +54,7 @@ extern "C" QEN_EXPORT int qenSetupStart(HINSTANCE program, tStartUp* app)
     tSetupInfo& info = GetSetupInfo();
     SetupProcess::setResourceModule(program);
     chooseLanguage(program, *app->registryRoot, *app->languages);
+    SetupProcess::languages().Copy(*app->languages);
 
     if (CheckSwitchInCmdLine(commandLine, L"D") || CheckSwitchInCmdLine(commandLine, L"debug"))
         info.debug = 1;

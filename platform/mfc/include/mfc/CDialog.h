@@ -21,6 +21,8 @@ using DialogScript = std::function<void(CDialog&)>;
 MFC_API void pushDialogScript(UINT templateId, DialogScript script);
 MFC_API void clearDialogScripts() noexcept;
 MFC_API std::size_t pendingDialogScripts() noexcept;
+// The script for a dialog that finds none queued (the dialog text driver); empty: press OK.
+MFC_API void setFallbackDialogScript(DialogScript script);
 
 }  // namespace qenmfc
 
@@ -44,6 +46,10 @@ public:
     // A click on a button (ignored for a disabled or missing-window button): check boxes toggle,
     // radio buttons check themselves in their group, then WM_COMMAND reaches the dialog.
     BOOL PressButton(int id);
+    // The default push button: DM_GETDEFID's answer, MAKELONG(id, DC_HASDEFID), or 0.
+    void SetDefID(UINT id);
+    DWORD GetDefID() const;
+    void GotoDlgCtrl(CWnd* control);
     // Whether the modal loop still runs.
     BOOL IsModalOpen() const noexcept { return m_modalOpen && !m_ended; }
     UINT GetTemplateId() const noexcept { return m_nIDHelp; }
