@@ -11,6 +11,7 @@
 #include <halcore/CTranslationManager.h>
 #include <halcore/ProcessUtils.h>
 #include <halcore/RegistryUtils.h>
+#include <mfc/DialogTextDriver.h>
 #include <win/Export.h>
 #include <win/Process.h>
 
@@ -61,6 +62,8 @@ extern "C" QEN_EXPORT int qenSetupStart(HINSTANCE program, tStartUp* app)
     if (CheckSwitchInCmdLine(commandLine, L"S") || CheckSwitchInCmdLine(commandLine, L"silent"))
         info.silent = 1;
 
+    // Pages are worked by text: a script file or a person at the terminal (QEN_DIALOG_SCRIPT).
+    qenmfc::DialogTextDriver::installFromSetting();
     RunSetup(*app->setupFolder, *app->mediumFolder, commandLine);
     return 1;
 }

@@ -322,3 +322,21 @@ TEST_F(CommonControlsTest, TextDriverCommandsThatDoNotFitNameTheirLine)
     EXPECT_EQ("line 1: control 12 is disabled", driver.error());
     EXPECT_NE(std::string::npos, out.str().find("12 button \"&Go\" default disabled"));
 }
+
+TEST_F(CommonControlsTest, InteractiveDriverPromptsAndAsksForMenusWithoutAQueuedAnswer)
+{
+    qenmfc::registerMenuResource(4301, {{0, L"", {{1, L"One", {}}, {2, L"Two", {}}}}});
+    std::istringstream person("2\nclose\n");
+    std::ostringstream out;
+    qenmfc::DialogTextDriver driver(person, out, true);
+    driver.install();
+    CMenu menu;
+    ASSERT_TRUE(menu.LoadMenu(4301));
+    EXPECT_EQ(2, menu.GetSubMenu(0)->TrackPopupMenu(TPM_RETURNCMD, 0, 0, nullptr));
+    EXPECT_NE(std::string::npos, out.str().find("== menu ==\n  1 One\n  2 Two\n? "));
+    ControlsDialog dlg;
+    EXPECT_EQ(IDCANCEL, dlg.DoModal());
+    EXPECT_NE(std::string::npos, out.str().find("== dialog 4217 \"Controls\" at 0,0 ==\n"));
+    EXPECT_NE(std::string::npos, out.str().find("> "));
+    EXPECT_FALSE(driver.stopped());
+}
