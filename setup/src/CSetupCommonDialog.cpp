@@ -12,11 +12,13 @@
 #include <mfc/CImage.h>
 #include <mfc/CWinApp.h>
 
+#include <atomic>
 #include <mutex>
 
 namespace {
 
-CSetupCommonDialog* g_currentPage = nullptr;  // written by the main thread only
+// Written by the main thread only; the installation worker reads it for its message boxes.
+std::atomic<CSetupCommonDialog*> g_currentPage{nullptr};
 
 // One banner for the process; the bitmap handle is shared by every page.
 CImage& banner()
@@ -60,13 +62,13 @@ CSetupCommonDialog::CSetupCommonDialog(UINT templateId) : CDialogExt(templateId,
 
 CSetupCommonDialog::~CSetupCommonDialog()
 {
-    if (g_currentPage == this)
-        g_currentPage = nullptr;
+    CSetupCommonDialog* self = this;
+    g_currentPage.compare_exchange_strong(self, nullptr);
 }
 
 CSetupCommonDialog* CSetupCommonDialog::CurrentPage() noexcept
 {
-    return g_currentPage;
+    return g_currentPage.load();
 }
 
 INT_PTR CSetupCommonDialog::DoModal()
@@ -102,8 +104,8 @@ LRESULT CSetupCommonDialog::WindowProc(UINT message, WPARAM wParam, LPARAM lPara
         RestoreWindowPosition(1, -1, -1);
         LoadBanner();
     } else if (message == WM_DESTROY) {
-        if (g_currentPage == this)
-            g_currentPage = nullptr;
+        CSetupCommonDialog* self = this;
+        g_currentPage.compare_exchange_strong(self, nullptr);
     }
     return result;
 }
