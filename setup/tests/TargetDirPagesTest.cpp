@@ -26,7 +26,9 @@ struct TargetDirs : PageTest {
         product(b).relativeTargetFolder = L"Beta";
         kept = addProduct(L"Kept", 1, 2);
         product(kept).targetFolder = L"C:\\Programs\\Kept";
-        for (int i : {a, b, kept})
+        plain = addProduct(L"Plain", 0, 1, {}, 0);
+        product(plain).targetFolder = L"C:\\Programs\\Plain";
+        for (int i : {a, b, kept, plain})
             GetSetupInfo().selection.Add(i);
     }
     // The detail dialog's grid column 1 after the script's commands.
@@ -49,7 +51,7 @@ struct TargetDirs : PageTest {
             *result = r;
         return cells;
     }
-    int a = 0, b = 0, kept = 0;
+    int a = 0, b = 0, kept = 0, plain = 0;
 };
 
 }  // namespace
@@ -72,7 +74,8 @@ TEST_F(TargetDirs, ChangedBaseMovesTheFoldersBelowTheOldOneOnOk)
     EXPECT_EQ((std::vector<CString>{L"C:\\Old\\X", L"D:\\Other\\X"}), cells);  // the grid is not rewritten
     EXPECT_EQ(CString(L"D:\\New\\X"), product(a).targetFolder);
     EXPECT_EQ(CString(L"D:\\Other\\X"), product(b).targetFolder);
-    EXPECT_EQ(CString(L"C:\\Programs\\Kept"), product(kept).targetFolder);
+    EXPECT_EQ(CString(L"C:\\Programs\\Kept"), product(kept).targetFolder);  // installed: not listed
+    EXPECT_EQ(CString(L"C:\\Programs\\Plain"), product(plain).targetFolder);  // no description: not listed
     EXPECT_EQ(CString(L"D:\\New"), GetSetupInfo().baseTargetFolder);
     CString common;
     EXPECT_TRUE(RegistryUtils::ReadString(HKEY_LOCAL_MACHINE, CRegUtil::GetEnvironmentKey(1), L"CommonFiles", common));

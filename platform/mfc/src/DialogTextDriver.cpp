@@ -31,6 +31,26 @@ std::string utf8(const CString& text) { return CW2A(text.GetString()).str(); }
 
 [[noreturn]] void fail(const CString& reason) { throw CommandError(utf8(reason)); }
 
+// The entry texts of a combo or list box (empty for another control).
+std::vector<CString> entriesOf(CWnd* c)
+{
+    std::vector<CString> entries;
+    if (auto* combo = dynamic_cast<CComboBox*>(c)) {
+        for (int i = 0; i < combo->GetCount(); ++i) {
+            CString text;
+            combo->GetLBText(i, text);
+            entries.push_back(text);
+        }
+    } else if (auto* list = dynamic_cast<CListBox*>(c)) {
+        for (int i = 0; i < list->GetCount(); ++i) {
+            CString text;
+            list->GetText(i, text);
+            entries.push_back(text);
+        }
+    }
+    return entries;
+}
+
 const char* kindName(ControlKind kind)
 {
     switch (kind) {
@@ -329,16 +349,16 @@ void DialogTextDriver::execute(CDialog& dialog, const std::vector<CString>& word
             requireEnabled(c, words[1]);
             if (kind == ControlKind::ComboBox || kind == ControlKind::DropDownList || kind == ControlKind::ListBox) {
                 auto* box = dynamic_cast<CListControlBase*>(c);
+                if (!box)
+                    fail(L"control " + words[1] + L" has no entries");
+                const std::vector<CString> entries = entriesOf(c);
                 int index = -1;
                 if (words[2].GetLength() > 1 && words[2][0] == L'#')
-                    index = rowNumber(words[2], box->GetCount());
+                    index = rowNumber(words[2], static_cast<int>(entries.size()));
                 else
-                    for (int i = 0; i < box->GetCount() && index < 0; ++i) {
-                        CString text;
-                        static_cast<CComboBox*>(box)->GetLBText(i, text);
-                        if (text == words[2])
-                            index = i;
-                    }
+                    for (std::size_t i = 0; i < entries.size() && index < 0; ++i)
+                        if (entries[i] == words[2])
+                            index = static_cast<int>(i);
                 if (index < 0)
                     fail(L"control " + words[1] + L" has no entry " + words[2]);
                 box->SetCurSel(index);
@@ -444,13 +464,10 @@ std::string DialogTextDriver::describe(const CDialog& dialog)
         if (!c->toolTipText().IsEmpty())
             out << " tip \"" << oneLine(c->toolTipText()) << "\"";
         out << "\n";
-        if (kind == ControlKind::ComboBox || kind == ControlKind::DropDownList || kind == ControlKind::ListBox) {
-            auto* box = static_cast<CComboBox*>(static_cast<CListControlBase*>(c));
-            for (int i = 0; i < box->GetCount(); ++i) {
-                CString item;
-                box->GetLBText(i, item);
-                out << "    " << oneLine(item) << (box->GetCurSel() == i ? " <" : "") << "\n";
-            }
+        if (auto* box = dynamic_cast<CListControlBase*>(c)) {
+            const std::vector<CString> entries = entriesOf(c);
+            for (std::size_t i = 0; i < entries.size(); ++i)
+                out << "    " << oneLine(entries[i]) << (box->GetCurSel() == static_cast<int>(i) ? " <" : "") << "\n";
         }
         for (const CString& line : c->textLines())
             out << "    " << oneLine(line) << "\n";

@@ -2,9 +2,10 @@
 // CDialog in the headless model. DoModal creates the window with the controls of the template
 // registered for the dialog's number, sends WM_INITDIALOG (OnInitDialog, which loads the data
 // with UpdateData(FALSE)), then runs the next script registered for the dialog (or for any
-// dialog). A script sets control values and presses buttons: IDOK runs OnOK (UpdateData(TRUE);
-// a failed exchange keeps the dialog open), IDCANCEL runs OnCancel. Without a script OK is
-// pressed (the default button). A dialog still open when its script ends is cancelled.
+// dialog), else the fallback script (the dialog text driver). A script sets control values and
+// presses buttons: a command goes to the message map first; IDOK without a handler runs OnOK
+// (UpdateData(TRUE); a failed exchange keeps the dialog open), IDCANCEL OnCancel. Without any
+// script OK is pressed. A dialog still open when its script ends is cancelled.
 #include <mfc/AfxControls.h>
 #include <mfc/CWnd.h>
 #include <win/UiService.h>

@@ -5,6 +5,9 @@
 // number (qenmfc::registerDialogTemplate) or into being on first use of their id.
 // A CWnd object of a control (a dialog member bound by DDX_Control or SubclassDlgItem, or
 // what GetDlgItem answers) reads and writes the control's state in its dialog.
+// Controls keep their place (pixels; templates give dialog units), style bits, icons, font,
+// tooltip text and, for tree and list views, their items. WM_NOTIFY is routed like WM_COMMAND
+// through the message maps (<mfc/MessageMap.h>).
 // Without a window, setters do nothing and getters answer empty values.
 #include <mfc/CCmdTarget.h>
 #include <mfc/CString.h>
