@@ -505,7 +505,7 @@ void CTreeCtrl::UserClick(CPoint point, bool right, bool doubleClick)
     }
     if (hit && (flags & TVHT_ONITEMBUTTON)) {
         UserExpand(hit);
-    } else if (hit && (flags & (TVHT_ONITEM | TVHT_ONITEMINDENT | TVHT_ONITEMRIGHT))) {
+    } else if (hit && (flags & TVHT_ONITEM)) {
         SelectItem(hit);
     }
     notify(NM_CLICK, &header);

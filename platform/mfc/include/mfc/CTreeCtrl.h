@@ -60,8 +60,9 @@ public:
     BOOL GetItemPictureRect(HTREEITEM item, LPRECT rect) const;
 
     // User actions. A click (left, right or double) at a point of the client area: the cursor
-    // goes there; a left click on an item moves the caret first, a right click drop-highlights
-    // the item while NM_RCLICK is handled, a click on a button expands or collapses.
+    // goes there; a left click on an item's picture or label moves the caret first, a right
+    // click drop-highlights the item while NM_RCLICK is handled, a click on a button expands or
+    // collapses.
     void UserClick(CPoint point, bool right = false, bool doubleClick = false);
     void UserKey(WORD virtualKey);
     void UserExpand(HTREEITEM item);
