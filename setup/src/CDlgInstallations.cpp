@@ -168,7 +168,7 @@ void CDlgInstallations::FillDocuments()
 {
     tSetupInfo& info = GetSetupInfo();
     for (INT_PTR i = 0; i < info.documents.GetSize(); ++i)
-        m_documents.InsertItem(static_cast<int>(i), CFilePath(info.documents[i]).GetFileName(), 0);
+        m_documents.InsertItem(static_cast<int>(i), CFilePath(info.documents[i]).GetShortFileName(), 0);
 }
 
 void CDlgInstallations::FillLanguages()

@@ -186,7 +186,7 @@ TEST_F(ProductsPage, DocumentsOpenOnDoubleClickAndWithoutThemTheTreeGrows)
     runScript("select 1235 #0\nprint\ndblclick 1235 #0\nclose\n", &page);
     ASSERT_FALSE(m_driver->stopped()) << m_driver->error();
     const std::string all = m_out.str();
-    EXPECT_NE(std::string::npos, all.find("1235 list\n    Handbuch.pdf <\n"));
+    EXPECT_NE(std::string::npos, all.find("1235 list\n    Handbuch <\n"));
     EXPECT_NE(std::string::npos, all.find("1224 text \"Zum Anschauen bitte doppelklicken.\""));
     EXPECT_NE(std::string::npos, all.find("1255 link \"Adobe Acrobat Reader\" tip \"Adobe Acrobat Reader herunterladen\"\n"
                                           "    -> https://get.adobe.com/de/reader/"));
