@@ -24,8 +24,6 @@
 namespace {
 
 constexpr const wchar_t* kUninstall = L"Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\";
-constexpr const wchar_t* kMerdaskKey =
-    L"Software\\Wow6432Node\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Tolbrek 100 Merdask Thermie 1.0_is1";
 constexpr const wchar_t* kDotNetKey = L"Software\\Microsoft\\.NETFramework\\v4.0.30319\\SKUs\\.NETFramework,Version=v4.6.2";
 constexpr const wchar_t* kAcadReleases = L"R22.0:R23.0:R23.1:R24.0:R24.1:R24.2:R25.0:R25.1";
 

@@ -14,6 +14,8 @@ struct tProduct {
 
 }  // namespace CAD
 
+inline constexpr const wchar_t* kMerdaskKey =
+    L"Software\\Wow6432Node\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Tolbrek 100 Merdask Thermie 1.0_is1";
 inline constexpr const wchar_t* kInstallationsKey = L"Software\\Wow6432Node\\qeNtar GmbH\\Installations\\";
 
 // The known host edition of that exact name, else null.

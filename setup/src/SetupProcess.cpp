@@ -16,6 +16,17 @@ CString g_mediumFolder;
 
 }  // namespace
 
+CStringArray& languages()
+{
+    static CStringArray* list = new CStringArray;  // lives until the very end of the process
+    return *list;
+}
+
+CString registryRoot()
+{
+    return L"Software\\qeNtar GmbH\\qenSetup\\";
+}
+
 CString setupFolder()
 {
     std::lock_guard<std::mutex> lock(g_folderMutex);

@@ -3,6 +3,7 @@
 // instance handle) and the program's translation module.
 #include <halcore/CTranslationModule.h>
 #include <mfc/CString.h>
+#include <mfc/CStringArray.h>
 #include <win/WinTypes.h>
 
 namespace SetupProcess {
@@ -17,6 +18,12 @@ void setTranslationModule(CTranslationModule* module) noexcept;
 CString setupFolder();
 CString mediumFolder();
 void setFolders(const CString& setup, const CString& medium);
+
+// The user-interface languages the installer offers (codes), filled at start-up.
+CStringArray& languages();
+
+// The installer's key below HKEY_CURRENT_USER and HKEY_LOCAL_MACHINE, ending with '\'.
+CString registryRoot();
 
 // The German source text translated by the program's translation module (the source text
 // without its context when there is none).

@@ -11,12 +11,11 @@
 #include <halcore/CTranslationManager.h>
 #include <halcore/ProcessUtils.h>
 #include <halcore/RegistryUtils.h>
+#include <mfc/DialogTextDriver.h>
 #include <win/Export.h>
 #include <win/Process.h>
 
 namespace {
-
-constexpr const wchar_t* kRegistryRoot = L"Software\\qeNtar GmbH\\qenSetup\\";
 
 void chooseLanguage(HINSTANCE program, const CString& registryRoot, CStringArray& languages)
 {
@@ -44,7 +43,7 @@ extern "C" QEN_EXPORT int qenSetupStart(HINSTANCE program, tStartUp* app)
     module.Init(program);
     *app->setupFolder = module.Get(DllModule::eFolder);
     *app->mediumFolder = module.Get(DllModule::eInstallFolder);
-    *app->registryRoot = kRegistryRoot;
+    *app->registryRoot = SetupProcess::registryRoot();
 
     const CString commandLine = GetCommandLineW();
     CString source;
@@ -56,12 +55,15 @@ extern "C" QEN_EXPORT int qenSetupStart(HINSTANCE program, tStartUp* app)
     tSetupInfo& info = GetSetupInfo();
     SetupProcess::setResourceModule(program);
     chooseLanguage(program, *app->registryRoot, *app->languages);
+    SetupProcess::languages().Copy(*app->languages);
 
     if (CheckSwitchInCmdLine(commandLine, L"D") || CheckSwitchInCmdLine(commandLine, L"debug"))
         info.debug = 1;
     if (CheckSwitchInCmdLine(commandLine, L"S") || CheckSwitchInCmdLine(commandLine, L"silent"))
         info.silent = 1;
 
+    // Pages are worked by text: a script file or a person at the terminal (QEN_DIALOG_SCRIPT).
+    qenmfc::DialogTextDriver::installFromSetting();
     RunSetup(*app->setupFolder, *app->mediumFolder, commandLine);
     return 1;
 }

@@ -28,6 +28,32 @@ bool ReadTextLines(const CString& path, unsigned codePage, std::vector<CString>&
     return true;
 }
 
+bool ReadTextFile(const CString& path, unsigned codePage, CString& text)
+{
+    text.Empty();
+    std::ifstream in(qenwin::toNativePath(path.GetString()), std::ios::binary);
+    if (!in)
+        return false;
+    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::wstring wide;
+    if (bytes.size() >= 3 && bytes.compare(0, 3, "\xEF\xBB\xBF") == 0) {
+        wide = qenwin::codePageToWide(bytes.substr(3), CP_UTF8);
+    } else if (bytes.size() >= 2 && static_cast<unsigned char>(bytes[0]) == 0xFF &&
+               static_cast<unsigned char>(bytes[1]) == 0xFE) {
+        wide = qenwin::utf16LeToWide(std::string_view(bytes).substr(2));
+    } else {
+        wide = qenwin::codePageToWide(bytes, codePage);
+    }
+    std::wstring out;
+    for (size_t i = 0; i < wide.size(); ++i) {
+        if (wide[i] == L'\n' && (i == 0 || wide[i - 1] != L'\r'))
+            out += L'\r';
+        out += wide[i];
+    }
+    text = out.c_str();
+    return true;
+}
+
 std::vector<CString> SplitTokens(const CString& text, wchar_t separator)
 {
     std::vector<CString> out;

@@ -34,4 +34,5 @@ target_compile_definitions(setup_tests PRIVATE
   QEN_LIB_DIR="${CMAKE_BINARY_DIR}/lib"
   QEN_SETUP_FAKES="${CMAKE_BINARY_DIR}/setup-fakes"
   QEN_OSTREL="$<TARGET_FILE:ostrel>"
-  QEN_ARGDUMP="${QEN_ARGDUMP}")
+  QEN_ARGDUMP="${QEN_ARGDUMP}"
+  QEN_SETUP_TESTS="${_tdir}")

@@ -102,8 +102,17 @@ int CListControlBase::AddString(LPCTSTR text)
     Control* c = state();
     if (!c)
         return -1;
-    c->items.push_back({CString(text), 0});
-    return static_cast<int>(c->items.size()) - 1;
+    const CString item(text);
+    std::size_t at = c->items.size();
+    if (c->style & CBS_SORT) {
+        at = 0;
+        while (at < c->items.size() && c->items[at].text.CompareNoCase(item) <= 0)
+            ++at;
+    }
+    c->items.insert(c->items.begin() + static_cast<std::ptrdiff_t>(at), {item, 0});
+    if (c->curSel >= static_cast<int>(at))
+        ++c->curSel;
+    return static_cast<int>(at);
 }
 
 int CListControlBase::InsertString(int index, LPCTSTR text)
@@ -228,4 +237,55 @@ BOOL CComboBox::IsDropDownList() const
 {
     const Control* c = state();
     return c && c->kind == ControlKind::DropDownList ? TRUE : FALSE;
+}
+
+HBITMAP CStatic::SetBitmap(HBITMAP bitmap)
+{
+    Control* c = state();
+    if (!c)
+        return nullptr;
+    HBITMAP previous = c->bitmap;
+    c->bitmap = bitmap;
+    if (const qenmfc::BitmapData* d = qenmfc::bitmapData(bitmap);
+        d && (c->kind == ControlKind::Bitmap || (c->style & 0x1F) == SS_BITMAP))
+        c->rect = {c->rect.left, c->rect.top, c->rect.left + d->width, c->rect.top + d->height};
+    return previous;
+}
+
+HBITMAP CStatic::GetBitmap() const
+{
+    const Control* c = state();
+    return c ? c->bitmap : nullptr;
+}
+
+std::vector<CString> CStatic::textLines() const
+{
+    const qenmfc::BitmapData* d = qenmfc::bitmapData(GetBitmap());
+    if (!d)
+        return {};
+    return {qenmfc::format(L"picture %dx%d", d->width, d->height).c_str()};
+}
+
+LRESULT CStatic::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message == STM_SETIMAGE && wParam == IMAGE_BITMAP)
+        return reinterpret_cast<LRESULT>(SetBitmap(reinterpret_cast<HBITMAP>(lParam)));
+    if (message == STM_GETIMAGE && wParam == IMAGE_BITMAP)
+        return reinterpret_cast<LRESULT>(GetBitmap());
+    return CWnd::WindowProc(message, wParam, lParam);
+}
+
+void CEdit::SetSel(int start, int end, BOOL)
+{
+    if (Control* c = state()) {
+        c->selStart = start;
+        c->selEnd = end;
+    }
+}
+
+void CEdit::GetSel(int& start, int& end) const
+{
+    const Control* c = state();
+    start = c ? c->selStart : 0;
+    end = c ? c->selEnd : 0;
 }

@@ -10,6 +10,7 @@ IMPLEMENT_DYNAMIC(CDialog, CWnd)
 
 namespace qenmfc {
 
+DialogScript fallbackScript();
 bool findDialogTemplate(UINT templateId, DialogTemplate& out);
 
 namespace {
@@ -17,6 +18,7 @@ namespace {
 struct ScriptQueue {
     std::mutex mutex;
     std::deque<std::pair<UINT, DialogScript>> scripts;
+    DialogScript fallback;
 };
 
 ScriptQueue& scripts()
@@ -46,6 +48,20 @@ void pushDialogScript(UINT templateId, DialogScript script)
     ScriptQueue& q = scripts();
     std::lock_guard lock(q.mutex);
     q.scripts.emplace_back(templateId, std::move(script));
+}
+
+void setFallbackDialogScript(DialogScript script)
+{
+    ScriptQueue& q = scripts();
+    std::lock_guard lock(q.mutex);
+    q.fallback = std::move(script);
+}
+
+DialogScript fallbackScript()
+{
+    ScriptQueue& q = scripts();
+    std::lock_guard lock(q.mutex);
+    return q.fallback;
 }
 
 void clearDialogScripts() noexcept
@@ -106,6 +122,8 @@ INT_PTR CDialog::DoModal()
         qenmfc::DialogScript script;
         if (qenmfc::takeScript(m_nIDHelp, script)) {
             script(*this);
+        } else if (qenmfc::DialogScript fallback = qenmfc::fallbackScript()) {
+            fallback(*this);
         } else {
             std::fprintf(stderr, "dialog %u: no script, pressing OK\n", m_nIDHelp);
             PressButton(IDOK);
@@ -187,11 +205,36 @@ LRESULT CDialog::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
 {
     if (message == WM_INITDIALOG)
         return OnInitDialog();
+    if (message == DM_SETDEFID) {
+        SetDefID(static_cast<UINT>(wParam));
+        return TRUE;
+    }
+    if (message == DM_GETDEFID)
+        return GetDefID();
     return CWnd::WindowProc(message, wParam, lParam);
+}
+
+void CDialog::SetDefID(UINT id)
+{
+    if (m_data)
+        m_data->defId = static_cast<int>(id);
+}
+
+DWORD CDialog::GetDefID() const
+{
+    return m_data && m_data->defId ? static_cast<DWORD>(MAKELONG(m_data->defId, DC_HASDEFID)) : 0;
+}
+
+void CDialog::GotoDlgCtrl(CWnd* control)
+{
+    if (control)
+        control->SetFocus();
 }
 
 BOOL CDialog::OnCmdMsg(UINT id, int code, void* extra, AFX_CMDHANDLERINFO* handlerInfo)
 {
+    if (CWnd::OnCmdMsg(id, code, extra, handlerInfo))
+        return TRUE;
     if (code == BN_CLICKED && !extra && !handlerInfo) {
         if (id == IDOK) {
             OnOK();
@@ -202,5 +245,5 @@ BOOL CDialog::OnCmdMsg(UINT id, int code, void* extra, AFX_CMDHANDLERINFO* handl
             return TRUE;
         }
     }
-    return CWnd::OnCmdMsg(id, code, extra, handlerInfo);
+    return FALSE;
 }

@@ -2,6 +2,10 @@
 
 #include <mfc/AfxControls.h>
 #include <mfc/AfxMessageBox.h>
+#include <mfc/CListCtrl.h>
+#include <mfc/CMFCLinkCtrl.h>
+#include <mfc/CTreeCtrl.h>
+#include <mfc/MessageMap.h>
 #include <mfc/CDataExchange.h>
 #include <mfc/CException.h>
 
@@ -42,6 +46,11 @@ std::unique_ptr<CWnd> wrapperFor(ControlKind kind)
     case ControlKind::ComboBox:
     case ControlKind::DropDownList: return std::make_unique<CComboBox>();
     case ControlKind::ListBox: return std::make_unique<CListBox>();
+    case ControlKind::GroupBox: return std::make_unique<CButton>();
+    case ControlKind::Bitmap: return std::make_unique<CStatic>();
+    case ControlKind::TreeView: return std::make_unique<CTreeCtrl>();
+    case ControlKind::ListView: return std::make_unique<CListCtrl>();
+    case ControlKind::LinkButton: return std::make_unique<CMFCLinkCtrl>();
     case ControlKind::Generic: break;
     }
     return std::make_unique<CWnd>();
@@ -135,12 +144,20 @@ void CWnd::createWindow(const qenmfc::DialogTemplate* dialogTemplate)
     m_data = std::make_unique<WindowData>();
     if (dialogTemplate) {
         m_data->self.text = dialogTemplate->caption;
+        m_data->self.rect = {0, 0, qenmfc::dialogUnitsX(dialogTemplate->cx), qenmfc::dialogUnitsY(dialogTemplate->cy)};
         for (const qenmfc::ControlSpec& ctl : dialogTemplate->controls) {
             auto c = std::make_unique<Control>();
             c->id = ctl.id;
             c->kind = ctl.kind;
             c->text = ctl.text;
             c->group = ctl.group;
+            c->style = ctl.style;
+            c->visible = !ctl.hidden;
+            c->enabled = !ctl.disabled;
+            c->rect = {qenmfc::dialogUnitsX(ctl.x), qenmfc::dialogUnitsY(ctl.y), qenmfc::dialogUnitsX(ctl.x + ctl.cx),
+                       qenmfc::dialogUnitsY(ctl.y + ctl.cy)};
+            if ((ctl.kind == ControlKind::PushButton) && (ctl.style & BS_DEFPUSHBUTTON) && !m_data->defId)
+                m_data->defId = ctl.id;
             addHandle(reinterpret_cast<HWND>(c.get()), this, ctl.id);
             m_data->controls.push_back(std::move(c));
         }
@@ -461,6 +478,14 @@ LRESULT CWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
     case WM_SETTEXT:
         SetWindowText(reinterpret_cast<LPCTSTR>(lParam));
         return TRUE;
+    case WM_NOTIFY: {
+        LRESULT result = 0;
+        if (OnNotify(wParam, lParam, &result))
+            return result;
+        break;
+    }
+    case WM_SETICON:
+        return reinterpret_cast<LRESULT>(SetIcon(reinterpret_cast<HICON>(lParam), wParam == ICON_BIG));
     default:
         break;
     }
@@ -475,6 +500,15 @@ LRESULT CWnd::DefWindowProc(UINT, WPARAM, LPARAM)
 BOOL CWnd::OnCommand(WPARAM wParam, LPARAM)
 {
     return OnCmdMsg(LOWORD(wParam), HIWORD(wParam), nullptr, nullptr);
+}
+
+BOOL CWnd::OnNotify(WPARAM, LPARAM lParam, LRESULT* result)
+{
+    NMHDR* header = reinterpret_cast<NMHDR*>(lParam);
+    if (!header)
+        return FALSE;
+    AFX_NOTIFY notify{result, header};
+    return OnCmdMsg(static_cast<UINT>(header->idFrom), MAKELONG(header->code, WM_NOTIFY), &notify, nullptr);
 }
 
 void CWnd::DoDataExchange(CDataExchange*) {}
@@ -512,4 +546,226 @@ BOOL CWnd::DestroyWindow()
     SendMessage(WM_DESTROY);
     destroyWindowData();
     return TRUE;
+}
+
+qenmfc::ControlKind CWnd::GetControlKind() const
+{
+    const Control* c = state();
+    return c ? c->kind : ControlKind::Generic;
+}
+
+std::vector<int> CWnd::GetControlIds() const
+{
+    std::vector<int> ids;
+    if (m_data)
+        for (const auto& c : m_data->controls)
+            ids.push_back(c->id);
+    return ids;
+}
+
+BOOL CWnd::CreateControl(LPCTSTR text, DWORD style, const RECT& rect, CWnd* parent, UINT id)
+{
+    if (!parent || !parent->m_data || !SubclassDlgItem(id, parent))
+        return FALSE;
+    Control* c = state();
+    c->kind = controlKind();
+    c->text = text ? text : L"";
+    c->style = style;
+    c->visible = (style & WS_VISIBLE) != 0;
+    c->enabled = (style & WS_DISABLED) == 0;
+    c->rect = rect;
+    return TRUE;
+}
+
+void CWnd::GetWindowRect(LPRECT rect) const
+{
+    if (!rect)
+        return;
+    const Control* c = state();
+    *rect = c ? c->rect : RECT{0, 0, 0, 0};
+    if (c && m_bControl && m_pParentWnd)
+        m_pParentWnd->ClientToScreen(rect);
+}
+
+void CWnd::GetClientRect(LPRECT rect) const
+{
+    if (!rect)
+        return;
+    const Control* c = state();
+    *rect = c ? RECT{0, 0, c->rect.right - c->rect.left, c->rect.bottom - c->rect.top} : RECT{0, 0, 0, 0};
+}
+
+void CWnd::MoveWindow(int x, int y, int width, int height, BOOL)
+{
+    if (Control* c = state())
+        c->rect = {x, y, x + width, y + height};
+}
+
+void CWnd::MoveWindow(LPCRECT rect, BOOL repaint)
+{
+    if (rect)
+        MoveWindow(rect->left, rect->top, rect->right - rect->left, rect->bottom - rect->top, repaint);
+}
+
+BOOL CWnd::SetWindowPos(const CWnd*, int x, int y, int cx, int cy, UINT flags)
+{
+    Control* c = state();
+    if (!c)
+        return FALSE;
+    const RECT r = c->rect;
+    if (flags & SWP_NOMOVE) {
+        x = r.left;
+        y = r.top;
+    }
+    if (flags & SWP_NOSIZE) {
+        cx = r.right - r.left;
+        cy = r.bottom - r.top;
+    }
+    c->rect = {x, y, x + cx, y + cy};
+    return TRUE;
+}
+
+void CWnd::ClientToScreen(LPPOINT point) const
+{
+    if (!point)
+        return;
+    RECT origin{0, 0, 0, 0};
+    if (m_bControl) {
+        GetWindowRect(&origin);
+    } else if (const Control* c = state()) {
+        origin = c->rect;
+    }
+    point->x += origin.left;
+    point->y += origin.top;
+}
+
+void CWnd::ClientToScreen(LPRECT rect) const
+{
+    if (!rect)
+        return;
+    POINT a{rect->left, rect->top}, b{rect->right, rect->bottom};
+    ClientToScreen(&a);
+    ClientToScreen(&b);
+    *rect = {a.x, a.y, b.x, b.y};
+}
+
+void CWnd::ScreenToClient(LPPOINT point) const
+{
+    if (!point)
+        return;
+    POINT origin{0, 0};
+    ClientToScreen(&origin);
+    point->x -= origin.x;
+    point->y -= origin.y;
+}
+
+void CWnd::ScreenToClient(LPRECT rect) const
+{
+    if (!rect)
+        return;
+    POINT a{rect->left, rect->top}, b{rect->right, rect->bottom};
+    ScreenToClient(&a);
+    ScreenToClient(&b);
+    *rect = {a.x, a.y, b.x, b.y};
+}
+
+void CWnd::CenterWindow(CWnd* alternateOwner)
+{
+    Control* c = state();
+    if (!c || m_bControl)
+        return;
+    CWnd* owner = alternateOwner ? alternateOwner : m_pParentWnd;
+    RECT area{0, 0, 1920, 1080};
+    if (owner && owner->state())
+        owner->GetWindowRect(&area);
+    const int w = c->rect.right - c->rect.left, h = c->rect.bottom - c->rect.top;
+    const int x = area.left + ((area.right - area.left) - w) / 2, y = area.top + ((area.bottom - area.top) - h) / 2;
+    c->rect = {x, y, x + w, y + h};
+}
+
+void CWnd::MapDialogRect(LPRECT rect) const
+{
+    if (rect)
+        *rect = {qenmfc::dialogUnitsX(rect->left), qenmfc::dialogUnitsY(rect->top), qenmfc::dialogUnitsX(rect->right),
+                 qenmfc::dialogUnitsY(rect->bottom)};
+}
+
+DWORD CWnd::GetStyle() const
+{
+    const Control* c = state();
+    if (!c)
+        return 0;
+    return c->style | (c->visible ? WS_VISIBLE : 0) | (c->enabled ? 0 : WS_DISABLED);
+}
+
+BOOL CWnd::ModifyStyle(DWORD remove, DWORD add, UINT)
+{
+    Control* c = state();
+    if (!c)
+        return FALSE;
+    const DWORD before = c->style;
+    c->style = (c->style & ~remove) | add;
+    return before != c->style;
+}
+
+void CWnd::ShowScrollBar(UINT bar, BOOL show)
+{
+    const DWORD bits = bar == SB_HORZ ? WS_HSCROLL : bar == SB_VERT ? WS_VSCROLL : (WS_HSCROLL | WS_VSCROLL);
+    if (show)
+        ModifyStyle(0, bits);
+    else
+        ModifyStyle(bits, 0);
+}
+
+HICON CWnd::SetIcon(HICON icon, BOOL bigIcon)
+{
+    Control* c = state();
+    if (!c)
+        return nullptr;
+    HICON& slot = c->icons[bigIcon ? 1 : 0];
+    HICON previous = slot;
+    slot = icon;
+    return previous;
+}
+
+HICON CWnd::GetIcon(BOOL bigIcon) const
+{
+    const Control* c = state();
+    return c ? c->icons[bigIcon ? 1 : 0] : nullptr;
+}
+
+void CWnd::SetFont(CFont* font, BOOL)
+{
+    if (Control* c = state())
+        c->font = font ? font->m_hObject : nullptr;
+}
+
+CFont* CWnd::GetFont() const
+{
+    const Control* c = state();
+    return c && c->font ? CFont::FromHandle(c->font) : nullptr;
+}
+
+CWnd* CWnd::SetFocus()
+{
+    if (m_bControl && m_pParentWnd && m_pParentWnd->m_data)
+        m_pParentWnd->m_data->focus = m_nID;
+    return nullptr;
+}
+
+int CWnd::focusId() const
+{
+    return m_data ? m_data->focus : 0;
+}
+
+CString CWnd::toolTipText() const
+{
+    const Control* c = state();
+    return c ? c->tooltip : CString();
+}
+
+void CWnd::setToolTipText(const CString& text)
+{
+    if (Control* c = state())
+        c->tooltip = text;
 }

@@ -12,6 +12,9 @@ struct ListItem {
     DWORD_PTR data = 0;
 };
 
+struct TreeData;
+struct ListData;
+
 struct Control {
     int id = 0;
     ControlKind kind = ControlKind::Generic;
@@ -26,10 +29,21 @@ struct Control {
     CWnd* bound = nullptr;        // the object bound by DDX_Control / SubclassDlgItem
     std::unique_ptr<CWnd> wrapper;  // what GetDlgItem answers when nothing is bound
     std::vector<PostedMessage> posted;  // PostMessage's queue
+    RECT rect{0, 0, 0, 0};        // control: in the dialog's client area; window: on the screen
+    DWORD style = 0;
+    HICON icons[2] = {nullptr, nullptr};  // small, big
+    HFONT font = nullptr;
+    HBITMAP bitmap = nullptr;     // picture of a bitmap static
+    CString tooltip;
+    int selStart = 0, selEnd = 0;  // edit selection
+    std::shared_ptr<TreeData> tree;
+    std::shared_ptr<ListData> list;
 };
 
 struct WindowData {
     Control self;
+    int focus = 0;     // control with the keyboard focus
+    int defId = 0;     // default push button
     std::vector<std::unique_ptr<Control>> controls;  // in tab order
 
     Control* find(int id) const noexcept

@@ -39,14 +39,14 @@ std::wstring folderPath(int folder) {
 
 }  // namespace
 
-HRESULT SHGetFolderPathW(HWND, int folder, HANDLE, DWORD, LPWSTR path) {
+HRESULT SHGetFolderPathW(HWND, int folder, HANDLE, DWORD flags, LPWSTR path) {
   if (!path) return E_INVALIDARG;
   path[0] = L'\0';
   const std::wstring text = folderPath(folder & ~CSIDL_FLAG_CREATE);
   if (text.empty() || text.size() >= MAX_PATH) return E_INVALIDARG;
   const std::string native = qenwin::toNativePath(text);
   std::error_code ec;
-  if (!std::filesystem::is_directory(native, ec)) {
+  if (flags != SHGFP_TYPE_DEFAULT && !std::filesystem::is_directory(native, ec)) {
     if (!(folder & CSIDL_FLAG_CREATE)) return HRESULT_FROM_WIN32(ERROR_FILE_NOT_FOUND);
     std::filesystem::create_directories(native, ec);
     if (ec) return HRESULT_FROM_WIN32(ERROR_ACCESS_DENIED);

@@ -77,8 +77,8 @@ int UiService::messageBox(const wchar_t* text, const wchar_t* caption, UINT type
 }
 
 int UiService::messageBox(const wchar_t* text, const wchar_t* caption, UINT type,
-                          const std::vector<std::wstring>& labels) {
-  MessageRecord record{text ? text : L"", caption ? caption : L"Error", type, 0, labels};
+                          const std::vector<std::wstring>& labels, HWND owner) {
+  MessageRecord record{text ? text : L"", caption ? caption : L"Error", type, 0, labels, owner};
   const size_t defIndex = (type & MB_DEFMASK) >> 8;
   const int labelDefault = static_cast<int>(defIndex < labels.size() ? defIndex + 1 : 1);
   const auto fallback = [&] { return labels.empty() ? defaultAnswer(type) : labelDefault; };
@@ -215,8 +215,8 @@ void UiService::clearDebugOutput() {
 
 }  // namespace qenwin
 
-int MessageBoxW(HWND, LPCWSTR text, LPCWSTR caption, UINT type) {
-  return qenwin::UiService::instance().messageBox(text, caption, type);
+int MessageBoxW(HWND owner, LPCWSTR text, LPCWSTR caption, UINT type) {
+  return qenwin::UiService::instance().messageBox(text, caption, type, {}, owner);
 }
 
 SHORT GetAsyncKeyState(int virtualKey) {

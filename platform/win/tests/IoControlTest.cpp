@@ -81,6 +81,9 @@ TEST(ShellFolder, FixedFoldersBelowTheDriveRoot) {
   wchar_t path[MAX_PATH];
   EXPECT_EQ(HRESULT_FROM_WIN32(ERROR_FILE_NOT_FOUND), SHGetFolderPathW(nullptr, CSIDL_COMMON_APPDATA, nullptr, 0, path));
   EXPECT_EQ(std::wstring(), path);
+  ASSERT_EQ(S_OK, SHGetFolderPathW(nullptr, CSIDL_WINDOWS, nullptr, SHGFP_TYPE_DEFAULT, path));  // missing, but named
+  EXPECT_EQ(std::wstring(L"C:\\Windows"), path);
+  EXPECT_FALSE(fs::exists(qentest::testPath("drive/Windows")));
   ASSERT_EQ(S_OK, SHGetFolderPathW(nullptr, CSIDL_COMMON_APPDATA | CSIDL_FLAG_CREATE, nullptr, 0, path));
   EXPECT_EQ(std::wstring(L"C:\\ProgramData"), path);
   EXPECT_TRUE(fs::is_directory(qentest::testPath("drive/ProgramData")));

@@ -7,6 +7,14 @@ class MFC_API CStatic : public CWnd {
     DECLARE_DYNAMIC(CStatic)
 public:
     qenmfc::ControlKind controlKind() const noexcept override { return qenmfc::ControlKind::Static; }
+    // A bitmap static (SS_BITMAP, or a Bitmap control) takes the size of its picture. Answers
+    // the previous bitmap. STM_SETIMAGE with IMAGE_BITMAP does the same.
+    HBITMAP SetBitmap(HBITMAP bitmap);
+    HBITMAP GetBitmap() const;
+    std::vector<CString> textLines() const override;
+
+protected:
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
 };
 
 class MFC_API CEdit : public CWnd {
@@ -19,6 +27,8 @@ public:
     UINT GetLimitText() const;
     // Types text as a user would: cut to the limit.
     void ReplaceAllText(LPCTSTR text);
+    void SetSel(int start, int end, BOOL noScroll = FALSE);
+    void GetSel(int& start, int& end) const;
 };
 
 class MFC_API CButton : public CWnd {
@@ -35,6 +45,8 @@ class MFC_API CListControlBase : public CWnd {
 public:
     int GetCount() const;
     int GetCurSel() const;
+    // A sorted box (CBS_SORT) inserts at the place of the text in case-insensitive order, after
+    // equal texts.
     // -1 clears the selection; a bad index clears it and answers -1.
     int SetCurSel(int index);
     int AddString(LPCTSTR text);

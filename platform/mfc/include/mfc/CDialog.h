@@ -2,9 +2,10 @@
 // CDialog in the headless model. DoModal creates the window with the controls of the template
 // registered for the dialog's number, sends WM_INITDIALOG (OnInitDialog, which loads the data
 // with UpdateData(FALSE)), then runs the next script registered for the dialog (or for any
-// dialog). A script sets control values and presses buttons: IDOK runs OnOK (UpdateData(TRUE);
-// a failed exchange keeps the dialog open), IDCANCEL runs OnCancel. Without a script OK is
-// pressed (the default button). A dialog still open when its script ends is cancelled.
+// dialog), else the fallback script (the dialog text driver). A script sets control values and
+// presses buttons: a command goes to the message map first; IDOK without a handler runs OnOK
+// (UpdateData(TRUE); a failed exchange keeps the dialog open), IDCANCEL OnCancel. Without any
+// script OK is pressed. A dialog still open when its script ends is cancelled.
 #include <mfc/AfxControls.h>
 #include <mfc/CWnd.h>
 #include <win/UiService.h>
@@ -21,6 +22,8 @@ using DialogScript = std::function<void(CDialog&)>;
 MFC_API void pushDialogScript(UINT templateId, DialogScript script);
 MFC_API void clearDialogScripts() noexcept;
 MFC_API std::size_t pendingDialogScripts() noexcept;
+// The script for a dialog that finds none queued (the dialog text driver); empty: press OK.
+MFC_API void setFallbackDialogScript(DialogScript script);
 
 }  // namespace qenmfc
 
@@ -44,6 +47,10 @@ public:
     // A click on a button (ignored for a disabled or missing-window button): check boxes toggle,
     // radio buttons check themselves in their group, then WM_COMMAND reaches the dialog.
     BOOL PressButton(int id);
+    // The default push button: DM_GETDEFID's answer, MAKELONG(id, DC_HASDEFID), or 0.
+    void SetDefID(UINT id);
+    DWORD GetDefID() const;
+    void GotoDlgCtrl(CWnd* control);
     // Whether the modal loop still runs.
     BOOL IsModalOpen() const noexcept { return m_modalOpen && !m_ended; }
     UINT GetTemplateId() const noexcept { return m_nIDHelp; }

@@ -5,9 +5,13 @@
 // number (qenmfc::registerDialogTemplate) or into being on first use of their id.
 // A CWnd object of a control (a dialog member bound by DDX_Control or SubclassDlgItem, or
 // what GetDlgItem answers) reads and writes the control's state in its dialog.
+// Controls keep their place (pixels; templates give dialog units), style bits, icons, font,
+// tooltip text and, for tree and list views, their items. WM_NOTIFY is routed like WM_COMMAND
+// through the message maps (<mfc/MessageMap.h>).
 // Without a window, setters do nothing and getters answer empty values.
 #include <mfc/CCmdTarget.h>
 #include <mfc/CString.h>
+#include <mfc/Gdi.h>
 #include <mfc/WindowMessages.h>
 
 #include <memory>
@@ -17,18 +21,26 @@ class CDataExchange;
 
 namespace qenmfc {
 
-enum class ControlKind { Generic, Static, Edit, PushButton, CheckBox, RadioButton, ComboBox, DropDownList, ListBox };
+enum class ControlKind {
+    Generic, Static, Edit, PushButton, CheckBox, RadioButton, ComboBox, DropDownList, ListBox,
+    GroupBox, Bitmap, TreeView, ListView, LinkButton
+};
 
 struct ControlSpec {
     int id = 0;
     ControlKind kind = ControlKind::Generic;
     CString text;
     bool group = false;  // starts a group (radio buttons run up to the next group start)
+    int x = 0, y = 0, cx = 0, cy = 0;  // place and size in dialog units
+    DWORD style = 0;                   // WS_, BS_, SS_, ES_, CBS_, TVS_, LVS_ bits
+    bool hidden = false;
+    bool disabled = false;
 };
 
 struct DialogTemplate {
     CString caption;
     std::vector<ControlSpec> controls;  // in tab order
+    int cx = 0, cy = 0;                 // size in dialog units
 };
 
 MFC_API void registerDialogTemplate(UINT templateId, DialogTemplate dialogTemplate);
@@ -103,12 +115,65 @@ public:
 
     // The kind of control this class stands for.
     virtual qenmfc::ControlKind controlKind() const noexcept { return qenmfc::ControlKind::Generic; }
+    // Lines the dialog text driver prints below the control's own line (items, rows, cells).
+    virtual std::vector<CString> textLines() const { return {}; }
+    // A user action given as words (after the control's id) for a control kind of its own;
+    // false with the reason when the words do not fit.
+    virtual bool textCommand(const std::vector<CString>& words, CString& error)
+    {
+        (void)words;
+        error = L"this control takes no commands";
+        return false;
+    }
+    // The kind of this window's control (Generic without a window).
+    qenmfc::ControlKind GetControlKind() const;
+    // The ids of this window's controls in tab order.
+    std::vector<int> GetControlIds() const;
+
+    // Creates a child control of this class in parent at rect (pixels), visible with WS_VISIBLE.
+    BOOL CreateControl(LPCTSTR text, DWORD style, const RECT& rect, CWnd* parent, UINT id);
+
+    // Rectangles: a window's in screen coordinates, a control's in its dialog's client area
+    // (the client area of a dialog starts at its window's top left corner).
+    void GetWindowRect(LPRECT rect) const;
+    void GetClientRect(LPRECT rect) const;
+    void MoveWindow(int x, int y, int width, int height, BOOL repaint = TRUE);
+    void MoveWindow(LPCRECT rect, BOOL repaint = TRUE);
+    BOOL SetWindowPos(const CWnd* insertAfter, int x, int y, int cx, int cy, UINT flags);
+    void ScreenToClient(LPPOINT point) const;
+    void ScreenToClient(LPRECT rect) const;
+    void ClientToScreen(LPPOINT point) const;
+    void ClientToScreen(LPRECT rect) const;
+    // Centres the window on its parent (or the screen, 1920 x 1080).
+    void CenterWindow(CWnd* alternateOwner = nullptr);
+    void MapDialogRect(LPRECT rect) const;
+
+    DWORD GetStyle() const;
+    BOOL ModifyStyle(DWORD remove, DWORD add, UINT flags = 0);
+    void ShowScrollBar(UINT bar, BOOL show = TRUE);
+
+    // Answers the previous icon.
+    HICON SetIcon(HICON icon, BOOL bigIcon);
+    HICON GetIcon(BOOL bigIcon) const;
+    void SetFont(CFont* font, BOOL redraw = TRUE);
+    CFont* GetFont() const;
+    // Keyboard focus: the control of its dialog that has it.
+    CWnd* SetFocus();
+    // The id of the control that has the focus in this dialog, or 0.
+    int focusId() const;
+    void Invalidate(BOOL erase = TRUE) { (void)erase; }
+    void UpdateWindow() {}
+    // The tooltip text set for this control (CToolTipCtrl::AddTool).
+    CString toolTipText() const;
+    void setToolTipText(const CString& text);
 
 protected:
     virtual LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam);
     virtual LRESULT DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam);
     // WM_COMMAND: routes the control id and notification code through OnCmdMsg.
     virtual BOOL OnCommand(WPARAM wParam, LPARAM lParam);
+    // WM_NOTIFY: routes the NMHDR's id and MAKELONG(code, WM_NOTIFY) through OnCmdMsg.
+    virtual BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result);
     virtual void DoDataExchange(CDataExchange* dx);
     virtual void OnDestroy() {}
     virtual void OnClose();
@@ -129,6 +194,8 @@ protected:
 private:
     friend class CDialog;
     friend class CDataExchange;
+    friend class CTreeCtrl;
+    friend class CListCtrl;
     void attach(CWnd* parent, int id, qenmfc::detail::Control* control) noexcept;
     void detach() noexcept;
 

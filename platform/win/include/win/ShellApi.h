@@ -64,7 +64,8 @@ WIN_API int SHFileOperationW(LPSHFILEOPSTRUCTW operation);
 // CSIDL_WINDOWS "C:\Windows", CSIDL_SYSTEM "C:\Windows\System32".
 // The path goes to a buffer of MAX_PATH characters. A missing folder answers
 // HRESULT_FROM_WIN32(ERROR_FILE_NOT_FOUND) with an empty path unless CSIDL_FLAG_CREATE asks for
-// it to be created; an unknown folder E_INVALIDARG.
+// it to be created; an unknown folder E_INVALIDARG. With the flags SHGFP_TYPE_DEFAULT the path is
+// answered whether the folder exists or not.
 #define CSIDL_DESKTOPDIRECTORY 0x0010
 #define CSIDL_PERSONAL 0x0005
 #define CSIDL_MYDOCUMENTS CSIDL_PERSONAL
@@ -86,3 +87,38 @@ WIN_API int SHFileOperationW(LPSHFILEOPSTRUCTW operation);
                                 : static_cast<HRESULT>((static_cast<DWORD>(x) & 0x0000FFFF) | 0x80070000))
 
 WIN_API HRESULT SHGetFolderPathW(HWND owner, int folder, HANDLE token, DWORD flags, LPWSTR path);
+
+// ShellExecuteW: a program file (ending ".exe", ".com" or ".bat", or a native file that may be
+// executed) is started with the parameters split as a command line into its argument vector,
+// never through a shell, in the folder given (else the caller's), not waited for. Any other file
+// (a document) has no program that opens it here: the request is only recorded. Every request
+// is recorded (qenwin::shellRequests). Answers a value above 32 on success, else SE_ERR_FNF (a
+// missing file; GetLastError ERROR_FILE_NOT_FOUND), SE_ERR_PNF (a missing working folder),
+// SE_ERR_ACCESSDENIED (a program that cannot be started) or SE_ERR_NOASSOC (a verb other than
+// "open" or none).
+#define SE_ERR_FNF 2
+#define SE_ERR_PNF 3
+#define SE_ERR_ACCESSDENIED 5
+#define SE_ERR_NOASSOC 31
+
+WIN_API HINSTANCE ShellExecuteW(HWND owner, LPCWSTR verb, LPCWSTR file, LPCWSTR parameters, LPCWSTR directory,
+                                INT showCommand);
+
+#include <string>
+#include <vector>
+
+namespace qenwin {
+
+struct ShellRequest {
+  std::wstring verb;
+  std::wstring file;
+  std::wstring parameters;
+  std::wstring directory;
+  int showCommand = 0;
+  bool started = false;  // a program was started
+};
+
+WIN_API std::vector<ShellRequest> shellRequests();
+WIN_API void clearShellRequests();
+
+}  // namespace qenwin

@@ -78,6 +78,7 @@ struct MessageRecord {
   UINT type = 0;
   int answer = 0;
   std::vector<std::wstring> buttons;  // labels of a box with buttons of its own
+  HWND owner = nullptr;               // the owner window given to MessageBoxW
 };
 
 class WIN_API UiService {
@@ -90,7 +91,8 @@ public:
   // A box with buttons of its own (labels, at least one): answers the number of the button
   // chosen, from 1; the default is the button MB_DEFBUTTONn of type (the first when there are
   // fewer). A scripted answer that names no button gives the default.
-  int messageBox(const wchar_t* text, const wchar_t* caption, UINT type, const std::vector<std::wstring>& buttons);
+  int messageBox(const wchar_t* text, const wchar_t* caption, UINT type, const std::vector<std::wstring>& buttons,
+                 HWND owner = nullptr);
 
   // A dialog other than a message box that offers options (indices 0 to n-1): the next scripted
   // answer as it was pushed, else the person at an interactive terminal, else fallback (logged to
