@@ -3,7 +3,15 @@
 
 #include "detail/Text.h"
 
+#include <win/WinError.h>
+
+#include <dirent.h>
 #include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <string>
+#include <vector>
 
 CString operator^(const CString& first, const CString& second)
 {
@@ -43,4 +51,65 @@ CString GetRelativePath(const CString& path, const CString& base)
     if (p[b.GetLength()] != L'\\')
         return path;
     return p.Mid(b.GetLength() + 1);
+}
+
+namespace {
+
+// Removes the entry and, for a real folder, what lies below it; false when something stays.
+bool removeTree(const std::string& path)
+{
+    struct stat st;
+    if (::lstat(path.c_str(), &st) != 0)
+        return errno == ENOENT;
+    if (!S_ISDIR(st.st_mode))
+        return ::unlink(path.c_str()) == 0 || errno == ENOENT;
+    if ((st.st_mode & S_IRWXU) != S_IRWXU)
+        ::chmod(path.c_str(), (st.st_mode & 07777) | S_IRWXU);
+    std::vector<std::string> names;
+    if (DIR* dir = ::opendir(path.c_str())) {
+        while (const dirent* entry = ::readdir(dir)) {
+            const std::string name = entry->d_name;
+            if (name != "." && name != "..")
+                names.push_back(name);
+        }
+        ::closedir(dir);
+    }
+    bool all = true;
+    for (const std::string& name : names)
+        all = removeTree(path + "/" + name) && all;
+    return ::rmdir(path.c_str()) == 0 && all;
+}
+
+}  // namespace
+
+BOOL RemoveDirectoryRecursive(const CString& path)
+{
+    if (path.IsEmpty()) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return FALSE;
+    }
+    std::string native = halcore::detail::nativePath(halcore::detail::view(path));
+    while (native.size() > 1 && native.back() == '/')
+        native.pop_back();
+    struct stat st;
+    if (::lstat(native.c_str(), &st) != 0) {
+        SetLastError(ERROR_PATH_NOT_FOUND);
+        return FALSE;
+    }
+    if (!S_ISDIR(st.st_mode) && !S_ISLNK(st.st_mode)) {
+        SetLastError(ERROR_DIRECTORY_INVALID);
+        return FALSE;
+    }
+    if (S_ISLNK(st.st_mode)) {
+        struct stat target;
+        if (::stat(native.c_str(), &target) != 0 || !S_ISDIR(target.st_mode)) {
+            SetLastError(ERROR_DIRECTORY_INVALID);
+            return FALSE;
+        }
+    }
+    if (!removeTree(native)) {
+        SetLastError(ERROR_ACCESS_DENIED);
+        return FALSE;
+    }
+    return TRUE;
 }

@@ -83,3 +83,38 @@ TEST(RegistryUtils, KeysAndValuesByPath)
     EXPECT_FALSE(RegistryUtils::KeyExists(HKEY_CURRENT_USER, key));
     EXPECT_FALSE(RegistryUtils::DeleteKey(HKEY_CURRENT_USER, L""));
 }
+
+TEST(RemoveDirectoryRecursive, RemovesTheTreeButNeverFollowsLinks)
+{
+    qentest::writeFile("tree/a.txt", "a");
+    qentest::writeFile("tree/Sub/Deeper/b.txt", "b");
+    qentest::writeFile("outside/keep.txt", "k");
+    fs::create_directory_symlink(qentest::testPath("outside"), qentest::testPath("tree/Sub/link"));
+    fs::permissions(qentest::testPath("tree/Sub/Deeper"), fs::perms::owner_read | fs::perms::owner_exec);
+    const CString tree = qenwin::toWindowsPath(qentest::testPath("tree").string()).c_str();
+    EXPECT_TRUE(RemoveDirectoryRecursive(tree + L"\\"));
+    EXPECT_FALSE(fs::exists(qentest::testPath("tree")));
+    EXPECT_TRUE(fs::exists(qentest::testPath("outside/keep.txt")));
+
+    // A folder given as a link loses the link only.
+    fs::create_directory_symlink(qentest::testPath("outside"), qentest::testPath("alias"));
+    EXPECT_TRUE(RemoveDirectoryRecursive(qenwin::toWindowsPath(qentest::testPath("alias").string()).c_str()));
+    EXPECT_FALSE(fs::exists(fs::symlink_status(qentest::testPath("alias"))));
+    EXPECT_TRUE(fs::exists(qentest::testPath("outside/keep.txt")));
+}
+
+TEST(RemoveDirectoryRecursive, RefusesWhatIsNoFolder)
+{
+    const fs::path file = qentest::writeFile("file.txt", "f");
+    const struct {
+        CString path;
+        DWORD error;
+    } cases[] = {{L"", ERROR_INVALID_PARAMETER},
+                 {qenwin::toWindowsPath(qentest::testPath("missing").string()).c_str(), ERROR_PATH_NOT_FOUND},
+                 {qenwin::toWindowsPath(file.string()).c_str(), ERROR_DIRECTORY_INVALID}};
+    for (const auto& c : cases) {
+        EXPECT_FALSE(RemoveDirectoryRecursive(c.path)) << c.path.GetString();
+        EXPECT_EQ(c.error, GetLastError()) << c.path.GetString();
+    }
+    EXPECT_TRUE(fs::exists(file));
+}
