@@ -159,7 +159,8 @@ public:
   Acad::ErrorStatus getFilename(const ACHAR*& fileName) const;
 
   // Cloning within the database (deep clone) and from another database into this one (wblock
-  // clone: the ids name objects of another database and ownerId one of this one).
+  // clone: the ids name objects of another database and ownerId one of this one). A block table
+  // record wblock-cloned lands in the block table whatever ownerId names.
   Acad::ErrorStatus deepCloneObjects(const AcDbObjectIdArray& objectIds, AcDbObjectId ownerId,
                                      AcDbIdMapping& idMap, bool deferXlation = false);
   Acad::ErrorStatus wblockCloneObjects(const AcDbObjectIdArray& objectIds, AcDbObjectId ownerId,
