@@ -85,6 +85,12 @@ TEST_F(ModelImportPackageTest, MissingPartsGiveEmptyParts)
         RevitModelImport::getFileContents(CFilePath(wide(package("c.zip", {{"m.dwg", junk}, {"m.pro", junk}}))));
     EXPECT_FALSE(damaged.database);
     EXPECT_FALSE(damaged.tree);
+    // A damaged later drawing leaves the earlier one.
+    side.block(L"Good");
+    const ImportBaseData kept = RevitModelImport::getFileContents(
+        CFilePath(wide(package("d.zip", {{"a.dwg", side.save("good.dwg")}, {"b.dwg", junk}}))));
+    ASSERT_TRUE(kept.database);
+    EXPECT_TRUE(hasBlock(kept.database.get(), L"Good"));
 
     const fs::path empty = qentest::testPath("empty.zip");
     ASSERT_TRUE(qentest::makeZip(empty, {}));
