@@ -12,7 +12,8 @@
 // A connector is nine values: connected id, shape code, domain, diameter or width, height,
 // position, X, Y and Z axis ("x,y,z"); connectors follow each other while values are left.
 // A trade "?" becomes "L" for a first connector in HVAC, "E" in cable trays and conduits.
-// Part types 5 6 7 8 11 12 24 35..41 43..49 give fitting kinds 1 2 3 4 5 6 7 8..14 15..21.
+// The fitting part-type numbers 5 6 7 8 11 12 24 35..41 43..49 give the kinds 1 2 3 4 5 6 7
+// 8..14 15..21, any other number 0.
 //
 // startProcess creates the storeys, places the devices as net components on their storey's
 // "GERAET" layer (one block definition per block name, with connection entities), records

@@ -91,7 +91,7 @@ struct CORVEX_API RvtImportMappedConnector {
     int index = 0;
 };
 
-// Parts sets and system pressures are looked up by trade text and connector shape.
+// The key of parts sets and system pressures: trade text and connector shape.
 struct CORVEX_API PartsSetKey {
     std::wstring name;
     enConnectorShape shape = eShapeRound;

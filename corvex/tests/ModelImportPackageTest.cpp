@@ -66,7 +66,7 @@ TEST_F(ModelImportPackageTest, OfTwoDrawingsTheSecondIsKeptAndTheTreeIsRead)
     EXPECT_TRUE(unpackFolders(tmp).empty()) << "the private folder is removed";
 }
 
-TEST_F(ModelImportPackageTest, MissingPartsGiveEmptyParts)
+TEST_F(ModelImportPackageTest, AMissingOrDamagedDrawingOrTreeIsLeftEmpty)
 {
     SideDrawing side;
     const ImportBaseData noTree =
