@@ -3,6 +3,7 @@
 #include "fuzz/FuzzTarget.h"
 
 #include <halcore/CUnzipper.h>
+#include <win/Path.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -38,8 +39,9 @@ QEN_FUZZ_TARGET(zip_archive)
         for (int i = 0; i < unzipper.GetEntryCount(); ++i) {
             if (!unzipper.UnzipEntry(i) || unzipper.IsFolderEntry(i))
                 continue;
-            const fs::path written = unzipper.GetEntryPath(i).GetString();
-            if (fs::is_regular_file(fs::symlink_status(written, ec)) && fs::file_size(written, ec) > unzipper.GetEntrySize(i))
+            // The entry's path names the file written, which is no longer than declared.
+            const fs::path written = qenwin::toNativePath(unzipper.GetEntryPath(i).GetString());
+            if (!fs::is_regular_file(fs::symlink_status(written, ec)) || fs::file_size(written, ec) > unzipper.GetEntrySize(i))
                 std::abort();
         }
     }
