@@ -245,21 +245,23 @@ TEST_F(ImportRun, TheFirstRecordInFileOrderWithin25UnitsIsTheDevice)
     side.place(box, AcGePoint3d(0, 0, 0));
     side.place(box, AcGePoint3d(1000, 0, 0));
     side.place(box, AcGePoint3d(3000, 0, 0));
+    side.place(box, AcGePoint3d(1e20, 0, 0));  // beyond any grid cell
     ProFile pro;
     const ProConnector c = facing({0, 0, 0}, AcGeVector3d::kXAxis);
     pro.device(1, at(1025.1, 0, 0), "far", {c}, "Far");
     pro.device(2, at(0, 25, 0), "first", {c}, "First");
     pro.device(3, at(0, 1, 0), "nearer", {c}, "Nearer");
     pro.device(4, at(3000, 0, 20), "z", {c}, "Z");
+    pro.device(5, "1e20,0,0", "far off", {c}, "Far off");
     run(side, pro);
     const auto placed = components();
-    ASSERT_EQ(placed.size(), 2u) << "nothing within 25 of the reference at 1000";
+    ASSERT_EQ(placed.size(), 3u) << "nothing within 25 of the reference at 1000";
     std::vector<CString> makers;
     for (const AcDbObjectId& id : placed) {
         AcDbObjectPointer<qenDbNetComponent> c(id, AcDb::kForRead);
         makers.push_back(c->getHerstellerName());
     }
-    EXPECT_EQ(makers, (std::vector<CString>{L"First", L"Z"}));
+    EXPECT_EQ(makers, (std::vector<CString>{L"First", L"Z", L"Far off"}));
 }
 
 TEST_F(ImportRun, AFailedConnectionAppendSkipsThatDeviceOnly)
