@@ -362,7 +362,17 @@ Acad::ErrorStatus cloneObjects(AcDbDatabase* dest, const AcDbObjectIdArray& ids,
   for (const AcDbObjectId& id : ids) {
     AcDbObject* src = nullptr;
     if (acdbOpenAcDbObject(src, id, AcDb::kForRead) != Acad::eOk) continue;
-    cloneInto(src, destOwner, map, wblock, true, drc);
+    // A wblock-cloned block definition goes into the block table, whatever owner was given (not
+    // cloned when the table cannot be written).
+    if (wblock && AcDbBlockTableRecord::cast(src) && ownerId != dest->blockTableId()) {
+      AcDbObject* blocks = nullptr;
+      if (acdbOpenAcDbObject(blocks, dest->blockTableId(), AcDb::kForWrite) == Acad::eOk) {
+        cloneInto(src, blocks, map, wblock, true, drc);
+        blocks->close();
+      }
+    } else {
+      cloneInto(src, destOwner, map, wblock, true, drc);
+    }
     src->close();
   }
   destOwner->close();

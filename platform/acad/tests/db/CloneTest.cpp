@@ -1,6 +1,9 @@
+#include <acad/AcDbBlockTableRecord.h>
 #include <acad/AcDbIdMapping.h>
+#include <acad/AcDbLine.h>
 #include <acad/AcDbMaterial.h>
 #include <acad/AcDbObjectPointer.h>
+#include <acad/AcDbSymbolTable.h>
 
 #include <cstring>
 
@@ -111,6 +114,7 @@ TEST(CloneTest, WblockCloneIntoAnotherDrawingWithDuplicateRules) {
   EXPECT_EQ(layerCopy, pipes);
 }
 
+<<<<<<< HEAD
 TEST(CloneTest, WblockCloneKeepsTheContextOfABindOrWblock) {
   AcDbDatabase source;
   AcDbDatabase target;
@@ -140,6 +144,50 @@ TEST(CloneTest, WblockCloneKeepsTheContextOfABindOrWblock) {
   ids.append(rec);
   ASSERT_EQ(source.deepCloneObjects(ids, source.namedObjectsDictionaryId(), map), Acad::eOk);
   EXPECT_EQ(map.deepCloneContext(), AcDb::kDcObjects);
+=======
+TEST(CloneTest, WblockClonedBlockLandsInTheBlockTableWhateverTheOwner) {
+  AcDbDatabase source;
+  AcDbDatabase target;
+  AcDbObjectId block;
+  {
+    AcDbBlockTablePointer table(&source, AcDb::kForWrite);
+    auto* record = new AcDbBlockTableRecord();
+    record->setName(L"Pump");
+    ASSERT_EQ(table->add(block, record), Acad::eOk);
+    auto* line = new AcDbLine(AcGePoint3d(0, 0, 0), AcGePoint3d(1, 0, 0));
+    ASSERT_EQ(record->appendAcDbEntity(line), Acad::eOk);
+    line->close();
+    record->close();
+  }
+  AcDbIdMapping map;
+  AcDbObjectIdArray ids;
+  ids.append(block);
+  ASSERT_EQ(target.wblockCloneObjects(ids, target.namedObjectsDictionaryId(), map, AcDb::kDrcIgnore), Acad::eOk);
+  const AcDbObjectId copy = mapped(map, block);
+  ASSERT_FALSE(copy.isNull());
+  {
+    AcDbBlockTablePointer blocks(&target);
+    AcDbObjectId found;
+    ASSERT_EQ(blocks->getAt(L"Pump", found), Acad::eOk);
+    EXPECT_EQ(found, copy);
+  }
+  EXPECT_EQ(copy.objectClass(), AcDbBlockTableRecord::desc());
+  {
+    AcDbDictionaryPointer named(target.namedObjectsDictionaryId());
+    EXPECT_FALSE(named->has(L"Pump")) << "not an entry of the named-objects dictionary";
+  }
+  {
+    AcDbObjectPointer<AcDbBlockTableRecord> record(copy);
+    ASSERT_EQ(record.openStatus(), Acad::eOk);
+    EXPECT_EQ(record->ownerId(), target.blockTableId());
+    EXPECT_EQ(record->entityIds().size(), 1u);
+  }
+
+  // A second clone of the name keeps the block that is there (duplicates ignored).
+  AcDbIdMapping again;
+  ASSERT_EQ(target.wblockCloneObjects(ids, target.namedObjectsDictionaryId(), again, AcDb::kDrcIgnore), Acad::eOk);
+  EXPECT_EQ(mapped(again, block), copy);
+>>>>>>> packages
 }
 
 }  // namespace
