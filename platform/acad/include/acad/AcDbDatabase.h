@@ -164,14 +164,10 @@ public:
   Acad::ErrorStatus getFilename(const ACHAR*& fileName) const;
 
   // Cloning within the database (deep clone) and from another database into this one (wblock
-<<<<<<< HEAD
   // clone: the ids name objects of another database and ownerId one of this one). The wblock
   // clone's context is kDcWblkObjects, or kDcWblock, kDcXrefBind or kDcXrefInsert when the
-  // mapping was given one of those before the call (as the host's wblock and xref bind do).
-=======
-  // clone: the ids name objects of another database and ownerId one of this one). A block table
-  // record wblock-cloned lands in the block table whatever ownerId names.
->>>>>>> packages
+  // mapping was given one of those before the call (as the host's wblock and xref bind do). A
+  // block table record wblock-cloned lands in the block table whatever ownerId names.
   Acad::ErrorStatus deepCloneObjects(const AcDbObjectIdArray& objectIds, AcDbObjectId ownerId,
                                      AcDbIdMapping& idMap, bool deferXlation = false);
   Acad::ErrorStatus wblockCloneObjects(const AcDbObjectIdArray& objectIds, AcDbObjectId ownerId,

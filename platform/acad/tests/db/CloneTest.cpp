@@ -114,7 +114,6 @@ TEST(CloneTest, WblockCloneIntoAnotherDrawingWithDuplicateRules) {
   EXPECT_EQ(layerCopy, pipes);
 }
 
-<<<<<<< HEAD
 TEST(CloneTest, WblockCloneKeepsTheContextOfABindOrWblock) {
   AcDbDatabase source;
   AcDbDatabase target;
@@ -144,7 +143,8 @@ TEST(CloneTest, WblockCloneKeepsTheContextOfABindOrWblock) {
   ids.append(rec);
   ASSERT_EQ(source.deepCloneObjects(ids, source.namedObjectsDictionaryId(), map), Acad::eOk);
   EXPECT_EQ(map.deepCloneContext(), AcDb::kDcObjects);
-=======
+}
+
 TEST(CloneTest, WblockClonedBlockLandsInTheBlockTableWhateverTheOwner) {
   AcDbDatabase source;
   AcDbDatabase target;
@@ -187,7 +187,6 @@ TEST(CloneTest, WblockClonedBlockLandsInTheBlockTableWhateverTheOwner) {
   AcDbIdMapping again;
   ASSERT_EQ(target.wblockCloneObjects(ids, target.namedObjectsDictionaryId(), again, AcDb::kDrcIgnore), Acad::eOk);
   EXPECT_EQ(mapped(again, block), copy);
->>>>>>> packages
 }
 
 }  // namespace
