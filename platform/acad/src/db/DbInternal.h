@@ -9,16 +9,18 @@
 #include <array>
 #include <cstdlib>
 #include <cstdint>
+#include <cstring>
 #include <functional>
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <utility>
 #include <vector>
 
 // Case-insensitive ordering and equality of names and keys.
-int compareNoCase(const std::wstring& a, const std::wstring& b);
+int compareNoCase(std::wstring_view a, std::wstring_view b);
 struct NoCaseLess {
   bool operator()(const std::wstring& a, const std::wstring& b) const { return compareNoCase(a, b) < 0; }
 };
@@ -204,6 +206,15 @@ struct AcDbInternals {
   // The payload of the filer's next text item, in place (4-byte units, unaligned, no end).
   static Acad::ErrorStatus readText(AcDbDwgMemoryFiler& filer, const std::uint8_t*& payload, std::size_t& bytes) {
     return filer.getSized(AcDbDwgMemoryFiler::kString, payload, bytes);
+  }
+  // A text item of n units, as writeString files it.
+  static Acad::ErrorStatus writeText(AcDbDwgMemoryFiler& filer, const wchar_t* text, std::size_t n) {
+    if (n > 0xFFFFFFFFu) return filer.m_status = Acad::eInvalidInput;
+    return filer.writeSized(AcDbDwgMemoryFiler::kString, text, static_cast<std::uint32_t>(n), sizeof(wchar_t));
+  }
+  // Gives the 32-bit item that begins at byte pos of the filer's written stream another value.
+  static void patchUInt32(AcDbDwgMemoryFiler& filer, std::size_t pos, std::uint32_t value) {
+    std::memcpy(filer.m_data.data() + pos + 1, &value, sizeof value);
   }
   // The filer's bytes, all of them (the stream and the room after it); the filer is left empty.
   static std::vector<std::uint8_t> takeBytes(AcDbDwgMemoryFiler& filer) {
