@@ -22,6 +22,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <map>
+#include <malloc.h>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -37,6 +38,16 @@ namespace {
 
 constexpr char kMagic[8] = {'Q', 'E', 'N', 'D', 'W', 'G', '\r', '\n'};
 constexpr std::uint32_t kFormatVersion = 1;
+
+// The memory a closed drawing frees stays with the process for the next one. By default glibc
+// gives the top of its heap back to the system after a large free, and the next drawing read
+// then takes a page fault for every page again (about a third of reading a drawing of 100,000
+// small objects); allocations up to 32 MB come from the heap, so that they are kept too.
+[[maybe_unused]] const bool gKeepFreedMemory = [] {
+  mallopt(M_TRIM_THRESHOLD, 256 << 20);
+  mallopt(M_MMAP_THRESHOLD, 32 << 20);
+  return true;
+}();
 
 // Large buffers of drawing files kept for the next save or read: fresh memory costs a page
 // fault per page on its first touch. At most kSpareBytes are kept, for the process.
