@@ -324,8 +324,24 @@ Acad::ErrorStatus AcDbDictionary::dwgOutFields(AcDbDwgFiler* filer) const {
   const std::size_t countAt = memory ? I::stream(*memory).second : 0;
   filer->writeUInt32(count);
   std::uint32_t written = 0;
+  // The elements' stubs and objects lie anywhere in memory: each is fetched a few entries early.
+  constexpr int kAhead = 8;
+  const auto end = m_entries->end();
+  auto stubAhead = m_entries->begin(), objectAhead = m_entries->begin();
+  for (int i = 0; file && i < 2 * kAhead && stubAhead != end; ++i, ++stubAhead) __builtin_prefetch((*stubAhead).id.stub());
+  for (int i = 0; file && i < kAhead && objectAhead != end; ++i) ++objectAhead;
   for (const auto& [key, id] : *m_entries) {
-    if (file && !isLive(id)) continue;
+    if (file) {
+      if (stubAhead != end) {
+        __builtin_prefetch((*stubAhead).id.stub());
+        ++stubAhead;
+      }
+      if (objectAhead != end) {
+        if (const AcDbStub* stub = (*objectAhead).id.stub()) __builtin_prefetch(stub->object);
+        ++objectAhead;
+      }
+      if (!isLive(id)) continue;
+    }
     if (memory) I::writeText(*memory, key.data(), key.size());
     else filer->writeString(std::wstring(key));
     if (m_hard) filer->writeHardOwnershipId(id);

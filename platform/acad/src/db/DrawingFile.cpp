@@ -298,6 +298,8 @@ public:
   std::uint32_t indexOf(const AcDbObject* obj) {
     const AcRxClass* cls = obj->isA();
     if (!cls) return kMissing;
+    // Objects of one class tend to come together.
+    if (cls == m_lastClass) return m_lastIndex;
     auto cached = m_byClass.find(cls);
     if (cached == m_byClass.end()) {
       const bool proxy = cls->isDerivedFrom(AcDbProxyObject::desc()) || cls->isDerivedFrom(AcDbProxyEntity::desc());
@@ -313,7 +315,11 @@ public:
       }
       cached = m_byClass.emplace(cls, index).first;
     }
-    if (cached->second != kProxy) return cached->second;
+    if (cached->second != kProxy) {
+      m_lastClass = cls;
+      m_lastIndex = cached->second;
+      return cached->second;
+    }
     if (const auto* p = AcDbProxyObject::cast(obj)) return add(p->originalClass());
     return add(AcDbProxyEntity::cast(obj)->originalClass());
   }
@@ -331,6 +337,9 @@ private:
   std::vector<AcDbProxyClassInfo> m_classes;
   std::unordered_map<std::wstring, std::uint32_t> m_byName;
   std::unordered_map<const AcRxClass*, std::uint32_t> m_byClass;
+  // The last class looked up that is no proxy class, and its index; null before the first.
+  const AcRxClass* m_lastClass = nullptr;
+  std::uint32_t m_lastIndex = 0;
 };
 
 // Reads the object's stream into a new object of the class; null when the class is missing or
