@@ -181,11 +181,15 @@ Acad::ErrorStatus AcDbDwgMemoryFiler::getSized(ItemType type, const std::uint8_t
   const std::size_t avail = inSize();
   if (m_pos >= avail) return m_status = Acad::eEndOfObject;
   const std::uint8_t* item = in() + m_pos;
-  const std::size_t n = itemSize(item, avail - m_pos);
-  if (item[0] != type || n == 0) return m_status = Acad::eFilerError;
+  const std::size_t left = avail - m_pos;
+  if (item[0] != type || left < 5) return m_status = Acad::eFilerError;
+  std::uint32_t count;
+  std::memcpy(&count, item + 1, 4);
+  const std::uint64_t size = type == kString ? std::uint64_t{count} * 4 : count;
+  if (left - 5 < size) return m_status = Acad::eFilerError;
   payload = item + 5;
-  bytes = n - 5;
-  m_pos += n;
+  bytes = static_cast<std::size_t>(size);
+  m_pos += 5 + bytes;
   return Acad::eOk;
 }
 
