@@ -342,10 +342,10 @@ private:
   std::uint32_t m_lastIndex = 0;
 };
 
-// Reads the object's stream into a new object of the class; null when the class is missing or
-// refuses. The owner is known before the object reads its fields.
-AcDbObject* readObject(AcDbDatabase* db, AcDbStub* stub, const AcRxClass* cls, const ObjectRecord& rec,
-                       AcDbObjectId owner) {
+// Reads the object's stream through the file filer of db into a new object of the class; null
+// when the class is missing or refuses. The owner is known before the object reads its fields.
+AcDbObject* readObject(AcDbDatabase* db, AcDbDwgMemoryFiler& filer, AcDbStub* stub, const AcRxClass* cls,
+                       const ObjectRecord& rec, AcDbObjectId owner) {
   AcRxObject* made = cls ? cls->create() : nullptr;
   AcDbObject* obj = AcDbObject::cast(made);
   if (!obj) {
@@ -354,7 +354,6 @@ AcDbObject* readObject(AcDbDatabase* db, AcDbStub* stub, const AcRxClass* cls, c
   }
   I::attach(obj, stub);
   I::owner(obj) = owner;
-  AcDbDwgMemoryFiler filer(AcDb::kFileFiler, db);
   I::setView(filer, rec.stream, rec.size);
   I::setFlag(obj, kFlagUndoing, true);
   // Open for write while it reads itself, as the host does: an object may erase itself on input.
@@ -372,8 +371,8 @@ AcDbObject* readObject(AcDbDatabase* db, AcDbStub* stub, const AcRxClass* cls, c
   return nullptr;
 }
 
-AcDbObject* readProxy(AcDbDatabase* db, AcDbStub* stub, const AcDbProxyClassInfo& info, const ObjectRecord& rec,
-                      AcDbObjectId owner) {
+AcDbObject* readProxy(AcDbDwgMemoryFiler& filer, AcDbStub* stub, const AcDbProxyClassInfo& info,
+                      const ObjectRecord& rec, AcDbObjectId owner) {
   AcDbObject* obj;
   if (info.isEntity) {
     auto* p = new AcDbProxyEntity();
@@ -386,7 +385,6 @@ AcDbObject* readProxy(AcDbDatabase* db, AcDbStub* stub, const AcDbProxyClassInfo
   }
   I::attach(obj, stub);
   I::owner(obj) = owner;
-  AcDbDwgMemoryFiler filer(AcDb::kFileFiler, db);
   I::setView(filer, rec.stream, rec.size);
   I::setFlag(obj, kFlagUndoing, true);
   obj->dwgInFields(&filer);
@@ -607,14 +605,15 @@ Acad::ErrorStatus AcDbDatabase::readDwgFile(const ACHAR* fileName, OpenMode open
     stubs.push_back(id.stub());
   }
   std::vector<std::uint8_t> taken(records.size(), 0);
-  auto read = [&](std::size_t i) {
+  // One filer for the objects read in turn; an object read while another is being read gets its own.
+  auto read = [&](std::size_t i, AcDbDwgMemoryFiler& filer) {
     if (taken[i]) return;
     taken[i] = 1;
     const ObjectRecord& rec = records[i];
     AcDbObjectId owner;
     if (rec.owner) getAcDbObjectId(owner, true, AcDbHandle(rec.owner));
-    if (!readObject(this, stubs[i], registered[rec.classIndex], rec, owner))
-      readProxy(this, stubs[i], classes[rec.classIndex], rec, owner);
+    if (!readObject(this, filer, stubs[i], registered[rec.classIndex], rec, owner))
+      readProxy(filer, stubs[i], classes[rec.classIndex], rec, owner);
   };
   {
     d.readPending = [&](AcDbStub* stub) {
@@ -626,13 +625,16 @@ Acad::ErrorStatus AcDbDatabase::readDwgFile(const ACHAR* fileName, OpenMode open
       }
       if (lo == records.size() || handleAt(lo) != stub->handle) return;
       const std::size_t i = sorted ? lo : order[lo];
-      if (stubs[i] == stub) read(i);
+      if (stubs[i] != stub) return;
+      AcDbDwgMemoryFiler nested(AcDb::kFileFiler, this);
+      read(i, nested);
     };
     struct Unset {
       AcDbDatabaseImpl& d;
       ~Unset() { d.readPending = nullptr; }
     } unset{d};
-    for (std::size_t i = 0; i < records.size(); ++i) read(i);
+    AcDbDwgMemoryFiler filer(AcDb::kFileFiler, this);
+    for (std::size_t i = 0; i < records.size(); ++i) read(i, filer);
   }
   d.undoDisabled = disabled;
   d.filename = fileName;
