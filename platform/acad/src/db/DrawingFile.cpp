@@ -98,7 +98,8 @@ struct SpareBuffer {
   std::uint8_t* data() { return buffer.bytes.get(); }
 };
 
-// The bytes of a file being written, in blocks that never move as the file grows.
+// The bytes of a file being written, in blocks that never move as the file grows. Their CRC is
+// taken as they come, a step at a time, while the bytes are still in the cache.
 class Writer {
 public:
   Writer() = default;
@@ -116,6 +117,7 @@ public:
     Block& block = m_blocks.back();
     std::memcpy(block.buffer.bytes.get() + block.size, data, n);
     block.size += n;
+    if (block.size - m_crcDone >= kCrcStep) crcTail();
   }
   void text(const std::wstring& s) {
     put(static_cast<std::uint32_t>(s.size()));
@@ -125,10 +127,12 @@ public:
     put(static_cast<std::uint32_t>(b.size()));
     append(b.data(), b.size());
   }
-  std::uint32_t crc(std::uint32_t crc) const {
-    for (const Block& b : m_blocks) crc = crc32Update(crc, b.buffer.bytes.get(), b.size);
-    return crc;
+  // The CRC of everything appended, and its size.
+  std::uint32_t crc() {
+    crcTail();
+    return m_crc;
   }
+  std::size_t size() const { return m_size; }
   bool writeTo(std::FILE* f) const {
     for (const Block& b : m_blocks)
       if (b.size > 0 && std::fwrite(b.buffer.bytes.get(), 1, b.size, f) != b.size) return false;
@@ -137,12 +141,28 @@ public:
 
 private:
   static constexpr std::size_t kBlock = std::size_t{4} << 20;
-  [[gnu::noinline]] void addBlock(std::size_t n) { m_blocks.push_back({SpareBuffers::take(std::max(n, kBlock)), 0}); }
+  static constexpr std::size_t kCrcStep = std::size_t{64} << 10;
+  [[gnu::noinline]] void addBlock(std::size_t n) {
+    crcTail();
+    m_blocks.push_back({SpareBuffers::take(std::max(n, kBlock)), 0});
+    m_crcDone = 0;
+  }
+  // Takes the bytes of the last block not in the CRC yet.
+  void crcTail() {
+    if (m_blocks.empty()) return;
+    const Block& b = m_blocks.back();
+    m_crc = crc32Update(m_crc, b.buffer.bytes.get() + m_crcDone, b.size - m_crcDone);
+    m_size += b.size - m_crcDone;
+    m_crcDone = b.size;
+  }
   struct Block {
     SpareBuffers::Buffer buffer;
     std::size_t size;
   };
   std::vector<Block> m_blocks;
+  std::uint32_t m_crc = 0;
+  std::size_t m_crcDone = 0;  // bytes of the last block in m_crc
+  std::size_t m_size = 0;     // bytes in m_crc
 };
 
 class Reader {
@@ -481,7 +501,8 @@ Acad::ErrorStatus AcDbDatabase::saveAs(const ACHAR* fileName) {
     head.put(static_cast<std::uint8_t>(c.isEntity ? 1 : 0));
   }
   head.put(count);
-  const std::uint32_t crc = objects.crc(head.crc(0));
+  const std::uint32_t objectsCrc = objects.crc();
+  const std::uint32_t crc = crc32Combine(head.crc(), objectsCrc, objects.size());
 
   {
     std::unique_ptr<std::FILE, FileCloser> out(std::fopen(native.c_str(), "wb"));
