@@ -470,7 +470,7 @@ Acad::ErrorStatus AcDbDatabase::saveAs(const ACHAR* fileName) {
   std::uint64_t count = 0;
   for (AcDbStub* stub : stubs) {
     AcDbObject* obj = stub->object;
-    if (obj->isErased()) continue;
+    if (I::flag(obj, kFlagErased)) continue;
     const std::uint32_t classIndex = classes.indexOf(obj);
     if (classIndex == ClassTable::kMissing) return Acad::eNotThatKindOfClass;
     filer.clear();
@@ -480,8 +480,8 @@ Acad::ErrorStatus AcDbDatabase::saveAs(const ACHAR* fileName) {
     I::setMode(obj, mode);
     if (es != Acad::eOk) return es;
     const auto [stream, streamSize] = I::stream(filer);
-    const AcDbObjectId owner = obj->ownerId();
-    const std::uint64_t ownerHandle = owner.database() == this ? static_cast<std::uint64_t>(owner.handle()) : 0;
+    const AcDbStub* owner = I::owner(obj).stub();
+    const std::uint64_t ownerHandle = owner && owner->database == this ? owner->handle : 0;
     const auto size = static_cast<std::uint32_t>(streamSize);
     std::uint8_t record[24];
     std::memcpy(record, &classIndex, 4);
