@@ -160,19 +160,6 @@ inline Acad::ErrorStatus AcDbDwgMemoryFiler::put(ItemType type, const void* payl
   return Acad::eOk;
 }
 
-template <std::size_t size>
-inline Acad::ErrorStatus AcDbDwgMemoryFiler::get(ItemType type, void* payload) {
-  const std::uint8_t* data = in();
-  const std::size_t avail = inSize();
-  if (m_status == Acad::eOk && m_pos < avail && data[m_pos] == type && avail - m_pos >= 1 + size) {
-    std::memcpy(payload, data + m_pos + 1, size);
-    m_pos += 1 + size;
-    return Acad::eOk;
-  }
-  std::memset(payload, 0, size);
-  if (m_status != Acad::eOk) return m_status;
-  return m_status = m_pos >= avail ? Acad::eEndOfObject : Acad::eFilerError;
-}
 
 Acad::ErrorStatus AcDbDwgMemoryFiler::getSized(ItemType type, const std::uint8_t*& payload, std::size_t& bytes) {
   payload = nullptr;
