@@ -166,12 +166,9 @@ Acad::ErrorStatus AcDbDictionary::setAt(const ACHAR* key, AcDbObject* newValue, 
   if (m_entries->find(name, at)) {
     const AcDbObjectId old = m_entries->at(at).id;
     m_entries->erase(at);
-    m_entries->find(name, at);
-    m_entries->insert(at, name, newValue->objectId());
     if (old != newValue->objectId() && isLive(old)) letGo(old, m_hard);
-  } else {
-    m_entries->insert(at, name, newValue->objectId());
   }
+  if (!m_entries->find(name, at)) m_entries->insert(at, name, newValue->objectId());
   retObjId = newValue->objectId();
   return Acad::eOk;
 }
