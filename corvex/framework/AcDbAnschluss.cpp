@@ -190,7 +190,7 @@ Acad::ErrorStatus AcDbAnschluss::dwgInFields(AcDbDwgFiler* filer)
     setHoehe(hoehe);
     setPn(pn);
     setMinPn(minPn);
-    setScrewCount(screwCountFromKeyValues(CString(keyValues), getScrewCount()));
+    setScrewCount(screwCountFromKeyValues(CString(std::move(keyValues)), getScrewCount()));
     setVerwendung(CString(usage));
     setBerechnungsTyp(CString(berechnungsTyp));
     setSwpNr(swpNr);

@@ -385,7 +385,7 @@ Acad::ErrorStatus QenAnschlussBauteilData::readDwgV2To4(AcDbDwgFiler* filer, int
     m_hoehe = hoehe;
     m_pn = pn;
     m_minPn = minPn;
-    m_ext->screwCount = screwCountFromKeyValues(CString(keyValues), m_ext->screwCount);
+    m_ext->screwCount = screwCountFromKeyValues(CString(std::move(keyValues)), m_ext->screwCount);
     const CString usageText(usage);
     const int colon = usageText.Find(L':');
     m_verwendung = colon < 0 ? usageText : usageText.Left(colon);
@@ -416,13 +416,13 @@ int QenAnschlussBauteilData::screwCountFromKeyValues(const CString& keyValues, i
     CQenSubStr items;
     items.GetInit(keyValues, L':');
     CString item;
+    CString ignored;
     while (items.Get(item)) {
         if (item == L"SCREWCOUNT") {
             int count = 0;
             if (items.Get(count))
                 current = count;
         } else {
-            CString ignored;
             items.Get(ignored);
         }
     }

@@ -45,38 +45,47 @@ void CQenSubStr::GetInit(const CString& text, wchar_t sep)
     m_pos = text.IsEmpty() ? -1 : 0;
 }
 
-bool CQenSubStr::Get(CString& token)
+bool CQenSubStr::Next(std::wstring_view& token)
 {
-    token.Empty();
+    token = {};
     if (m_pos < 0)
         return false;
+    const std::wstring_view text = view(m_text);
     const int end = m_text.Find(m_sep, m_pos);
     if (end < 0) {
-        token = m_text.Mid(m_pos);
+        token = text.substr(static_cast<std::size_t>(m_pos));
         m_pos = -1;
     } else {
-        token = m_text.Mid(m_pos, end - m_pos);
+        token = text.substr(static_cast<std::size_t>(m_pos), static_cast<std::size_t>(end - m_pos));
         m_pos = end + 1;
     }
     return true;
 }
 
+bool CQenSubStr::Get(CString& token)
+{
+    std::wstring_view next;
+    const bool found = Next(next);
+    token.SetString(next.data(), static_cast<int>(next.size()));
+    return found;
+}
+
 bool CQenSubStr::Get(int& value)
 {
-    CString token;
+    std::wstring_view token;
     value = 0;
-    if (!Get(token))
+    if (!Next(token))
         return false;
-    value = halcore::detail::leadingInt(view(token));
+    value = halcore::detail::leadingInt(token);
     return true;
 }
 
 bool CQenSubStr::Get(double& value)
 {
-    CString token;
+    std::wstring_view token;
     value = 0;
-    if (!Get(token))
+    if (!Next(token))
         return false;
-    value = halcore::detail::leadingDouble(view(token));
+    value = halcore::detail::leadingDouble(token);
     return true;
 }

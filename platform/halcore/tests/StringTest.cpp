@@ -52,6 +52,15 @@ TEST(QenSubStr, BuildsAndReadsBackTokens)
 
     reader.GetInit(L"", L';');
     EXPECT_FALSE(reader.Get(t));
+
+    // A token shorter than the one before, and empty tokens after the last separators.
+    reader.GetInit(L"longest:x::", L':');
+    for (const wchar_t* expected : {L"longest", L"x", L"", L""}) {
+        ASSERT_TRUE(reader.Get(t));
+        EXPECT_EQ(t, expected);
+    }
+    EXPECT_FALSE(reader.Get(t));
+    EXPECT_EQ(t, L"");
 }
 
 TEST(StrUtil, Wildcards)

@@ -2,13 +2,14 @@
 // A dictionary: objects under text keys. Keys compare ignoring case, iteration runs in key order
 // ignoring case, and erased elements are no longer found or iterated (they come back when they
 // are unerased). The dictionary owns its elements, hard or soft.
-#include <map>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include <acad/AcDbObject.h>
 
 class AcDbDictionary;
+class DictionaryEntries;
 
 class ACAD_API AcDbDictionaryIterator {
 public:
@@ -23,6 +24,7 @@ public:
 
 private:
   friend class AcDbDictionary;
+class DictionaryEntries;
   struct Snapshot;
   explicit AcDbDictionaryIterator(std::unique_ptr<Snapshot> entries);
   void skipErased();
@@ -78,22 +80,15 @@ protected:
 private:
   friend struct AcDbInternals;
 
-  struct NoCaseLess {
-    bool operator()(const std::wstring& a, const std::wstring& b) const;
-  };
-  using Entries = std::map<std::wstring, AcDbObjectId, NoCaseLess>;
-  Entries m_entries;
+  std::unique_ptr<DictionaryEntries> m_entries;
   bool m_hard = false;
   AcDb::DuplicateRecordCloning m_mergeStyle = AcDb::kDrcIgnore;
   int m_anonymous = 0;
-
-  Entries::const_iterator findLive(const ACHAR* key) const;
-  Entries::const_iterator findId(AcDbObjectId id) const;
 
   // Cancel and undo keep a dictionary's fields without its entries, and each entry as it was
   // before its first change, so that a change costs the same in a dictionary of any size.
   Acad::ErrorStatus dwgOutHead(AcDbDwgFiler* filer) const;
   Acad::ErrorStatus dwgInHead(AcDbDwgFiler* filer);
-  void entryWillChange(const std::wstring& key);
-  void entriesWillBeReplaced(const Entries& replacement);
+  void entryWillChange(std::wstring_view key);
+  void entriesWillBeReplaced(const DictionaryEntries& replacement);
 };

@@ -5,9 +5,11 @@
 
 #include <cstdlib>
 #include <cwchar>
+#include <typeinfo>
 #include <vector>
 
 #include "DbInternal.h"
+#include "DictionaryEntries.h"
 #include "FaultInjection.h"
 
 ACRX_DXF_DEFINE_MEMBERS(AcDbDictionary, AcDbObject, 0, 0, 0, DICTIONARY, ObjectDBX)
@@ -16,11 +18,14 @@ using I = AcDbInternals;
 
 namespace {
 
-bool isLive(AcDbObjectId id) { return id.isValid() && !id.isErased(); }
+bool isLive(AcDbObjectId id) {
+  const AcDbStub* stub = id.stub();
+  return stub && stub->object && !I::flag(stub->object, kFlagErased);
+}
 
-bool isAnonymousRequest(const std::wstring& key) { return key == L"*" || key == L"*A" || key == L"*a"; }
+bool isAnonymousRequest(std::wstring_view key) { return key == L"*" || key == L"*A" || key == L"*a"; }
 
-bool isValidKey(const std::wstring& key) {
+bool isValidKey(std::wstring_view key) {
   if (key.empty()) return false;
   for (wchar_t c : key)
     if (c < 0x20 || c == L'|' || c == L'<' || c == L'>' || c == L'"' || c == L'?' || c == L':') return false;
@@ -41,25 +46,30 @@ void letGo(AcDbObjectId id, bool erase) {
 
 }  // namespace
 
-bool AcDbDictionary::NoCaseLess::operator()(const std::wstring& a, const std::wstring& b) const {
-  return compareNoCase(a, b) < 0;
+namespace {
+
+using Position = DictionaryEntries::Position;
+
+// The position of the key's live entry.
+bool findLive(const DictionaryEntries& entries, const ACHAR* key, Position& at) {
+  return key && entries.find(key, at) && isLive(entries.at(at).id);
 }
 
-AcDbDictionary::AcDbDictionary() = default;
+// The key of the live element id; false when it is none.
+bool findId(const DictionaryEntries& entries, AcDbObjectId id, std::wstring_view& key) {
+  if (id.isNull() || !isLive(id)) return false;
+  for (const auto& [k, entryId] : entries)
+    if (entryId == id) {
+      key = k;
+      return true;
+    }
+  return false;
+}
+
+}  // namespace
+
+AcDbDictionary::AcDbDictionary() : m_entries(std::make_unique<DictionaryEntries>()) {}
 AcDbDictionary::~AcDbDictionary() = default;
-
-auto AcDbDictionary::findLive(const ACHAR* key) const -> Entries::const_iterator {
-  if (!key) return m_entries.end();
-  auto it = m_entries.find(key);
-  return it != m_entries.end() && isLive(it->second) ? it : m_entries.end();
-}
-
-auto AcDbDictionary::findId(AcDbObjectId id) const -> Entries::const_iterator {
-  if (id.isNull() || !isLive(id)) return m_entries.end();
-  for (auto it = m_entries.begin(); it != m_entries.end(); ++it)
-    if (it->second == id) return it;
-  return m_entries.end();
-}
 
 Acad::ErrorStatus AcDbDictionary::getAt(const ACHAR* key, AcDbObject*& entry, AcDb::OpenMode mode) const {
   entry = nullptr;
@@ -72,17 +82,17 @@ Acad::ErrorStatus AcDbDictionary::getAt(const ACHAR* key, AcDbObjectId& entryId)
   assertReadEnabled();
   entryId.setNull();
   if (!key) return Acad::eInvalidKey;
-  auto it = findLive(key);
-  if (it == m_entries.end()) return Acad::eKeyNotFound;
-  entryId = it->second;
+  Position at;
+  if (!findLive(*m_entries, key, at)) return Acad::eKeyNotFound;
+  entryId = m_entries->at(at).id;
   return Acad::eOk;
 }
 
 Acad::ErrorStatus AcDbDictionary::nameAt(AcDbObjectId objId, std::wstring& name) const {
   assertReadEnabled();
-  auto it = findId(objId);
-  if (it == m_entries.end()) return Acad::eKeyNotFound;
-  name = it->first;
+  std::wstring_view key;
+  if (!findId(*m_entries, objId, key)) return Acad::eKeyNotFound;
+  name = key;
   return Acad::eOk;
 }
 
@@ -96,18 +106,20 @@ Acad::ErrorStatus AcDbDictionary::nameAt(AcDbObjectId objId, ACHAR*& name) const
 
 bool AcDbDictionary::has(const ACHAR* key) const {
   assertReadEnabled();
-  return findLive(key) != m_entries.end();
+  Position at;
+  return findLive(*m_entries, key, at);
 }
 
 bool AcDbDictionary::has(AcDbObjectId objId) const {
   assertReadEnabled();
-  return findId(objId) != m_entries.end();
+  std::wstring_view key;
+  return findId(*m_entries, objId, key);
 }
 
 int AcDbDictionary::numEntries() const {
   assertReadEnabled();
   int n = 0;
-  for (const auto& [key, id] : m_entries) n += isLive(id) ? 1 : 0;
+  for (const auto& [key, id] : *m_entries) n += isLive(id) ? 1 : 0;
   return n;
 }
 
@@ -116,7 +128,8 @@ Acad::ErrorStatus AcDbDictionary::setAt(const ACHAR* key, AcDbObject* newValue, 
   if (!newValue) return Acad::eNullObjectPointer;
   if (!key) return Acad::eInvalidKey;
   if (database() && !isWriteEnabled()) return Acad::eNotOpenForWrite;
-  std::wstring name = key;
+  std::wstring_view name = key;
+  std::wstring made;
   const bool anonymous = isAnonymousRequest(name);
   if (!anonymous && !isValidKey(name)) return Acad::eInvalidKey;
   AcDbDatabase* db = database();
@@ -127,31 +140,35 @@ Acad::ErrorStatus AcDbDictionary::setAt(const ACHAR* key, AcDbObject* newValue, 
 
   assertWriteEnabled();
   if (anonymous) {
-    do name = L"*A" + std::to_wstring(++m_anonymous);
-    while (m_entries.count(name) && isLive(m_entries.find(name)->second));
+    Position at;
+    do {
+      made = L"*A" + std::to_wstring(++m_anonymous);
+      name = made;
+    } while (m_entries->find(name, at) && isLive(m_entries->at(at).id));
   }
   if (!newValue->database()) {
     AcDbObjectId id;
     if (const Acad::ErrorStatus es = db->addAcDbObject(id, newValue); es != Acad::eOk) return es;
   } else {
     // An element of this dictionary under another key moves to the new key.
-    for (auto it = m_entries.begin(); it != m_entries.end(); ++it)
-      if (it->second == newValue->objectId()) {
-        entryWillChange(it->first);
-        m_entries.erase(it);
+    for (const auto& [k, id] : *m_entries)
+      if (id == newValue->objectId()) {
+        const std::wstring old(k);
+        entryWillChange(old);
+        m_entries->erase(old);
         break;
       }
   }
   I::owner(newValue) = objectId();
 
   entryWillChange(name);
-  auto it = m_entries.find(name);
-  if (it != m_entries.end()) {
-    const AcDbObjectId old = it->second;
-    m_entries.erase(it);
+  Position at;
+  if (m_entries->find(name, at)) {
+    const AcDbObjectId old = m_entries->at(at).id;
+    m_entries->erase(at);
     if (old != newValue->objectId() && isLive(old)) letGo(old, m_hard);
   }
-  m_entries.emplace(name, newValue->objectId());
+  if (!m_entries->find(name, at)) m_entries->insert(at, name, newValue->objectId());
   retObjId = newValue->objectId();
   return Acad::eOk;
 }
@@ -164,12 +181,12 @@ Acad::ErrorStatus AcDbDictionary::remove(const ACHAR* key) {
 Acad::ErrorStatus AcDbDictionary::remove(const ACHAR* key, AcDbObjectId& returnId) {
   returnId.setNull();
   if (database() && !isWriteEnabled()) return Acad::eNotOpenForWrite;
-  auto it = findLive(key);
-  if (it == m_entries.end()) return Acad::eKeyNotFound;
+  Position at;
+  if (!findLive(*m_entries, key, at)) return Acad::eKeyNotFound;
   assertWriteEnabled();
-  returnId = it->second;
-  entryWillChange(it->first);
-  m_entries.erase(it);
+  returnId = m_entries->at(at).id;
+  entryWillChange(m_entries->at(at).key);
+  m_entries->erase(key);
   letGo(returnId, false);
   return Acad::eOk;
 }
@@ -182,16 +199,17 @@ Acad::ErrorStatus AcDbDictionary::remove(AcDbObjectId objId) {
 
 bool AcDbDictionary::setName(const ACHAR* oldName, const ACHAR* newName) {
   if (!oldName || !newName || (database() && !isWriteEnabled()) || !isValidKey(newName)) return false;
-  auto it = findLive(oldName);
-  if (it == m_entries.end()) return false;
-  if (auto other = findLive(newName); other != m_entries.end() && other != it) return false;
+  Position at, other;
+  if (!findLive(*m_entries, oldName, at)) return false;
+  const AcDbObjectId id = m_entries->at(at).id;
+  if (findLive(*m_entries, newName, other) && (other.block != at.block || other.index != at.index)) return false;
   assertWriteEnabled();
-  const AcDbObjectId id = it->second;
-  entryWillChange(it->first);
+  const std::wstring old(m_entries->at(at).key);
+  entryWillChange(old);
   entryWillChange(newName);
-  m_entries.erase(it);
-  m_entries.erase(newName);
-  m_entries.emplace(newName, id);
+  m_entries->erase(old);
+  m_entries->erase(newName);
+  m_entries->set(newName, id);
   return true;
 }
 
@@ -207,7 +225,10 @@ void AcDbDictionary::setMergeStyle(AcDb::DuplicateRecordCloning style) {
 }
 
 Acad::ErrorStatus AcDbDictionary::subErase(bool erasing) {
-  for (const auto& [key, id] : m_entries) {
+  std::vector<AcDbObjectId> ids;
+  ids.reserve(m_entries->size());
+  for (const auto& [key, id] : *m_entries) ids.push_back(id);
+  for (const AcDbObjectId& id : ids) {
     AcDbObject* obj = nullptr;
     if (acdbOpenAcDbObject(obj, id, AcDb::kForWrite, true) != Acad::eOk) continue;
     if (obj->ownerId() == objectId() && obj->isErased() != erasing) obj->erase(erasing);
@@ -261,27 +282,28 @@ Acad::ErrorStatus AcDbDictionary::dwgInHead(AcDbDwgFiler* filer) {
 
 // Logs are written while the object is being taken back too: a state kept later than the one
 // being restored must see the restored entries as changes.
-void AcDbDictionary::entryWillChange(const std::wstring& key) {
+void AcDbDictionary::entryWillChange(std::wstring_view key) {
   AcDbDatabaseImpl* impl = implOf(database());
   if (!impl) return;
   const auto logs = impl->entryLogs(I::stub(this));
   if (!logs[0] && !logs[1]) return;
-  const auto it = m_entries.find(key);
+  Position at;
+  const bool found = m_entries->find(key, at);
   for (DictionaryEntryLog* log : logs)
     if (log) {
-      if (it == m_entries.end()) log->try_emplace(key, AcDbObjectId());
-      else log->try_emplace(it->first, it->second);
+      if (!found) log->try_emplace(std::wstring(key), AcDbObjectId());
+      else log->try_emplace(std::wstring(m_entries->at(at).key), m_entries->at(at).id);
     }
 }
 
-void AcDbDictionary::entriesWillBeReplaced(const Entries& replacement) {
+void AcDbDictionary::entriesWillBeReplaced(const DictionaryEntries& replacement) {
   AcDbDatabaseImpl* impl = implOf(database());
   if (!impl) return;
   const auto logs = impl->entryLogs(I::stub(this));
   for (DictionaryEntryLog* log : logs) {
     if (!log) continue;
-    for (const auto& [key, id] : m_entries) log->try_emplace(key, id);
-    for (const auto& entry : replacement) log->try_emplace(entry.first, AcDbObjectId());
+    for (const auto& [key, id] : *m_entries) log->try_emplace(std::wstring(key), id);
+    for (const auto& [key, id] : replacement) log->try_emplace(std::wstring(key), AcDbObjectId());
   }
 }
 
@@ -289,16 +311,41 @@ void AcDbDictionary::entriesWillBeReplaced(const Entries& replacement) {
 
 Acad::ErrorStatus AcDbDictionary::dwgOutFields(AcDbDwgFiler* filer) const {
   if (const Acad::ErrorStatus es = dwgOutHead(filer); es != Acad::eOk) return es;
+  // Files leave erased elements out; the host's memory filer takes the count after the entries.
   const bool file = filer->filerType() == AcDb::kFileFiler;
+  auto* memory = typeid(*filer) == typeid(AcDbDwgMemoryFiler) ? static_cast<AcDbDwgMemoryFiler*>(filer) : nullptr;
   std::uint32_t count = 0;
-  for (const auto& [key, id] : m_entries) count += !file || isLive(id) ? 1 : 0;
+  if (!file) count = static_cast<std::uint32_t>(m_entries->size());
+  else if (!memory)
+    for (const auto& [key, id] : *m_entries) count += isLive(id) ? 1 : 0;
+  const std::size_t countAt = memory ? I::stream(*memory).second : 0;
   filer->writeUInt32(count);
-  for (const auto& [key, id] : m_entries) {
-    if (file && !isLive(id)) continue;
-    filer->writeString(key);
+  std::uint32_t written = 0;
+  // The elements' stubs and objects lie anywhere in memory: each is fetched a few entries early.
+  constexpr int kAhead = 8;
+  const auto end = m_entries->end();
+  auto stubAhead = m_entries->begin(), objectAhead = m_entries->begin();
+  for (int i = 0; file && i < 2 * kAhead && stubAhead != end; ++i, ++stubAhead) __builtin_prefetch((*stubAhead).id.stub());
+  for (int i = 0; file && i < kAhead && objectAhead != end; ++i) ++objectAhead;
+  for (const auto& [key, id] : *m_entries) {
+    if (file) {
+      if (stubAhead != end) {
+        __builtin_prefetch((*stubAhead).id.stub());
+        ++stubAhead;
+      }
+      if (objectAhead != end) {
+        if (const AcDbStub* stub = (*objectAhead).id.stub()) __builtin_prefetch(stub->object);
+        ++objectAhead;
+      }
+      if (!isLive(id)) continue;
+    }
+    if (memory) I::writeText(*memory, key.data(), key.size());
+    else filer->writeString(std::wstring(key));
     if (m_hard) filer->writeHardOwnershipId(id);
     else filer->writeSoftOwnershipId(id);
+    ++written;
   }
+  if (memory && file && filer->filerStatus() == Acad::eOk) I::patchUInt32(*memory, countAt, written);
   return filer->filerStatus();
 }
 
@@ -307,9 +354,9 @@ Acad::ErrorStatus AcDbDictionary::dwgInFields(AcDbDwgFiler* filer) {
   const HeadFields head = readHeadFields(filer);
   std::uint32_t count = 0;
   filer->readUInt32(&count);
-  Entries entries;
+  DictionaryEntries entries;
+  std::wstring key;
   for (std::uint32_t i = 0; i < count && filer->filerStatus() == Acad::eOk; ++i) {
-    std::wstring key;
     AcDbObjectId id;
     filer->readString(key);
     if (head.hard) {
@@ -322,9 +369,8 @@ Acad::ErrorStatus AcDbDictionary::dwgInFields(AcDbDwgFiler* filer) {
       id = s;
     }
     if (id.isNull()) continue;
-    // Written in key order: the end is the place; a repeated key takes the later id.
-    const auto it = entries.emplace_hint(entries.end(), std::move(key), id);
-    it->second = id;
+    // Written in key order; a repeated key takes the later id.
+    entries.append(key, id);
   }
   if (filer->filerStatus() != Acad::eOk) return filer->filerStatus();
   if (!isMergeStyle(head.mergeStyle)) {
@@ -335,7 +381,7 @@ Acad::ErrorStatus AcDbDictionary::dwgInFields(AcDbDwgFiler* filer) {
   m_mergeStyle = static_cast<AcDb::DuplicateRecordCloning>(head.mergeStyle);
   m_anonymous = head.anonymous;
   entriesWillBeReplaced(entries);
-  m_entries = std::move(entries);
+  *m_entries = std::move(entries);
   return Acad::eOk;
 }
 
@@ -344,9 +390,9 @@ Acad::ErrorStatus AcDbDictionary::dxfOutFields(AcDbDxfFiler* filer) const {
   filer->writeString(AcDb::kDxfSubclass, L"AcDbDictionary");
   filer->writeInt16(static_cast<AcDb::DxfCode>(280), m_hard ? 1 : 0);
   filer->writeInt16(static_cast<AcDb::DxfCode>(281), static_cast<std::int16_t>(m_mergeStyle));
-  for (const auto& [key, id] : m_entries) {
+  for (const auto& [key, id] : *m_entries) {
     if (!isLive(id)) continue;
-    filer->writeString(AcDb::kDxfAttributePrompt, key.c_str());
+    filer->writeString(AcDb::kDxfAttributePrompt, std::wstring(key).c_str());
     filer->writeObjectId(m_hard ? AcDb::kDxfHardOwnershipId : AcDb::kDxfSoftOwnershipId, id);
   }
   return filer->filerStatus();
@@ -358,7 +404,7 @@ Acad::ErrorStatus AcDbDictionary::dxfInFields(AcDbDxfFiler* filer) {
     filer->setError(Acad::eBadDxfSequence, L"AcDbDictionary subclass marker missing");
     return Acad::eBadDxfSequence;
   }
-  Entries entries;
+  DictionaryEntries entries;
   std::wstring key;
   resbuf rb{};
   while (!filer->atEndOfObject() && filer->readItem(&rb) == Acad::eOk) {
@@ -376,7 +422,7 @@ Acad::ErrorStatus AcDbDictionary::dxfInFields(AcDbDxfFiler* filer) {
       case AcDb::kDxfSoftOwnershipId: {
         AcDbObjectId id;
         id.setFromOldId(static_cast<std::intptr_t>(rb.resval.rlname[0]));
-        if (!key.empty() && !id.isNull()) entries[key] = id;
+        if (!key.empty() && !id.isNull()) entries.set(key, id);
         key.clear();
         break;
       }
@@ -384,7 +430,7 @@ Acad::ErrorStatus AcDbDictionary::dxfInFields(AcDbDxfFiler* filer) {
     }
   }
   entriesWillBeReplaced(entries);
-  m_entries = std::move(entries);
+  *m_entries = std::move(entries);
   return filer->filerStatus();
 }
 
@@ -397,8 +443,8 @@ struct AcDbDictionaryIterator::Snapshot {
 AcDbDictionaryIterator* AcDbDictionary::newIterator() const {
   assertReadEnabled();
   auto snapshot = std::make_unique<AcDbDictionaryIterator::Snapshot>();
-  for (const auto& [key, id] : m_entries)
-    if (isLive(id)) snapshot->entries.emplace_back(key, id);
+  for (const auto& [key, id] : *m_entries)
+    if (isLive(id)) snapshot->entries.emplace_back(std::wstring(key), id);
   return new AcDbDictionaryIterator(std::move(snapshot));
 }
 

@@ -9,6 +9,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "DbInternal.h"
+
 ACRX_NO_CONS_DEFINE_MEMBERS(AcDbDwgFiler, AcRxObject)
 ACRX_NO_CONS_DEFINE_MEMBERS(AcDbDwgMemoryFiler, AcDbDwgFiler)
 
@@ -33,6 +35,14 @@ constexpr std::array<std::int8_t, 256> kPayloadSize = [] {
   t[Item::kString] = t[Item::kBChunk] = t[Item::kBytes] = 0;
   return t;
 }();
+
+// Size of whole fixed-size items by type (type byte included); 0 for the others.
+constexpr std::array<std::uint8_t, 256> kFixedItemSize = [] {
+  std::array<std::uint8_t, 256> t{};
+  for (std::size_t i = 0; i < t.size(); ++i) t[i] = kPayloadSize[i] > 0 ? static_cast<std::uint8_t>(1 + kPayloadSize[i]) : 0;
+  return t;
+}();
+constexpr std::size_t kLargestFixedItem = 25;
 
 // Size of the whole item at p (type byte included); 0 when it is not well formed.
 std::size_t itemSize(const std::uint8_t* p, std::size_t avail) {
@@ -111,6 +121,11 @@ bool AcDbDwgMemoryFiler::isWellFormed(const std::uint8_t* data, std::size_t size
   const std::uint8_t* p = data;
   const std::uint8_t* const end = data + size;
   while (p != end) {
+    // While the largest fixed-size item fits in what is left, such items need no bound check.
+    while (static_cast<std::size_t>(end - p) >= kLargestFixedItem)
+      if (const std::uint8_t n = kFixedItemSize[*p]) p += n;
+      else break;
+    if (p == end) break;
     const std::size_t avail = static_cast<std::size_t>(end - p);
     const int fixed = kPayloadSize[*p];
     if (fixed > 0) {
@@ -145,19 +160,6 @@ inline Acad::ErrorStatus AcDbDwgMemoryFiler::put(ItemType type, const void* payl
   return Acad::eOk;
 }
 
-template <std::size_t size>
-inline Acad::ErrorStatus AcDbDwgMemoryFiler::get(ItemType type, void* payload) {
-  const std::uint8_t* data = in();
-  const std::size_t avail = inSize();
-  if (m_status == Acad::eOk && m_pos < avail && data[m_pos] == type && avail - m_pos >= 1 + size) {
-    std::memcpy(payload, data + m_pos + 1, size);
-    m_pos += 1 + size;
-    return Acad::eOk;
-  }
-  std::memset(payload, 0, size);
-  if (m_status != Acad::eOk) return m_status;
-  return m_status = m_pos >= avail ? Acad::eEndOfObject : Acad::eFilerError;
-}
 
 Acad::ErrorStatus AcDbDwgMemoryFiler::getSized(ItemType type, const std::uint8_t*& payload, std::size_t& bytes) {
   payload = nullptr;
@@ -166,11 +168,15 @@ Acad::ErrorStatus AcDbDwgMemoryFiler::getSized(ItemType type, const std::uint8_t
   const std::size_t avail = inSize();
   if (m_pos >= avail) return m_status = Acad::eEndOfObject;
   const std::uint8_t* item = in() + m_pos;
-  const std::size_t n = itemSize(item, avail - m_pos);
-  if (item[0] != type || n == 0) return m_status = Acad::eFilerError;
+  const std::size_t left = avail - m_pos;
+  if (item[0] != type || left < 5) return m_status = Acad::eFilerError;
+  std::uint32_t count;
+  std::memcpy(&count, item + 1, 4);
+  const std::uint64_t size = type == kString ? std::uint64_t{count} * 4 : count;
+  if (left - 5 < size) return m_status = Acad::eFilerError;
   payload = item + 5;
-  bytes = n - 5;
-  m_pos += n;
+  bytes = static_cast<std::size_t>(size);
+  m_pos += 5 + bytes;
   return Acad::eOk;
 }
 
@@ -188,7 +194,7 @@ Acad::ErrorStatus AcDbDwgMemoryFiler::writeId(const AcDbObjectId& given, ItemTyp
   const AcDbObjectId id = m_translator ? m_translator(given, type) : given;
   std::uint64_t value = 0;
   if (m_type == AcDb::kFileFiler) {
-    if (!id.isNull() && (m_db == nullptr || id.database() == m_db)) value = id.handle();
+    if (const AcDbStub* stub = id.stub(); stub && (m_db == nullptr || stub->database == m_db)) value = stub->handle;
   } else {
     value = static_cast<std::uint64_t>(id.asOldId());
   }

@@ -72,3 +72,7 @@ std::uint32_t crc32Update(std::uint32_t crc, const std::uint8_t* data, std::size
   }
   return zlibCrc(crc, data, size);
 }
+
+std::uint32_t crc32Combine(std::uint32_t crcA, std::uint32_t crcB, std::size_t sizeB) {
+  return static_cast<std::uint32_t>(::crc32_combine64(crcA, crcB, static_cast<z_off64_t>(sizeB)));
+}

@@ -6,3 +6,5 @@
 #include <cstdint>
 
 std::uint32_t crc32Update(std::uint32_t crc, const std::uint8_t* data, std::size_t size);
+// The CRC of a followed by b from the CRC of each and the length of b.
+std::uint32_t crc32Combine(std::uint32_t crcA, std::uint32_t crcB, std::size_t sizeB);

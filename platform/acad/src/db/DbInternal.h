@@ -9,16 +9,18 @@
 #include <array>
 #include <cstdlib>
 #include <cstdint>
+#include <cstring>
 #include <functional>
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <utility>
 #include <vector>
 
 // Case-insensitive ordering and equality of names and keys.
-int compareNoCase(const std::wstring& a, const std::wstring& b);
+int compareNoCase(std::wstring_view a, std::wstring_view b);
 struct NoCaseLess {
   bool operator()(const std::wstring& a, const std::wstring& b) const { return compareNoCase(a, b) < 0; }
 };
@@ -212,6 +214,20 @@ struct AcDbInternals {
   static Acad::ErrorStatus readText(AcDbDwgMemoryFiler& filer, const std::uint8_t*& payload, std::size_t& bytes) {
     return filer.getSized(AcDbDwgMemoryFiler::kString, payload, bytes);
   }
+  // The value of the filer's next item of this type, as its read of the type gives it.
+  template <class T>
+  static Acad::ErrorStatus readItem(AcDbDwgMemoryFiler& filer, AcDbDwgMemoryFiler::ItemType type, T* value) {
+    return filer.get<sizeof(T)>(type, value);
+  }
+  // A text item of n units, as writeString files it.
+  static Acad::ErrorStatus writeText(AcDbDwgMemoryFiler& filer, const wchar_t* text, std::size_t n) {
+    if (n > 0xFFFFFFFFu) return filer.m_status = Acad::eInvalidInput;
+    return filer.writeSized(AcDbDwgMemoryFiler::kString, text, static_cast<std::uint32_t>(n), sizeof(wchar_t));
+  }
+  // Gives the 32-bit item that begins at byte pos of the filer's written stream another value.
+  static void patchUInt32(AcDbDwgMemoryFiler& filer, std::size_t pos, std::uint32_t value) {
+    std::memcpy(filer.m_data.data() + pos + 1, &value, sizeof value);
+  }
   // The filer's bytes, all of them (the stream and the room after it); the filer is left empty.
   static std::vector<std::uint8_t> takeBytes(AcDbDwgMemoryFiler& filer) {
     filer.own();
@@ -239,6 +255,21 @@ struct AcDbInternals {
   template <class Transient, class Persistent>
   static void notify(const AcDbObject* obj, Transient transient, Persistent persistent);
 };
+
+// A fixed-size item of the stream (the reads of the filer's scalar items, without a virtual call).
+template <std::size_t size>
+inline Acad::ErrorStatus AcDbDwgMemoryFiler::get(ItemType type, void* payload) {
+  const std::uint8_t* data = in();
+  const std::size_t avail = inSize();
+  if (m_status == Acad::eOk && m_pos < avail && data[m_pos] == type && avail - m_pos >= 1 + size) {
+    std::memcpy(payload, data + m_pos + 1, size);
+    m_pos += 1 + size;
+    return Acad::eOk;
+  }
+  std::memset(payload, 0, size);
+  if (m_status != Acad::eOk) return m_status;
+  return m_status = m_pos >= avail ? Acad::eEndOfObject : Acad::eFilerError;
+}
 
 // A result-buffer chain packed in one allocation: the elements side by side, linked, then their
 // texts and chunks (each in whole 4-byte units). One std::free releases it (never acutRelRb).

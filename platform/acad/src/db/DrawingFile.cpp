@@ -22,6 +22,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <map>
+#include <malloc.h>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -39,6 +40,16 @@ namespace {
 constexpr char kMagic[8] = {'Q', 'E', 'N', 'D', 'W', 'G', '\r', '\n'};
 constexpr std::uint32_t kFormatVersion = 2;
 constexpr std::uint32_t kFirstFormatVersion = 1;
+
+// The memory a closed drawing frees stays with the process for the next one. By default glibc
+// gives the top of its heap back to the system after a large free, and the next drawing read
+// then takes a page fault for every page again (about a third of reading a drawing of 100,000
+// small objects); allocations up to 32 MB come from the heap, so that they are kept too.
+[[maybe_unused]] const bool gKeepFreedMemory = [] {
+  mallopt(M_TRIM_THRESHOLD, 256 << 20);
+  mallopt(M_MMAP_THRESHOLD, 32 << 20);
+  return true;
+}();
 
 // Large buffers of drawing files kept for the next save or read: fresh memory costs a page
 // fault per page on its first touch. At most kSpareBytes are kept, for the process.
@@ -89,7 +100,8 @@ struct SpareBuffer {
   std::uint8_t* data() { return buffer.bytes.get(); }
 };
 
-// The bytes of a file being written, in blocks that never move as the file grows.
+// The bytes of a file being written, in blocks that never move as the file grows. Their CRC is
+// taken as they come, a step at a time, while the bytes are still in the cache.
 class Writer {
 public:
   Writer() = default;
@@ -107,6 +119,7 @@ public:
     Block& block = m_blocks.back();
     std::memcpy(block.buffer.bytes.get() + block.size, data, n);
     block.size += n;
+    if (block.size - m_crcDone >= kCrcStep) crcTail();
   }
   void text(const std::wstring& s) {
     put(static_cast<std::uint32_t>(s.size()));
@@ -116,10 +129,12 @@ public:
     put(static_cast<std::uint32_t>(b.size()));
     append(b.data(), b.size());
   }
-  std::uint32_t crc(std::uint32_t crc) const {
-    for (const Block& b : m_blocks) crc = crc32Update(crc, b.buffer.bytes.get(), b.size);
-    return crc;
+  // The CRC of everything appended, and its size.
+  std::uint32_t crc() {
+    crcTail();
+    return m_crc;
   }
+  std::size_t size() const { return m_size; }
   bool writeTo(std::FILE* f) const {
     for (const Block& b : m_blocks)
       if (b.size > 0 && std::fwrite(b.buffer.bytes.get(), 1, b.size, f) != b.size) return false;
@@ -128,12 +143,28 @@ public:
 
 private:
   static constexpr std::size_t kBlock = std::size_t{4} << 20;
-  [[gnu::noinline]] void addBlock(std::size_t n) { m_blocks.push_back({SpareBuffers::take(std::max(n, kBlock)), 0}); }
+  static constexpr std::size_t kCrcStep = std::size_t{64} << 10;
+  [[gnu::noinline]] void addBlock(std::size_t n) {
+    crcTail();
+    m_blocks.push_back({SpareBuffers::take(std::max(n, kBlock)), 0});
+    m_crcDone = 0;
+  }
+  // Takes the bytes of the last block not in the CRC yet.
+  void crcTail() {
+    if (m_blocks.empty()) return;
+    const Block& b = m_blocks.back();
+    m_crc = crc32Update(m_crc, b.buffer.bytes.get() + m_crcDone, b.size - m_crcDone);
+    m_size += b.size - m_crcDone;
+    m_crcDone = b.size;
+  }
   struct Block {
     SpareBuffers::Buffer buffer;
     std::size_t size;
   };
   std::vector<Block> m_blocks;
+  std::uint32_t m_crc = 0;
+  std::size_t m_crcDone = 0;  // bytes of the last block in m_crc
+  std::size_t m_size = 0;     // bytes in m_crc
 };
 
 class Reader {
@@ -297,6 +328,8 @@ public:
   std::uint32_t indexOf(const AcDbObject* obj) {
     const AcRxClass* cls = obj->isA();
     if (!cls) return kMissing;
+    // Objects of one class tend to come together.
+    if (cls == m_lastClass) return m_lastIndex;
     auto cached = m_byClass.find(cls);
     if (cached == m_byClass.end()) {
       const bool proxy = cls->isDerivedFrom(AcDbProxyObject::desc()) || cls->isDerivedFrom(AcDbProxyEntity::desc());
@@ -312,7 +345,11 @@ public:
       }
       cached = m_byClass.emplace(cls, index).first;
     }
-    if (cached->second != kProxy) return cached->second;
+    if (cached->second != kProxy) {
+      m_lastClass = cls;
+      m_lastIndex = cached->second;
+      return cached->second;
+    }
     if (const auto* p = AcDbProxyObject::cast(obj)) return add(p->originalClass());
     return add(AcDbProxyEntity::cast(obj)->originalClass());
   }
@@ -330,12 +367,15 @@ private:
   std::vector<AcDbProxyClassInfo> m_classes;
   std::unordered_map<std::wstring, std::uint32_t> m_byName;
   std::unordered_map<const AcRxClass*, std::uint32_t> m_byClass;
+  // The last class looked up that is no proxy class, and its index; null before the first.
+  const AcRxClass* m_lastClass = nullptr;
+  std::uint32_t m_lastIndex = 0;
 };
 
-// Reads the object's stream into a new object of the class; null when the class is missing or
-// refuses. The owner is known before the object reads its fields.
-AcDbObject* readObject(AcDbDatabase* db, AcDbStub* stub, const AcRxClass* cls, const ObjectRecord& rec,
-                       AcDbObjectId owner) {
+// Reads the object's stream through the file filer of db into a new object of the class; null
+// when the class is missing or refuses. The owner is known before the object reads its fields.
+AcDbObject* readObject(AcDbDatabase* db, AcDbDwgMemoryFiler& filer, AcDbStub* stub, const AcRxClass* cls,
+                       const ObjectRecord& rec, AcDbObjectId owner) {
   AcRxObject* made = cls ? cls->create() : nullptr;
   AcDbObject* obj = AcDbObject::cast(made);
   if (!obj) {
@@ -344,7 +384,6 @@ AcDbObject* readObject(AcDbDatabase* db, AcDbStub* stub, const AcRxClass* cls, c
   }
   I::attach(obj, stub);
   I::owner(obj) = owner;
-  AcDbDwgMemoryFiler filer(AcDb::kFileFiler, db);
   I::setView(filer, rec.stream, rec.size);
   I::setFlag(obj, kFlagUndoing, true);
   // Open for write while it reads itself, as the host does: an object may erase itself on input.
@@ -362,8 +401,8 @@ AcDbObject* readObject(AcDbDatabase* db, AcDbStub* stub, const AcRxClass* cls, c
   return nullptr;
 }
 
-AcDbObject* readProxy(AcDbDatabase* db, AcDbStub* stub, const AcDbProxyClassInfo& info, const ObjectRecord& rec,
-                      AcDbObjectId owner) {
+AcDbObject* readProxy(AcDbDwgMemoryFiler& filer, AcDbStub* stub, const AcDbProxyClassInfo& info,
+                      const ObjectRecord& rec, AcDbObjectId owner) {
   AcDbObject* obj;
   if (info.isEntity) {
     auto* p = new AcDbProxyEntity();
@@ -376,7 +415,6 @@ AcDbObject* readProxy(AcDbDatabase* db, AcDbStub* stub, const AcDbProxyClassInfo
   }
   I::attach(obj, stub);
   I::owner(obj) = owner;
-  AcDbDwgMemoryFiler filer(AcDb::kFileFiler, db);
   I::setView(filer, rec.stream, rec.size);
   I::setFlag(obj, kFlagUndoing, true);
   obj->dwgInFields(&filer);
@@ -448,7 +486,7 @@ Acad::ErrorStatus AcDbDatabase::saveAs(const ACHAR* fileName) {
   std::uint64_t count = 0;
   for (AcDbStub* stub : stubs) {
     AcDbObject* obj = stub->object;
-    if (obj->isErased()) continue;
+    if (I::flag(obj, kFlagErased)) continue;
     const std::uint32_t classIndex = classes.indexOf(obj);
     if (classIndex == ClassTable::kMissing) return Acad::eNotThatKindOfClass;
     filer.clear();
@@ -458,8 +496,8 @@ Acad::ErrorStatus AcDbDatabase::saveAs(const ACHAR* fileName) {
     I::setMode(obj, mode);
     if (es != Acad::eOk) return es;
     const auto [stream, streamSize] = I::stream(filer);
-    const AcDbObjectId owner = obj->ownerId();
-    const std::uint64_t ownerHandle = owner.database() == this ? static_cast<std::uint64_t>(owner.handle()) : 0;
+    const AcDbStub* owner = I::owner(obj).stub();
+    const std::uint64_t ownerHandle = owner && owner->database == this ? owner->handle : 0;
     const auto size = static_cast<std::uint32_t>(streamSize);
     std::uint8_t record[24];
     std::memcpy(record, &classIndex, 4);
@@ -479,7 +517,8 @@ Acad::ErrorStatus AcDbDatabase::saveAs(const ACHAR* fileName) {
     head.put(static_cast<std::uint8_t>(c.isEntity ? 1 : 0));
   }
   head.put(count);
-  const std::uint32_t crc = objects.crc(head.crc(0));
+  const std::uint32_t objectsCrc = objects.crc();
+  const std::uint32_t crc = crc32Combine(head.crc(), objectsCrc, objects.size());
 
   {
     std::unique_ptr<std::FILE, FileCloser> out(std::fopen(native.c_str(), "wb"));
@@ -603,14 +642,15 @@ Acad::ErrorStatus AcDbDatabase::readDwgFile(const ACHAR* fileName, OpenMode open
     stubs.push_back(id.stub());
   }
   std::vector<std::uint8_t> taken(records.size(), 0);
-  auto read = [&](std::size_t i) {
+  // One filer for the objects read in turn; an object read while another is being read gets its own.
+  auto read = [&](std::size_t i, AcDbDwgMemoryFiler& filer) {
     if (taken[i]) return;
     taken[i] = 1;
     const ObjectRecord& rec = records[i];
     AcDbObjectId owner;
     if (rec.owner) getAcDbObjectId(owner, true, AcDbHandle(rec.owner));
-    if (!readObject(this, stubs[i], registered[rec.classIndex], rec, owner))
-      readProxy(this, stubs[i], classes[rec.classIndex], rec, owner);
+    if (!readObject(this, filer, stubs[i], registered[rec.classIndex], rec, owner))
+      readProxy(filer, stubs[i], classes[rec.classIndex], rec, owner);
   };
   {
     d.readPending = [&](AcDbStub* stub) {
@@ -622,7 +662,9 @@ Acad::ErrorStatus AcDbDatabase::readDwgFile(const ACHAR* fileName, OpenMode open
       }
       if (lo == records.size() || handleAt(lo) != stub->handle) return;
       const std::size_t i = sorted ? lo : order[lo];
-      if (stubs[i] == stub) read(i);
+      if (stubs[i] != stub) return;
+      AcDbDwgMemoryFiler nested(AcDb::kFileFiler, this);
+      read(i, nested);
     };
     d.readingFormat = version;
     struct Unset {
@@ -632,7 +674,8 @@ Acad::ErrorStatus AcDbDatabase::readDwgFile(const ACHAR* fileName, OpenMode open
         d.readingFormat = 0;
       }
     } unset{d};
-    for (std::size_t i = 0; i < records.size(); ++i) read(i);
+    AcDbDwgMemoryFiler filer(AcDb::kFileFiler, this);
+    for (std::size_t i = 0; i < records.size(); ++i) read(i, filer);
   }
   d.undoDisabled = disabled;
   d.filename = fileName;

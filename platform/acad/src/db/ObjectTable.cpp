@@ -1,5 +1,6 @@
 // The object table of a database, opening objects, and undo recording.
 #include "DbInternal.h"
+#include "DictionaryEntries.h"
 #include "FaultInjection.h"
 
 #include <acad/AcDbDictionary.h>
@@ -148,8 +149,8 @@ void AcDbInternals::restoreState(AcDbObject* obj, const ObjectState& state, bool
     dict->dwgInHead(filer);
     for (const auto& [key, id] : *state.entries) {
       dict->entryWillChange(key);
-      dict->m_entries.erase(key);
-      if (!id.isNull()) dict->m_entries.emplace(key, id);
+      dict->m_entries->erase(key);
+      if (!id.isNull()) dict->m_entries->set(key, id);
     }
   });
 }
@@ -192,7 +193,7 @@ Acad::ErrorStatus AcDbInternals::open(AcDbObject*& obj, AcDbObjectId id, AcDb::O
   return Acad::eOk;
 }
 
-int compareNoCase(const std::wstring& a, const std::wstring& b) {
+int compareNoCase(std::wstring_view a, std::wstring_view b) {
   const std::size_t n = std::min(a.size(), b.size());
   auto upper = [](wchar_t c) -> wint_t {
     if (c < 0x80) return c >= L'a' && c <= L'z' ? static_cast<wint_t>(c - (L'a' - L'A')) : static_cast<wint_t>(c);

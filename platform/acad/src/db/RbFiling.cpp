@@ -64,25 +64,58 @@ Acad::ErrorStatus writeRbChain(AcDbDwgFiler* filer, const resbuf* chain) {
 
 namespace {
 
+// The fixed-size items of any filer, through its virtual reads.
+struct FilerItems {
+  AcDbDwgFiler* filer;
+  Acad::ErrorStatus status() const { return filer->filerStatus(); }
+  void read(std::uint32_t* v) { filer->readUInt32(v); }
+  void read(std::int16_t* v) { filer->readInt16(v); }
+  void read(std::int32_t* v) { filer->readInt32(v); }
+  void read(std::int64_t* v) { filer->readInt64(v); }
+  void read(double* v) { filer->readDouble(v); }
+  void read(AcGePoint3d* v) { filer->readPoint3d(v); }
+  void read(AcDbSoftPointerId* v) { filer->readSoftPointerId(v); }
+  void read(AcDbHardPointerId* v) { filer->readHardPointerId(v); }
+  void read(AcDbSoftOwnershipId* v) { filer->readSoftOwnershipId(v); }
+  void read(AcDbHardOwnershipId* v) { filer->readHardOwnershipId(v); }
+};
+
+// The same items of the host's memory filer, read in place without a virtual call each.
+struct MemoryItems {
+  using M = AcDbDwgMemoryFiler;
+  M* filer;
+  Acad::ErrorStatus status() const { return filer->M::filerStatus(); }
+  void read(std::uint32_t* v) { AcDbInternals::readItem(*filer, M::kUInt32, v); }
+  void read(std::int16_t* v) { AcDbInternals::readItem(*filer, M::kInt16, v); }
+  void read(std::int32_t* v) { AcDbInternals::readItem(*filer, M::kInt32, v); }
+  void read(std::int64_t* v) { AcDbInternals::readItem(*filer, M::kInt64, v); }
+  void read(double* v) { AcDbInternals::readItem(*filer, M::kDouble, v); }
+  void read(AcGePoint3d* v) { filer->M::readPoint3d(v); }
+  void read(AcDbSoftPointerId* v) { filer->M::readSoftPointerId(v); }
+  void read(AcDbHardPointerId* v) { filer->M::readHardPointerId(v); }
+  void read(AcDbSoftOwnershipId* v) { filer->M::readSoftOwnershipId(v); }
+  void read(AcDbHardOwnershipId* v) { filer->M::readHardOwnershipId(v); }
+};
+
 // Reads count, then (code, value) per element. Store gives each element to fill (add) and reads
 // its text (string) and chunk (binary).
-template <class Store>
-Acad::ErrorStatus readRbItems(AcDbDwgFiler* filer, Store& store) {
+template <class Items, class Store>
+Acad::ErrorStatus readRbItems(Items in, AcDbDwgFiler* filer, Store& store) {
   std::uint32_t count = 0;
-  filer->readUInt32(&count);
-  for (std::uint32_t i = 0; i < count && filer->filerStatus() == Acad::eOk; ++i) {
+  in.read(&count);
+  for (std::uint32_t i = 0; i < count && in.status() == Acad::eOk; ++i) {
     std::int16_t code = 0;
-    filer->readInt16(&code);
+    in.read(&code);
     resbuf* rb = store.add(code);
     if (!rb) return Acad::eOutOfMemory;
     switch (acutResbufKind(code)) {
-      case AcResbufKind::kInt16: filer->readInt16(&rb->resval.rint); break;
-      case AcResbufKind::kInt32: filer->readInt32(&rb->resval.rlong); break;
-      case AcResbufKind::kInt64: filer->readInt64(&rb->resval.mnInt64); break;
-      case AcResbufKind::kReal: filer->readDouble(&rb->resval.rreal); break;
+      case AcResbufKind::kInt16: in.read(&rb->resval.rint); break;
+      case AcResbufKind::kInt32: in.read(&rb->resval.rlong); break;
+      case AcResbufKind::kInt64: in.read(&rb->resval.mnInt64); break;
+      case AcResbufKind::kReal: in.read(&rb->resval.rreal); break;
       case AcResbufKind::kPoint: {
         AcGePoint3d p;
-        filer->readPoint3d(&p);
+        in.read(&p);
         rb->resval.rpoint[0] = p.x;
         rb->resval.rpoint[1] = p.y;
         rb->resval.rpoint[2] = p.z;
@@ -99,23 +132,23 @@ Acad::ErrorStatus readRbItems(AcDbDwgFiler* filer, Store& store) {
         AcDbObjectId id;
         if (inRange(code, 330, 339)) {
           AcDbSoftPointerId x;
-          filer->readSoftPointerId(&x);
+          in.read(&x);
           id = x;
         } else if (inRange(code, 340, 349) || inRange(code, 390, 399) || inRange(code, 480, 481)) {
           AcDbHardPointerId x;
-          filer->readHardPointerId(&x);
+          in.read(&x);
           id = x;
         } else if (inRange(code, 350, 359)) {
           AcDbSoftOwnershipId x;
-          filer->readSoftOwnershipId(&x);
+          in.read(&x);
           id = x;
         } else if (inRange(code, 360, 369)) {
           AcDbHardOwnershipId x;
-          filer->readHardOwnershipId(&x);
+          in.read(&x);
           id = x;
         } else {
-          filer->readInt64(&rb->resval.rlname[0]);
-          filer->readInt64(&rb->resval.rlname[1]);
+          in.read(&rb->resval.rlname[0]);
+          in.read(&rb->resval.rlname[1]);
           break;
         }
         rb->resval.rlname[0] = id.asOldId();
@@ -125,7 +158,15 @@ Acad::ErrorStatus readRbItems(AcDbDwgFiler* filer, Store& store) {
       case AcResbufKind::kUnknown: return Acad::eFilerError;
     }
   }
-  return filer->filerStatus();
+  return in.status();
+}
+
+// readRbItems through the filer's own reads, in place for the host's memory filer.
+template <class Store>
+Acad::ErrorStatus readRbItems(AcDbDwgFiler* filer, Store& store) {
+  if (typeid(*filer) == typeid(AcDbDwgMemoryFiler))
+    return readRbItems(MemoryItems{static_cast<AcDbDwgMemoryFiler*>(filer)}, filer, store);
+  return readRbItems(FilerItems{filer}, filer, store);
 }
 
 // Elements each from std::malloc, linked as they come.

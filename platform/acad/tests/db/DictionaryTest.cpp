@@ -4,7 +4,11 @@
 #include <acad/AcDbObjectPointer.h>
 #include <acad/AcDbSymbolTable.h>
 
+#include <algorithm>
 #include <cstring>
+#include <cwctype>
+#include <map>
+#include <random>
 
 #include "DbTestSupport.h"
 
@@ -52,6 +56,79 @@ TEST_F(DictionaryTest, LookupIgnoresCaseAndIteratesInKeyOrder) {
   for (; !it->done(); it->next()) keys.emplace_back(it->name());
   EXPECT_EQ(keys, (std::vector<std::wstring>{L"Alpha", L"beta", L"GAMMA"}));
   EXPECT_EQ(dict->numEntries(), 3);
+}
+
+// Thousands of keys added in shuffled order, some removed, renamed and replaced: lookups and the
+// walk agree with an ordered map ignoring case, in the dictionary and in the drawing read back.
+TEST_F(DictionaryTest, ManyShuffledEntriesStayInKeyOrderThroughChangesAndAFile) {
+  struct NoCase {
+    bool operator()(const std::wstring& a, const std::wstring& b) const {
+      return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(),
+                                          [](wchar_t x, wchar_t y) { return std::towupper(x) < std::towupper(y); });
+    }
+  };
+  std::map<std::wstring, int, NoCase> model;
+  std::vector<std::wstring> keys;
+  for (int i = 0; i < 3000; ++i)
+    keys.push_back((i % 3 ? L"Key" : L"kEY_LONGER_THAN_A_FEW_UNITS_") + std::to_wstring(i * 7919 % 3001));
+  std::shuffle(keys.begin(), keys.end(), std::mt19937(7));
+  for (std::size_t i = 0; i < keys.size(); ++i) {
+    add(keys[i].c_str(), static_cast<int>(i));
+    model[keys[i]] = static_cast<int>(i);
+  }
+  // Every third removed, every fifth renamed to another spelling or a new key, some replaced.
+  for (std::size_t i = 0; i < keys.size(); i += 3) {
+    ASSERT_EQ(dict->remove(keys[i].c_str()), Acad::eOk) << i;
+    model.erase(keys[i]);
+  }
+  for (std::size_t i = 1; i < keys.size(); i += 5) {
+    const std::wstring renamed = i % 2 ? L"re" + keys[i] : std::wstring(keys[i].rbegin(), keys[i].rend());
+    if (!model.count(keys[i]) || model.count(renamed)) continue;
+    ASSERT_TRUE(dict->setName(keys[i].c_str(), renamed.c_str())) << i;
+    model[renamed] = model[keys[i]];
+    model.erase(keys[i]);
+  }
+  for (std::size_t i = 2; i < keys.size(); i += 7) {
+    std::wstring upper = keys[i];
+    for (wchar_t& c : upper) c = static_cast<wchar_t>(std::towupper(c));
+    add(upper.c_str(), -static_cast<int>(i));
+    model.erase(keys[i]);
+    model[upper] = -static_cast<int>(i);
+  }
+
+  const auto check = [&model](AcDbDictionary* d) {
+    EXPECT_EQ(d->numEntries(), static_cast<int>(model.size()));
+    std::unique_ptr<AcDbDictionaryIterator> it(d->newIterator());
+    auto m = model.begin();
+    for (; !it->done() && m != model.end(); it->next(), ++m) {
+      ASSERT_EQ(std::wstring(it->name()), m->first);
+      ASSERT_EQ(valueOf(it->objectId()), m->second) << m->first;
+    }
+    EXPECT_TRUE(it->done());
+    EXPECT_EQ(m, model.end());
+    for (const auto& [key, value] : model) {
+      std::wstring lower = key;
+      for (wchar_t& c : lower) c = static_cast<wchar_t>(std::towlower(c));
+      AcDbObjectId id;
+      ASSERT_EQ(d->getAt(lower.c_str(), id), Acad::eOk) << key;
+      EXPECT_EQ(valueOf(id), value);
+    }
+    EXPECT_FALSE(d->has(L"Key3001"));
+  };
+  check(dict);
+
+  dict->close();
+  dict = nullptr;
+  const std::wstring path = testFile("many-keys.dwg");
+  ASSERT_EQ(db.saveAs(path.c_str()), Acad::eOk);
+  AcDbDatabase read(false, true);
+  ASSERT_EQ(read.readDwgFile(path.c_str()), Acad::eOk);
+  AcDbDictionaryPointer nod(read.namedObjectsDictionaryId(), AcDb::kForRead);
+  AcDbObjectId readId;
+  ASSERT_EQ(nod->getAt(L"TESTS", readId), Acad::eOk);
+  AcDbDictionaryPointer back(readId, AcDb::kForRead);
+  ASSERT_EQ(back.openStatus(), Acad::eOk);
+  check(back.object());
 }
 
 TEST_F(DictionaryTest, SetAtReplacesAndErasesUnderHardOwnership) {

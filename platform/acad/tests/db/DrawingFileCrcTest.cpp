@@ -67,4 +67,35 @@ TEST(DrawingFileCrcTest, TrailerIsTheCrcOfTheFileForEveryLength) {
   }
 }
 
+// A drawing of several megabytes: its CRC is taken in steps as the file is built, over more than
+// one block of the writer.
+TEST(DrawingFileCrcTest, TrailerOfAFileOfSeveralBlocksIsTheCrcOfTheFile) {
+  const std::wstring path = testFile("crc-large.dwg");
+  AcDbDatabase db;
+  {
+    AcDbDictionaryPointer nod(db.namedObjectsDictionaryId(), AcDb::kForWrite);
+    std::vector<char> bytes(30000);
+    for (int i = 0; i < 150; ++i) {
+      for (std::size_t k = 0; k < bytes.size(); ++k) bytes[k] = static_cast<char>(k * 131 + static_cast<std::size_t>(i));
+      resbuf* chain = acutNewRb(310);
+      chain->resval.rbinary.clen = static_cast<short>(bytes.size() - static_cast<std::size_t>(i));
+      chain->resval.rbinary.buf = static_cast<char*>(std::malloc(bytes.size()));
+      std::memcpy(chain->resval.rbinary.buf, bytes.data(), bytes.size());
+      auto* rec = new AcDbXrecord();
+      ASSERT_EQ(rec->setFromRbChain(chain), Acad::eOk);
+      acutRelRb(chain);
+      addTo(nod.object(), (L"chunk" + std::to_wstring(i)).c_str(), rec);
+    }
+  }
+  ASSERT_EQ(db.saveAs(path.c_str()), Acad::eOk);
+  std::ifstream in(std::filesystem::path(path), std::ios::binary);
+  const std::vector<std::uint8_t> file{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  ASSERT_GT(file.size(), std::size_t{4} << 20);
+  std::uint32_t stored;
+  std::memcpy(&stored, file.data() + file.size() - 4, 4);
+  EXPECT_EQ(stored, bitwiseCrc32(file.data(), file.size() - 4));
+  AcDbDatabase back(false, true);
+  EXPECT_EQ(back.readDwgFile(path.c_str()), Acad::eOk);
+}
+
 }  // namespace

@@ -6,6 +6,8 @@
 #include <halcore/HalcoreExport.h>
 #include <mfc/CString.h>
 
+#include <string_view>
+
 class HALCORE_API CQenSubStr {
 public:
     CQenSubStr() = default;
@@ -28,6 +30,9 @@ public:
     const CString& GetText() const noexcept { return m_text; }
 
 private:
+    // The next token, in place in the text.
+    bool Next(std::wstring_view& token);
+
     CString m_text;
     wchar_t m_sep = L'|';
     bool m_first = true;
