@@ -43,10 +43,13 @@ TEST_F(ModelImportPackageTest, OfTwoDrawingsTheSecondIsKeptAndTheTreeIsRead)
     SideDrawing first, second;
     first.block(L"First");
     second.block(L"Second");
-    ProFile pro;
+    ProFile pro, earlier;
     pro.storey("EG", 0);
+    earlier.leaf("B", {"1"});
     const fs::path proFile = qentest::writeFile("model.pro", pro.text());
-    const fs::path archive = package("pkg.zip", {{"a.dwg", first.save("a.dwg")},
+    const fs::path earlierFile = qentest::writeFile("earlier.pro", earlier.text());
+    const fs::path archive = package("pkg.zip", {{"earlier.pro", earlierFile},
+                                                 {"a.dwg", first.save("a.dwg")},
                                                  {"model.pro", proFile},
                                                  {"sub/b.DWG", second.save("b.dwg")}});
     // A folder of the package's name beside it is someone else's.
@@ -60,6 +63,7 @@ TEST_F(ModelImportPackageTest, OfTwoDrawingsTheSecondIsKeptAndTheTreeIsRead)
     EXPECT_FALSE(hasBlock(data.database.get(), L"First"));
     ASSERT_TRUE(data.tree);
     EXPECT_NE(data.tree->FindLeaf(L"G"), nullptr);
+    EXPECT_EQ(data.tree->FindLeaf(L"B"), nullptr) << "the later tree file replaces the earlier";
 
     EXPECT_EQ(qentest::readFile(beside / "keep.txt"), "mine");
     EXPECT_EQ(contents(beside).size(), 1u);

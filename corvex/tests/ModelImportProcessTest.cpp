@@ -6,7 +6,8 @@
 #include "corvex/project/qenGeschossManager.h"
 #include "halvik/qenDbIdUtil.h"
 
-#include <set>
+#include <cmath>
+#include <map>
 
 namespace {
 
@@ -203,6 +204,27 @@ TEST_F(ImportRun, DevicesOfOneBlockNameShareOneDefinitionWithOneSetOfConnections
     EXPECT_GT(ifcGuids().GetLength(), expectedGuids.GetLength());
 }
 
+TEST_F(ImportRun, IfcGuidsOfTheConfigurationAreNeitherReadNorWritten)
+{
+    ASSERT_EQ(GetQeNtarVarsPtr()->make(L"IFCGUIDS", CString(L":1F:CFG"), eVarSaveCfg), 2);
+    SideDrawing side;
+    side.place(side.block(L"Box"), AcGePoint3d(0, 0, 0));
+    ProFile pro;
+    pro.device(1, at(0, 0, 0), "G1", {facing({0, 0, 0}, AcGeVector3d::kXAxis)});
+    run(side, pro);
+    const auto placed = components();
+    ASSERT_EQ(placed.size(), 1u);
+    const CString first = L":" + handleStringFromObjId(placed[0], false) + L":G1";
+    EXPECT_EQ(ifcGuids(), first) << "made in the drawing";
+
+    run(side, pro);
+    ASSERT_EQ(components().size(), 2u);
+    EXPECT_EQ(ifcGuids(), first + L":" + handleStringFromObjId(components()[1], false) + L":G1") << "appended";
+    CString inConfig;
+    ASSERT_TRUE(GetQeNtarVarsPtr()->get(L"IFCGUIDS", inConfig, eVarSaveCfg));
+    EXPECT_EQ(inConfig, L":1F:CFG");
+}
+
 TEST_F(ImportRun, ConnectionEntitiesByShapeDomainAndDistance)
 {
     SideDrawing side;
@@ -216,24 +238,24 @@ TEST_F(ImportRun, ConnectionEntitiesByShapeDomainAndDistance)
                 facing({10000, 0, 2500}, z, 0)});
     run(side, pro);
     const auto connections = entitiesOf<AcDbAnschluss>(blockNamed(L"Fan"));
-    std::multiset<int> types;
-    std::vector<double> xs;
+    // Connection type by position along x in the block (tenths of a unit).
+    std::map<long, int> types;
     for (const AcDbObjectId& id : connections) {
         AcDbAnschluss* c = nullptr;
         ASSERT_EQ(acdbOpenObject(c, id, AcDb::kForRead), Acad::eOk);
-        types.insert(static_cast<int>(c->getVerbindungsTyp()));
-        xs.push_back(c->position().x);
+        types[std::lround(c->position().x * 10)] = static_cast<int>(c->getVerbindungsTyp());
         if (c->getVerbindungsTyp() == KanalflanschRechteckig) {
             EXPECT_EQ(c->getBreite(), 160.0);
             EXPECT_EQ(c->getHoehe(), 80.0);
         }
         c->close();
     }
-    // HVAC round, oval, rectangular; piping and cable trays universal; another shape defaults;
-    // 2499.9 away added, 2500.0 away not.
-    EXPECT_EQ(types, (std::multiset<int>{14, 15, 13, 34, 34, 0, 14}));
-    EXPECT_NE(std::find_if(xs.begin(), xs.end(), [](double x) { return std::fabs(x - 2499.9) < 1e-6; }), xs.end());
-    EXPECT_EQ(std::find_if(xs.begin(), xs.end(), [](double x) { return std::fabs(x - 2500.0) < 1e-6; }), xs.end());
+    EXPECT_EQ(connections.size(), 7u);
+    // HVAC round 14, rectangular (file code 1) 13, oval (file code 2) 15; piping and cable trays
+    // universal; another shape the defaults (at the origin of the side drawing); 2499.9 away
+    // added, 2500.0 away not.
+    const std::map<long, int> expected = {{-100000, 0}, {10, 14}, {20, 13}, {30, 15}, {40, 34}, {50, 34}, {24999, 14}};
+    EXPECT_EQ(types, expected);
     ASSERT_EQ(components().size(), 1u);
     EXPECT_EQ(qenLayerUtil::getLayername(components()[0]), L"___GER") << "no storey holds the device";
 }

@@ -157,14 +157,21 @@ TEST(ModelImportReaders, AnInconsistentXAxisIsRepairedAndAConsistentOneKept)
     fine.xAxis = "0,1,0";
     fine.yAxis = "0,0,1";
     fine.zAxis = "1,0,0";
+    // X x Y equals Z within the tolerance, yet Y x Z is not X to the last bit.
+    ProConnector nearly = round("DomainPiping");
+    nearly.xAxis = "1,1e-12,0";
+    nearly.yAxis = "0,1,0";
+    nearly.zAxis = "0,0,1";
     ProFile pro;
-    pro.fitting(1, 5, "H", "f", {skew, fine});
+    pro.fitting(1, 5, "H", "f", {skew, fine, nearly});
     const auto fittings = RevitModelImport::readFittings(pro.root().get());
     ASSERT_EQ(fittings.size(), 1u);
     const auto& c = fittings[0].connectors;
+    ASSERT_EQ(c.size(), 3u);
     EXPECT_TRUE(c[0].xAxis.isEqualTo(AcGeVector3d(1, 0, 0))) << "Y x Z";
     EXPECT_TRUE(c[0].yAxis.isEqualTo(AcGeVector3d(0, 1, 0)));
     EXPECT_TRUE(c[1].xAxis.isEqualTo(AcGeVector3d(0, 1, 0)));
+    EXPECT_EQ(c[2].xAxis.y, 1e-12) << "a consistent X axis is kept as read";
 }
 
 TEST(ModelImportReaders, MissingAndUnreadableValuesReadAsEmptyOrZero)

@@ -206,16 +206,29 @@ struct CUnzipper::Impl {
         if (e->folder)
             return true;
 
-        Fd out(::openat(dir.get(), parts.back().c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0666));
+        // An existing file is replaced only by a completely unpacked entry: the entry goes to a
+        // fresh file beside it that is renamed over it at the end, and removed when it fails.
+        const std::string& leaf = parts.back();
+        struct stat existing;
+        if (::fstatat(dir.get(), leaf.c_str(), &existing, AT_SYMLINK_NOFOLLOW) == 0 && !S_ISREG(existing.st_mode))
+            return fail(L"ZIP entry cannot be written", where);
+        std::string partName;
+        Fd out;
+        for (int attempt = 0; attempt < 100 && out.get() < 0; ++attempt) {
+            partName = ".unzip-" + std::to_string(::getpid()) + "-" + std::to_string(attempt);
+            out.reset(::openat(dir.get(), partName.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666));
+            if (out.get() < 0 && errno != EEXIST)
+                break;
+        }
         if (out.get() < 0)
             return fail(L"ZIP entry cannot be written", where);
         zip_file_t* file = zip_fopen_index(archive, static_cast<zip_uint64_t>(index), 0);
-        if (!file)
-            return fail(L"ZIP entry cannot be read", where);
+        bool ok = true;
+        if (file == nullptr)
+            ok = fail(L"ZIP entry cannot be read", where);
         std::vector<char> buffer(64 * 1024);
         std::uint64_t written = 0;
-        bool ok = true;
-        for (;;) {
+        while (ok) {
             const zip_int64_t n = zip_fread(file, buffer.data(), buffer.size());
             if (n < 0) {
                 ok = fail(L"ZIP entry is damaged", where);
@@ -223,9 +236,7 @@ struct CUnzipper::Impl {
             }
             if (n == 0)
                 break;
-            const std::uint64_t room = e->size - written;
-            if (static_cast<std::uint64_t>(n) > room) {
-                writeAll(out.get(), buffer.data(), static_cast<std::size_t>(room));
+            if (static_cast<std::uint64_t>(n) > e->size - written) {
                 ok = fail(L"ZIP entry inflates past its declared size", where);
                 break;
             }
@@ -235,10 +246,16 @@ struct CUnzipper::Impl {
             }
             written += static_cast<std::uint64_t>(n);
         }
-        if (zip_fclose(file) != 0 && ok)
+        if (file != nullptr && zip_fclose(file) != 0 && ok)
             ok = fail(L"ZIP entry is damaged", where);
         if (ok && written != e->size)
             ok = fail(L"ZIP entry is shorter than declared", where);
+        if (::close(out.release()) != 0 && ok)
+            ok = fail(L"ZIP entry cannot be written", where);
+        if (ok && ::renameat(dir.get(), partName.c_str(), dir.get(), leaf.c_str()) != 0)
+            ok = fail(L"ZIP entry cannot be written", where);
+        if (!ok)
+            ::unlinkat(dir.get(), partName.c_str(), 0);
         return ok;
     }
 };

@@ -148,7 +148,7 @@ TEST_F(Unzipper, ArchivesThatCouldEscapeOrFillTheDiskAreRefusedWhole)
     EXPECT_TRUE(unzipper.OpenZip(wide(zip("gib.zip", {"text:big=x", "size:big=1073741824"}))));
 }
 
-TEST_F(Unzipper, AnEntryInflatingPastItsDeclaredSizeIsCutThere)
+TEST_F(Unzipper, AnEntryInflatingPastItsDeclaredSizeStopsTheUnpacking)
 {
     const fs::path archive = zip("bomb.zip", {"text:bomb=" + std::string(100000, 'a'), "text:after=1", "size:bomb=1000"});
     const fs::path target = qentest::testDir() / "out";
@@ -157,8 +157,28 @@ TEST_F(Unzipper, AnEntryInflatingPastItsDeclaredSizeIsCutThere)
     EXPECT_EQ(unzipper.GetEntrySize(0), 1000u);
     EXPECT_FALSE(unzipper.UnzipAll());
     EXPECT_TRUE(logged(L"inflates past its declared size"));
-    EXPECT_LE(fs::file_size(target / "bomb"), 1000u);
+    EXPECT_FALSE(fs::exists(target / "bomb")) << "a failed entry leaves no file";
     EXPECT_FALSE(fs::exists(target / "after")) << "unpacking stops at the failed entry";
+    EXPECT_EQ(contents(target).size(), 0u);
+}
+
+TEST_F(Unzipper, AFailedEntryLeavesTheFileItWouldReplace)
+{
+    const fs::path target = qentest::testDir() / "out";
+    qentest::writeFile("out/bomb", "mine");
+    qentest::writeFile("out/short", "mine too");
+    const fs::path archive = zip("bomb.zip", {"text:bomb=" + std::string(100000, 'a'), "size:bomb=1000",
+                                              "text:short=abc", "size:short=10", "text:good=new"});
+    CUnzipper unzipper(wide(target));
+    ASSERT_TRUE(unzipper.OpenZip(wide(archive)));
+    EXPECT_FALSE(unzipper.UnzipEntry(0));
+    EXPECT_FALSE(unzipper.UnzipEntry(1));
+    EXPECT_EQ(qentest::readFile(target / "bomb"), "mine");
+    EXPECT_EQ(qentest::readFile(target / "short"), "mine too");
+    qentest::writeFile("out/good", "old");
+    EXPECT_TRUE(unzipper.UnzipEntry(2));
+    EXPECT_EQ(qentest::readFile(target / "good"), "new") << "an entry that unpacks replaces the file";
+    EXPECT_EQ(contents(target).size(), 3u) << "no half-written file is left";
 }
 
 TEST_F(Unzipper, ALinkInTheTargetFolderIsNeverFollowed)

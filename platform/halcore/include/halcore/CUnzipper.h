@@ -5,7 +5,7 @@
 // they are opened (OpenZip answers false, the reason goes to the logger as an "ERROR"): an entry
 // named absolute ("/x", "\x", "C:x"), with a ".." step, or stored as a link; more than
 // MaxEntries entries; an entry declaring more than MaxEntrySize bytes; more than MaxTotalSize
-// bytes declared in all. An entry that inflates past its declared size is cut there and its
+// bytes declared in all. An entry that inflates past its declared size stops there and its
 // unpacking fails.
 //
 // Without a target folder the entries go to a fresh private folder (mode 0700) below the
@@ -50,7 +50,8 @@ public:
     // is no target folder or for an index outside the entries.
     CString GetEntryPath(int index) const;
 
-    // Unpacks one entry (a folder entry makes the folder); an existing file is replaced.
+    // Unpacks one entry (a folder entry makes the folder); an existing file is replaced once the
+    // entry is unpacked whole, and left as it was when the entry fails.
     bool UnzipEntry(int index);
     // Every entry in order; false at the first that fails.
     bool UnzipAll();
