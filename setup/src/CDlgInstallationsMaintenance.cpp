@@ -326,17 +326,20 @@ void CDlgInstallations::CleanUpProduct(HTREEITEM item)
         deleteFirstRegistration(kInstallerUserData, L"InstallProperties", L"DisplayName", product->name);
     } else if (IsHostProduct(product->name)) {
         const CAD::tProduct* edition = FindKnownProduct(product->name);
+        CString folder = product->targetFolder;
         CString location;
         if (edition && RegistryUtils::ReadString(HKEY_LOCAL_MACHINE, CString(kPlainUninstallRoot) + edition->name,
                                                  L"InstallLocation", location))
-            product->targetFolder = location;
-        if (!product->targetFolder.IsEmpty()) {
-            const CString reason = refusalReason(product->targetFolder, *product);
+            folder = location;
+        if (!folder.IsEmpty()) {
+            const CString reason = refusalReason(folder, *product);
             if (!reason.IsEmpty()) {
-                refuse(product->targetFolder, reason);
+                refuse(folder, reason);
                 return;
             }
         }
+        // Taken over only once the clean-up goes ahead.
+        product->targetFolder = folder;
         if (edition) {
             const CString company = edition->language == L"DE" ? L"SOFTWARE\\qeNtar GmbH\\Pavlok\\"
                                                                  : L"SOFTWARE\\qeNtar GmbH\\Pavloke\\";

@@ -154,6 +154,58 @@ TEST_F(Maintenance, CleanUpRefusesFoldersThatAreNotTheProductsOwn)
     EXPECT_TRUE(fs::exists(qentest::testPath("drive/Program Files/keep.txt")));
 }
 
+TEST_F(Maintenance, HostProductCleanUpUsesItsEditionsKeysAndLocation)
+{
+    const CString plainUninstall = L"SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\";
+    const int host = addProduct(L"Pavlok 2022", 0, 0, {}, 0);
+    const int stray = addProduct(L"Pavlok Sonder", 0, 0, {}, 0);
+    const CAD::tProduct* edition = FindKnownProduct(L"Pavlok 2022");
+    ASSERT_NE(nullptr, edition);
+    const CString keys[] = {L"SOFTWARE\\qeNtar GmbH\\Pavlok\\R26\\Sub",
+                            CString(L"SOFTWARE\\Classes\\Installer\\Products\\") + PackProductCode(edition->productCode) +
+                                L"\\Sub",
+                            plainUninstall + edition->productCode + L"\\Sub"};
+    for (const CString& key : keys)
+        RegistryUtils::CreateKey(HKEY_LOCAL_MACHINE, key);
+    const auto cleanUp = [](const wchar_t* name) {
+        CDlgInstallations page;
+        qenmfc::pushDialogScript(2002, [name](CDialog& d) {
+            auto& p = static_cast<CDlgInstallations&>(d);
+            p.CleanUpProduct(p.Tree().FindItemByPath(name));
+            d.EndDialog(IDCANCEL);
+        });
+        page.DoModal();
+    };
+
+    // A location the clean-up refuses: nothing goes, and the product keeps its folder.
+    product(host).targetFolder = L"C:\\Programs\\Pavlok";
+    RegistryUtils::WriteString(HKEY_LOCAL_MACHINE, plainUninstall + L"Pavlok 2022", L"InstallLocation", L"C:\\");
+    cleanUp(L"Pavlok 2022");
+    ASSERT_EQ(1u, qenwin::UiService::instance().messages().size());
+    EXPECT_EQ(CString(L"C:\\Programs\\Pavlok"), product(host).targetFolder);
+    for (const CString& key : keys)
+        EXPECT_TRUE(RegistryUtils::KeyExists(HKEY_LOCAL_MACHINE, key)) << key.GetString();
+
+    // The stored location becomes the folder; the edition's keys go with everything below them.
+    qentest::writeFile("drive/Host/Pavlok/acad.exe.txt", "x");
+    RegistryUtils::WriteString(HKEY_LOCAL_MACHINE, plainUninstall + L"Pavlok 2022", L"InstallLocation",
+                               L"C:\\Host\\Pavlok");
+    cleanUp(L"Pavlok 2022");
+    EXPECT_EQ(CString(L"C:\\Host\\Pavlok"), product(host).targetFolder);
+    EXPECT_FALSE(fs::exists(qentest::testPath("drive/Host/Pavlok")));
+    for (const CString& key : keys)
+        EXPECT_FALSE(RegistryUtils::KeyExists(HKEY_LOCAL_MACHINE, key.Left(key.ReverseFind(L'\\')))) << key.GetString();
+    EXPECT_FALSE(RegistryUtils::KeyExists(HKEY_LOCAL_MACHINE, plainUninstall + L"Pavlok 2022"));
+
+    // A host name without an edition: only its folder goes.
+    qentest::writeFile("drive/Host/Sonder/x.txt", "x");
+    product(stray).targetFolder = L"C:\\Host\\Sonder";
+    RegistryUtils::CreateKey(HKEY_LOCAL_MACHINE, L"SOFTWARE\\qeNtar GmbH\\Pavlok\\R26");
+    cleanUp(L"Pavlok Sonder");
+    EXPECT_FALSE(fs::exists(qentest::testPath("drive/Host/Sonder")));
+    EXPECT_TRUE(RegistryUtils::KeyExists(HKEY_LOCAL_MACHINE, L"SOFTWARE\\qeNtar GmbH\\Pavlok\\R26"));
+}
+
 TEST_F(Maintenance, MerdaskUninstallStringRunsAsAnArgumentVector)
 {
     const int index = addProduct(L"Merdask Thermie", 1, 2, {}, 0);
