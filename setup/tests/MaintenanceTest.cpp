@@ -123,6 +123,35 @@ TEST_F(Maintenance, CleanUpWithoutInstallerRegistrationRemovesFolderMakersAndUni
     EXPECT_NE(std::string::npos, m_out.str().find("[x] Alpha <\n")) << m_out.str();
 }
 
+TEST_F(Maintenance, CleanUpDeletesTheFirstMatchingInstallerRegistrationOfEachList)
+{
+    const int alpha = installedProduct(L"Alpha");
+    product(alpha).installed = 0;
+    const CString products = L"SOFTWARE\\Classes\\Installer\\Products\\";
+    const CString userData = L"SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Installer\\UserData\\S-1-5-18\\Products\\";
+    const struct {
+        CString key;
+        const wchar_t* value;
+        const wchar_t* name;
+        bool stays;
+    } registrations[] = {{products + L"A1", L"ProductName", L"alpha", true},  // the name compares exactly
+                         {products + L"B2", L"ProductName", L"Alpha", false},
+                         {products + L"C3", L"ProductName", L"Alpha", true},  // at most one per list
+                         {userData + L"D4\\InstallProperties", L"DisplayName", L"Alpha", false},
+                         {userData + L"E5\\InstallProperties", L"DisplayName", L"Alpha", true},
+                         {userData + L"F6", L"DisplayName", L"Alpha", true}};  // not below InstallProperties
+    for (const auto& r : registrations) {
+        RegistryUtils::WriteString(HKEY_LOCAL_MACHINE, r.key, r.value, r.name);
+        RegistryUtils::CreateKey(HKEY_LOCAL_MACHINE, r.key + L"\\Below");
+    }
+    run("menu 1007\nanswer yes\nrclick 1249 Alpha\nclose\n");
+    EXPECT_FALSE(fs::exists(qentest::testPath("drive/Programs/Alpha")));
+    for (const auto& r : registrations) {
+        const CString top = r.key.Find(L"InstallProperties") >= 0 ? r.key.Left(r.key.ReverseFind(L'\\')) : r.key;
+        EXPECT_EQ(r.stays, RegistryUtils::KeyExists(HKEY_LOCAL_MACHINE, top) != FALSE) << top.GetString();
+    }
+}
+
 TEST_F(Maintenance, CleanUpRefusesFoldersThatAreNotTheProductsOwn)
 {
     const int alpha = installedProduct(L"Alpha");
