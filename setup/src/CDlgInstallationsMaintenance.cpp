@@ -296,6 +296,14 @@ void CDlgInstallations::CleanUpProduct(HTREEITEM item)
         SetupMessageBox(text, MB_ICONWARNING);
     };
     if (product->hasDescription) {
+        // A folder that must not go is refused before anything below it is searched.
+        if (!product->targetFolder.IsEmpty()) {
+            const CString reason = refusalReason(product->targetFolder, *product);
+            if (!reason.IsEmpty()) {
+                refuse(product->targetFolder, reason);
+                return;
+            }
+        }
         std::vector<CString> programs{product->setupProgram};
         collectPrograms(product->targetFolder, programs);
         for (const CString& program : programs)
@@ -306,14 +314,8 @@ void CDlgInstallations::CleanUpProduct(HTREEITEM item)
                 SetupMessageBox(text, MB_ICONWARNING);
                 return;
             }
-        if (!product->targetFolder.IsEmpty()) {
-            const CString reason = refusalReason(product->targetFolder, *product);
-            if (!reason.IsEmpty()) {
-                refuse(product->targetFolder, reason);
-                return;
-            }
+        if (!product->targetFolder.IsEmpty())
             RemoveDirectoryRecursive(product->targetFolder);
-        }
         deleteLeafKey(CString(kInstallationsKey) + product->name);
         wchar_t code[260] = {};
         const CString ini = CFilePath(product->setupProgram).GetDirPath().AppendFile(L"Setup.ini").GetPath();

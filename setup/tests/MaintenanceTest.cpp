@@ -15,6 +15,11 @@
 
 #include <filesystem>
 
+#include <csignal>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 namespace fs = std::filesystem;
 using setuptest::PageTest;
 
@@ -233,6 +238,33 @@ TEST_F(Maintenance, HostProductCleanUpUsesItsEditionsKeysAndLocation)
     cleanUp(L"Pavlok Sonder");
     EXPECT_FALSE(fs::exists(qentest::testPath("drive/Host/Sonder")));
     EXPECT_TRUE(RegistryUtils::KeyExists(HKEY_LOCAL_MACHINE, L"SOFTWARE\\qeNtar GmbH\\Pavlok\\R26"));
+}
+
+TEST_F(Maintenance, RefusedFolderIsNotSearchedForRunningPrograms)
+{
+    const int alpha = installedProduct(L"Alpha");
+    // A program running from below the drive root.
+    const fs::path tool = qentest::testPath("drive/Tools/waiting.exe");
+    fs::create_directories(tool.parent_path());
+    fs::copy_file("/bin/sleep", tool);
+    const std::string toolPath = tool.string();
+    char* arguments[] = {const_cast<char*>(toolPath.c_str()), const_cast<char*>("30"), nullptr};
+    pid_t child = 0;
+    ASSERT_EQ(0, posix_spawn(&child, toolPath.c_str(), nullptr, nullptr, arguments, environ));
+    product(alpha).targetFolder = L"C:\\";
+    CDlgInstallations page;
+    qenmfc::pushDialogScript(2002, [](CDialog& d) {
+        auto& p = static_cast<CDlgInstallations&>(d);
+        p.CleanUpProduct(p.Tree().FindItemByPath(L"Alpha"));
+        d.EndDialog(IDCANCEL);
+    });
+    page.DoModal();
+    kill(child, SIGKILL);
+    waitpid(child, nullptr, 0);
+    const auto boxes = qenwin::UiService::instance().messages();
+    ASSERT_EQ(1u, boxes.size());
+    EXPECT_NE(std::wstring::npos, boxes[0].text.find(L"'C:\\'")) << boxes[0].text;
+    EXPECT_TRUE(RegistryUtils::KeyExists(HKEY_LOCAL_MACHINE, CString(kInstallationsKey) + L"Alpha"));
 }
 
 TEST_F(Maintenance, MerdaskUninstallStringRunsAsAnArgumentVector)
