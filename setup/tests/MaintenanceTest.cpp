@@ -27,6 +27,30 @@ namespace {
 
 const CString kUninstall = L"SOFTWARE\\Wow6432Node\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\";
 
+// A program (a copy of sleep) running while the test needs it.
+struct RunningProgram {
+    explicit RunningProgram(fs::path at) : path(std::move(at))
+    {
+        fs::create_directories(path.parent_path());
+        fs::copy_file("/bin/sleep", path, fs::copy_options::overwrite_existing);
+        const std::string file = path.string();
+        char* arguments[] = {const_cast<char*>(file.c_str()), const_cast<char*>("30"), nullptr};
+        EXPECT_EQ(0, posix_spawn(&child, file.c_str(), nullptr, nullptr, arguments, environ));
+    }
+    ~RunningProgram()
+    {
+        if (child > 0) {
+            kill(child, SIGKILL);
+            waitpid(child, nullptr, 0);
+        }
+    }
+    RunningProgram(const RunningProgram&) = delete;
+    RunningProgram& operator=(const RunningProgram&) = delete;
+
+    fs::path path;
+    pid_t child = 0;
+};
+
 std::vector<UINT> commands(const std::vector<qenmfc::MenuItem>& items)
 {
     std::vector<UINT> out;
@@ -243,14 +267,7 @@ TEST_F(Maintenance, HostProductCleanUpUsesItsEditionsKeysAndLocation)
 TEST_F(Maintenance, RefusedFolderIsNotSearchedForRunningPrograms)
 {
     const int alpha = installedProduct(L"Alpha");
-    // A program running from below the drive root.
-    const fs::path tool = qentest::testPath("drive/Tools/waiting.exe");
-    fs::create_directories(tool.parent_path());
-    fs::copy_file("/bin/sleep", tool);
-    const std::string toolPath = tool.string();
-    char* arguments[] = {const_cast<char*>(toolPath.c_str()), const_cast<char*>("30"), nullptr};
-    pid_t child = 0;
-    ASSERT_EQ(0, posix_spawn(&child, toolPath.c_str(), nullptr, nullptr, arguments, environ));
+    const RunningProgram tool(qentest::testPath("drive/Tools/waiting.exe"));  // below the drive root
     product(alpha).targetFolder = L"C:\\";
     CDlgInstallations page;
     qenmfc::pushDialogScript(2002, [](CDialog& d) {
@@ -259,12 +276,21 @@ TEST_F(Maintenance, RefusedFolderIsNotSearchedForRunningPrograms)
         d.EndDialog(IDCANCEL);
     });
     page.DoModal();
-    kill(child, SIGKILL);
-    waitpid(child, nullptr, 0);
     const auto boxes = qenwin::UiService::instance().messages();
     ASSERT_EQ(1u, boxes.size());
     EXPECT_NE(std::wstring::npos, boxes[0].text.find(L"'C:\\'")) << boxes[0].text;
     EXPECT_TRUE(RegistryUtils::KeyExists(HKEY_LOCAL_MACHINE, CString(kInstallationsKey) + L"Alpha"));
+}
+
+TEST_F(Maintenance, UninstallWhileTheSetupProgramRunsDoesNothing)
+{
+    const int alpha = installedProduct(L"Alpha");
+    const RunningProgram setup(qentest::testPath("medium/Alpha/Running.exe"));
+    product(alpha).setupProgram = qenwin::toWindowsPath(setup.path.string()).c_str();
+    run("menu 1006\nrclick 1249 Alpha\nclose\n");
+    EXPECT_TRUE(qenwin::UiService::instance().messages().empty());
+    EXPECT_FALSE(fs::exists(qentest::testPath("medium/Alpha/args.txt")));
+    EXPECT_EQ(1, product(alpha).installed);
 }
 
 TEST_F(Maintenance, MerdaskUninstallStringRunsAsAnArgumentVector)
