@@ -293,6 +293,35 @@ TEST_F(Maintenance, UninstallWhileTheSetupProgramRunsDoesNothing)
     EXPECT_EQ(1, product(alpha).installed);
 }
 
+TEST_F(Maintenance, UninstallParametersOfHostEditionsAndTheFramework)
+{
+    const struct {
+        const wchar_t* name;
+        std::string arguments;
+    } cases[] = {{L"Pavlok 2022", "/P\n{6B0E3A51-7C2D-4F19-9A2E-5D1C0B7E4A01}\n/M\nAOEM\n/language\nde-DE\n"},
+                 {L"Pavloke 2022", "/P\n{6B0E3A51-7C2D-4F19-9A2E-5D1C0B7E4A02}\n/M\nAOEM\n/language\nen-US\n"},
+                 {L"DotNetFramework", "/uninstall\n"},
+                 {L"Pavlok Sonder", ""}};
+    for (const auto& c : cases) {
+        GetSetupInfo().ClearProducts();
+        const int index = addProduct(c.name, 1, 2, {}, 0);
+        const fs::path setup = qentest::testPath("medium/Other/Setup.exe");
+        fs::create_directories(setup.parent_path());
+        fs::copy_file(QEN_ARGDUMP, setup, fs::copy_options::overwrite_existing);
+        fs::remove(qentest::testPath("medium/Other/args.txt"));
+        product(index).setupProgram = qenwin::toWindowsPath(setup.string()).c_str();
+        CDlgInstallations page;
+        qenmfc::pushDialogScript(2002, [](CDialog& d) {
+            auto& p = static_cast<CDlgInstallations&>(d);
+            p.UninstallProduct(p.Tree().GetRootItem());
+            d.EndDialog(IDCANCEL);
+        });
+        page.DoModal();
+        const std::string args = qentest::readFile(qentest::testPath("medium/Other/args.txt"));
+        EXPECT_EQ(c.arguments, args.substr(args.find('\n') + 1)) << CW2A(c.name).str();
+    }
+}
+
 TEST_F(Maintenance, MerdaskUninstallStringRunsAsAnArgumentVector)
 {
     const int index = addProduct(L"Merdask Thermie", 1, 2, {}, 0);
