@@ -322,6 +322,21 @@ TEST_F(Maintenance, UninstallParametersOfHostEditionsAndTheFramework)
     }
 }
 
+TEST_F(Maintenance, SetupProgramThatCannotStartIsReported)
+{
+    const int alpha = installedProduct(L"Alpha");
+    product(alpha).setupProgram = L"C:\\nowhere\\Setup.exe";
+    product(alpha).displayName = L"Alpha Planung";
+    run("menu 1006\nrclick 1249 Alpha\nprint\nclose\n");
+    const auto boxes = qenwin::UiService::instance().messages();
+    ASSERT_EQ(1u, boxes.size());
+    const std::wstring start = L"Die Installation für 'Alpha Planung' konnte nicht gestartet werden.\n";
+    EXPECT_EQ(start, boxes[0].text.substr(0, start.size()));
+    EXPECT_GT(boxes[0].text.size(), start.size());  // the system's text of the error
+    EXPECT_EQ(static_cast<UINT>(MB_ICONERROR), boxes[0].type);
+    EXPECT_TRUE(fs::exists(qentest::testPath("drive/Programs/Alpha/Data/file.txt")));
+}
+
 TEST_F(Maintenance, MerdaskUninstallStringRunsAsAnArgumentVector)
 {
     const int index = addProduct(L"Merdask Thermie", 1, 2, {}, 0);
