@@ -296,6 +296,14 @@ void CDlgInstallations::CleanUpProduct(HTREEITEM item)
         SetupMessageBox(text, MB_ICONWARNING);
     };
     if (product->hasDescription) {
+        // A folder that must not go is refused before anything below it is searched.
+        if (!product->targetFolder.IsEmpty()) {
+            const CString reason = refusalReason(product->targetFolder, *product);
+            if (!reason.IsEmpty()) {
+                refuse(product->targetFolder, reason);
+                return;
+            }
+        }
         std::vector<CString> programs{product->setupProgram};
         collectPrograms(product->targetFolder, programs);
         for (const CString& program : programs)
@@ -306,14 +314,8 @@ void CDlgInstallations::CleanUpProduct(HTREEITEM item)
                 SetupMessageBox(text, MB_ICONWARNING);
                 return;
             }
-        if (!product->targetFolder.IsEmpty()) {
-            const CString reason = refusalReason(product->targetFolder, *product);
-            if (!reason.IsEmpty()) {
-                refuse(product->targetFolder, reason);
-                return;
-            }
+        if (!product->targetFolder.IsEmpty())
             RemoveDirectoryRecursive(product->targetFolder);
-        }
         deleteLeafKey(CString(kInstallationsKey) + product->name);
         wchar_t code[260] = {};
         const CString ini = CFilePath(product->setupProgram).GetDirPath().AppendFile(L"Setup.ini").GetPath();
@@ -326,17 +328,20 @@ void CDlgInstallations::CleanUpProduct(HTREEITEM item)
         deleteFirstRegistration(kInstallerUserData, L"InstallProperties", L"DisplayName", product->name);
     } else if (IsHostProduct(product->name)) {
         const CAD::tProduct* edition = FindKnownProduct(product->name);
+        CString folder = product->targetFolder;
         CString location;
         if (edition && RegistryUtils::ReadString(HKEY_LOCAL_MACHINE, CString(kPlainUninstallRoot) + edition->name,
                                                  L"InstallLocation", location))
-            product->targetFolder = location;
-        if (!product->targetFolder.IsEmpty()) {
-            const CString reason = refusalReason(product->targetFolder, *product);
+            folder = location;
+        if (!folder.IsEmpty()) {
+            const CString reason = refusalReason(folder, *product);
             if (!reason.IsEmpty()) {
-                refuse(product->targetFolder, reason);
+                refuse(folder, reason);
                 return;
             }
         }
+        // Taken over only once the clean-up goes ahead.
+        product->targetFolder = folder;
         if (edition) {
             const CString company = edition->language == L"DE" ? L"SOFTWARE\\qeNtar GmbH\\Pavlok\\"
                                                                  : L"SOFTWARE\\qeNtar GmbH\\Pavloke\\";

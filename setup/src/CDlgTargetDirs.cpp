@@ -130,7 +130,15 @@ bool CDlgTargetDirs::ReadValidFolders()
 {
     UpdateData(TRUE);
     const tSetupInfo& info = GetSetupInfo();
-    return checkFolders({&info.baseTargetFolder, &info.commonLibFolder, &info.additionalLibFolder});
+    if (!checkFolders({&info.baseTargetFolder, &info.commonLibFolder, &info.additionalLibFolder}))
+        return false;
+    // The chosen products' own folders go onto their setup command lines as well.
+    for (INT_PTR i = 0; i < info.selection.GetSize(); ++i) {
+        const int index = info.selection[i];
+        if (index >= 0 && index < info.products.GetSize() && !checkFolders({&info.products[index].targetFolder}))
+            return false;
+    }
+    return true;
 }
 
 void CDlgTargetDirs::OnNext()

@@ -135,3 +135,20 @@ TEST_F(TargetDirs, FoldersComeFromBrowsersAndTheDetailsAndForbiddenCharactersSta
     EXPECT_NE(std::string::npos, text.find("1247 combo\n    C:\\Hersteller\n"));
     EXPECT_NE(std::string::npos, text.find("1201 button \"detailliert...\" tip \"Installations-Pfade editieren\""));
 }
+
+TEST_F(TargetDirs, ChosenProductsFolderWithAForbiddenCharacterKeepsThePageOpen)
+{
+    product(b).targetFolder = L"D:\\Other\" /x";
+    CDlgTargetDirs page;
+    runScript("press 1204\n", &page);
+    ASSERT_FALSE(m_driver->stopped()) << m_driver->error();
+    const auto boxes = qenwin::UiService::instance().messages();
+    ASSERT_EQ(1u, boxes.size());
+    EXPECT_NE(std::wstring::npos, boxes[0].text.find(L"D:\\Other\" /x"));
+    product(b).targetFolder = L"D:\\Other\\X";
+    CDlgTargetDirs again;
+    EXPECT_EQ(1204, [&] {
+        runScript("press 1204\n");
+        return static_cast<int>(again.DoModal());
+    }());
+}
