@@ -267,6 +267,11 @@ TEST_F(DuctConnectorTest, FrameConnectorsFollowTheSizeAndFallBackToTheChoiceBySi
     EXPECT_EQ(end->getFlags(), qenDbDuctAnschluss::kRahmenverbinderBit | qenDbDuctAnschluss::kTangential);
     EXPECT_EQ(end->getRecIdVerbinder(), sb30);
     EXPECT_EQ(end->getRahmenbreite(), 30.0);
+    end->setRecIdVerbinder(xrecordId);
+    end->setFlags(qenDbDuctAnschluss::kDeckel | qenDbDuctAnschluss::kVerbinderBit | 0x200);
+    EXPECT_TRUE(end->updateVerbinderData());
+    EXPECT_EQ(end->getFlags(), qenDbDuctAnschluss::kDeckel | qenDbDuctAnschluss::kRahmenverbinderBit)
+        << "the cap stays";
 
     // Towards inline equipment the choice answers null and keeps the record.
     auto* variant = new qenDbVariant();
