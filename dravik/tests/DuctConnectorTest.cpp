@@ -126,6 +126,10 @@ TEST_F(DuctConnectorTest, DefaultEntriesAreMadeInTheGivenDrawingAndOnlyTheFirstI
     CString name;
     EXPECT_EQ(definitions()->getRecName(definitions()->getAtLayerkuerzel(L"-", &side), name), Acad::eOk);
     EXPECT_EQ(name, L"ohne Rahmenverbinder");
+    {
+        AcDbObjectPointer<qenDbVerbinderDictRecord> minus(definitions()->getAtLayerkuerzel(L"-", &side), AcDb::kForRead);
+        EXPECT_EQ(minus->rahmenbreite, 99) << "only the designation is reset";
+    }
     AcDbObjectPointer<qenDbVerbinderDictRecord> sb20(definitions()->getAtLayerkuerzel(L"SB20", &side), AcDb::kForRead);
     EXPECT_EQ(sb20->getBezeichnung(), L"geaendert");
     EXPECT_EQ(sb20->rahmenbreite, 99);
