@@ -119,10 +119,14 @@ AcDbObjectId qenPartsSet::appendDict(qenPartsDataDict* dict, const CString& grou
         group = std::prev(m_groups.end());
     }
     AcDbDatabase* db = database();
-    AcDbObjectId id;
-    if (dict == nullptr || db == nullptr || db->addAcDbObject(id, dict) != Acad::eOk)
+    if (dict == nullptr || db == nullptr)
         return AcDbObjectId::kNull;
-    group->dictIds.push_back(id);
+    AcDbObjectId id = dict->objectId();
+    // A deep clone is placed in the database already; it only needs listing.
+    if (id.isNull() ? db->addAcDbObject(id, dict) != Acad::eOk : dict->database() != db)
+        return AcDbObjectId::kNull;
+    if (std::find(group->dictIds.begin(), group->dictIds.end(), id) == group->dictIds.end())
+        group->dictIds.push_back(id);
     dict->setOwnerId(objectId());
     return id;
 }

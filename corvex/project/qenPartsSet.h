@@ -30,9 +30,10 @@ public:
     virtual int BirthVersion() const;
     virtual int CurrentVersion() const;
 
-    // Adds the dictionary (not yet in a database) to the set's database under the group of that
-    // name, created at the end when missing, and makes the set its owner; answers its id. The
-    // null id when the dictionary cannot be added (it is then not listed; a new group stays).
+    // Adds the dictionary (not yet in a database, or a deep clone already in the set's database)
+    // to the set's database under the group of that name, created at the end when missing, and
+    // makes the set its owner; answers its id. The null id when the dictionary cannot be added
+    // or lies in another database (it is then not listed; a new group stays).
     // The caller closes the dictionary.
     AcDbObjectId appendDict(qenPartsDataDict* dict, const CString& groupName);
     // The first dictionary of the groups with the ID and sub-type of the given one; null when

@@ -124,10 +124,11 @@ bool qenDbKanalDataDict::isArticleCatalog() const { return subTypeString().Compa
 AcDbObjectId qenDbKanalDataDict::find(const double& hoehe, const double& breite) const
 {
     using R = qenDbKanalDataDictRecord;
-    if (isArticleCatalog())
-        return visitRecords<R>([&](const AcDbObjectId&, const R& r) {
-            return std::fabs(r.a - hoehe) <= kLevelTolerance && r.b == breite;
-        });
+    if (isArticleCatalog()) {
+        std::vector<AcDbObjectId> ids;
+        getL2RecordIds(hoehe, ids);
+        return visitRecords<R>(ids, [&](const AcDbObjectId&, const R& r) { return r.b == breite; });
+    }
     const double size = std::max(hoehe, breite);
     return visitRecords<R>(
         [&](const AcDbObjectId&, const R& r) { return r.breiteMax >= size && r.hoeheMax >= size; });

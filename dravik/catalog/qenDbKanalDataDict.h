@@ -15,7 +15,8 @@ public:
     const qenDuctCatalogFamily& family() const override;
     static const qenFieldTable::Table& fieldTable();
 
-    // Article kind: the first record of that height whose width is exactly the width. Variable
+    // Article kind: the first record of that height (the level-1 lookup: within 0.001, any
+    // height for the largest double) whose width is exactly the width. Variable
     // kind: the first record whose largest width and height both reach the larger size.
     AcDbObjectId find(const double& hoehe, const double& breite) const;
     // Article kind: the two-level lookup; variable kind: the record of the closest width (width

@@ -103,9 +103,9 @@ const qenDuctRecordLayout& qenDbOvalrohrDataDictRecord::layout() const { return 
 
 AcDbObjectId qenDbOvalrohrDataDict::find(const double& hoehe, const double& breite) const
 {
-    return visitRecords<R>([&](const AcDbObjectId&, const R& r) {
-        return std::fabs(r.a - hoehe) <= kLevelTolerance && r.b == breite;
-    });
+    std::vector<AcDbObjectId> ids;
+    getL2RecordIds(hoehe, ids);
+    return visitRecords<R>(ids, [&](const AcDbObjectId&, const R& r) { return r.b == breite; });
 }
 
 double qenDbOvalrohrDataDict::getClosestBreite(const double& breite, double& hoehe, AcDbObjectId& id) const

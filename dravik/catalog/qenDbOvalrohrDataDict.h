@@ -14,7 +14,8 @@ public:
     const qenDuctCatalogFamily& family() const override;
     static const qenFieldTable::Table& fieldTable();
 
-    // The first record of that height (within 0.001) whose width is exactly the width.
+    // The first record of that height (within 0.001; any height for the largest double) whose
+    // width is exactly the width.
     AcDbObjectId find(const double& hoehe, const double& breite) const;
     // The nearest width (first of equals): hoehe and id from its record; without records the
     // request and both outputs unchanged.

@@ -52,6 +52,13 @@ protected:
     {
         std::vector<AcDbObjectId> ids;
         getL1RecordIds(ids);
+        return visitRecords<RecordT>(ids, visit);
+    }
+
+    // The same over the given records (such as those of one level-1 value, getL2RecordIds).
+    template <class RecordT, class Visit>
+    AcDbObjectId visitRecords(const std::vector<AcDbObjectId>& ids, Visit&& visit) const
+    {
         for (const AcDbObjectId& id : ids) {
             AcDbObjectPointer<RecordT> record(id, AcDb::kForRead);
             if (record.openStatus() == Acad::eOk && visit(id, *record.object()))

@@ -743,6 +743,7 @@ TEST_F(DuctCatalogTest, ArticleLookupsTakeTheFirstOfEquallyNearSizes)
     EXPECT_EQ(dict->getClosestHoehe(10, id), 200.0);
     EXPECT_EQ(dict->find(200, 400), ids[1]);
     EXPECT_EQ(dict->find(200, 401), AcDbObjectId::kNull);
+    EXPECT_EQ(dict->find(DBL_MAX, 400), ids[1]) << "the largest double is any height, as in the level lookup";
     EXPECT_EQ(dict->getAt(200, 400), ids[1]);
     dict->close();
 
@@ -764,6 +765,8 @@ TEST_F(DuctCatalogTest, ArticleLookupsTakeTheFirstOfEquallyNearSizes)
     EXPECT_EQ(oval->getClosestBreite(380, other, ovalId), 400.0);
     EXPECT_EQ(other, 200.0);
     EXPECT_EQ(oval->find(200.0005, 400), records(oval)[0]);
+    EXPECT_EQ(oval->find(DBL_MAX, 400), records(oval)[0]);
+    EXPECT_EQ(oval->find(200.002, 400), AcDbObjectId::kNull);
     oval->close();
 }
 

@@ -126,6 +126,10 @@ TEST_F(DuctConnectorTest, DefaultEntriesAreMadeInTheGivenDrawingAndOnlyTheFirstI
     CString name;
     EXPECT_EQ(definitions()->getRecName(definitions()->getAtLayerkuerzel(L"-", &side), name), Acad::eOk);
     EXPECT_EQ(name, L"ohne Rahmenverbinder");
+    {
+        AcDbObjectPointer<qenDbVerbinderDictRecord> minus(definitions()->getAtLayerkuerzel(L"-", &side), AcDb::kForRead);
+        EXPECT_EQ(minus->rahmenbreite, 99) << "only the designation is reset";
+    }
     AcDbObjectPointer<qenDbVerbinderDictRecord> sb20(definitions()->getAtLayerkuerzel(L"SB20", &side), AcDb::kForRead);
     EXPECT_EQ(sb20->getBezeichnung(), L"geaendert");
     EXPECT_EQ(sb20->rahmenbreite, 99);
@@ -267,6 +271,11 @@ TEST_F(DuctConnectorTest, FrameConnectorsFollowTheSizeAndFallBackToTheChoiceBySi
     EXPECT_EQ(end->getFlags(), qenDbDuctAnschluss::kRahmenverbinderBit | qenDbDuctAnschluss::kTangential);
     EXPECT_EQ(end->getRecIdVerbinder(), sb30);
     EXPECT_EQ(end->getRahmenbreite(), 30.0);
+    end->setRecIdVerbinder(xrecordId);
+    end->setFlags(qenDbDuctAnschluss::kDeckel | qenDbDuctAnschluss::kVerbinderBit | 0x200);
+    EXPECT_TRUE(end->updateVerbinderData());
+    EXPECT_EQ(end->getFlags(), qenDbDuctAnschluss::kDeckel | qenDbDuctAnschluss::kRahmenverbinderBit)
+        << "the cap stays";
 
     // Towards inline equipment the choice answers null and keeps the record.
     auto* variant = new qenDbVariant();
@@ -697,4 +706,110 @@ TEST_F(DuctConnectorTest, InsertingIntoAnotherDrawingCarriesTheFrameCatalogueAlo
     ASSERT_EQ(copied.openStatus(), Acad::eOk);
     EXPECT_EQ(copied->groesseMax, 800.0);
     EXPECT_EQ(ownerIdFrom(ownerIdFrom(pair.value())), otherSet);
+}
+
+TEST_F(DuctConnectorTest, InsertingIntoADrawingWithTheSetAddsTheMissingDictionaryOrRecordThere)
+{
+    AcDbObjectId dictId;
+    const AcDbObjectId setId = partsSet(L"Profilrahmen", L"Rahmenverbinder",
+                                        L"D {\n ID=PR\n Items {\n  R1=F1::SB20:x:800:20:0:0.25:7:0.25:\n"
+                                        L"  R2=F2::SB30:x:10000:30:0:0.25:7:0.25:\n }\n}\n", dictId);
+    {
+        AcDbDictionary* root = qenPartsSetsManager::getPartsSetsRoot(db, AcDb::kForWrite);
+        ASSERT_NE(root, nullptr);
+        AcDbObjectPointer<qenPartsSet> set(setId, AcDb::kForWrite);
+        AcDbObjectId entered;
+        ASSERT_EQ(root->setAt(L"Rahmen_1", set.object(), entered), Acad::eOk);
+        root->close();
+    }
+    std::vector<AcDbObjectId> frames;
+    {
+        AcDbObjectPointer<qenPartsDataDict> dict(dictId, AcDb::kForRead);
+        dict->getL1RecordIds(frames);
+    }
+    ASSERT_EQ(frames.size(), 2u);
+    AcDbDatabase other(true, true);
+    // The destination has a set of that name, at first without the frame-connector catalogue.
+    AcDbObjectId otherSet;
+    {
+        AcDbDictionary* root = qenPartsSetsManager::getPartsSetsRoot(&other, AcDb::kForWrite);
+        ASSERT_NE(root, nullptr);
+        auto* set = new qenPartsSet();
+        ASSERT_EQ(root->setAt(L"Rahmen_1", set, otherSet), Acad::eOk);
+        set->close();
+        root->close();
+    }
+    auto insert = [&](const AcDbObjectId& frame) {
+        auto source = straightDuct(1, 1500.0);
+        qenDbDuctAnschluss* end = source->getKanalAnschluss(0);
+        end->setRecIdVerbinder(frame);
+        end->setFlags(qenDbDuctAnschluss::kRahmenverbinderBit);
+        auto clone = straightDuct(1, 1500.0);
+        *clone->getKanalAnschluss(0) = *end;
+        AcDbIdMapping map;
+        map.setDeepCloneContext(AcDb::kDcInsert);
+        map.setOrigDb(db);
+        map.setDestDb(&other);
+        EXPECT_EQ(end->deepClone(clone->getKanalAnschluss(0), map, true), Acad::eOk);
+        AcDbIdPair pair(frame, AcDbObjectId::kNull, false);
+        EXPECT_TRUE(map.compute(pair));
+        AcDbIdPair dictPair(dictId, AcDbObjectId::kNull, false);
+        EXPECT_TRUE(map.compute(dictPair));
+        AcDbIdPair setPair(setId, AcDbObjectId::kNull, false);
+        EXPECT_TRUE(map.compute(setPair));
+        EXPECT_EQ(setPair.value(), otherSet) << "the set of the same name";
+        return std::pair{pair.value(), dictPair.value()};
+    };
+    const auto [first, firstDict] = insert(frames[0]);
+    AcDbObjectId likeThis;
+    {
+        AcDbObjectPointer<qenPartsSet> set(otherSet, AcDb::kForRead);
+        likeThis = set->containsADictLikeThis(dictId);
+    }
+    ASSERT_FALSE(likeThis.isNull()) << "the catalogue is entered in the set";
+    EXPECT_EQ(firstDict, likeThis);
+    {
+        AcDbObjectPointer<qenDbRahmenverbinderDataDictRecord> copied(first, AcDb::kForRead);
+        ASSERT_EQ(copied.openStatus(), Acad::eOk);
+        EXPECT_EQ(copied->groesseMax, 800.0);
+        EXPECT_EQ(copied->ownerId(), likeThis);
+    }
+
+    // A destination whose catalogue lacks the record of that size gets it appended there.
+    AcDbDatabase third(true, true);
+    AcDbObjectId thirdDict;
+    {
+        AcDbDictionary* root = qenPartsSetsManager::getPartsSetsRoot(&third, AcDb::kForWrite);
+        ASSERT_NE(root, nullptr);
+        auto* set = new qenPartsSet();
+        AcDbObjectId thirdSet;
+        ASSERT_EQ(root->setAt(L"Rahmen_1", set, thirdSet), Acad::eOk);
+        root->close();
+        qenPartsDataDict* dict = qenPartsDataDictDecorator::createDict(L"Profilrahmen");
+        thirdDict = set->appendDict(dict, L"Rahmenverbinder");
+        set->close();
+        auto node = tree(L"D {\n ID=PR\n Items {\n  R1=F1::SB20:x:800:20:0:0.25:7:0.25:\n }\n}\n");
+        dict->setFromNodes(nullptr, nullptr, node.get(), L"Profilrahmen", L"C:\\Daten\\Sets\\set.partsData");
+        dict->close();
+    }
+    auto source = straightDuct(1, 1500.0);
+    qenDbDuctAnschluss* end = source->getKanalAnschluss(0);
+    end->setRecIdVerbinder(frames[1]);
+    end->setFlags(qenDbDuctAnschluss::kRahmenverbinderBit);
+    auto clone = straightDuct(1, 1500.0);
+    *clone->getKanalAnschluss(0) = *end;
+    AcDbIdMapping map;
+    map.setDeepCloneContext(AcDb::kDcInsert);
+    map.setOrigDb(db);
+    map.setDestDb(&third);
+    EXPECT_EQ(end->deepClone(clone->getKanalAnschluss(0), map, true), Acad::eOk);
+    AcDbIdPair pair(frames[1], AcDbObjectId::kNull, false);
+    ASSERT_TRUE(map.compute(pair));
+    AcDbIdPair dictPair(dictId, AcDbObjectId::kNull, false);
+    ASSERT_TRUE(map.compute(dictPair));
+    EXPECT_EQ(dictPair.value(), thirdDict);
+    AcDbObjectPointer<qenPartsDataDict> dict(thirdDict, AcDb::kForRead);
+    ASSERT_EQ(dict.openStatus(), Acad::eOk);
+    EXPECT_EQ(dict->getAt(10000.0), pair.value());
+    EXPECT_FALSE(dict->getAt(800.0).isNull());
 }
