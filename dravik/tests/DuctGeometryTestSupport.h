@@ -68,11 +68,15 @@ protected:
     }
 };
 
-#define EXPECT_POINT_NEAR(actual, expected, tol)                                                     \
-    do {                                                                                             \
-        const AcGePoint3d a_ = (actual);                                                             \
-        const AcGePoint3d e_ = (expected);                                                           \
-        EXPECT_NEAR(a_.x, e_.x, tol);                                                                \
-        EXPECT_NEAR(a_.y, e_.y, tol);                                                                \
-        EXPECT_NEAR(a_.z, e_.z, tol);                                                                \
-    } while (0)
+// The points lie within tol of each other; the actual point is printed on failure.
+inline ::testing::AssertionResult pointsNear(const char* actualText, const char* expectedText, const char*,
+                                             const AcGePoint3d& actual, const AcGePoint3d& expected, double tol)
+{
+    if (actual.distanceTo(expected) <= tol)
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << actualText << " = (" << actual.x << ", " << actual.y << ", " << actual.z
+                                         << "), expected " << expectedText << " = (" << expected.x << ", "
+                                         << expected.y << ", " << expected.z << ")";
+}
+
+#define EXPECT_POINT_NEAR(actual, expected, tol) EXPECT_PRED_FORMAT3(pointsNear, actual, expected, tol)
