@@ -15,10 +15,7 @@
 #include <halcore/CNode.h>
 #include <halcore/TreeItems.h>
 
-#include <Geom_BSplineCurve.hxx>
-#include <TColStd_Array1OfInteger.hxx>
-#include <TColStd_Array1OfReal.hxx>
-#include <TColgp_Array1OfPnt.hxx>
+#include "dravik/tests/OcctReferenceCurve.h"
 
 #include <benchmark/benchmark.h>
 
@@ -51,16 +48,7 @@ double occtCurve(const AcGePoint3dArray& control)
 {
     const int count = control.length();
     const int m = count - 1;
-    TColgp_Array1OfPnt poles(1, count);
-    for (int i = 0; i < count; ++i)
-        poles.SetValue(i + 1, gp_Pnt(control[i].x, control[i].y, control[i].z));
-    TColStd_Array1OfReal knots(1, m);
-    TColStd_Array1OfInteger mults(1, m);
-    for (int i = 0; i < m; ++i) {
-        knots.SetValue(i + 1, i);
-        mults.SetValue(i + 1, i == 0 || i == m - 1 ? 3 : 1);
-    }
-    const Geom_BSplineCurve curve(poles, knots, mults, 2);
+    const Geom_BSplineCurve curve = occtReferenceCurve(control);
     double sum = 0.0;
     for (int i = 0; i < kCurvePoints - 1; ++i)
         sum += curve.Value(static_cast<double>(i) * (m - 1) / (kCurvePoints - 1)).X();

@@ -335,6 +335,9 @@ private:
                        const AcGeVector3d& xAxis);
     // Half size of a connection along X and Y, scaled (the radius when round).
     void halfSizes(const qenDbDuctAnschluss& end, double& hw, double& hh) const;
+    // Whole millimetres from the point to the reference, limited by the cut-outs (from the end
+    // when fromEnd).
+    double isoDistance(const AcGePoint3d& point, const AcGePoint3d& reference, bool fromEnd) const;
     // b of the flexible-duct rules.
     double flexAlignmentDistance() const;
 

@@ -251,42 +251,36 @@ AcGePoint3d qenDbDuct::endpointIso() const
     return endPoint() - m_richtVec * (m_params[23] * objZeinh());
 }
 
-double qenDbDuct::setStartpointIso(const AcGePoint3d& point)
+double qenDbDuct::isoDistance(const AcGePoint3d& point, const AcGePoint3d& reference, bool fromEnd) const
 {
-    assertWriteEnabled();
-    setChanged();
-    if (m_anschlussCount < 1)
-        return m_params[22];
     const double f = objZeinh();
-    double value = std::floor(point.distanceTo(startPoint()) / f + 0.5);
+    double value = std::floor(point.distanceTo(reference) / f + 0.5);
     for (int i = 0; i < m_ausschnittCount; ++i) {
         const qenDbDuctAusschnitt& cut = *m_ausschnitte[i];
         double x = 0.0, y = 0.0;
         cut.getLocalCoordinatesIntern(x, y);
-        const double size = cut.istRund() ? cut.getDn() : cut.getBreite();
-        value = std::min(value, x / f - size / 2.0);
+        const double half = (cut.istRund() ? cut.getDn() : cut.getBreite()) / 2.0;
+        value = std::min(value, fromEnd ? m_params[0] - (half + x / f) : x / f - half);
     }
-    m_params[22] = value;
     return value;
+}
+
+double qenDbDuct::setStartpointIso(const AcGePoint3d& point)
+{
+    assertWriteEnabled();
+    setChanged();
+    if (m_anschlussCount >= 1)
+        m_params[22] = isoDistance(point, startPoint(), false);
+    return m_params[22];
 }
 
 double qenDbDuct::setEndpointIso(const AcGePoint3d& point)
 {
     assertWriteEnabled();
     setChanged();
-    if (m_anschlussCount < 2)
-        return m_params[23];
-    const double f = objZeinh();
-    double value = std::floor(point.distanceTo(endPoint()) / f + 0.5);
-    for (int i = 0; i < m_ausschnittCount; ++i) {
-        const qenDbDuctAusschnitt& cut = *m_ausschnitte[i];
-        double x = 0.0, y = 0.0;
-        cut.getLocalCoordinatesIntern(x, y);
-        const double size = cut.istRund() ? cut.getDn() : cut.getBreite();
-        value = std::min(value, m_params[0] - (size / 2.0 + x / f));
-    }
-    m_params[23] = value;
-    return value;
+    if (m_anschlussCount >= 2)
+        m_params[23] = isoDistance(point, endPoint(), true);
+    return m_params[23];
 }
 
 void qenDbDuct::setGraphicsDirty(bool dirty, bool recompute)

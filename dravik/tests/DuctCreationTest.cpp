@@ -3,6 +3,8 @@
 
 #include "dravik/duct/qenDuctSizing.h"
 
+#include <acad/AcGeMatrix3d.h>
+
 namespace {
 
 const AcGePoint3d kS(100.0, 50.0, 10.0);
@@ -169,4 +171,22 @@ TEST_F(DuctGeometryTest, AxisPointPutsTheMidpointOfAStraightDuctOnThePoint)
     EXPECT_POINT_NEAR(duct->endPoint(), kS + kD * 300.0, 1e-9);
     EXPECT_POINT_NEAR(duct->getPoint(), kS, 1e-9);
     EXPECT_EQ(duct->getKanalAnschluss(0)->getNormal(), -kD);
+}
+
+TEST_F(DuctGeometryTest, TransformMovesTheEndsAndScalesTheDrawingUnit)
+{
+    auto duct = straightDuct(101, 1000.0, KanalflanschRund, 200.0);
+    duct->setupFlexControlPoints();
+    duct->setupFlexCurvePoints();
+    ASSERT_EQ(duct->transformBy(AcGeMatrix3d::translation(AcGeVector3d(0.0, 0.0, 50.0))), Acad::eOk);
+    EXPECT_EQ(duct->startPoint(), AcGePoint3d(0.0, 0.0, 50.0));
+    EXPECT_EQ(duct->getFlexControlPoint(5), AcGePoint3d(1000.0, 0.0, 50.0));
+    EXPECT_EQ(duct->flexCurvePoints()[0], AcGePoint3d(0.0, 0.0, 50.0));
+    EXPECT_POINT_NEAR(duct->getPoint(), AcGePoint3d(500.0, 0.0, 50.0), 1e-9);
+
+    ASSERT_EQ(duct->transformBy(AcGeMatrix3d::scaling(2.0)), Acad::eOk);
+    EXPECT_EQ(duct->objZeinh(), 2.0);
+    EXPECT_EQ(duct->endPoint(), AcGePoint3d(2000.0, 0.0, 100.0));
+    EXPECT_EQ(duct->getKanalAnschluss(1)->getXVec(), AcGeVector3d::kYAxis) << "directions stay unscaled";
+    EXPECT_EQ(duct->getFlexControlPoint(5), AcGePoint3d(2000.0, 0.0, 100.0));
 }

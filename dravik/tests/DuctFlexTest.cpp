@@ -3,11 +3,7 @@
 
 #include "dravik/duct/qenBSpline.h"
 
-#include <Geom_BSplineCurve.hxx>
-#include <TColStd_Array1OfInteger.hxx>
-#include <TColStd_Array1OfReal.hxx>
-#include <TColgp_Array1OfPnt.hxx>
-#include <gp_Pnt.hxx>
+#include "OcctReferenceCurve.h"
 
 #include <cmath>
 
@@ -97,17 +93,7 @@ TEST_F(DuctFlexTest, CurveMatchesOpenCascadeQuadraticBSpline)
     for (int count : {3, 6, 11}) {
         const AcGePoint3dArray control = polygon(count, 2000.0, true);
         const int m = count - 1;
-        // Knots 0 .. m - 1, the ends three times.
-        TColgp_Array1OfPnt poles(1, count);
-        for (int i = 0; i < count; ++i)
-            poles.SetValue(i + 1, gp_Pnt(control[i].x, control[i].y, control[i].z));
-        TColStd_Array1OfReal knots(1, m);
-        TColStd_Array1OfInteger mults(1, m);
-        for (int i = 0; i < m; ++i) {
-            knots.SetValue(i + 1, i);
-            mults.SetValue(i + 1, i == 0 || i == m - 1 ? 3 : 1);
-        }
-        const Geom_BSplineCurve occt(poles, knots, mults, 2);
+        const Geom_BSplineCurve occt = occtReferenceCurve(control);
         AcGePoint3dArray curve;
         const int n = 17;
         qenBSpline().evaluate(control, n, curve);
