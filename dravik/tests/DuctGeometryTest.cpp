@@ -96,6 +96,27 @@ TEST_F(DuctGeometryTest, BranchCornerCentresTakeOneMillimetreForARadiusOfZero)
     EXPECT_EQ(round->getMaxAnschlussBreite(), 315.0);
 }
 
+TEST_F(DuctGeometryTest, DoubleBranchJunctionsAndCornerCentres)
+{
+    auto branch = bareDuct(20, 4);
+    branch->getKanalAnschluss(2)->setBreite(300.0);
+    branch->getKanalAnschluss(3)->setBreite(200.0);
+    const double radii[] = {10.0, 20.0, 30.0, 0.0};
+    for (int i = 0; i < 4; ++i)
+        branch->setParameterDouble(11 + i, radii[i]);
+    place(branch->getKanalAnschluss(0), AcGePoint3d::kOrigin, kX0, kY);
+    place(branch->getKanalAnschluss(1), AcGePoint3d(2000.0, 0.0, 0.0), -kX0, kY);
+    place(branch->getKanalAnschluss(2), AcGePoint3d(600.0, -700.0, 0.0), AcGeVector3d(-1.0, 0.0, 0.0), kY);
+    place(branch->getKanalAnschluss(3), AcGePoint3d(1400.0, 700.0, 0.0), AcGeVector3d(1.0, 0.0, 0.0), kY);
+    branch->updateGeometry();
+    EXPECT_POINT_NEAR(branch->getPoint(), AcGePoint3d(600.0, 0.0, 0.0), 1e-9);
+    EXPECT_POINT_NEAR(branch->basePoint2(), AcGePoint3d(1400.0, 0.0, 0.0), 1e-9);
+    EXPECT_POINT_NEAR(branch->eckCenter(1), AcGePoint3d(440.0, -210.0, 0.0), 1e-9);
+    EXPECT_POINT_NEAR(branch->eckCenter(2), AcGePoint3d(770.0, -220.0, 0.0), 1e-9);
+    EXPECT_POINT_NEAR(branch->eckCenter(3), AcGePoint3d(1530.0, 230.0, 0.0), 1e-9);
+    EXPECT_POINT_NEAR(branch->eckCenter(4), AcGePoint3d(1299.0, 201.0, 0.0), 1e-9) << "radius 0 counts as 1 mm";
+}
+
 TEST_F(DuctGeometryTest, ReferenceOffsetsOnTheSectionGrid)
 {
     auto duct = straightDuct(1, 1000.0);
