@@ -117,6 +117,28 @@ TEST_F(DuctGeometryTest, DoubleBranchJunctionsAndCornerCentres)
     EXPECT_POINT_NEAR(branch->eckCenter(4), AcGePoint3d(1299.0, 201.0, 0.0), 1e-9) << "radius 0 counts as 1 mm";
 }
 
+TEST_F(DuctGeometryTest, YPieceAndCollarBasePoints)
+{
+    auto ypiece = bareDuct(19, 3);
+    ypiece->setObjZeinh(0.5);
+    ypiece->setParameterDouble(17, 300.0);
+    place(ypiece->getKanalAnschluss(0), AcGePoint3d(10.0, 0.0, 0.0), kX0, kY);
+    ypiece->updateGeometry();
+    EXPECT_POINT_NEAR(ypiece->getPoint(), AcGePoint3d(160.0, 0.0, 0.0), 1e-9);
+
+    // A collar: half its length back from the end along the end's normal; its reference point
+    // is the start point.
+    auto collar = bareDuct(4, 2);
+    collar->setParameterDouble(0, 200.0);
+    place(collar->getKanalAnschluss(0), AcGePoint3d(0.0, 0.0, 0.0), kX0, kY);
+    place(collar->getKanalAnschluss(1), AcGePoint3d(0.0, 0.0, 500.0), AcGeVector3d(1.0, 0.0, 0.0),
+          AcGeVector3d(0.0, 1.0, 0.0));
+    collar->setBauteilBezug(static_cast<enBezugType>(0));
+    collar->updateGeometry();
+    EXPECT_POINT_NEAR(collar->getPoint(), AcGePoint3d(0.0, 0.0, 400.0), 1e-9);
+    EXPECT_EQ(collar->getBauteilBezugspunkt(), collar->startPoint());
+}
+
 TEST_F(DuctGeometryTest, ReferenceOffsetsOnTheSectionGrid)
 {
     auto duct = straightDuct(1, 1000.0);
