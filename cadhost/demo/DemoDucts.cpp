@@ -2,9 +2,19 @@
 
 #include "dravik/duct/qenDbDuct.h"
 
+#include "corvex/project/qenPartsDataDict.h"
+#include "corvex/project/qenPartsDataDictDecorator.h"
+#include "corvex/project/qenPartsSet.h"
+#include "corvex/project/qenPartsSetsManager.h"
+
 #include <acad/AcDbBlockTableRecord.h>
 #include <acad/AcDbDatabase.h>
+#include <acad/AcDbDictionary.h>
 #include <acad/AcDbObjectPointer.h>
+#include <halcore/CNode.h>
+#include <halcore/TreeItems.h>
+
+#include <memory>
 
 #include <vector>
 
@@ -14,24 +24,51 @@ namespace {
 
 constexpr double kWidth = 400.0;
 constexpr double kHeight = 200.0;
-// Along X from (0, -20): lengths in millimetres and part types.
-constexpr struct {
-    double length;
-    int typ;
-} kDucts[] = {{1500.0, 1}, {800.0, 3}, {1500.0, 1}};
+// Along X from (0, -20): lengths in millimetres; the types follow from them (1, 3, 1).
+constexpr double kLengths[] = {1500.0, 800.0, 1500.0};
 // Drawing units per millimetre of the ducts, so that they sit beside the other demo objects.
 constexpr double kUnit = 0.02;
 constexpr double kStartX = 0.0;
 constexpr double kY = -20.0;
+constexpr const wchar_t* kPartsSetName = L"DEMO_LUEFTUNG";
+// One article of the rectangular straight-duct catalogue: height 200, width 400, no connectors,
+// sections of 1250 mm.
+constexpr const wchar_t* kCatalog = L"D {\n Name=Demo\n Items {\n  R=K200x400::200:400:0.8:0:0:0:1250:1:Demo\n }\n}\n";
 
-// An end of a duct lying along X: height along Z, facing -X (start) or +X (end).
-void placeEnd(qenDbDuctAnschluss* end, double x, bool start)
+// The catalogue in a parts set of the drawing; the id of its record.
+Acad::ErrorStatus loadCatalog(AcDbDatabase* db, AcDbObjectId& recordId)
 {
-    end->setVerbindungsTyp(KanalflanschRechteckig);
-    end->setBreite(kWidth);
-    end->setHoehe(kHeight);
-    end->setPosition(AcGePoint3d(x, kY, 0.0));
-    end->setCoords(start ? -AcGeVector3d::kYAxis : AcGeVector3d::kYAxis, AcGeVector3d::kZAxis);
+    AcDbDictionary* root = qenPartsSetsManager::getPartsSetsRoot(db, AcDb::kForWrite);
+    if (root == nullptr)
+        return Acad::eNullObjectPointer;
+    auto* set = new qenPartsSet();
+    AcDbObjectId setId;
+    const Acad::ErrorStatus es = root->setAt(kPartsSetName, set, setId);
+    root->close();
+    if (es != Acad::eOk) {
+        delete set;
+        return es;
+    }
+    qenPartsDataDict* dict = qenPartsDataDictDecorator::createDict(L"RechteckKanalFix");
+    if (dict == nullptr) {
+        set->close();
+        return Acad::eNullObjectPointer;
+    }
+    const AcDbObjectId dictId = set->appendDict(dict, dict->getSetGroupName());
+    set->close();
+    if (dictId.isNull()) {
+        delete dict;
+        return Acad::eInvalidInput;
+    }
+    std::unique_ptr<CNode> node(TreeItems::ReadFromString(CString(kCatalog)));
+    const int read = node ? dict->setFromNodes(nullptr, nullptr, node.get(), L"RechteckKanalFix", L"") : 0;
+    std::vector<AcDbObjectId> ids;
+    dict->getL1RecordIds(ids);
+    dict->close();
+    if (read == 0 || ids.empty())
+        return Acad::eInvalidInput;
+    recordId = ids.front();
+    return Acad::eOk;
 }
 
 std::vector<AcDbObjectId> ductsOf(AcDbDatabase* db)
@@ -77,31 +114,34 @@ bool sameEnds(const qenDbDuct& a, const qenDbDuct& b)
 
 }  // namespace
 
-Acad::ErrorStatus addDuctEntities(AcDbDatabase* /*db*/, AcDbBlockTableRecord* space)
+Acad::ErrorStatus addDuctEntities(AcDbDatabase* db, AcDbBlockTableRecord* space)
 {
+    AcDbObjectId recordId;
+    if (const Acad::ErrorStatus es = loadCatalog(db, recordId); es != Acad::eOk)
+        return es;
     std::vector<AcDbObjectId> ids;
     double x = kStartX;
-    for (const auto& ductRow : kDucts) {
+    for (const double length : kLengths) {
         AcDbObjectPointer<qenDbDuct> duct;
         duct.create();
-        duct->setBauteilTyp(ductRow.typ);
-        qenDbDuctAnschluss* start = duct->addAnschluss();
-        qenDbDuctAnschluss* end = duct->addAnschluss();
-        if (start == nullptr || end == nullptr)
+        duct->setBauteilTyp(1);
+        if (duct->addAnschluss() == nullptr || duct->addAnschluss() == nullptr)
             return Acad::eInvalidInput;
         duct->setObjZeinh(kUnit);
-        placeEnd(start, x, true);
-        placeEnd(end, x + ductRow.length * kUnit, false);
-        duct->setParameterDouble(0, ductRow.length);
+        duct->setAnschlussProfil(KanalflanschRechteckig, -1);
+        duct->setParameterDouble(0, length);
         duct->setParameterDouble(1, kHeight);
         duct->setParameterDouble(2, kWidth);
+        // Height along Z: the inlet's X axis -Y with the run along +X.
+        if (duct->setDataWithStartPoint(recordId, AcGePoint3d(x, kY, 0.0), AcGeVector3d::kXAxis,
+                                        -AcGeVector3d::kYAxis) != 1)
+            return Acad::eInvalidInput;
         duct->setColorIndex(4);
-        duct->updateGeometry();
         AcDbObjectId id;
         if (const Acad::ErrorStatus es = space->appendAcDbEntity(id, duct); es != Acad::eOk)
             return es;
         ids.push_back(id);
-        x += ductRow.length * kUnit;
+        x += length * kUnit;
     }
     // Join each duct's end to the next one's start, both sides.
     for (std::size_t i = 0; i + 1 < ids.size(); ++i) {
@@ -127,6 +167,7 @@ int compareDucts(AcDbDatabase* saved, AcDbDatabase* read)
         if (x.openStatus() != Acad::eOk || y.openStatus() != Acad::eOk)
             return -1;
         if (x->objectId().handle() != y->objectId().handle() || x->getBauteilTyp() != y->getBauteilTyp() ||
+            x->getPartRecId().handle() != y->getPartRecId().handle() ||
             x->getBauteilArt() != y->getBauteilArt() || !sameEnds(*x, *y))
             return -1;
         for (int p = 0; p < qenDbDuct::kDoubleParameters; ++p) {

@@ -1,6 +1,7 @@
 #pragma once
 // The duct module's part of the demo drawing: three rectangular ducts 400 x 200 of 1500, 800 and
-// 1500 mm (types 1, 3, 1) joined end to end along X, and their comparison after reading back.
+// 1500 mm (types 1, 3, 1) placed from an article of a straight-duct catalogue in a parts set of the
+// drawing, joined end to end along X, and their comparison after reading back.
 #include <acad/AcadErrorStatus.h>
 
 class AcDbBlockTableRecord;
@@ -10,7 +11,7 @@ namespace demo {
 
 Acad::ErrorStatus addDuctEntities(AcDbDatabase* db, AcDbBlockTableRecord* space);
 
-// The ducts of read equal those of saved (type, parameters, ends, partners); the number of ducts
+// The ducts of read equal those of saved (type, record, parameters, ends, partners); the number of ducts
 // compared, or -1 when they differ.
 int compareDucts(AcDbDatabase* saved, AcDbDatabase* read);
 

@@ -305,6 +305,8 @@ Acad::ErrorStatus qenDbDuct::dwgInFields(AcDbDwgFiler* filer)
     m_controlPoints.setLogicalLength(points);
     for (int i = 0; i < points; ++i)
         filer->readPoint3d(&m_controlPoints[i]);
+    if (points > 0 && m_curvePoints.length() == 0)
+        setupFlexCurvePoints();
     std::int16_t bezug = 4;
     filer->readInt16(&bezug);
     if (filer->filerStatus() != Acad::eOk)

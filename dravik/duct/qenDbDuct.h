@@ -16,6 +16,11 @@
 
 #include <acad/AcGePoint3dArray.h>
 
+class AcDbExtents;
+class AcDbPolyline;
+class AcGePlane;
+class Face3d;
+
 #include <array>
 #include <cstdint>
 
@@ -109,12 +114,105 @@ public:
 
     // ---- own virtual operations ----
     virtual void leerOp1();
+    // A closed polyline through the connection positions (world Z normal), owned by the caller.
+    virtual AcDbPolyline* getAnschlussUmriss() const;
     // Every end selects its rectangular frame connector and refreshes its connector data; a
     // collar's connection 0 then loses its connector.
     virtual void updateRahmenverbinder();
     virtual void leerOp5();
-    // Recomputes the derived geometry from the connections and parameters.
+    // Recomputes the derived geometry from the connections and parameters; ends with
+    // updateBezugVec.
     virtual void updateGeometry();
+
+    // ---- derived geometry ----
+    // Reference offset at connection 0 (index 1: at connection 1, facing the other way; -1: of
+    // the whole part from its base point); zero for other indexes and the centre.
+    AcGeVector3d connectedVectorHook(int index) const override;
+    AcGeVector3d getBezugVec(int index) const { return connectedVectorHook(index); }
+    // Bend: base point plus getBezugVec(-1); collar: the start point; else base point plus the
+    // reference offset.
+    AcGePoint3d connectedPointHook2() const override;
+    AcGePoint3d getBauteilBezugspunkt() const { return connectedPointHook2(); }
+    int isGeradeAusgerichtet() const { return isKanal(); }
+    int isQuerGeteilt() const { return 0; }
+    // The reference offset from the reference kind on connection 0's section.
+    void updateBezugVec();
+    const AcGePoint3d& basePoint2() const { return m_basePoint2; }
+    const AcGePoint3d& axisPoint1() const { return m_axisPoint1; }
+    const AcGePoint3d& axisPoint2() const { return m_axisPoint2; }
+    // A bend's arc centres (shared with corner centres 1 and 2); corner centres 1 to 4 of a
+    // rectangular branch or double branch.
+    const AcGePoint3d& arcCenter() const { return m_centres[0]; }
+    const AcGePoint3d& arcCenter2() const { return m_centres[1]; }
+    const AcGePoint3d& eckCenter(int i) const { return m_centres[(i - 1) & 3]; }
+    double axisRadius() const { return m_axisRadius; }
+    double getTangentIn() const { return m_tangentIn; }
+    double getTangentOut() const { return m_tangentOut; }
+    void setTangentLengths(double in, double out);
+    // Extension length at the connection by part type (millimetres).
+    double getAnlaengung(int index) const;
+    // P16 when 0 or more, else the section length of the straight-duct record (0 without one).
+    double getSchusslaenge() const;
+    // Largest DN (round) or width over the connections; 0 without connections.
+    double getMaxAnschlussBreite() const;
+    // Start and end of the insulation (P22, P23 along the direction vector).
+    AcGePoint3d startpointIso() const;
+    AcGePoint3d endpointIso() const;
+    // P22 (P23) from the point, whole millimetres, never past a cut-out; answers the value.
+    double setStartpointIso(const AcGePoint3d& point);
+    double setEndpointIso(const AcGePoint3d& point);
+    void setGraphicsDirty(bool dirty, bool recompute);
+
+    // ---- faces, cut planes and reference edges ----
+    // The wall strip at the angle about the axis (radians), width in millimetres; eOk.
+    Acad::ErrorStatus getFace(double angle, double width, Face3d& face) const;
+    // Side-wall corners of a rectangular part at 0, pi/2, pi, 3pi/2 (else all at the origin); 0.
+    int getRechteckWandPunkte(double angle, AcGePoint3d corners[4]) const;
+    // The mitre planes of an offset; 0 (planes untouched) when both offsets are 0.
+    int getCutPlanesEtage(AcGePlane& plane1, AcGePlane& plane2) const;
+    // Box points of both connections by reference position, with the corner between them on a
+    // bend: 18 or 27 points; eOk.
+    Acad::ErrorStatus getBezugskanten(int a, int b, double offset, AcGePoint3dArray& points) const;
+    // Widens the extents by the 16-point outline of every connection; eOk.
+    Acad::ErrorStatus getGeomExtentsBody(AcDbExtents& extents) const;
+
+    // ---- creation ----
+    // Links the record, sizes the ends from it and places the part at S along D with the inlet's
+    // X axis U; 1 when created, 0 when not (also for a connection slot that is missing).
+    int setDataWithStartPoint(AcDbObjectId& recordId, const AcGePoint3d& point, const AcGeVector3d& direction,
+                              const AcGeVector3d& xAxis);
+    // Placed by the axis point: bends through their own rule, others moved so that the base
+    // point lands on the point.
+    int setDataWithAxisPoint(AcDbObjectId& recordId, const AcGePoint3d& point, const AcGeVector3d& direction,
+                             const AcGeVector3d& xAxis);
+    int setDataWithStartPointKanal(AcDbObjectId& recordId, const AcGePoint3d& point, const AcGeVector3d& direction,
+                                   const AcGeVector3d& xAxis);
+    const AcGeVector3d& seitenVec() const { return m_seitenVec; }
+
+    // ---- flexible ducts ----
+    // The control point at the index; undefined outside.
+    AcGePoint3d getFlexControlPoint(int index) const;
+    // Copies the control points (unless points is the part's own array); their count.
+    int getFlexControlPoints(AcGePoint3dArray& points) const;
+    // Nothing outside the range; nothing is recomputed.
+    void setFlexControlPoint(int index, const AcGePoint3d& point);
+    // Six points on the ends' axes; eOk.
+    Acad::ErrorStatus setupFlexControlPoints();
+    // The quadratic B-spline of the control points; eOk.
+    Acad::ErrorStatus setupFlexCurvePoints();
+    // The outer two points at each end back onto the ends (4 points or more); eOk.
+    Acad::ErrorStatus recalcFlexAlignmentPoints();
+    // Free ends turned to the control polygon (4 points or more); eOk.
+    Acad::ErrorStatus realignFreeFlexAnschluesse();
+    bool isCoarseCurve() const { return m_coarseCurve != 0; }
+    void setCoarseCurve(bool coarse) { m_coarseCurve = coarse ? 1u : 0u; }
+
+protected:
+    // Whole ends moved at scale 1; otherwise the unit factor scales and positions move; then the
+    // geometry and a flexible duct's points.
+    Acad::ErrorStatus subTransformBy(const AcGeMatrix3d& xform) override;
+
+public:
 
     // ---- parameters ----
     // 3 for an index outside 0..31 or 0..7.
@@ -135,7 +233,7 @@ public:
     const AcGeVector3d& richtVec() const { return m_richtVec; }
     const AcGePoint3dArray& flexControlPoints() const { return m_controlPoints; }
     const AcGePoint3dArray& flexCurvePoints() const { return m_curvePoints; }
-    void setFlexControlPoints(const AcGePoint3dArray& points);
+    Acad::ErrorStatus setFlexControlPoints(const AcGePoint3dArray& points);
     bool isGraphicsDirty() const { return m_graphicsDirty != 0; }
 
     // ---- part type and kind ----
@@ -226,6 +324,22 @@ private:
     void clearAnschluesse();
     void clearAusschnitte();
     int unmarkedAusschnittCount() const;
+    // Connection slots 0 .. count - 1 are filled.
+    bool hasAnschluesse(int count) const;
+    // The row of setDataWithStartPoint for a fitting kind whose creation is not available.
+    int fittingCreationMissing(const wchar_t* function) const;
+    // The flexible-duct row of setDataWithStartPoint.
+    int setDataFlexrohr(const AcDbObjectId& recordId);
+    // Shared frame steps 1 to 4 (slot 0 filled).
+    void beginCreation(const AcDbObjectId& recordId, const AcGePoint3d& point, const AcGeVector3d& direction,
+                       const AcGeVector3d& xAxis);
+    // Half size of a connection along X and Y, scaled (the radius when round).
+    void halfSizes(const qenDbDuctAnschluss& end, double& hw, double& hh) const;
+    // Whole millimetres from the point to the reference, limited by the cut-outs (from the end
+    // when fromEnd).
+    double isoDistance(const AcGePoint3d& point, const AcGePoint3d& reference, bool fromEnd) const;
+    // b of the flexible-duct rules.
+    double flexAlignmentDistance() const;
 
     std::int32_t m_recordVersion = 0;
     lueftungBauteilTyp m_bauteilTyp = -1;
@@ -252,6 +366,7 @@ private:
     AcGePoint3d m_axisPoint1;
     AcGePoint3d m_axisPoint2;
     double m_axisRadius = 0.0;
+    std::uint32_t m_coarseCurve = 0;
     std::array<double, 2> m_trennblech{};
     std::array<qenDbDuctAnschluss*, kMaxAnschluesse> m_anschluesse{};
     std::array<qenDbDuctAusschnitt*, kMaxAusschnitte> m_ausschnitte{};

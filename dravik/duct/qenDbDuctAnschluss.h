@@ -20,6 +20,7 @@
 class AcDbDwgFiler;
 class AcDbDxfFiler;
 class AcDbIdMapping;
+class qenDbConnectedObject;
 
 // Connector kind of an end.
 enum lueftungAnschlussProperty : int {
@@ -144,6 +145,9 @@ public:
     CString getVerbindungsBezeichnung() const override;
     // The connector code of a data row (mode 1 only; 0 for kind 0).
     static int getVerbinderDatenformatCode(const qenDbDuctAnschluss& end, int mode);
+    // The nine alignment points of the end grown by distance, by reference position; mirrored
+    // when the end is not the owner's first.
+    void getAnschlussBoxPoints(const qenDbConnectedObject* owner, double distance, AcGePoint3dArray& points) const;
     // Cross-section area in m2, circumference in mm, connector weight in kg.
     static double calcAnschlussFlaeche(const qenDbDuctAnschluss& end, double dicke);
     static double calcAnschlussUmfang(const qenDbDuctAnschluss& end, double dicke);

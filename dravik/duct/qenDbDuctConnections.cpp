@@ -372,35 +372,3 @@ AcGePoint3d qenDbDuct::connectedPointHook(int index) const
 CString qenDbDuct::connectedTextHook() const { return CString(); }
 
 void qenDbDuct::setAuxInt(int value) { qenDbMediumObject::setAuxInt(value); }
-
-// ---- derived geometry ---------------------------------------------------------------------------
-
-void qenDbDuct::updateGeometry()
-{
-    if (m_anschlussCount == 0)
-        return;
-    const qenDbDuctAnschluss& first = *m_anschluesse[0];
-    m_richtVec = -first.getNormal();
-    m_seitenVec = first.getYVec();
-    if (m_anschlussCount == 2 && m_params[15] == 0.0) {
-        const qenDbDuctAnschluss& second = *m_anschluesse[1];
-        if (isStutzen())
-            m_basePoint = second.getPosition() - second.getNormal().normal() * (m_params[0] * objZeinh() / 2.0);
-        else
-            m_basePoint = first.getPosition() + (second.getPosition() - first.getPosition()) / 2.0;
-    }
-    // The reference offset: the grid position of the reference kind on connection 0's section.
-    const double f = objZeinh();
-    const double hw = (first.istRund() ? first.getDurchmesser() : first.getBreite()) * f / 2.0;
-    const double hh = (first.istRund() ? first.getDurchmesser() : first.getHoehe()) * f / 2.0;
-    const int bezug = getBauteilBezug();
-    if (bezug < 0 || bezug > 8 || bezug == 4) {
-        m_bezugVec = AcGeVector3d::kIdentity;
-        return;
-    }
-    const int column = bezug / 3;
-    const int row = bezug % 3;
-    const AcGeVector3d x = first.getXVec() * (hw * (column - 1));
-    const AcGeVector3d y = m_seitenVec * (hh * (1 - row));
-    m_bezugVec = x + y;
-}

@@ -133,13 +133,6 @@ void qenDbDuct::setStoredNames(const CString& partsSetName, const CString& partD
     m_partDictKey = partDictKey;
 }
 
-void qenDbDuct::setFlexControlPoints(const AcGePoint3dArray& points)
-{
-    assertWriteEnabled();
-    setChanged();
-    m_controlPoints = points;
-}
-
 int qenDbDuct::isArticle(bool flag) const
 {
     AcDbObjectPointer<qenPartsDataDictRecord> record(getPartRecId(), AcDb::kForRead);
