@@ -15,8 +15,10 @@
 #include <acad/AcDbDatabase.h>
 #include <acad/AcDbLine.h>
 #include <acad/AcDbSymbolTable.h>
+#include <mfc/StringConversion.h>
 
 #include <benchmark/benchmark.h>
+#include <halcore/CTimeTracker.h>
 
 #include <cstdio>
 #include <map>
@@ -105,6 +107,7 @@ void BM_AttributeMapCold(benchmark::State& state)
 {
     const Drawing& d = drawing(static_cast<int>(state.range(0)));
     std::size_t keys = 0;
+    CTimeTracker::Reset();
     for (auto _ : state) {
         state.PauseTiming();
         for (const AcDbObjectId& id : d.lines)
@@ -115,6 +118,10 @@ void BM_AttributeMapCold(benchmark::State& state)
             keys += qenCadAttMan::getCadAttributeDefMap(id).size();
     }
     state.counters["keys per map"] = static_cast<double>(keys) / static_cast<double>(d.lines.size());
+    // The measured phases of the build, in microseconds per map.
+    const double maps = static_cast<double>(state.iterations()) * static_cast<double>(d.lines.size());
+    for (const wchar_t* phase : {L"nodeData", L"AutoCAD", L"dbObjects"})
+        state.counters[static_cast<const char*>(CW2A(phase))] = CTimeTracker::GetTotalMs(phase) * 1000.0 / maps;
     state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(d.lines.size()));
 }
 BENCHMARK(BM_AttributeMapCold)->Arg(10'000)->Arg(100'000)->Unit(benchmark::kMillisecond)->Iterations(1);

@@ -57,7 +57,10 @@ CString mainKey(const CString& key)
 
 // ---- step 1: node data ---------------------------------------------------------------------------
 
-void readLeaves(CNode& node, bool fmAttribs, std::vector<qenCadAttDef>& list)
+// The position in the list of each key read so far.
+using KeyIndex = std::map<CString, std::size_t>;
+
+void readLeaves(CNode& node, bool fmAttribs, std::vector<qenCadAttDef>& list, KeyIndex& known)
 {
     POSITION pos = node.GetFirstLeafPos();
     while (pos != nullptr) {
@@ -67,31 +70,26 @@ void readLeaves(CNode& node, bool fmAttribs, std::vector<qenCadAttDef>& list)
         bool typeWide = false, ignored = false, impact = false;
         if (!qenCadAttMan::readLeafData(leaf, key, aliases, value, savedValue, pset, unit, typeWide, ignored, impact))
             continue;
-        qenCadAttDef def(key, value, unit, false, impact, fmAttribs ? eQenCadAttFmAttribs : eQenCadAttData, 0,
-                         !savedValue.IsEmpty(), savedValue, false);
-        def.m_typeWide = typeWide;
-        def.m_aliases = aliases;
         // The first definition of a key wins; a later type-wide one gives it its value.
-        const CString main = mainKey(key);
-        bool known = false;
-        for (qenCadAttDef& earlier : list) {
-            if (mainKey(earlier.m_key) == main) {
-                known = true;
-                if (typeWide)
-                    earlier.setStrValue(value, true);
-                break;
-            }
+        auto [at, added] = known.try_emplace(mainKey(key), list.size());
+        if (!added) {
+            if (typeWide)
+                list[at->second].setStrValue(value, true);
+            continue;
         }
-        if (!known)
-            list.push_back(def);
+        const bool modified = !savedValue.IsEmpty();
+        list.emplace_back(key, value, unit, false, impact, fmAttribs ? eQenCadAttFmAttribs : eQenCadAttData, 0,
+                          modified, savedValue, false);
+        list.back().m_typeWide = typeWide;
+        list.back().m_aliases = aliases;
     }
     POSITION child = node.GetFirstChildPos();
     while (child != nullptr)
         if (CNode* sub = node.GetNextChild(child))
-            readLeaves(*sub, fmAttribs, list);
+            readLeaves(*sub, fmAttribs, list, known);
 }
 
-void readNodeData(const AcDbObjectId& id, std::vector<qenCadAttDef>& list)
+void readNodeData(const AcDbObjectId& id, std::vector<qenCadAttDef>& list, KeyIndex& known)
 {
     for (const wchar_t* name : {L"QEN_ATTR_DATA", L"FmAttribs"}) {
         CString text;
@@ -99,7 +97,7 @@ void readNodeData(const AcDbObjectId& id, std::vector<qenCadAttDef>& list)
             continue;
         std::unique_ptr<CNode> root(TreeItems::ReadFromString(text));
         if (root)
-            readLeaves(*root, root->GetName() == L"FmAttribs", list);
+            readLeaves(*root, root->GetName() == L"FmAttribs", list, known);
     }
 }
 
@@ -335,10 +333,11 @@ qenCadAttDefMap& build(const AcDbObjectId& id)
     std::vector<qenCadAttDef> list;
     {
         const CTimeTracker timing(L"nodeData");
-        readNodeData(id, list);
+        KeyIndex known;
+        readNodeData(id, list, known);
         const AcDbObjectId typeId = qenCadAttMan::getTypeObjectIdFromEnt(id);
         if (!typeId.isNull())
-            readNodeData(typeId, list);
+            readNodeData(typeId, list, known);
     }
 
     const ObjectFacts facts = qenCadAttDetail::factsOf(id);

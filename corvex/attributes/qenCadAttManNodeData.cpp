@@ -86,13 +86,14 @@ bool qenCadAttMan::readLeafData(const CLeaf* leaf, CString& key, CString& aliase
 {
     if (leaf == nullptr || leaf->GetName() == L"group")
         return false;
-    const int count = leaf->GetValueCount(L':');
-    auto field = [&](int index) {
-        CString text;
-        if (index < count)
-            leaf->GetValue(index + 1, text, L':');
-        return text;
-    };
+    // The ten fields, read once.
+    CLeaf reader(CString(), leaf->GetRawData());
+    CString fields[10];
+    int count = 0;
+    for (bool more = reader.GetFirstValue(fields[0], L':'); more; more = reader.GetNextValue(fields[count]))
+        if (++count == 10)
+            break;
+    auto field = [&](int index) { return index < count ? fields[index] : CString(); };
     CString keyText = field(0);
     keyText.Replace(L';', L':');
     if (keyText.IsEmpty() || keyText.Find(L".fmt") >= 0)

@@ -43,8 +43,14 @@ HMODULE findGarvold()
 
 HMODULE qenGarvoldBinding::module()
 {
-    if (m_module == nullptr)
-        m_module = findGarvold();
+    if (m_module != nullptr)
+        return m_module;
+    const unsigned long long generation = qenwin::moduleListGeneration();
+    if (m_searched && generation == m_searchedAt)
+        return nullptr;
+    m_module = findGarvold();
+    m_searched = true;
+    m_searchedAt = generation;
     return m_module;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // The binding of the outside building-services module Garvold: the first loaded module whose
-// file name contains "Garvold" (case-sensitive), searched again at every call until one is found.
+// file name contains "Garvold" (case-sensitive), searched again at every call until one is found
+// (the list is walked again only when a module was loaded or unloaded since the last walk).
 // Its functions are bound by their MSVC decorated names (qenStrUtil::translateDecoratedName):
 // resetProject, getInsertNameOrTecId and getTecInfoFor once each, kept for the process whether
 // found or not; exportParameter again at every call until it is found. Each user keeps its own
@@ -48,6 +49,9 @@ private:
     void* lookUp(const char* decorated);
 
     HMODULE m_module = nullptr;
+    // The loader's module-list number at the last search that found nothing.
+    unsigned long long m_searchedAt = 0;
+    bool m_searched = false;
     std::once_flag m_typeOnce;
     void* m_resetProject = nullptr;
     void* m_getInsertName = nullptr;
