@@ -126,6 +126,20 @@ TEST(AttDefDisplay, FormatsNumbersAndRemembersLabels)
     EXPECT_TRUE(mixed.m_displayText.IsEmpty());
 }
 
+TEST(AttDefDescriptions, AskedWhileEmpty)
+{
+    qenCadAttDef def = number(L"1", eUnitText);
+    def.m_key = L"QEN_UNKNOWN_PARAMETER";
+    EXPECT_EQ(w(def.getStrDesc(eDescShort)), L"QEN_UNKNOWN_PARAMETER");  // no description: the key
+    EXPECT_EQ(w(def.m_descriptions[eDescShort]), L"QEN_UNKNOWN_PARAMETER");
+    EXPECT_TRUE(def.getStrDesc(eDescShortOnly).IsEmpty());
+    EXPECT_TRUE(def.getStrDesc(static_cast<enDescType>(7)).IsEmpty());
+
+    EXPECT_EQ(def.isValueValid(AcDbObjectId::kNull), -1);  // unchecked without an object
+    def.setIsValueValid(false);
+    EXPECT_EQ(def.isValueValid(AcDbObjectId::kNull), 0);
+}
+
 TEST(AttDefQuestioner, ScopesDoNotNest)
 {
     EXPECT_EQ(qenAttManQuestionerScope::curQuestioner(), eQuestionerDefault);

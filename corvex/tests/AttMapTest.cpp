@@ -1,9 +1,11 @@
 #include "AttManTestFixture.h"
+#include "RoomLabelSupport.h"
 
 #include "corvex/attributes/qenCadAttCache.h"
 #include "corvex/attributes/qenCadAttTables.h"
 #include "halvik/qenDbIdUtil.h"
 
+#include <acad/AcDbAttribute.h>
 #include <acad/AcDbHostApplicationServices.h>
 #include <acad/AcDbPolyline.h>
 #include <acad/AcDbViewport.h>
@@ -322,6 +324,25 @@ TEST_F(AttMapTest, ObjectChangesDropTheCache)
     EXPECT_EQ(qenCadAttCache::find(line), nullptr);
     qenCadAttMan::getCadAttributeDefMap(line);
     EXPECT_EQ(builds(), built + 1);
+
+    // Opened for write and closed unchanged: the last notification of the session drops it too.
+    ASSERT_EQ(acdbOpenObject(open, line, AcDb::kForWrite), Acad::eOk);
+    open->close();
+    EXPECT_EQ(qenCadAttCache::find(line), nullptr);
+
+    // A block attribute changed on its own: its block reference hears of it.
+    const AcDbObjectId block = addRoomLabel(db, {L"TYP"}, L"VENTIL");
+    EXPECT_TRUE(qenCadAttMan::getStrValue(block, L"ATT_TYP", false, false).IsEmpty());
+    AcDbBlockReference* reference = nullptr;
+    ASSERT_EQ(acdbOpenObject(reference, block, AcDb::kForRead), Acad::eOk);
+    const AcDbObjectId attributeId = reference->attributeIds().front();
+    reference->close();
+    AcDbAttribute* attribute = nullptr;
+    ASSERT_EQ(acdbOpenObject(attribute, attributeId, AcDb::kForWrite), Acad::eOk);
+    attribute->setTextString(L"DN 80");
+    attribute->close();
+    EXPECT_EQ(qenCadAttCache::find(block), nullptr);
+    EXPECT_EQ(w(qenCadAttMan::getStrValue(block, L"ATT_TYP", false, false)), L"DN 80");
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 #include "ConnectedTestPart.h"
 
 #include "corvex/attributes/qenAttManQuestionerScope.h"
+#include "corvex/display/qenDbNetComponent.h"
 #include "corvex/framework/qenDbBaseObject.h"
 #include "corvex/framework/qenDbConnectedObject.h"
 #include "corvex/framework/qenDbMediumObject.h"
@@ -229,6 +230,30 @@ TEST_F(AttTypeGarvoldTest, BlockReferencesKeepTheNameAfterTheReferencePart)
     CString subgroup;
     qenCadAttMan::getTypeInfoFromEnt(first, nullptr, nullptr, &subgroup, nullptr, nullptr, nullptr, nullptr);
     EXPECT_EQ(w(subgroup), L"AutoCAD Blöcke (nicht klassifiziert)");
+}
+
+TEST_F(AttTypeGarvoldTest, NetComponentsByTheirBodyBlock)
+{
+    qenDbNetComponent::rxInit();
+    acrxBuildClassHierarchy();
+    AcDbBlockTable* table = nullptr;
+    ASSERT_EQ(db->getBlockTable(table, AcDb::kForWrite), Acad::eOk);
+    auto* record = new AcDbBlockTableRecord();
+    record->setName(L"Kessel Detail ()_#3");
+    AcDbObjectId body;
+    ASSERT_EQ(table->add(body, record), Acad::eOk);
+    record->close();
+    table->close();
+    auto* component = new qenDbNetComponent();
+    component->setMainData(body, AcDbObjectId::kNull, AcDbObjectId::kNull, AcDbObjectId::kNull, AcDbObjectId::kNull);
+    const AcDbObjectId id = addToModelSpace(component);
+    writeTable(L"");
+    EXPECT_EQ(w(key(id)), L"Kessel Detail ");
+    CString group, subgroup, typeName;
+    qenCadAttMan::getTypeInfoFromEnt(id, nullptr, &group, &subgroup, &typeName, nullptr, nullptr, nullptr);
+    EXPECT_EQ(w(group), L"*Sonstige*");
+    EXPECT_EQ(w(subgroup), L"QENTAR Bauteile (nicht klassifiziert)");
+    EXPECT_EQ(w(typeName), L"Kessel Detail ");
 }
 
 TEST_F(AttTypeGarvoldTest, AnalysisParametersJoinTheMap)
