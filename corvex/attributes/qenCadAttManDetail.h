@@ -29,6 +29,23 @@ QENTARVARS* varsFor(AcDbDatabase* db, std::unique_ptr<QENTARVARS>& own);
 // The translated text (the source text without translation module).
 CString tr(const wchar_t* text);
 
+// The name of a type object in "AttribTypes"; empty when it does not open.
+CString typeKeyOf(const AcDbObjectId& typeObject);
+
+// The texts getTypeInfoFromEnt fills (null: not asked for).
+struct TypeInfo {
+    CString* typeKey;
+    CString* group;
+    CString* subgroup;
+    CString* typeName;
+    CString* tradeCode;
+    CString* classKey1;
+    CString* classKey2;
+};
+// getTypeInfoFromEnt with what the caller knows already: whether the object is a room label and,
+// when not null, its type object.
+void typeInfoOf(const AcDbObjectId& object, bool roomLabel, const AcDbObjectId* typeObject, const TypeInfo& info);
+
 // The definitions of view scale and drawing unit of a viewport or model-space viewport record;
 // false for other objects.
 bool viewDefinitions(const AcDbObjectId& object, std::vector<qenCadAttDef>& definitions);

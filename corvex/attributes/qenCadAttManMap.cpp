@@ -331,11 +331,13 @@ bool isViewObject(const AcDbObject* obj)
 qenCadAttDefMap& build(const AcDbObjectId& id)
 {
     std::vector<qenCadAttDef> list;
+    list.reserve(64);
+    AcDbObjectId typeId;
     {
         const CTimeTracker timing(L"nodeData");
         KeyIndex known;
         readNodeData(id, list, known);
-        const AcDbObjectId typeId = qenCadAttMan::getTypeObjectIdFromEnt(id);
+        typeId = qenCadAttMan::getTypeObjectIdFromEnt(id);
         if (!typeId.isNull())
             readNodeData(typeId, list, known);
     }
@@ -366,7 +368,8 @@ qenCadAttDefMap& build(const AcDbObjectId& id)
     qenCadAttMan::appendOwnDefinitions(id, list);
 
     CString typeKey, typeName, tradeCode, classKey1, classKey2;
-    qenCadAttMan::getTypeInfoFromEnt(id, &typeKey, nullptr, nullptr, &typeName, &tradeCode, &classKey1, &classKey2);
+    qenCadAttDetail::typeInfoOf(id, facts.roomLabel, &typeId,
+                                {&typeKey, nullptr, nullptr, &typeName, &tradeCode, &classKey1, &classKey2});
     list.push_back(builtIn(L"QEN_ELEMENT_TYPE", typeName, true, true, false));
     if (facts.roomLabel)
         roomAttributes(id, list);

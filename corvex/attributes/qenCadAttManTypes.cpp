@@ -1,6 +1,7 @@
 // The attribute manager: type keys, type objects and type information.
 #include "corvex/attributes/qenCadAttMan.h"
 
+#include "corvex/attributes/qenCadAttManDetail.h"
 #include "corvex/attributes/qenGarvoldBinding.h"
 #include "corvex/display/qenDbNetComponent.h"
 #include "corvex/framework/CorvexModule.h"
@@ -27,7 +28,7 @@ namespace {
 
 constexpr const wchar_t* kTypesDict = L"AttribTypes";
 
-CString tr(const wchar_t* text) { return pCorvexTranslation ? pCorvexTranslation->TranslateText(text) : CString(text); }
+using qenCadAttDetail::tr;
 
 CString className(const AcRxObject* object) { return CString(object->isA()->name()); }
 
@@ -275,7 +276,11 @@ AcDbObjectId qenCadAttMan::getTypeObjectIdFromEnt(AcDbObjectId object)
 
 CString qenCadAttMan::getTypeKeyFromEnt(const AcDbObjectId& object)
 {
-    const AcDbObjectId typeId = getTypeObjectIdFromEnt(object);
+    return qenCadAttDetail::typeKeyOf(getTypeObjectIdFromEnt(object));
+}
+
+CString qenCadAttDetail::typeKeyOf(const AcDbObjectId& typeId)
+{
     AcDbDictionary* type = nullptr;
     if (acdbOpenObject(type, typeId, AcDb::kForRead) != Acad::eOk)
         return CString();
@@ -294,7 +299,21 @@ void qenCadAttMan::getTypeInfoFromEnt(AcDbObjectId object, CString* typeKey, CSt
                                       CString* typeName, CString* tradeCodeText, CString* classKey1,
                                       CString* classKey2)
 {
-    if (CRoomData::BlockIsRoomLabel(object)) {
+    qenCadAttDetail::TypeInfo info{typeKey, group, subgroup, typeName, tradeCodeText, classKey1, classKey2};
+    qenCadAttDetail::typeInfoOf(object, CRoomData::BlockIsRoomLabel(object), nullptr, info);
+}
+
+void qenCadAttDetail::typeInfoOf(const AcDbObjectId& object, bool roomLabel, const AcDbObjectId* typeObject,
+                                 const TypeInfo& info)
+{
+    CString* const typeKey = info.typeKey;
+    CString* const group = info.group;
+    CString* const subgroup = info.subgroup;
+    CString* const typeName = info.typeName;
+    CString* const tradeCodeText = info.tradeCode;
+    CString* const classKey1 = info.classKey1;
+    CString* const classKey2 = info.classKey2;
+    if (roomLabel) {
         setIf(group, tr(L"Gebäude"));
         setIf(typeName, tr(L"Raumbeschrifter"));
         return;
@@ -306,7 +325,8 @@ void qenCadAttMan::getTypeInfoFromEnt(AcDbObjectId object, CString* typeKey, CSt
     else if (objectClass == L"AcDbViewport")
         setIf(typeName, tr(L"Layout Ansichtsfenster"));
 
-    const CString key = getTypeKeyFromEnt(object);
+    const CString key =
+        typeKeyOf(typeObject != nullptr ? *typeObject : qenCadAttMan::getTypeObjectIdFromEnt(object));
     if (key.IsEmpty())
         return;
     setIf(group, CString());
