@@ -48,10 +48,21 @@ HMODULE qenGarvoldBinding::module()
     const unsigned long long generation = qenwin::moduleListGeneration();
     if (m_searched && generation == m_searchedAt)
         return nullptr;
-    m_module = findGarvold();
     m_searched = true;
     m_searchedAt = generation;
+    HMODULE found = findGarvold();
+    HMODULE held = nullptr;
+    if (found != nullptr &&
+        GetModuleHandleExW(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS, reinterpret_cast<LPCWSTR>(found), &held) &&
+        held == found)
+        m_module = found;
     return m_module;
+}
+
+qenGarvoldBinding::~qenGarvoldBinding()
+{
+    if (m_module != nullptr)
+        FreeLibrary(m_module);
 }
 
 void* qenGarvoldBinding::lookUp(const char* decorated)

@@ -1,7 +1,9 @@
 #pragma once
 // The binding of the outside building-services module Garvold: the first loaded module whose
 // file name contains "Garvold" (case-sensitive), searched again at every call until one is found
-// (the list is walked again only when a module was loaded or unloaded since the last walk).
+// (the list is walked again only when a module was loaded or unloaded since the last walk). A
+// found module is kept loaded (one reference, released with the binding) so that the bound
+// functions stay valid and no other module at its address inherits them.
 // Its functions are bound by their MSVC decorated names (qenStrUtil::translateDecoratedName):
 // resetProject, getInsertNameOrTecId and getTecInfoFor once each, kept for the process whether
 // found or not; exportParameter again at every call until it is found. Each user keeps its own
@@ -28,6 +30,11 @@ struct qenGarvoldTecInfo {
 
 class qenGarvoldBinding {
 public:
+    qenGarvoldBinding() = default;
+    ~qenGarvoldBinding();
+    qenGarvoldBinding(const qenGarvoldBinding&) = delete;
+    qenGarvoldBinding& operator=(const qenGarvoldBinding&) = delete;
+
     // The module, bound when found (null when no such module is loaded).
     HMODULE module();
     // Whether the three classification functions are bound.

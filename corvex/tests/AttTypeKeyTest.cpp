@@ -232,6 +232,17 @@ TEST_F(AttTypeGarvoldTest, BlockReferencesKeepTheNameAfterTheReferencePart)
     EXPECT_EQ(w(subgroup), L"AutoCAD Blöcke (nicht klassifiziert)");
 }
 
+TEST_F(AttTypeGarvoldTest, TheBoundModuleStaysLoaded)
+{
+    writeTable(L"");
+    EXPECT_EQ(w(key(circle())), L"AcDbCircle");
+    // The loader's own reference goes; the attribute manager's keeps the functions it bound.
+    ASSERT_TRUE(FreeLibrary(GetModuleHandleW(L"Garvold_140x64")));
+    EXPECT_NE(GetModuleHandleW(L"Garvold_140x64"), nullptr);
+    EXPECT_EQ(w(key(circle())), L"AcDbCircle");
+    ASSERT_NE(LoadLibraryW(CString(GARVOLD_MODULE)), nullptr);
+}
+
 TEST_F(AttTypeGarvoldTest, NetComponentsByTheirBodyBlock)
 {
     qenDbNetComponent::rxInit();
