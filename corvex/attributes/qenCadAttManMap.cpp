@@ -29,6 +29,7 @@
 #include <acad/AcDbObjectIterator.h>
 #include <acad/AcDbSymbolTableRecord.h>
 #include <acad/AcDbViewport.h>
+#include <garvold/Garvold.h>
 #include <halcore/CHashing.h>
 #include <halcore/CTimeTracker.h>
 #include <halcore/TreeItems.h>
