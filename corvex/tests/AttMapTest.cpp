@@ -11,6 +11,7 @@
 #include <acad/AcDbViewport.h>
 #include <halcore/CHashing.h>
 #include <halcore/CLeaf.h>
+#include <halcore/CSharedParamDescriptions.h>
 #include <qentest/TestEnv.h>
 
 #include <cstdlib>
@@ -81,6 +82,19 @@ TEST_F(AttMapTest, LeavesOfNodeData)
     EXPECT_EQ(w(pset), L"Analyse Heating");
     CLeaf group(L"group", L"K:v");
     EXPECT_FALSE(qenCadAttMan::readLeafData(&group, key, aliases, value, saved, pset, unit, typeWide, ignored, impact));
+
+    // Obsolete keys: the successor in front, the old key an alias; without successor dropped.
+    qentest::writeFile("params.tree", "SharedParamDescriptions {\n    Obsolete {\n        QEN_WEIGHT=QEN_3D_WEIGHT\n"
+                                      "        QEN_GONE=\n    }\n}\n");
+    ASSERT_TRUE(CSharedParamDescriptions::Load(CString(qentest::testPath("params.tree").wstring().c_str())));
+    CLeaf renamed(CString(), L"QEN_WEIGHT:5:4001");
+    EXPECT_TRUE(qenCadAttMan::readLeafData(&renamed, key, aliases, value, saved, pset, unit, typeWide, ignored, impact));
+    EXPECT_EQ(w(key), L"QEN_3D_WEIGHT:QEN_WEIGHT");
+    EXPECT_EQ(w(aliases), L";QEN_WEIGHT");
+    CLeaf gone(CString(), L"QEN_GONE:5");
+    EXPECT_TRUE(CSharedParamDescriptions::isObsolete(L"QEN_GONE"));
+    EXPECT_FALSE(qenCadAttMan::readLeafData(&gone, key, aliases, value, saved, pset, unit, typeWide, ignored, impact));
+    CSharedParamDescriptions::Reset();
 
     // In a map the aliases get entries of their own.
     const AcDbObjectId line = lineOn(L"LU_ROHR_VL");
