@@ -182,6 +182,24 @@ TEST_F(AttMapTest, NodeDataRoundTripOfObjectAndType)
     EXPECT_EQ(w(qenCadAttMan::getStrValue(lineOn(L"HZ_ROHR_RL"), L"QEN_WIDE", false, false)), L"w");
     EXPECT_EQ(storedTree(line, L"FmAttribs").Find(L"QEN_WIDE"), -1);
 
+    // The leaves as stored: ten fields, the value escaped by the tree writer.
+    EXPECT_GE(storedTree(line, L"FmAttribs").Find(L"=QEN_OWN;QEN_OLD:a\\:b\\nc:1000001:::0:::0:0\n"), 0)
+        << w(storedTree(line, L"FmAttribs"));
+    EXPECT_GE(storedTree(line, L"QEN_ATTR_DATA").Find(L"=QEN_DATA:2.5:1001:::0:::0:0\n"), 0);
+    const AcDbObjectId type = qenCadAttMan::getTypeObjectIdFromEnt(line);
+    EXPECT_GE(storedTree(type, L"FmAttribs").Find(L"=QEN_WIDE:w:1000001:::0:::1:0\n"), 0) << w(storedTree(type, L"FmAttribs"));
+    EXPECT_GE(storedTree(type, L"FmAttribs").Find(L"=QEN_OWN::1000001:::0:::0:0\n"), 0);
+
+    // Through the drawing file: the type object and both trees come back.
+    {
+        std::unique_ptr<AcDbDatabase> read = saveAndRead();
+        const AcDbObjectId copy = sameObjectIn(read.get(), line);
+        ASSERT_FALSE(copy.isNull());
+        EXPECT_EQ(w(qenCadAttMan::getStrValue(copy, L"QEN_OWN", false, false)), L"a:b\nc");
+        EXPECT_EQ(w(qenCadAttMan::getStrValue(copy, L"QEN_WIDE", false, false)), L"w");
+        EXPECT_EQ(w(qenCadAttMan::getStrValue(copy, L"QEN_DATA", false, false)), L"2.5");
+    }
+
     // A removed definition is left out of the next write.
     qenCadAttDef removed = *find(map, L"QEN_DATA");
     removed.m_removed = true;
