@@ -108,16 +108,8 @@ TEST_F(AttValuesTest, TradeDesignationMovesTheObject)
 TEST_F(AttValuesTest, ViewScaleOfViewportsAndTheModelSpace)
 {
     auto* viewport = new AcDbViewport();
-    AcDbBlockTable* table = nullptr;
-    ASSERT_EQ(db->getBlockTable(table, AcDb::kForRead), Acad::eOk);
-    AcDbBlockTableRecord* paper = nullptr;
-    ASSERT_EQ(table->getAt(ACDB_PAPER_SPACE, paper, AcDb::kForWrite), Acad::eOk);
-    table->close();
-    AcDbObjectId vp;
-    ASSERT_EQ(paper->appendAcDbEntity(vp, viewport), Acad::eOk);
     const double before = viewport->customScale();
-    viewport->close();
-    paper->close();
+    const AcDbObjectId vp = addPaperViewport(viewport);
 
     EXPECT_FALSE(qenCadAttMan::modifyLiveData(vp, text(L"QEN_VIEW_SCALE", L"1:0")));
     AcDbViewport* open = nullptr;
