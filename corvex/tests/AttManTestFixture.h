@@ -84,6 +84,19 @@ protected:
         return id;
     }
 
+    // The model-space viewport record "*Active".
+    AcDbObjectId activeViewportRecord()
+    {
+        AcDbViewportTable* table = nullptr;
+        EXPECT_EQ(db->getViewportTable(table, AcDb::kForRead), Acad::eOk);
+        AcDbObjectId active;
+        if (table != nullptr) {
+            EXPECT_EQ(table->getAt(L"*Active", active), Acad::eOk);
+            table->close();
+        }
+        return active;
+    }
+
     // The tree "<root> { =<leaf> ... }" as the object's variable of the root's name.
     static void storeTree(const AcDbObjectId& id, const wchar_t* root, std::initializer_list<const wchar_t*> leaves)
     {

@@ -323,11 +323,7 @@ TEST_F(AttMapTest, ModelSpaceViewportRecordShowsScaleAndDrawingUnit)
 {
     ASSERT_GT(GetQeNtarVarsPtr()->make_set(L"MASSSTAB", 50.0, eVarSaveDwg), 0);
     ASSERT_GT(GetQeNtarVarsPtr()->make_set(L"ZEICHNUNGSEINHEIT", 0.001, eVarSaveDwg), 0);
-    AcDbViewportTable* table = nullptr;
-    ASSERT_EQ(db->getViewportTable(table, AcDb::kForRead), Acad::eOk);
-    AcDbObjectId active;
-    ASSERT_EQ(table->getAt(L"*Active", active), Acad::eOk);
-    table->close();
+    const AcDbObjectId active = activeViewportRecord();
     EXPECT_EQ(w(qenCadAttMan::getStrValue(active, L"QEN_VIEW_SCALE", false, false)), L"1:50");
     EXPECT_EQ(qenCadAttMan::getStrValue(active, L"QEN_DRAWING_UNIT", false, false),
               qenUnits::getUnitName(eUnitM, true));
