@@ -2,6 +2,8 @@
 
 #include "detail/Text.h"
 
+#include <win/CodePage.h>
+
 #include <array>
 #include <cstdint>
 #include <cstring>
@@ -96,4 +98,48 @@ CString CHashing::md5(const CString& text)
 {
     const std::string utf8 = halcore::detail::toUtf8(text.str());
     return md5(utf8.data(), utf8.size());
+}
+
+int CHashing::MurmurHash(const CString& text)
+{
+    const std::string bytes = qenwin::wideToUtf16Le(halcore::detail::view(text));
+    const auto* data = reinterpret_cast<const unsigned char*>(bytes.data());
+    const std::size_t size = bytes.size();
+    constexpr std::uint32_t c1 = 0xcc9e2d51;
+    constexpr std::uint32_t c2 = 0x1b873593;
+    std::uint32_t h = 0;
+    const std::size_t blocks = size / 4;
+    for (std::size_t i = 0; i < blocks; ++i) {
+        std::uint32_t k = std::uint32_t(data[i * 4]) | std::uint32_t(data[i * 4 + 1]) << 8 |
+                          std::uint32_t(data[i * 4 + 2]) << 16 | std::uint32_t(data[i * 4 + 3]) << 24;
+        k *= c1;
+        k = rotl(k, 15);
+        k *= c2;
+        h ^= k;
+        h = rotl(h, 13);
+        h = h * 5 + 0xe6546b64;
+    }
+    const unsigned char* tail = data + blocks * 4;
+    std::uint32_t k = 0;
+    switch (size & 3) {
+    case 3:
+        k ^= std::uint32_t(tail[2]) << 16;
+        [[fallthrough]];
+    case 2:
+        k ^= std::uint32_t(tail[1]) << 8;
+        [[fallthrough]];
+    case 1:
+        k ^= tail[0];
+        k *= c1;
+        k = rotl(k, 15);
+        k *= c2;
+        h ^= k;
+    }
+    h ^= static_cast<std::uint32_t>(size);
+    h ^= h >> 16;
+    h *= 0x85ebca6b;
+    h ^= h >> 13;
+    h *= 0xc2b2ae35;
+    h ^= h >> 16;
+    return static_cast<int>(h);
 }
