@@ -2,8 +2,6 @@
 
 #include "detail/Text.h"
 
-#include <win/CodePage.h>
-
 #include <array>
 #include <cstdint>
 #include <cstring>
@@ -62,9 +60,7 @@ void block(std::array<std::uint32_t, 4>& h, const unsigned char* chunk)
     h[3] += d;
 }
 
-}  // namespace
-
-CString CHashing::md5(const void* data, std::size_t size)
+std::array<unsigned char, 16> md5Digest(const void* data, std::size_t size)
 {
     std::array<std::uint32_t, 4> h = {0x67452301, 0xefcdab89, 0x98badcfe, 0x10325476};
     const auto* bytes = static_cast<const unsigned char*>(data);
@@ -83,14 +79,81 @@ CString CHashing::md5(const void* data, std::size_t size)
         tail[tailSize - 8 + static_cast<std::size_t>(i)] = static_cast<unsigned char>(bits >> (8 * i));
     for (std::size_t off = 0; off < tailSize; off += 64)
         block(h, tail + off);
+    std::array<unsigned char, 16> digest{};
+    for (std::size_t w = 0; w < 4; ++w)
+        for (std::size_t i = 0; i < 4; ++i)
+            digest[w * 4 + i] = static_cast<unsigned char>(h[w] >> (8 * i));
+    return digest;
+}
+
+// MurmurHash3, x86 32-bit variant.
+std::uint32_t murmur3(const unsigned char* data, std::size_t size, std::uint32_t seed)
+{
+    constexpr std::uint32_t c1 = 0xcc9e2d51, c2 = 0x1b873593;
+    auto mix = [](std::uint32_t k) {
+        k *= c1;
+        k = rotl(k, 15);
+        return k * c2;
+    };
+    std::uint32_t h = seed;
+    const std::size_t blocks = size / 4;
+    for (std::size_t i = 0; i < blocks; ++i) {
+        const unsigned char* p = data + i * 4;
+        const std::uint32_t k = std::uint32_t(p[0]) | std::uint32_t(p[1]) << 8 | std::uint32_t(p[2]) << 16 |
+                                std::uint32_t(p[3]) << 24;
+        h ^= mix(k);
+        h = rotl(h, 13);
+        h = h * 5 + 0xe6546b64;
+    }
+    const unsigned char* tail = data + blocks * 4;
+    std::uint32_t k = 0;
+    switch (size & 3) {
+    case 3: k ^= std::uint32_t(tail[2]) << 16; [[fallthrough]];
+    case 2: k ^= std::uint32_t(tail[1]) << 8; [[fallthrough]];
+    case 1:
+        k ^= tail[0];
+        h ^= mix(k);
+    }
+    h ^= static_cast<std::uint32_t>(size);
+    h ^= h >> 16;
+    h *= 0x85ebca6b;
+    h ^= h >> 13;
+    h *= 0xc2b2ae35;
+    h ^= h >> 16;
+    return h;
+}
+
+// The wide text as UTF-16LE bytes; characters beyond the BMP as surrogate pairs.
+std::string utf16Le(const CString& text)
+{
+    std::string bytes;
+    bytes.reserve(static_cast<std::size_t>(text.GetLength()) * 2);
+    auto unit = [&](std::uint32_t u) {
+        bytes += static_cast<char>(u & 0xFF);
+        bytes += static_cast<char>((u >> 8) & 0xFF);
+    };
+    for (wchar_t ch : text.str()) {
+        const auto c = static_cast<std::uint32_t>(ch);
+        if (c >= 0x10000 && c <= 0x10FFFF) {
+            unit(0xD800 + ((c - 0x10000) >> 10));
+            unit(0xDC00 + ((c - 0x10000) & 0x3FF));
+        } else {
+            unit(c);
+        }
+    }
+    return bytes;
+}
+
+}  // namespace
+
+CString CHashing::md5(const void* data, std::size_t size)
+{
     static const wchar_t* const kHex = L"0123456789abcdef";
     std::wstring text;
-    for (std::uint32_t word : h)
-        for (int i = 0; i < 4; ++i) {
-            const unsigned byte = (word >> (8 * i)) & 0xFF;
-            text += kHex[byte >> 4];
-            text += kHex[byte & 0xF];
-        }
+    for (unsigned char byte : md5Digest(data, size)) {
+        text += kHex[byte >> 4];
+        text += kHex[byte & 0xF];
+    }
     return CString(text);
 }
 
@@ -100,46 +163,40 @@ CString CHashing::md5(const CString& text)
     return md5(utf8.data(), utf8.size());
 }
 
+int CHashing::MurmurHash31Bit(const void* data, std::size_t size)
+{
+    return static_cast<int>(murmur3(static_cast<const unsigned char*>(data), size, 0) & 0x7FFFFFFFu);
+}
+
+int CHashing::MurmurHash31Bit(const CString& text)
+{
+    const std::string bytes = utf16Le(text);
+    return MurmurHash31Bit(bytes.data(), bytes.size());
+}
+
 int CHashing::MurmurHash(const CString& text)
 {
-    const std::string bytes = qenwin::wideToUtf16Le(halcore::detail::view(text));
-    const auto* data = reinterpret_cast<const unsigned char*>(bytes.data());
-    const std::size_t size = bytes.size();
-    constexpr std::uint32_t c1 = 0xcc9e2d51;
-    constexpr std::uint32_t c2 = 0x1b873593;
-    std::uint32_t h = 0;
-    const std::size_t blocks = size / 4;
-    for (std::size_t i = 0; i < blocks; ++i) {
-        std::uint32_t k = std::uint32_t(data[i * 4]) | std::uint32_t(data[i * 4 + 1]) << 8 |
-                          std::uint32_t(data[i * 4 + 2]) << 16 | std::uint32_t(data[i * 4 + 3]) << 24;
-        k *= c1;
-        k = rotl(k, 15);
-        k *= c2;
-        h ^= k;
-        h = rotl(h, 13);
-        h = h * 5 + 0xe6546b64;
+    const std::string bytes = utf16Le(text);
+    return static_cast<int>(murmur3(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size(), 0));
+}
+
+CString CreateIFCGuidStringFromString(const CString& text)
+{
+    const std::string utf8 = halcore::detail::toUtf8(text.str());
+    std::array<unsigned char, 16> uuid = md5Digest(utf8.data(), utf8.size());
+    uuid[6] = static_cast<unsigned char>((uuid[6] & 0x0F) | 0x30);  // version 3
+    uuid[8] = static_cast<unsigned char>((uuid[8] & 0x3F) | 0x80);  // RFC 4122 variant
+    static const char kDigits[] = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz_$";
+    // 128 bits as 22 base-64 digits, most significant first: 2 bits, then 21 times 6.
+    std::wstring out(22, L'0');
+    for (int pos = 21, bit = 0; pos >= 0; --pos, bit += 6) {
+        unsigned value = 0;
+        for (int b = 0; b < 6 && bit + b < 128; ++b) {
+            const int index = bit + b;  // from the least significant bit
+            const unsigned char byte = uuid[15 - static_cast<std::size_t>(index / 8)];
+            value |= ((byte >> (index % 8)) & 1u) << b;
+        }
+        out[static_cast<std::size_t>(pos)] = static_cast<wchar_t>(kDigits[value]);
     }
-    const unsigned char* tail = data + blocks * 4;
-    std::uint32_t k = 0;
-    switch (size & 3) {
-    case 3:
-        k ^= std::uint32_t(tail[2]) << 16;
-        [[fallthrough]];
-    case 2:
-        k ^= std::uint32_t(tail[1]) << 8;
-        [[fallthrough]];
-    case 1:
-        k ^= tail[0];
-        k *= c1;
-        k = rotl(k, 15);
-        k *= c2;
-        h ^= k;
-    }
-    h ^= static_cast<std::uint32_t>(size);
-    h ^= h >> 16;
-    h *= 0x85ebca6b;
-    h ^= h >> 13;
-    h *= 0xc2b2ae35;
-    h ^= h >> 16;
-    return static_cast<int>(h);
+    return CString(out);
 }

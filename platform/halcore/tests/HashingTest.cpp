@@ -1,8 +1,9 @@
-// MD5 against the test suite of RFC 1321, and of a text's UTF-8 form.
+// MD5 against the test suite of RFC 1321, MurmurHash3 against its reference values, IFC GlobalIds.
 #include <halcore/CHashing.h>
 
 #include <gtest/gtest.h>
 
+#include <set>
 #include <string>
 
 namespace {
@@ -37,6 +38,54 @@ TEST(HashingTest, TextsHashTheirUtf8FormAcrossBlockBoundaries)
         EXPECT_EQ(CHashing::md5(text.data(), text.size()).GetLength(), 32) << size;
     }
     EXPECT_EQ(CHashing::md5(std::string(56, 'a').data(), 56), CString(L"3b0c8ac703f828b04c6c197006d17218"));
+}
+
+TEST(HashingTest, Murmur31BitMatchesTheReferenceWithTheTopBitCleared)
+{
+    // Bytes: the reference values of MurmurHash3_x86_32 with seed 0.
+    EXPECT_EQ(CHashing::MurmurHash31Bit("", 0), 0);
+    EXPECT_EQ(CHashing::MurmurHash31Bit("hello", 5), 0x248bfa47);
+    const std::string fox = "The quick brown fox jumps over the lazy dog";
+    EXPECT_EQ(CHashing::MurmurHash31Bit(fox.data(), fox.size()), 0x2e4ff723);
+    // Texts hash their UTF-16LE units; tails of 1 to 3 bytes and a cleared top bit.
+    const std::pair<const wchar_t*, int> cases[] = {
+        {L"", 0},
+        {L"a", 0x6f49d11a},
+        {L"ab", 0x165860ca},
+        {L"abc", 0x42b016c3},
+        {L"abcd", 0x44fa9d34},
+        {L"abcde", 0x788b1679},                // full hash 0xf88b1679
+        {L"qenDbDuct_QEN_TRADE", 0x6a19162e},  // full hash 0xea19162e
+        {L"Größe", 0x094a98cf},                // full hash 0x894a98cf
+    };
+    for (const auto& [text, hash] : cases) {
+        EXPECT_EQ(CHashing::MurmurHash31Bit(CString(text)), hash) << CStringA(text).GetString();
+        EXPECT_GE(CHashing::MurmurHash31Bit(CString(text)), 0);
+    }
+}
+
+TEST(HashingTest, IfcGuidsAreNameBasedUuidsIn22Characters)
+{
+    // Reference: MD5 of the UTF-8 text, version 3 and variant bits set, 128 bits in base 64.
+    EXPECT_EQ(CreateIFCGuidStringFromString(L""), CString(L"3K7OpPZm0o1Ac02PZi_49_"));
+    EXPECT_EQ(CreateIFCGuidStringFromString(L"1F{4A5B0C2D-0000-4000-8000-0123456789AB}"),
+              CString(L"3FsTYD0xiqe998nvRag429"));
+    EXPECT_EQ(CreateIFCGuidStringFromString(L"Größe"), CString(L"3II4KpQSyofgP65$4rS8d5"));
+
+    const CString allowed = L"0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz_$";
+    std::set<CString> seen;
+    for (int i = 0; i < 2000; ++i) {
+        CString key;
+        key.Format(L"%X{guid}", i);
+        const CString guid = CreateIFCGuidStringFromString(key);
+        ASSERT_EQ(guid.GetLength(), 22);
+        EXPECT_LE(guid[0], L'3');  // only two bits in the first digit
+        for (int c = 0; c < guid.GetLength(); ++c)
+            ASSERT_GE(allowed.Find(guid[c]), 0) << CStringA(guid).GetString();
+        EXPECT_EQ(CreateIFCGuidStringFromString(key), guid);
+        seen.insert(guid);
+    }
+    EXPECT_EQ(seen.size(), 2000u);
 }
 
 }  // namespace
