@@ -187,6 +187,9 @@ bool ifcOutputFile::fillHeader()
         if (!replaced)
             out += text[i++];
     }
+    // The header is one entry of the lines; the writer ends it.
+    while (!out.empty() && (out.back() == L'\n' || out.back() == L'\r'))
+        out.pop_back();
     header = CString(std::move(out));
     return true;
 }

@@ -134,8 +134,18 @@ bool qenStrUtil::writeLines(const CString& path, const std::vector<const CString
         size += static_cast<std::size_t>(line->GetLength()) + 2;
     std::wstring text;
     text.reserve(size);
+    const bool crlf = codePage == ExchangeFileMode;
     for (const CString* line : lines) {
-        text += view(*line);
+        if (crlf && line->Find(L'\n') >= 0) {
+            const std::wstring_view v = view(*line);
+            for (std::size_t i = 0; i < v.size(); ++i) {
+                if (v[i] == L'\n' && (i == 0 || v[i - 1] != L'\r'))
+                    text += L'\r';
+                text += v[i];
+            }
+        } else {
+            text += view(*line);
+        }
         text += end;
     }
     return writeBytes(path, text, codePage == ExchangeFileMode ? CP_UTF8 : codePage, bAppend);

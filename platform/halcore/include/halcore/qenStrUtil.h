@@ -46,7 +46,7 @@ public:
     // case); false (value untouched) when the text holds no such pair.
     static bool GetTaggedValue(const CString& text, const CString& tag, CString& value);
     // The mode of exchange files (IFC, STEP, JSON) for the writers below: UTF-8, every line
-    // ended by CR LF.
+    // ended by CR LF (also the line feeds inside a list entry).
     static constexpr UINT ExchangeFileMode = 3333;
 
     // Writes the lines, each ended by '\n', in the code page (UTF-8 by default) or, with
