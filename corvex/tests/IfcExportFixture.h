@@ -55,6 +55,8 @@ protected:
     {
         std::vector<std::wstring> out;
         for (const std::wstring& line : body()) {
+            if (line.empty() || line[0] != L'#')
+                continue;
             const std::size_t eq = line.find(L" = ");
             const std::size_t open = line.find(L'(');
             out.push_back(line.substr(eq + 3, open - eq - 3));
