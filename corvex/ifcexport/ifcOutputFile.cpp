@@ -200,20 +200,32 @@ bool ifcOutputFile::writeToFile(const CString& path)
         errorText = translated("Exportdatei konnte nicht geschrieben werden.");
         return false;
     }
+    if (m_closed)
+        return writeLines(path);
+    // The file name and the closing lines stay only when the file was written, so that a
+    // second attempt (another path) starts from the same lines.
+    CString& first = lines.GetHead();
+    const CString unnamed = first;
+    const CString name = IfcStringConverter::autoencode(CFilePath(path).GetFileName());
+    std::wstring filled = first.str();
+    for (int at : m_fileNameAt)
+        filled.replace(static_cast<std::size_t>(at), 14, name.str());
+    first = CString(std::move(filled));
+    lines.AddTail(CString(L"ENDSEC;"));
+    lines.AddTail(CString(L"END-ISO-10303-21;"));
+    m_closed = writeLines(path);
     if (!m_closed) {
-        CString& first = lines.GetHead();
-        const CString name = IfcStringConverter::autoencode(CFilePath(path).GetFileName());
-        std::wstring filled = first.str();
-        for (int at : m_fileNameAt)
-            filled.replace(static_cast<std::size_t>(at), 14, name.str());
-        first = CString(std::move(filled));
-        lines.AddTail(CString(L"ENDSEC;"));
-        lines.AddTail(CString(L"END-ISO-10303-21;"));
-        m_closed = true;
+        lines.RemoveTail();
+        lines.RemoveTail();
+        lines.GetHead() = unnamed;
     }
-    if (!qenStrUtil::writeStringlistToFile(path, lines, qenStrUtil::ExchangeFileMode)) {
-        errorText = translated("Exportdatei konnte nicht geschrieben werden.");
-        return false;
-    }
-    return true;
+    return m_closed;
+}
+
+bool ifcOutputFile::writeLines(const CString& path)
+{
+    if (qenStrUtil::writeStringlistToFile(path, lines, qenStrUtil::ExchangeFileMode))
+        return true;
+    errorText = translated("Exportdatei konnte nicht geschrieben werden.");
+    return false;
 }

@@ -42,7 +42,8 @@ public:
     bool readTemplate(const CString& path);
     // Puts the file name into 'VAR_FILENAME', closes the sections and writes every line
     // (UTF-8, CR LF; an existing file is replaced only when the new one is whole). false, with
-    // errorText, when there is no template or the file cannot be written.
+    // errorText, when there is no template or the file cannot be written; the lines are then
+    // as before, so that another path can be tried.
     bool writeToFile(const CString& path);
     void addLine(const CString& text);
     // Enters the MD5 digest of the line from its '=' on under instance in guidTable, and the
@@ -74,6 +75,7 @@ public:
 
 private:
     bool fillHeader();
+    bool writeLines(const CString& path);
 
     std::unordered_set<CString, ifcTextHash> m_writtenGuids;
     // Where the template's 'VAR_FILENAME' stands in the filled header, last first.

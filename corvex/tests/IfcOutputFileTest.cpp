@@ -110,8 +110,17 @@ TEST_F(IfcExportTest, FailuresAreReported)
 
     ASSERT_TRUE(file->readTemplate(templatePath()));
     file->errorText.Empty();
+    const INT_PTR count = file->lines.GetCount();
     EXPECT_FALSE(file->writeToFile(pathOf(qentest::testDir() / "no" / "folder" / "x.ifc")));
     EXPECT_EQ(file->errorText, L"Exportdatei konnte nicht geschrieben werden.");
+    // The failed attempt left the lines as they were: the next path gets its own name and
+    // one pair of closing lines.
+    EXPECT_EQ(file->lines.GetCount(), count);
+    const auto out = qentest::testPath("Zweiter.ifc");
+    ASSERT_TRUE(file->writeToFile(pathOf(out)));
+    const std::string text = qentest::readFile(out);
+    EXPECT_NE(text.find("FILE_NAME('Zweiter.ifc',"), std::string::npos);
+    EXPECT_EQ(text.find("ENDSEC;\r\nEND-ISO-10303-21;"), text.rfind("ENDSEC;\r\nEND-ISO-10303-21;"));
 }
 
 TEST_F(IfcExportTest, LineDigestsAreRecordedOnceFromTheEqualsSign)

@@ -266,6 +266,12 @@ double CNode::GetDblLeafValue(const CString& nodePath, const CString& leafName, 
     return def;
 }
 
+CString CNode::GetStrValue(const CString& leafName, const CString& def, wchar_t sep) const
+{
+    const CLeaf* leaf = FindLeaf(leafName);
+    return leaf && leaf->HasValue() ? leaf->GetOnlyValue(sep) : def;
+}
+
 int CNode::GetIntLeafValue(const CString& nodePath, const CString& leafName, int index, wchar_t sep, int def) const
 {
     const CLeaf* leaf = findLeafAt(nodePath, leafName);

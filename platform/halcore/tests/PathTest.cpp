@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <tuple>
 
 TEST(Paths, FileParts)
 {
@@ -121,4 +122,16 @@ TEST(Paths, LocalizedFolderAndVersionVariants)
     EXPECT_EQ(localizer->GetLocalizedFileWithVersionName(dir + L"None.dwt", true, true, true, true), L"");
     unsetenv("QEN_LANGUAGE");
     unsetenv("QEN_HOST_EDITION");
+}
+
+TEST(Paths, AppendSubDir)
+{
+    const std::tuple<const wchar_t*, const wchar_t*, const wchar_t*> cases[] = {
+        {L"C:\\Prog\\", L"Basis\\Support", L"C:\\Prog\\Basis\\Support\\"},
+        {L"C:\\Prog", L"\\Basis\\", L"C:\\Prog\\Basis\\"},
+        {L"/opt/q/", L"Templates", L"/opt/q/Templates/"},
+        {L"C:\\Prog\\", L"", L"C:\\Prog\\"},
+    };
+    for (const auto& [dir, sub, joined] : cases)
+        EXPECT_EQ(CDirPath(dir).AppendSubDir(sub).GetPath(), CString(joined)) << CW2A(joined).str();
 }

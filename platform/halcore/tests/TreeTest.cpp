@@ -288,6 +288,11 @@ TEST(TreeFile, IntLeafValuesAndCodePageText)
     EXPECT_EQ(root->GetIntLeafValue(L"Attr", L"Id"), -1234567);
     EXPECT_EQ(root->GetStrLeafValue(L"Attr", L"unit", 2), L"2001");
     EXPECT_FALSE(root->SetIntLeafValue(L"Nope", L"Id", 1));
+    const CNode* attr = root->FindNode(L"Attr");
+    ASSERT_NE(attr, nullptr);
+    EXPECT_EQ(attr->GetStrValue(L"value"), L"2.5");
+    EXPECT_EQ(attr->GetStrValue(L"unit"), L"1004");
+    EXPECT_EQ(attr->GetStrValue(L"none", L"-"), L"-");
 
     root->AddChild(L"Gr\u00F6\u00DFe \u20AC");
     CString cp1252;

@@ -59,6 +59,9 @@ public:
                             wchar_t sep = L':', const CString& def = CString()) const;
     double GetDblLeafValue(const CString& nodePath, const CString& leafName, int index = 1,
                            wchar_t sep = L':', double def = 0.0) const;
+    // The text of this node's leaf leafName (its only value: up to the first separator); def
+    // when the node has no such leaf or the leaf has no value.
+    CString GetStrValue(const CString& leafName, const CString& def = CString(), wchar_t sep = L':') const;
     // The value as a whole number ("12", " -3 "); def when it is missing or no whole number.
     int GetIntLeafValue(const CString& nodePath, const CString& leafName, int index = 1, wchar_t sep = L':',
                         int def = 0) const;
