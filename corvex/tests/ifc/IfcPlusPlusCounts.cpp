@@ -12,12 +12,12 @@
 #include <ifcpp/model/BuildingModel.h>
 #include <ifcpp/reader/ReaderSTEP.h>
 
+#include <win/CodePage.h>
+
 #include <algorithm>
 #include <cctype>
-#include <codecvt>
 #include <fstream>
 #include <iostream>
-#include <locale>
 #include <map>
 #include <set>
 #include <sstream>
@@ -27,26 +27,7 @@ namespace {
 
 std::string utf8(const std::wstring& text)
 {
-    std::string out;
-    for (wchar_t w : text) {
-        const auto c = static_cast<unsigned long>(w);
-        if (c < 0x80) {
-            out += static_cast<char>(c);
-        } else if (c < 0x800) {
-            out += static_cast<char>(0xC0 | (c >> 6));
-            out += static_cast<char>(0x80 | (c & 0x3F));
-        } else if (c < 0x10000) {
-            out += static_cast<char>(0xE0 | (c >> 12));
-            out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-            out += static_cast<char>(0x80 | (c & 0x3F));
-        } else {
-            out += static_cast<char>(0xF0 | (c >> 18));
-            out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-            out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-            out += static_cast<char>(0x80 | (c & 0x3F));
-        }
-    }
-    return out;
+    return qenwin::wideToCodePage(text, CP_UTF8);
 }
 
 bool isGlobalId(const std::wstring& g)
