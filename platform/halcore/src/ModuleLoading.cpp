@@ -12,6 +12,7 @@
 
 #include <link.h>
 
+#include <cstring>
 #include <filesystem>
 #include <iterator>
 #include <string>
@@ -86,47 +87,56 @@ void ShowDliFailureMessage(const wchar_t* text)
     MessageBoxW(nullptr, message, L"Halcore", MB_OK | MB_ICONERROR);
 }
 
-namespace {
-
-struct ModuleSearch {
-    std::wstring prefix;
-    std::wstring ext;
-    HMODULE found = nullptr;
-};
-
-int visitModule(dl_phdr_info* info, std::size_t, void* data)
-{
-    auto* search = static_cast<ModuleSearch*>(data);
-    if (!info->dlpi_name || !*info->dlpi_name)
-        return 0;
-    const CFilePath path(CString(halcore::detail::fromUtf8(info->dlpi_name)));
-    const CString name = path.GetFileName();
-    if (static_cast<std::size_t>(name.GetLength()) < search->prefix.size() ||
-        !halcore::detail::equalsNoCase(view(name).substr(0, search->prefix.size()), search->prefix))
-        return 0;
-    if (!search->ext.empty() && !path.IsFileExt(CString(search->ext)))
-        return 0;
-    for (int i = 0; i < info->dlpi_phnum; ++i)
-        if (info->dlpi_phdr[i].p_type == PT_LOAD) {
-            const auto* address = reinterpret_cast<const void*>(info->dlpi_addr + info->dlpi_phdr[i].p_vaddr);
-            search->found = qenwin::moduleFromAddress(address);
-            return search->found ? 1 : 0;
-        }
-    return 0;
-}
-
-}  // namespace
 
 HMODULE searchModule(const wchar_t* prefix, int prefixLength, const wchar_t* ext)
 {
-    ModuleSearch search;
-    if (prefix) {
-        search.prefix = prefix;
-        if (prefixLength >= 0 && static_cast<std::size_t>(prefixLength) < search.prefix.size())
-            search.prefix.resize(static_cast<std::size_t>(prefixLength));
+    std::wstring wanted = prefix ? prefix : L"";
+    if (prefixLength >= 0 && static_cast<std::size_t>(prefixLength) < wanted.size())
+        wanted.resize(static_cast<std::size_t>(prefixLength));
+    std::vector<QenLoadedModule> modules;
+    GetModuleList(modules);
+    for (const QenLoadedModule& module : modules) {
+        if (module.handle == GetModuleHandleW(nullptr))
+            continue;  // libraries only
+        const CFilePath path(module.fileName);
+        const CString name = path.GetFileName();
+        if (static_cast<std::size_t>(name.GetLength()) < wanted.size() ||
+            !halcore::detail::equalsNoCase(view(name).substr(0, wanted.size()), wanted))
+            continue;
+        if (ext && *ext && !path.IsFileExt(CString(ext)))
+            continue;
+        return module.handle;
     }
-    if (ext)
-        search.ext = ext;
-    dl_iterate_phdr(visitModule, &search);
-    return search.found;
+    return nullptr;
+}
+
+int GetModuleList(std::vector<QenLoadedModule>& modules)
+{
+    std::vector<HMODULE> handles;
+    dl_iterate_phdr(
+        [](dl_phdr_info* info, std::size_t, void* data) -> int {
+            auto& found = *static_cast<std::vector<HMODULE>*>(data);
+            const bool isProgram = found.empty();
+            // Shared objects without a path are the kernel's (vDSO).
+            if (!isProgram && (!info->dlpi_name || !std::strchr(info->dlpi_name, '/')))
+                return 0;
+            for (int i = 0; i < info->dlpi_phnum; ++i)
+                if (info->dlpi_phdr[i].p_type == PT_LOAD) {
+                    const auto* address = reinterpret_cast<const void*>(info->dlpi_addr + info->dlpi_phdr[i].p_vaddr);
+                    if (HMODULE module = qenwin::moduleFromAddress(address))
+                        found.push_back(module);
+                    break;
+                }
+            return 0;
+        },
+        &handles);
+    modules.clear();
+    for (HMODULE handle : handles) {
+        wchar_t path[4096] = {};
+        const DWORD length = GetModuleFileNameW(handle, path, static_cast<DWORD>(std::size(path)));
+        if (length == 0 || length >= std::size(path))
+            continue;
+        modules.push_back({handle, CString(path)});
+    }
+    return static_cast<int>(modules.size());
 }

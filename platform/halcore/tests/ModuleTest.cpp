@@ -79,6 +79,34 @@ TEST(Modules, SearchModuleByPrefixAndExtension)
     EXPECT_EQ(searchModule(L"CorvexUi", 8, L"arx"), nullptr);
 }
 
+TEST(Modules, ModuleListHoldsTheProgramFirstAndFollowsLoading)
+{
+    std::vector<QenLoadedModule> modules{{nullptr, L"stale"}};
+    const int count = GetModuleList(modules);
+    ASSERT_EQ(count, static_cast<int>(modules.size()));
+    ASSERT_GT(count, 2);
+    EXPECT_EQ(modules[0].handle, GetModuleHandleW(nullptr));
+    auto has = [](const std::vector<QenLoadedModule>& list, HMODULE handle, const CString& tail) {
+        for (const auto& m : list)
+            if (m.handle == handle && m.fileName.Right(tail.GetLength()) == tail)
+                return true;
+        return false;
+    };
+    EXPECT_TRUE(has(modules, halcoreModule(), L"\\lib\\Halcore_140x64.so"));
+    for (const auto& m : modules)
+        EXPECT_NE(m.fileName, L"stale");
+
+    const fs::path copy = qentest::testDir() / "Garvold_list.so";
+    fs::copy_file(HALCORE_TINY_MODULE, copy);
+    HMODULE loaded = LoadLibraryW(CString(copy.c_str()));
+    ASSERT_NE(loaded, nullptr);
+    GetModuleList(modules);
+    EXPECT_TRUE(has(modules, loaded, L"\\Garvold_list.so"));
+    ASSERT_TRUE(FreeLibrary(loaded));
+    GetModuleList(modules);
+    EXPECT_FALSE(has(modules, loaded, L"\\Garvold_list.so"));
+}
+
 TEST(Modules, FailureMessageGoesThroughTheUiService)
 {
     qenwin::UiService& ui = qenwin::UiService::instance();

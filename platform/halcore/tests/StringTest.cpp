@@ -143,9 +143,49 @@ TEST(StrUtil, DecoratedNamesBecomeGccSymbols)
         {"?refs@@YAXAEAHAEBHAEAPEAH_K@Z", "_Z4refsRiRKiRPim"},
         {"acrxEntryPoint", "acrxEntryPoint"},
         {"??0CFoo@@QEAA@XZ", ""},                    // constructor
-        {"??$max@H@@YAHHH@Z", ""},                   // template
+        {"??$max@H@@YAHHH@Z", ""},                   // function template
+        {"?nt@@YAXV?$A@$0A@@@@Z", ""},               // non-type template argument
         {"?cb@@YAXP6AXH@Z@Z", ""},                   // function pointer
         {"?broken@@YAH", ""},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(qenStrUtil::translateDecoratedName(c.msvc), c.gcc) << c.msvc;
+}
+
+// Decorations made by a compiler for the MSVC target from declarations of the class library's
+// shapes (ATL::CStringT<C, StrTraitMFC_DLL<C, ATL::ChTraitsCRT<C>>>, CArray<T, const T&>,
+// std::map with its defaults); the g++ symbols from the same declarations over our types.
+TEST(StrUtil, DecoratedTemplateNamesBecomeGccSymbols)
+{
+    const struct {
+        const char* msvc;
+        const char* gcc;
+    } cases[] = {
+        {"?resetProject@CBlockNameMapper@@SAXW4enModuletype@CADWrapper@@@Z",
+         "_ZN16CBlockNameMapper12resetProjectEN10CADWrapper12enModuletypeE"},
+        {"?getInsertNameOrTecId@CBlockNameMapper@@SA?AV?$CStringT@_WV?$StrTraitMFC_DLL@_WV?$ChTraitsCRT@_W@ATL@@@@@"
+         "ATL@@W4enModuletype@CADWrapper@@AEBV23@@Z",
+         "_ZN16CBlockNameMapper20getInsertNameOrTecIdEN10CADWrapper12enModuletypeERK8CStringTIwE"},
+        {"?getTecInfoFor@TecUtils@@SAPEAVTecInfo@@W4enModuletype@CADWrapper@@AEBV?$CStringT@_WV?$StrTraitMFC_DLL@_WV?"
+         "$ChTraitsCRT@_W@ATL@@@@@ATL@@@Z",
+         "_ZN8TecUtils13getTecInfoForEN10CADWrapper12enModuletypeERK8CStringTIwE"},
+        {"?exportParameter@ParameterExport@@SAHAEBV?$CStringT@_WV?$StrTraitMFC_DLL@_WV?$ChTraitsCRT@_W@ATL@@@@@ATL@@"
+         "AEAV?$map@HPEAV?$CArray@VqenAttribute@@AEBV1@@@U?$less@H@std@@V?$allocator@U?$pair@$$CBHPEAV?$CArray@"
+         "VqenAttribute@@AEBV1@@@@std@@@3@@std@@@Z",
+         "_ZN15ParameterExport15exportParameterERK8CStringTIwERSt3mapIiP6CArrayI12qenAttributeRKS6_ESt4lessIiESaISt4"
+         "pairIKiSA_EEE"},
+        {"?f1@@YAXAEBV?$CStringT@_WV?$StrTraitMFC_DLL@_WV?$ChTraitsCRT@_W@ATL@@@@@ATL@@PEAV12@AEBV?$CStringT@DV?$"
+         "StrTraitMFC_DLL@DV?$ChTraitsCRT@D@ATL@@@@@2@V32@@Z",
+         "_Z2f1RK8CStringTIwEPS0_RKS_IcES4_"},
+        {"?f2@@YAXAEAV?$CArray@HAEBH@@V?$CArray@NAEBN@@AEBV1@@Z", "_Z2f2R6CArrayIiRKiES_IdRKdERKS2_"},
+        {"?f3@@YAXAEAV?$map@HHU?$less@H@std@@V?$allocator@U?$pair@$$CBHH@std@@@2@@std@@U?$pair@HH@2@PEAU32@@Z",
+         "_Z2f3RSt3mapIiiSt4lessIiESaISt4pairIKiiEEES2_IiiEPS8_"},
+        {"?f@?$S@H@N@@SAXU12@AEBH@Z", "_ZN1N1SIiE1fES1_RKi"},  // member of a namespace's template
+        {"?g@@YAXPEAU?$S@U?$S@H@N@@@N@@AEAU?$S@H@2@@Z", "_Z1gPN1N1SINS0_IiEEEERS1_"},
+        {"?h@@YAXAEAU?$pair@V?$CStringT@_WV?$StrTraitMFC_DLL@_WV?$ChTraitsCRT@_W@ATL@@@@@ATL@@V12@@std@@V?$CStringT@_WV?"
+         "$StrTraitMFC_DLL@_WV?$ChTraitsCRT@_W@ATL@@@@@ATL@@@Z",
+         "_Z1hRSt4pairI8CStringTIwES1_ES1_"},
+        {"?broken@@YAXV?$CArray@H@Z", ""},  // arguments without their end
     };
     for (const auto& c : cases)
         EXPECT_EQ(qenStrUtil::translateDecoratedName(c.msvc), c.gcc) << c.msvc;

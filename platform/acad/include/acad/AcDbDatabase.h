@@ -113,6 +113,11 @@ public:
   AcDbObjectId currentSpaceId() const;
 
   // Header values.
+  // FINGERPRINTGUID: a GUID text made with the database ("{8-4-4-4-12}" hexadecimal digits),
+  // kept in its file. setFingerprintGuid refuses a text of another form (eInvalidInput).
+  const ACHAR* fingerprintGuid() const;
+  Acad::ErrorStatus setFingerprintGuid(const ACHAR* guid);
+  static bool isFingerprintGuid(const ACHAR* text);
   AcDb::UnitsValue insunits() const;
   Acad::ErrorStatus setInsunits(AcDb::UnitsValue units);
   AcDbObjectId clayer() const;

@@ -140,8 +140,10 @@ public:
   virtual void goodbye(const AcDbObject* /*dbObj*/) {}
   virtual void openedForModify(const AcDbObject* /*dbObj*/) {}
   virtual void modified(const AcDbObject* /*dbObj*/) {}
+  virtual void subObjModified(const AcDbObject* /*dbObj*/, const AcDbObject* /*subObj*/) {}
   virtual void modifiedXData(const AcDbObject* /*dbObj*/) {}
   virtual void objectClosed(const AcDbObjectId /*objId*/) {}
+  virtual void writeClosed(const AcDbObjectId /*objId*/) {}
 
 protected:
   AcDbObject();

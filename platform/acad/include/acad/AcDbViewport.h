@@ -33,8 +33,14 @@ public:
   Acad::ErrorStatus setViewHeight(double height);
   double twistAngle() const;
   Acad::ErrorStatus setTwistAngle(double angle);
-  // Model units shown per paper unit: viewHeight / height.
+  // Paper units per model unit: height / viewHeight (1:50 is 0.02). Setting it keeps the frame
+  // and changes the view height; a scale that is not above 0 or not finite is eInvalidInput.
   double customScale() const;
+  Acad::ErrorStatus setCustomScale(double scale);
+  // A locked viewport keeps its view (off by default).
+  bool isLocked() const;
+  Acad::ErrorStatus setLocked();
+  Acad::ErrorStatus setUnlocked();
   // The camera's lens length in millimetres (above 0; 50 by default) and whether the view is
   // a perspective one (off by default).
   double lensLength() const;
@@ -92,6 +98,7 @@ private:
   double mTwist = 0.0;
   double mLensLength = 50.0;
   bool mPerspective = false;
+  bool mLocked = false;
   int mNumber = 0;
   bool mOn = true;
   std::vector<AcDbObjectId> mFrozenLayers;

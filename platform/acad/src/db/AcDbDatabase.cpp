@@ -6,6 +6,13 @@
 #include <acad/AcDbSymbolTable.h>
 #include <acad/AcTransactionManager.h>
 
+#include <cstdio>
+#include <cstring>
+#include <cwctype>
+#include <mutex>
+#include <random>
+#include <string_view>
+
 #include "DbInternal.h"
 
 ACRX_NO_CONS_DEFINE_MEMBERS(AcDbDatabase, AcRxObject)
@@ -275,6 +282,39 @@ Acad::ErrorStatus checkId(AcDbDatabase* db, AcDbObjectId id, AcRxClass* cls) {
 }
 
 }  // namespace
+
+std::wstring newFingerprintGuid() {
+  static std::mutex mutex;
+  static std::mt19937_64 engine{std::random_device{}()};
+  std::uint64_t high, low;
+  {
+    std::lock_guard lock(mutex);
+    high = engine();
+    low = engine();
+  }
+  high = (high & 0xFFFFFFFFFFFF0FFFull) | 0x0000000000004000ull;  // version 4
+  low = (low & 0x3FFFFFFFFFFFFFFFull) | 0x8000000000000000ull;    // RFC 4122 variant
+  char text[40];
+  std::snprintf(text, sizeof text, "{%08X-%04X-%04X-%04X-%012llX}", static_cast<unsigned>(high >> 32),
+                static_cast<unsigned>((high >> 16) & 0xFFFF), static_cast<unsigned>(high & 0xFFFF),
+                static_cast<unsigned>(low >> 48), static_cast<unsigned long long>(low & 0xFFFFFFFFFFFFull));
+  return std::wstring(text, text + std::strlen(text));
+}
+
+const ACHAR* AcDbDatabase::fingerprintGuid() const { return m_impl->header.fingerprintGuid.c_str(); }
+Acad::ErrorStatus AcDbDatabase::setFingerprintGuid(const ACHAR* guid) {
+  if (!isFingerprintGuid(guid)) return Acad::eInvalidInput;
+  return setHeader(*m_impl, m_impl->header.fingerprintGuid, std::wstring(guid));
+}
+bool AcDbDatabase::isFingerprintGuid(const ACHAR* text) {
+  if (text == nullptr) return false;
+  static constexpr std::wstring_view kShape = L"{xxxxxxxx-xxxx-xxxx-xxxx-xxxxxxxxxxxx}";
+  const std::wstring_view t(text);
+  if (t.size() != kShape.size()) return false;
+  for (std::size_t i = 0; i < t.size(); ++i)
+    if (kShape[i] == L'x' ? !std::iswxdigit(t[i]) || t[i] > 0x7F : t[i] != kShape[i]) return false;
+  return true;
+}
 
 AcDb::UnitsValue AcDbDatabase::insunits() const { return m_impl->header.insunits; }
 Acad::ErrorStatus AcDbDatabase::setInsunits(AcDb::UnitsValue units) {

@@ -3,6 +3,7 @@
 #include <acad/AcDbDictionary.h>
 #include <acad/AcDbDwgMemoryFiler.h>
 #include <acad/AcDbDxfFiler.h>
+#include <acad/AcDbEntity.h>
 #include <acad/AcDbHostApplicationServices.h>
 #include <acad/AcDbObjectReactor.h>
 #include <acad/AcDbSymbolTable.h>
@@ -115,8 +116,16 @@ Acad::ErrorStatus AcDbObject::upgradeOpen() {
 namespace {
 
 void sendModified(AcDbObject* obj) {
-  if (obj->isModified())
+  if (obj->isModified()) {
     I::notify(obj, [obj](AcDbObjectReactor* r) { r->modified(obj); }, [obj](AcDbObject* p) { p->modified(obj); });
+    // The entity that owns it hears of it too.
+    const AcDbStub* owner = obj->ownerId().stub();
+    if (owner && owner->object && owner->object != obj && owner->object->isKindOf(AcDbEntity::desc())) {
+      const AcDbObject* entity = owner->object;
+      I::notify(entity, [entity, obj](AcDbObjectReactor* r) { r->subObjModified(entity, obj); },
+                [entity, obj](AcDbObject* p) { p->subObjModified(entity, obj); });
+    }
+  }
   if (obj->isModifiedXData())
     I::notify(obj, [obj](AcDbObjectReactor* r) { r->modifiedXData(obj); }, [obj](AcDbObject* p) { p->modifiedXData(obj); });
 }
@@ -162,6 +171,8 @@ Acad::ErrorStatus AcDbObject::close() {
   m_readers = 0;
   const AcDbObjectId id = objectId();
   I::notify(this, [id](AcDbObjectReactor* r) { r->objectClosed(id); }, [id](AcDbObject* p) { p->objectClosed(id); });
+  if (mode == OpenState::kWrite)
+    I::notify(this, [id](AcDbObjectReactor* r) { r->writeClosed(id); }, [id](AcDbObject* p) { p->writeClosed(id); });
   return Acad::eOk;
 }
 

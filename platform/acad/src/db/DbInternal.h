@@ -104,7 +104,12 @@ struct UndoRecord {
   ObjectState state;
 };
 
+// A new random GUID text, "{XXXXXXXX-XXXX-4XXX-YXXX-XXXXXXXXXXXX}" (version 4, upper case).
+std::wstring newFingerprintGuid();
+
 struct HeaderVars {
+  // FINGERPRINTGUID: made with the database, kept in its file.
+  std::wstring fingerprintGuid = newFingerprintGuid();
   AcDb::UnitsValue insunits = AcDb::kUnitsMillimeters;
   AcDbObjectId clayer, celtype, textstyle, dimstyle, cmaterial;
   double ltscale = 1.0, celtscale = 1.0, textsize = 2.5;

@@ -1,6 +1,6 @@
 // Drawing files in this host's format:
 //   "QENDWG\r\n"  magic
-//   u32 format version (1), i32 DWG version, i32 maintenance version, i32 release year
+//   u32 format version (2; 1 is read too: its header has no fingerprint GUID), i32 DWG version, i32 maintenance version, i32 release year
 //   u32 length + DWG stream of the header (root ids, header values), file filer
 //   u32 class count, per class: name, DXF name, application name (u32 count + 32-bit code
 //       units each), i32 proxy flags, u8 entity flag
@@ -36,7 +36,8 @@ using I = AcDbInternals;
 namespace {
 
 constexpr char kMagic[8] = {'Q', 'E', 'N', 'D', 'W', 'G', '\r', '\n'};
-constexpr std::uint32_t kFormatVersion = 1;
+constexpr std::uint32_t kFormatVersion = 2;
+constexpr std::uint32_t kFirstFormatVersion = 1;
 
 // Large buffers of drawing files kept for the next save or read: fresh memory costs a page
 // fault per page on its first touch. At most kSpareBytes are kept, for the process.
@@ -234,9 +235,11 @@ void writeHeader(AcDbDatabaseImpl& d, AcDbDwgFiler& f) {
   f.writeVector3d(h.ucsydir);
   h.cecolor.dwgOut(&f);
   f.writeInt16(static_cast<std::int16_t>(h.celweight));
+  f.writeString(h.fingerprintGuid);
 }
 
-Acad::ErrorStatus readHeader(AcDbDatabaseImpl& d, AcDbDwgFiler& f) {
+// A version-1 header gets a new fingerprint GUID.
+Acad::ErrorStatus readHeader(AcDbDatabaseImpl& d, AcDbDwgFiler& f, std::uint32_t version) {
   for (AcDbObjectId* id : {&d.blockTable, &d.layerTable, &d.linetypeTable, &d.textStyleTable, &d.viewTable, &d.ucsTable,
                            &d.viewportTable, &d.regAppTable, &d.dimStyleTable, &d.nod}) {
     AcDbHardOwnershipId x;
@@ -264,6 +267,12 @@ Acad::ErrorStatus readHeader(AcDbDatabaseImpl& d, AcDbDwgFiler& f) {
   std::int16_t weight = 0;
   f.readInt16(&weight);
   h.celweight = static_cast<AcDb::LineWeight>(weight);
+  if (version >= 2) {
+    std::wstring guid;
+    f.readString(guid);
+    if (f.filerStatus() == Acad::eOk && !AcDbDatabase::isFingerprintGuid(guid.c_str())) f.setFilerStatus(Acad::eFilerError);
+    else h.fingerprintGuid = guid;
+  }
   if (f.filerStatus() == Acad::eOk) d.header = h;
   return f.filerStatus();
 }
@@ -512,7 +521,7 @@ Acad::ErrorStatus AcDbDatabase::readDwgFile(const ACHAR* fileName, OpenMode open
   const auto dwgVersion = r.get<std::int32_t>();
   r.get<std::int32_t>();
   r.get<std::int32_t>();
-  if (!r.ok() || version != kFormatVersion) return Acad::eBadDwgHeader;
+  if (!r.ok() || version < kFirstFormatVersion || version > kFormatVersion) return Acad::eBadDwgHeader;
   if (dwgVersion > acHostRelease().dwgVersion) return Acad::eNotImplementedYet;
   const auto [header, headerSize] = r.block();
   const auto classCount = r.get<std::uint32_t>();
@@ -549,7 +558,7 @@ Acad::ErrorStatus AcDbDatabase::readDwgFile(const ACHAR* fileName, OpenMode open
     AcDbDatabaseImpl scratch(nullptr);
     AcDbDwgMemoryFiler check(AcDb::kFileFiler, nullptr);
     I::setView(check, header, headerSize);
-    if (readHeader(scratch, check) != Acad::eOk || !check.atEnd()) return Acad::eBadDwgHeader;
+    if (readHeader(scratch, check, version) != Acad::eOk || !check.atEnd()) return Acad::eBadDwgHeader;
   }
   // Records by handle (each handle once): the records themselves when the file has them in
   // handle order, as written.
@@ -575,7 +584,7 @@ Acad::ErrorStatus AcDbDatabase::readDwgFile(const ACHAR* fileName, OpenMode open
   {
     AcDbDwgMemoryFiler filer(AcDb::kFileFiler, this);
     I::setView(filer, header, headerSize);
-    readHeader(d, filer);
+    readHeader(d, filer, version);
   }
   // Every object has its id before the first is read; an object opened while another is being
   // read is read at once.

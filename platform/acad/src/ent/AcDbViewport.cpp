@@ -35,6 +35,7 @@ constexpr auto kDxfFrozenLayer = static_cast<AcDb::DxfCode>(341);
 constexpr auto kDxfLensLength = static_cast<AcDb::DxfCode>(42);
 constexpr std::int32_t kStatusPerspective = 0x1;
 constexpr std::int32_t kStatusOff = 0x20000;
+constexpr std::int32_t kStatusLocked = 0x4000;
 
 struct ViewportStartup {
   ViewportStartup() {
@@ -129,7 +130,28 @@ Acad::ErrorStatus AcDbViewport::setTwistAngle(double angle) {
 }
 double AcDbViewport::customScale() const {
   assertReadEnabled();
-  return mViewHeight / mHeight;
+  return mHeight / mViewHeight;
+}
+Acad::ErrorStatus AcDbViewport::setCustomScale(double scale) {
+  if (!(scale > 0.0) || !std::isfinite(scale) || !std::isfinite(mHeight / scale)) return Acad::eInvalidInput;
+  assertWriteEnabled();
+  mViewHeight = mHeight / scale;
+  return Acad::eOk;
+}
+
+bool AcDbViewport::isLocked() const {
+  assertReadEnabled();
+  return mLocked;
+}
+Acad::ErrorStatus AcDbViewport::setLocked() {
+  assertWriteEnabled();
+  mLocked = true;
+  return Acad::eOk;
+}
+Acad::ErrorStatus AcDbViewport::setUnlocked() {
+  assertWriteEnabled();
+  mLocked = false;
+  return Acad::eOk;
 }
 
 double AcDbViewport::lensLength() const {
@@ -291,6 +313,7 @@ Acad::ErrorStatus AcDbViewport::dwgOutFields(AcDbDwgFiler* filer) const {
   for (const AcDbObjectId& id : mFrozenLayers) filer->writeSoftPointerId(id);
   filer->writeDouble(mLensLength);
   filer->writeBool(mPerspective);
+  filer->writeBool(mLocked);
   return filer->filerStatus();
 }
 
@@ -321,6 +344,7 @@ Acad::ErrorStatus AcDbViewport::dwgInFields(AcDbDwgFiler* filer) {
   double lens = 50.0;
   filer->readDouble(&lens);
   filer->readBool(&mPerspective);
+  filer->readBool(&mLocked);
   if (filer->filerStatus() == Acad::eOk && !(lens > 0.0 && std::isfinite(lens)))
     filer->setFilerStatus(Acad::eInvalidInput);
   else
@@ -343,7 +367,8 @@ Acad::ErrorStatus AcDbViewport::dxfOutFields(AcDbDxfFiler* filer) const {
   filer->writeDouble(kDxfTwist, mTwist);
   filer->writeDouble(kDxfLensLength, mLensLength);
   for (const AcDbObjectId& id : mFrozenLayers) filer->writeObjectId(kDxfFrozenLayer, id);
-  filer->writeInt32(kDxfStatus, (mOn ? 0 : kStatusOff) | (mPerspective ? kStatusPerspective : 0));
+  filer->writeInt32(kDxfStatus, (mOn ? 0 : kStatusOff) | (mPerspective ? kStatusPerspective : 0) |
+                                    (mLocked ? kStatusLocked : 0));
   return filer->filerStatus();
 }
 
@@ -385,6 +410,7 @@ Acad::ErrorStatus AcDbViewport::dxfInFields(AcDbDxfFiler* filer) {
       case kDxfStatus:
         mOn = (rb.resval.rlong & kStatusOff) == 0;
         mPerspective = (rb.resval.rlong & kStatusPerspective) != 0;
+        mLocked = (rb.resval.rlong & kStatusLocked) != 0;
         return true;
       default: return false;
     }

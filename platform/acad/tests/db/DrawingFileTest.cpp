@@ -153,6 +153,31 @@ TEST(DrawingFileTest, EverythingComesBack) {
   EXPECT_GT(fresh.handle().value(), f.xrecordHandle.value());
 }
 
+TEST(DrawingFileTest, FingerprintGuidIsMadeWithTheDatabaseAndKeptInItsFile) {
+  const std::wstring path = testFile("fingerprint.dwg");
+  std::wstring saved;
+  {
+    AcDbDatabase db;
+    AcDbDatabase other;
+    saved = db.fingerprintGuid();
+    EXPECT_TRUE(AcDbDatabase::isFingerprintGuid(saved.c_str())) << std::string(saved.begin(), saved.end());
+    EXPECT_EQ(saved.size(), 38u);
+    EXPECT_EQ(saved[15], L'4');  // a random (version 4) GUID
+    EXPECT_NE(saved, std::wstring(other.fingerprintGuid()));
+    for (const wchar_t* bad : {L"", L"4A5B0C2D-0000-4000-8000-0123456789AB", L"{4A5B0C2D-0000-4000-8000-0123456789AG}",
+                               L"{4A5B0C2D-0000-4000-8000-0123456789AB}x"})
+      EXPECT_EQ(db.setFingerprintGuid(bad), Acad::eInvalidInput);
+    EXPECT_EQ(db.setFingerprintGuid(nullptr), Acad::eInvalidInput);
+    EXPECT_EQ(std::wstring(db.fingerprintGuid()), saved);
+    ASSERT_EQ(db.setFingerprintGuid(L"{4a5b0c2d-0000-4000-8000-0123456789ab}"), Acad::eOk);
+    saved = db.fingerprintGuid();
+    ASSERT_EQ(db.saveAs(path.c_str()), Acad::eOk);
+  }
+  AcDbDatabase db(false, true);
+  ASSERT_EQ(db.readDwgFile(path.c_str()), Acad::eOk);
+  EXPECT_EQ(std::wstring(db.fingerprintGuid()), L"{4a5b0c2d-0000-4000-8000-0123456789ab}");
+}
+
 TEST(DrawingFileTest, UnregisteredClassBecomesProxyAndIsWrittenBackUnchanged) {
   const std::wstring path = testFile("proxy.dwg");
   const std::wstring again = testFile("proxy-again.dwg");

@@ -149,6 +149,7 @@ struct RecordingReactor : AcDbObjectReactor {
   void modified(const AcDbObject*) override { events.push_back("modified"); }
   void erased(const AcDbObject*, bool erasing) override { events.push_back(erasing ? "erased" : "unerased"); }
   void objectClosed(const AcDbObjectId) override { events.push_back("closed"); }
+  void writeClosed(const AcDbObjectId) override { events.push_back("writeClosed"); }
 };
 
 TEST_F(OpenRulesTest, TransientReactorsHearModifyEraseClose) {
@@ -164,7 +165,8 @@ TEST_F(OpenRulesTest, TransientReactorsHearModifyEraseClose) {
     obj->setValue(3);
     obj->erase();
   }
-  const std::vector<std::string> expected{"closed", "openedForModify", "erased", "modified", "closed"};
+  // The last notification of a write session follows its close; a read session has none.
+  const std::vector<std::string> expected{"closed", "openedForModify", "erased", "modified", "closed", "writeClosed"};
   EXPECT_EQ(reactor.events, expected);
   AcDbObjectPointer<QenDbTestObject> obj(id, AcDb::kForRead, true);
   obj->removeReactor(&reactor);

@@ -1,4 +1,5 @@
-// Paper-space viewports: the frame, per-viewport layer freezing and its filing.
+// Paper-space viewports: the frame, scale and lock, per-viewport layer freezing and its filing.
+#include <acad/AcDbDxfMemoryFiler.h>
 #include <acad/AcDbIdMapping.h>
 #include <acad/AcDbViewport.h>
 #include <acad/AcGiRecording.h>
@@ -110,6 +111,8 @@ TEST_F(ViewportEntity, KeepsFrameViewAndFrozenLayersThroughTheDrawingFile) {
   EXPECT_EQ(viewport->setLensLength(0.0), Acad::eInvalidInput);
   viewport->setLensLength(35.0);
   viewport->setPerspectiveOn();
+  EXPECT_FALSE(viewport->isLocked());
+  viewport->setLocked();
   viewport->close();
 
   const AcDbObjectId readId = saveAndRead(id);
@@ -122,14 +125,45 @@ TEST_F(ViewportEntity, KeepsFrameViewAndFrozenLayersThroughTheDrawingFile) {
   enttest::expectNear(viewport->viewTarget(), {10, 20, 0});
   EXPECT_TRUE(viewport->viewDirection().isParallelTo(AcGeVector3d(1, 1, 1)));
   EXPECT_DOUBLE_EQ(viewport->viewCenter().y, 6.0);
-  EXPECT_DOUBLE_EQ(viewport->customScale(), 5.0);
+  EXPECT_DOUBLE_EQ(viewport->customScale(), 0.2);  // 100 paper units show 500 model units
   EXPECT_DOUBLE_EQ(viewport->twistAngle(), 0.5);
   EXPECT_EQ(viewport->number(), 2);
   EXPECT_FALSE(viewport->isOn());
   EXPECT_TRUE(viewport->isLayerFrozenInViewport(readWalls));
   EXPECT_DOUBLE_EQ(viewport->lensLength(), 35.0);
   EXPECT_TRUE(viewport->isPerspectiveOn());
+  EXPECT_TRUE(viewport->isLocked());
   viewport->close();
+}
+
+TEST_F(ViewportEntity, CustomScaleIsPaperPerModelUnit) {
+  const AcDbObjectId id = addViewport({100, 50, 0});
+  AcDbViewport* viewport = nullptr;
+  ASSERT_EQ(acdbOpenObject(viewport, id, AcDb::kForWrite), Acad::eOk);
+  ASSERT_EQ(viewport->setCustomScale(1.0 / 50.0), Acad::eOk);  // 1:50
+  EXPECT_DOUBLE_EQ(viewport->customScale(), 0.02);
+  EXPECT_DOUBLE_EQ(viewport->viewHeight(), 5000.0);
+  EXPECT_DOUBLE_EQ(viewport->height(), 100.0);
+  for (double bad : {0.0, -0.5, std::nan(""), HUGE_VAL, 1e-320})
+    EXPECT_EQ(viewport->setCustomScale(bad), Acad::eInvalidInput) << bad;
+  EXPECT_DOUBLE_EQ(viewport->customScale(), 0.02);
+  viewport->setViewHeight(250.0);
+  EXPECT_DOUBLE_EQ(viewport->customScale(), 0.4);
+  viewport->setLocked();
+  viewport->close();
+
+  // DXF keeps the lock among the status bits.
+  ASSERT_EQ(acdbOpenObject(viewport, id, AcDb::kForRead), Acad::eOk);
+  AcDbDxfMemoryFiler filer;
+  ASSERT_EQ(viewport->dxfOut(&filer), Acad::eOk);
+  viewport->close();
+  filer.rewind();
+  AcDbViewport copy;
+  ASSERT_EQ(copy.dxfIn(&filer), Acad::eOk);
+  EXPECT_TRUE(copy.isLocked());
+  EXPECT_DOUBLE_EQ(copy.customScale(), 0.4);
+  copy.setUnlocked();
+  EXPECT_FALSE(copy.isLocked());
 }
 
 TEST_F(ViewportEntity, DrawsItsFrameAndRefusesDegenerateValues) {

@@ -14,7 +14,7 @@ class HALCORE_API qenStrUtil {
 public:
     // The g++ symbol of a function bound by its MSVC decorated name ("?getOrthomode@@YAHXZ" ->
     // "_Z12getOrthomodev"); a name that is not decorated (no leading '?') comes back unchanged;
-    // a decorated form that cannot be translated (templates, operators, function pointers)
+    // a decorated form that cannot be translated (function templates, operators, function pointers)
     // gives the empty text.
     static std::string translateDecoratedName(std::string_view decorated);
 

@@ -2,7 +2,8 @@
 // Units of measured values: codes, names, labels, standard formats and precisions, conversion
 // between units of one kind, formatting and parsing.
 //
-// A code's thousands give its kind: 1001-1007 lengths, 2001-2004 areas, 3001-3004 volumes.
+// A code's thousands give its kind: 1001-1004, 1006 and 1007 lengths, 2001-2004 areas, 3001-3004
+// volumes.
 // Within a kind every unit has a factor to the kind's first unit (m, m², m³), so any two of
 // them convert. Units alone in their kind (kg, °C, %, degrees, drawing units) convert only to
 // themselves; 81001 is a length in drawing units, whose size the library does not know.

@@ -2,12 +2,15 @@
 //
 // Understood: global and namespace functions, static and non-static member functions (const
 // ones too), parameters of the built-in types, classes, structs, unions and enums (qualified
-// names), pointers and references with const/volatile, name and parameter back references, the
-// ellipsis. Not understood (answer empty): templates, operators, constructors and destructors,
-// function pointers, arrays, member pointers.
+// names), class templates with type arguments (each instantiation with its own back-reference
+// tables, as the decoration has them), pointers and references with const/volatile, name and
+// parameter back references, the ellipsis. Not understood (answer empty): function templates,
+// non-type template arguments, operators, constructors and destructors, function pointers,
+// arrays, member pointers.
 //
-// The platform's sizes decide the built-in types: long is 32 bits on the original platform and
-// maps to int here, __int64 to long (int64_t).
+// The class library's wide and narrow strings, ATL::CStringT<C, traits> in the decoration, are
+// our CStringT<C>. The platform's sizes decide the built-in types: long is 32 bits on the
+// original platform and maps to int here, __int64 to long (int64_t).
 #include "detail/DecoratedName.h"
 
 #include <memory>
@@ -18,15 +21,25 @@ namespace halcore::detail {
 
 namespace {
 
+struct Type;
+using TypePtr = std::shared_ptr<const Type>;
+
+// One component of a qualified name; a class template instantiation carries its arguments.
+struct NamePart {
+    std::string id;
+    bool isTemplate = false;
+    std::vector<TypePtr> args;
+};
+using Name = std::vector<NamePart>;  // outermost first
+
 struct Type {
     enum Kind { Builtin, Named, Pointer, LRef, RRef, Qualified } kind = Builtin;
     std::string builtin;               // Builtin: Itanium code
-    std::vector<std::string> name;     // Named: outermost first
+    Name name;                         // Named
     bool isConst = false;              // Qualified
     bool isVolatile = false;           // Qualified
     std::shared_ptr<const Type> inner; // Pointer, references, Qualified
 };
-using TypePtr = std::shared_ptr<const Type>;
 
 class MsvcParser {
 public:
@@ -34,7 +47,7 @@ public:
 
     bool parse();
 
-    std::vector<std::string> scope;  // outermost first
+    Name scope;  // outermost first
     std::string function;
     bool member = false;             // non-static member function
     bool constMember = false;
@@ -53,18 +66,19 @@ private:
     char peek() const { return i_ < s_.size() ? s_[i_] : '\0'; }
     char next() { return i_ < s_.size() ? s_[i_++] : '\0'; }
 
-    std::optional<std::string> fragment();
-    std::optional<std::vector<std::string>> qualifiedName();
+    std::optional<NamePart> fragment();
+    std::optional<NamePart> templateInstance();
+    std::optional<Name> qualifiedName();
     TypePtr type(bool memorise);
     TypePtr pointee(Type::Kind kind);
 
     std::string_view s_;
     std::size_t i_ = 0;
-    std::vector<std::string> names_;
+    std::vector<NamePart> names_;
     std::vector<TypePtr> paramRefs_;
 };
 
-std::optional<std::string> MsvcParser::fragment()
+std::optional<NamePart> MsvcParser::fragment()
 {
     const char c = peek();
     if (c >= '0' && c <= '9') {
@@ -74,22 +88,61 @@ std::optional<std::string> MsvcParser::fragment()
             return std::nullopt;
         return names_[n];
     }
-    if (c == '?' || c == '\0' || c == '@')
-        return std::nullopt;  // templates, operators, special names
+    if (c == '?') {
+        if (i_ + 1 < s_.size() && s_[i_ + 1] == '$') {
+            i_ += 2;
+            auto part = templateInstance();
+            if (part && names_.size() < 10)
+                names_.push_back(*part);
+            return part;
+        }
+        return std::nullopt;  // operators, special names
+    }
+    if (c == '\0' || c == '@')
+        return std::nullopt;
     const std::size_t end = s_.find('@', i_);
     if (end == std::string_view::npos)
         return std::nullopt;
-    std::string id(s_.substr(i_, end - i_));
+    NamePart part{std::string(s_.substr(i_, end - i_)), false, {}};
     i_ = end + 1;
     if (names_.size() < 10)
-        names_.push_back(id);
-    return id;
+        names_.push_back(part);
+    return part;
+}
+
+// After "?$": the template's name, then its arguments up to '@'. The instantiation has back
+// reference tables of its own, the template's name first in its name table.
+std::optional<NamePart> MsvcParser::templateInstance()
+{
+    std::vector<NamePart> outerNames;
+    std::vector<TypePtr> outerRefs;
+    std::swap(outerNames, names_);
+    std::swap(outerRefs, paramRefs_);
+    std::optional<NamePart> result;
+    auto name = fragment();
+    if (name && !name->isTemplate) {
+        NamePart part{name->id, true, {}};
+        bool ok = true;
+        while (!eat('@')) {
+            TypePtr arg = type(false);
+            if (!arg) {
+                ok = false;
+                break;
+            }
+            part.args.push_back(std::move(arg));
+        }
+        if (ok && !part.args.empty())
+            result = std::move(part);
+    }
+    std::swap(outerNames, names_);
+    std::swap(outerRefs, paramRefs_);
+    return result;
 }
 
 // Fragments up to the closing '@', innermost first in the text; answered outermost first.
-std::optional<std::vector<std::string>> MsvcParser::qualifiedName()
+std::optional<Name> MsvcParser::qualifiedName()
 {
-    std::vector<std::string> parts;
+    Name parts;
     while (!eat('@')) {
         auto f = fragment();
         if (!f)
@@ -182,8 +235,29 @@ TypePtr MsvcParser::type(bool memorise)
     case 'S': t = pointee(Type::Pointer); break;
     case 'A': t = pointee(Type::LRef); break;
     case '$':
-        if (next() == '$' && next() == 'Q')
-            t = pointee(Type::RRef);
+        if (next() != '$')
+            return nullptr;
+        switch (next()) {
+        case 'Q': t = pointee(Type::RRef); break;
+        case 'C': {  // a cv-qualified type, as template arguments have it
+            const char cv = next();
+            if (cv < 'A' || cv > 'D')
+                return nullptr;
+            TypePtr inner = type(false);
+            if (!inner)
+                return nullptr;
+            if (cv == 'A')
+                return inner;
+            auto q = std::make_shared<Type>();
+            q->kind = Type::Qualified;
+            q->isConst = cv == 'B' || cv == 'D';
+            q->isVolatile = cv == 'C' || cv == 'D';
+            q->inner = inner;
+            t = q;
+            break;
+        }
+        default: return nullptr;
+        }
         break;
     default:
         if (c >= '0' && c <= '9') {
@@ -201,10 +275,12 @@ bool MsvcParser::parse()
 {
     if (!eat('?'))
         return false;
+    if (peek() == '?')
+        return false;  // operators, constructors, function templates
     auto fn = fragment();
     if (!fn)
         return false;
-    function = *fn;
+    function = fn->id;
     while (!eat('@')) {
         auto f = fragment();
         if (!f)
@@ -263,7 +339,39 @@ bool MsvcParser::parse()
     return eat('Z') && i_ == s_.size();
 }
 
-// Writes Itanium types with substitutions.
+// The class library's string template: ATL::CStringT<C, traits> is our CStringT<C>.
+TypePtr toOurTypes(const TypePtr& t);
+
+Name toOurName(const Name& name)
+{
+    Name out;
+    for (const NamePart& part : name) {
+        NamePart p{part.id, part.isTemplate, {}};
+        for (const TypePtr& arg : part.args)
+            p.args.push_back(toOurTypes(arg));
+        out.push_back(std::move(p));
+    }
+    if (out.size() == 2 && out[0].id == "ATL" && !out[0].isTemplate && out[1].id == "CStringT" && out[1].isTemplate &&
+        out[1].args.size() == 2) {
+        NamePart str{"CStringT", true, {out[1].args[0]}};
+        return {str};
+    }
+    return out;
+}
+
+TypePtr toOurTypes(const TypePtr& t)
+{
+    if (!t || t->kind == Type::Builtin)
+        return t;
+    auto copy = std::make_shared<Type>(*t);
+    if (t->kind == Type::Named)
+        copy->name = toOurName(t->name);
+    else
+        copy->inner = toOurTypes(t->inner);
+    return copy;
+}
+
+// Writes Itanium names and types with substitutions.
 class ItaniumWriter {
 public:
     std::string& out;
@@ -271,33 +379,50 @@ public:
 
     void sourceName(const std::string& id) { out += std::to_string(id.size()) + id; }
 
-    // Emits a nested prefix (without N/E) for the components, registering each prefix.
-    void prefix(const std::vector<std::string>& parts, std::size_t count)
+    // A nested prefix (without N/E) for the first count components, registering each prefix
+    // (a template component twice: its template name, then the instantiation).
+    void prefix(const Name& parts, std::size_t count)
     {
         std::size_t known = 0;
-        int sub = -1;
-        for (std::size_t k = count; k > 0; --k)
-            if ((sub = find(key(parts, k))) >= 0) {
+        for (std::size_t k = count; k > 0 && known == 0; --k) {
+            if (const int sub = find(key(parts, k, true)); sub >= 0) {
+                out += substitution(sub);
                 known = k;
-                break;
+            } else if (parts[k - 1].isTemplate) {
+                if (const int tsub = find(key(parts, k, false)); tsub >= 0) {
+                    out += substitution(tsub);  // the template name, then this instance's arguments
+                    templateArgs(parts[k - 1]);
+                    add(key(parts, k, true));
+                    known = k;
+                }
             }
-        if (known > 0)
-            out += substitution(sub);
+        }
         for (std::size_t k = known + 1; k <= count; ++k) {
-            sourceName(parts[k - 1]);
-            add(key(parts, k));
+            const NamePart& part = parts[k - 1];
+            if (k == 1 && part.id == "std" && !part.isTemplate) {
+                out += "St";  // not a substitution candidate
+                continue;
+            }
+            component(parts, k);
         }
     }
 
-    void name(const std::vector<std::string>& parts)
+    void name(const Name& parts)
     {
-        if (const int sub = find(key(parts, parts.size())); sub >= 0) {
+        if (const int sub = find(key(parts, parts.size(), true)); sub >= 0) {
             out += substitution(sub);
             return;
         }
-        if (parts.size() == 1) {
-            sourceName(parts[0]);
-            add(key(parts, 1));
+        const bool inStd = parts.size() == 2 && parts[0].id == "std" && !parts[0].isTemplate;
+        if (parts.size() == 1 || inStd) {
+            // Unscoped: "3Foo", "St3map", "Sa" (std::allocator, never a candidate itself).
+            if (inStd && parts[1].id == "allocator" && parts[1].isTemplate) {
+                out += "Sa";
+                templateArgs(parts[1]);
+                add(key(parts, parts.size(), true));
+                return;
+            }
+            component(parts, parts.size(), inStd ? "St" : "");
             return;
         }
         out += 'N';
@@ -337,18 +462,58 @@ public:
     }
 
 private:
-    static std::string key(const std::vector<std::string>& parts, std::size_t count)
+    // Component k (from 1) after what precedes it was written: its name (or the substitution
+    // of its template name) and, for a template, its arguments.
+    // lead ("St" for an unscoped name in std) goes before a name that is written out.
+    void component(const Name& parts, std::size_t k, const char* lead = "")
+    {
+        const NamePart& part = parts[k - 1];
+        if (!part.isTemplate) {
+            out += lead;
+            sourceName(part.id);
+            add(key(parts, k, true));
+            return;
+        }
+        const std::string templateKey = key(parts, k, false);
+        if (const int sub = find(templateKey); sub >= 0) {
+            out += substitution(sub);
+        } else {
+            out += lead;
+            sourceName(part.id);
+            add(templateKey);
+        }
+        templateArgs(part);
+        add(key(parts, k, true));
+    }
+
+    void templateArgs(const NamePart& part)
+    {
+        out += 'I';
+        for (const TypePtr& arg : part.args)
+            type(*arg);
+        out += 'E';
+    }
+
+    // The first count components; withArgs false leaves out the last one's arguments.
+    static std::string key(const Name& parts, std::size_t count, bool withArgs)
     {
         std::string k = "N";
-        for (std::size_t i = 0; i < count; ++i)
-            k += std::to_string(parts[i].size()) + parts[i];
+        for (std::size_t i = 0; i < count; ++i) {
+            k += std::to_string(parts[i].id.size()) + parts[i].id;
+            if (parts[i].isTemplate && (withArgs || i + 1 < count)) {
+                k += '<';
+                for (const TypePtr& arg : parts[i].args)
+                    k += canonical(*arg) + ',';
+                k += '>';
+            }
+        }
         return k;
     }
     static std::string canonical(const Type& t)
     {
         switch (t.kind) {
         case Type::Builtin: return t.builtin;
-        case Type::Named: return key(t.name, t.name.size());
+        case Type::Named: return key(t.name, t.name.size(), true);
         case Type::Pointer: return "P" + canonical(*t.inner);
         case Type::LRef: return "R" + canonical(*t.inner);
         case Type::RRef: return "O" + canonical(*t.inner);
@@ -402,14 +567,15 @@ std::string msvcToItanium(std::string_view decorated)
         out += 'N';
         if (p.constMember)
             out += 'K';
-        w.prefix(p.scope, p.scope.size());
+        const Name scope = toOurName(p.scope);
+        w.prefix(scope, scope.size());
         w.sourceName(p.function);
         out += 'E';
     }
     if (p.params.empty() && !p.ellipsis)
         out += 'v';
     for (const auto& t : p.params)
-        w.type(*t);
+        w.type(*toOurTypes(t));
     if (p.ellipsis)
         out += 'z';
     return out;
