@@ -110,6 +110,9 @@ bool ifcOutputFile::lengthUnitPrefix(double unitsPerMillimetre, CString& prefix)
 
 bool ifcOutputFile::readTemplate(const CString& path)
 {
+    // Numbering starts once: a second template would reuse the numbers written since.
+    if (m_headerRead)
+        return false;
     guidTable.reserve(kGuidTableBuckets);
     guidTable[29] = L"'3aEQuURoj8JwCcWGBBhETA'";
     m_writtenGuids.insert(L"3aEQuURoj8JwCcWGBBhETA");

@@ -38,7 +38,8 @@ public:
 
     // Reads the template (code page 1252), fills its placeholders and makes it the first
     // line; numbering starts at 100. false when the file cannot be read, or (errorText naming
-    // it) when the drawing unit ZEICHNUNGSEINHEIT has no IFC length prefix.
+    // it) when the drawing unit ZEICHNUNGSEINHEIT has no IFC length prefix, and for a second
+    // template once one was read.
     bool readTemplate(const CString& path);
     // Puts the file name into 'VAR_FILENAME', closes the sections and writes every line
     // (UTF-8, CR LF; an existing file is replaced only when the new one is whole). false, with

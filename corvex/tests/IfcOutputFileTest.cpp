@@ -3,6 +3,9 @@
 #include "corvex/ifcexport/ifcDefinitionRecords.h"
 #include "corvex/ifcexport/ifcPropertyValueRecords.h"
 
+#include "corvex/framework/CApp.h"
+
+#include <halcore/CDirPath.h>
 #include <halcore/CHashing.h>
 
 #include <filesystem>
@@ -37,6 +40,9 @@ TEST_F(IfcExportTest, TemplateFillsEveryPlaceholderAndNumberingStartsAt100)
 
     ifcPropertySingleValueArgs property(L"A", L"");
     EXPECT_EQ(property.write(*file, L"1", 5), 100);
+    EXPECT_FALSE(file->readTemplate(templatePath())) << "numbering starts once";
+    EXPECT_EQ(file->nextInstance, 101);
+    EXPECT_EQ(file->lines.GetCount(), 2);
 }
 
 // Each placeholder is replaced wherever it stands; a value is not searched again, so a name
@@ -132,4 +138,17 @@ TEST_F(IfcExportTest, LineDigestsAreRecordedOnceFromTheEqualsSign)
     EXPECT_EQ(*file->findGuid(100), digest);
     EXPECT_EQ(*file->findGuid(105), digest);
     EXPECT_EQ(file->reuseTable.at(digest), 100);
+}
+
+// The build puts the template where the export looks for it: Basis\Support\ below the
+// installation folder.
+TEST_F(IfcExportTest, InstalledTemplateLiesBelowTheInstallationFolder)
+{
+    const CApp* app = corvexApplication();
+    ASSERT_NE(app, nullptr);
+    const CString path =
+        CDirPath(app->Get(DllModule::eInstallFolder)).AppendSubDir(L"Basis\\Support").AppendFile(L"base.ifc").GetPath();
+    ASSERT_TRUE(file->readTemplate(path)) << CStringA(path).GetString();
+    EXPECT_EQ(qentest::readFile(std::filesystem::path(QEN_BINARY_DIR) / "Basis" / "Support" / "base.ifc"),
+              qentest::readFile(std::filesystem::path(QEN_SOURCE_DIR) / "corvex" / "ifcexport" / "support" / "base.ifc"));
 }
