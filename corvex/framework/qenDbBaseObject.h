@@ -125,6 +125,8 @@ public:
     virtual CString getPositionsNummerFor(const CString& scopeSuffix) const;
 
 protected:
+    // The attribute manager asks for the two below.
+    friend class qenCadAttMan;
     // Appends the entity's attribute definitions (never clears the list); answers 1.
     virtual int getCadAttDefs(std::vector<qenCadAttDef>& definitions) const;
     virtual CString getPossibleAttributeValues(const CString& attributeKey, AcDbObjectId objectId);

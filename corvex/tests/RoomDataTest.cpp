@@ -1,5 +1,6 @@
 // Room data as the object variable RoomData and as the attributes of room labels.
 #include "CorvexTestDocument.h"
+#include "RoomLabelSupport.h"
 
 #include "corvex/project/CRoomData.h"
 #include "halvik/BlockUtils.h"
@@ -41,33 +42,10 @@ protected:
     // A label block with attribute definitions of the tags, referenced in model space.
     AcDbObjectId addLabel(std::initializer_list<const wchar_t*> tags, const wchar_t* blockName = L"RAUM")
     {
-        AcDbBlockTable* table = nullptr;
-        EXPECT_EQ(db->getBlockTable(table, AcDb::kForWrite), Acad::eOk);
-        AcDbObjectId blockId;
-        auto* block = new AcDbBlockTableRecord();
-        block->setName(blockName);
-        EXPECT_EQ(table->add(blockId, block), Acad::eOk);
-        table->close();
-        for (const wchar_t* tag : tags) {
-            auto* def = new AcDbAttributeDefinition(AcGePoint3d(0, 0, 0), L"", tag, L"?");
-            EXPECT_EQ(block->appendAcDbEntity(def), Acad::eOk);
-            def->close();
-        }
-        block->close();
-        const AcDbObjectId ref = addToModelSpace(new AcDbBlockReference(AcGePoint3d(0, 0, 0), blockId));
-        EXPECT_EQ(AttributeEinfuegen(ref), static_cast<int>(tags.size()));
-        return ref;
+        return addRoomLabel(db, tags, blockName);
     }
 
-    static CString attribute(const AcDbObjectId& ref, const wchar_t* tag)
-    {
-        AcDbBlockReference* open = nullptr;
-        EXPECT_EQ(acdbOpenObject(open, ref, AcDb::kForRead), Acad::eOk);
-        CString value = L"<none>";
-        BlockUtils::GetAttributeVal(open, tag, value);
-        open->close();
-        return value;
-    }
+    static CString attribute(const AcDbObjectId& ref, const wchar_t* tag) { return roomLabelAttribute(ref, tag); }
 
     static void setAttribute(const AcDbObjectId& ref, const wchar_t* tag, const wchar_t* value)
     {

@@ -36,7 +36,7 @@ CString CDllModule::Get(DllModule::EGetType kind) const
         return file.GetDirPath().GetParentDirPath().GetPath();
     case DllModule::eDataFolder:
     case DllModule::eModuleDataFolder:
-        return CDirPath(file.GetDirPath().GetParentDirPath().AppendFile(L"Data").GetPath()).GetPath();
+        return CDirPath(CDirPath(Get(DllModule::eInstallFolder)).AppendFile(L"Data").GetPath()).GetPath();
     }
     return CString();
 }

@@ -10,6 +10,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstddef>
 #include <cstdint>
 #include <cwchar>
 #include <filesystem>
@@ -357,6 +358,18 @@ void setModuleAlias(const wchar_t* alias, HMODULE module) {
   std::lock_guard lock(s.mutex);
   std::erase_if(s.aliases, [&](const auto& entry) { return entry.first == key; });
   if (module) s.aliases.emplace_back(key, module);
+}
+
+unsigned long long moduleListGeneration() noexcept {
+  unsigned long long generation = 0;
+  ::dl_iterate_phdr(
+      [](dl_phdr_info* info, size_t size, void* data) {
+        if (size >= offsetof(dl_phdr_info, dlpi_subs) + sizeof(info->dlpi_subs))
+          *static_cast<unsigned long long*>(data) = info->dlpi_adds + info->dlpi_subs;
+        return 1;
+      },
+      &generation);
+  return generation;
 }
 
 HMODULE moduleFromAddress(const void* address) noexcept {

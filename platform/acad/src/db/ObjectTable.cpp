@@ -43,9 +43,9 @@ void AcDbDatabaseImpl::dropObjects() {
   for (std::size_t i = 0; i < stubCount; ++i) {
     AcDbStub* stub = stubAt(i);
     if (AcDbObject* obj = stub->object) {
+      // The object keeps its id while it says goodbye; its stub no longer names it.
       stub->object = nullptr;
       if (AcRxClass* cls = obj->isA()) cls->releaseLiveObject();
-      AcDbInternals::stub(obj) = nullptr;
       delete obj;
     }
     stub->handle = 0;

@@ -2,6 +2,8 @@
 #include <acad/AcDbDatabase.h>
 #include <acad/AcDbDatabaseReactor.h>
 #include <acad/AcDbObjectId.h>
+#include <acad/AcDbObjectReactor.h>
+#include <acad/AcDbXrecord.h>
 
 #include <gtest/gtest.h>
 
@@ -48,6 +50,31 @@ TEST(DatabaseReactor, GoodbyeOnceBeforeTheObjectsGoAndNotToReactorsRemovedMeanwh
   empty.reset();
   EXPECT_EQ(bare.calls, 1);
   EXPECT_FALSE(bare.blockTableValid);
+}
+
+// What an object reactor learns of an object that goes with its database.
+class ObjectFarewell : public AcDbObjectReactor {
+public:
+  void goodbye(const AcDbObject* obj) override {
+    id = obj->objectId();
+    database = obj->database();
+  }
+  AcDbObjectId id;
+  AcDbDatabase* database = nullptr;
+};
+
+TEST(DatabaseReactor, ObjectsGoingWithTheDatabaseKeepTheirIdsForGoodbye) {
+  auto db = std::make_unique<AcDbDatabase>();
+  AcDbObjectId id;
+  auto* record = new AcDbXrecord();
+  ASSERT_EQ(db->addAcDbObject(id, record), Acad::eOk);
+  ObjectFarewell reactor;
+  record->addReactor(&reactor);
+  record->close();
+  AcDbDatabase* address = db.get();
+  db.reset();
+  EXPECT_EQ(reactor.id, id);
+  EXPECT_EQ(reactor.database, address);
 }
 
 }  // namespace

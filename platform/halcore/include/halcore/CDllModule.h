@@ -13,7 +13,7 @@ enum EGetType {
     eShortName = 3,     // "Modul"
     eInstallFolder = 4, // the folder above the module's folder: "C:\Prog\" (the setting QEN_INSTALL_FOLDER when set)
     eBlockFolder = 7,   // the folder of the module's symbol drawings: the module's folder
-    eDataFolder = 8,    // the installation's data folder: "C:\Prog\Data\"
+    eDataFolder = 8,    // the installation's data folder: "C:\Prog\Data\" (below QEN_INSTALL_FOLDER when set)
     eModuleDataFolder = 9  // the same folder
 };
 }  // namespace DllModule

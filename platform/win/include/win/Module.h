@@ -53,6 +53,10 @@ namespace qenwin {
 // extension). A null module removes the alias.
 WIN_API void setModuleAlias(const wchar_t* alias, HMODULE module);
 
+// A number that changes whenever a module file is loaded or unloaded: a list of the loaded
+// modules taken at the same number is still the current one.
+WIN_API unsigned long long moduleListGeneration() noexcept;
+
 // The module whose file holds the address, or null.
 WIN_API HMODULE moduleFromAddress(const void* address) noexcept;
 

@@ -1,0 +1,53 @@
+#pragma once
+// Helpers shared by the parts of the attribute manager; internal, main thread only.
+#include "corvex/attributes/qenCadAttMan.h"
+
+#include <mfc/CString.h>
+
+#include <memory>
+
+class AcDbDatabase;
+class QENTARVARS;
+
+namespace qenCadAttDetail {
+
+// What the live-data test needs to know of an object, found once per object.
+struct ObjectFacts {
+    CString className;
+    bool roomLabel = false;
+};
+ObjectFacts factsOf(const AcDbObjectId& object);
+bool isLiveData(const ObjectFacts& facts, const CString& key);
+
+// The modifier registered for the class and key; null without one.
+qenCadAttModifyFn findModifier(const CString& className, const CString& key);
+
+// The drawing variables of the database: the process-wide store for the working database, else
+// a store bound to db kept in own.
+QENTARVARS* varsFor(AcDbDatabase* db, std::unique_ptr<QENTARVARS>& own);
+
+// The translated text (the source text without translation module).
+CString tr(const wchar_t* text);
+
+// The name of a type object in "AttribTypes"; empty when it does not open.
+CString typeKeyOf(const AcDbObjectId& typeObject);
+
+// The texts getTypeInfoFromEnt fills (null: not asked for).
+struct TypeInfo {
+    CString* typeKey;
+    CString* group;
+    CString* subgroup;
+    CString* typeName;
+    CString* tradeCode;
+    CString* classKey1;
+    CString* classKey2;
+};
+// getTypeInfoFromEnt with what the caller knows already: whether the object is a room label and,
+// when not null, its type object.
+void typeInfoOf(const AcDbObjectId& object, bool roomLabel, const AcDbObjectId* typeObject, const TypeInfo& info);
+
+// The definitions of view scale and drawing unit of a viewport or model-space viewport record;
+// false for other objects.
+bool viewDefinitions(const AcDbObjectId& object, std::vector<qenCadAttDef>& definitions);
+
+}  // namespace qenCadAttDetail
