@@ -1,5 +1,6 @@
 #include "corvex/ifcexport/ifcRoot.h"
 
+#include "corvex/attributes/qenCadAttMan.h"
 #include "corvex/ifcexport/ifcLineText.h"
 #include "halvik/qenDbIdUtil.h"
 
@@ -33,6 +34,9 @@ ifcVisibleObject::ifcVisibleObject(const AcDbObjectId& objectId)
 
 CString ifcVisibleObject::getGuid(ifcOutputFile& file)
 {
+    // An object's own GlobalId; an empty or unusable one gives way when it is claimed.
+    if (!entity.isNull())
+        return quoted(qenCadAttMan::getStrValue(entity, L"IFC_GUID", true, true));
     return quoted(CreateIFCGuidStringFromString(guidKey + file.fingerprint));
 }
 

@@ -35,8 +35,7 @@ protected:
 };
 
 // Objects with a placement. The GlobalId comes from the object's IFC_GUID attribute when the
-// record was made for an object; otherwise from the GlobalIds the model import left in IFCGUIDS
-// for guidKey; otherwise it is made from guidKey and the file's fingerprint.
+// record was made for an object; otherwise it is made from guidKey and the file's fingerprint.
 struct CORVEX_API ifcVisibleObject : ifcRoot {
     CString objectType = L"$";
     CString objectPlacement = L"$";

@@ -1,9 +1,12 @@
 #include "IfcExportFixture.h"
 
+#include "corvex/attributes/qenCadAttMan.h"
 #include "corvex/ifcexport/ifcDefinitionRecords.h"
 #include "corvex/ifcexport/ifcElementRecords.h"
 #include "corvex/ifcexport/ifcPropertyValueRecords.h"
 #include "corvex/ifcexport/ifcRelationRecords.h"
+
+#include "halvik/qenDbIdUtil.h"
 
 #include <halcore/CHashing.h>
 
@@ -310,4 +313,27 @@ TEST_F(IfcRecordsTest, PropertyValueLines)
     values.Add(CString(L"x"));
     EXPECT_EQ(ifcPropertyListValueArgs(L"L", L"").write(*file, values, 7), -1);
     EXPECT_EQ(file->nextInstance, next);
+}
+
+// An element made for an object takes the object's IFC_GUID attribute (here the GlobalId the
+// model import left in IFCGUIDS); a second object holding the same GlobalId gets one of its own.
+TEST_F(IfcRecordsTest, ObjectsWriteTheirIfcGuidAttributeUnlessAnotherHasIt)
+{
+    const AcDbObjectId a = addToModelSpace(new AcDbLine(AcGePoint3d(0, 0, 0), AcGePoint3d(1, 0, 0)));
+    const AcDbObjectId b = addToModelSpace(new AcDbLine(AcGePoint3d(0, 1, 0), AcGePoint3d(1, 1, 0)));
+    const AcDbObjectId c = addToModelSpace(new AcDbLine(AcGePoint3d(0, 2, 0), AcGePoint3d(1, 2, 0)));
+    const CString imported = L"1xS3BCk291UvhgP2dvNsgp";
+    const CString text =
+        handleStringFromObjId(a, false) + L":" + imported + L":" + handleStringFromObjId(b, false) + L":" + imported;
+    ASSERT_GT(GetQeNtarVarsPtr()->make_set(L"IFCGUIDS", text, eVarSaveDwg), 0);
+
+    const int ea = element(L"IfcFlowSegment", AcGeMatrix3d(), a);
+    const int eb = element(L"IfcFlowSegment", AcGeMatrix3d(), b);
+    const int ec = element(L"IfcFlowSegment", AcGeMatrix3d(), c);
+    EXPECT_EQ(*file->findGuid(ea), L"'" + imported + L"'") << CStringA(*file->findGuid(ea)).GetString();
+    EXPECT_EQ(*file->findGuid(eb), L"'" + CreateIFCGuidStringFromString(handleStringFromObjId(b, false) + L"{FINGERPRINT}") + L"'");
+    // Without an imported one the attribute is made from the handle and the drawing's fingerprint.
+    EXPECT_EQ(*file->findGuid(ec), L"'" + qenCadAttMan::getStrValue(c, L"IFC_GUID", true, true) + L"'");
+    EXPECT_EQ(*file->findGuid(ec),
+              L"'" + CreateIFCGuidStringFromString(handleStringFromObjId(c, false) + CString(db->fingerprintGuid())) + L"'");
 }
