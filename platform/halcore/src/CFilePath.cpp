@@ -107,6 +107,19 @@ CFilePath CDirPath::AppendFile(const CString& file) const
     return CFilePath(m_path + file.Mid(i));
 }
 
+CDirPath CDirPath::AppendSubDir(const CString& subDir) const
+{
+    int first = 0;
+    int last = subDir.GetLength();
+    while (first < last && isSep(subDir[first]))
+        ++first;
+    while (last > first && isSep(subDir[last - 1]))
+        --last;
+    if (first == last)
+        return *this;
+    return CDirPath(m_path + subDir.Mid(first, last - first) + CString(separator()));
+}
+
 CDirPath CDirPath::GetParentDirPath() const
 {
     const int len = m_path.GetLength();

@@ -174,6 +174,12 @@ int CHashing::MurmurHash31Bit(const CString& text)
     return MurmurHash31Bit(bytes.data(), bytes.size());
 }
 
+int CHashing::MurmurHash(const CString& text)
+{
+    const std::string bytes = utf16Le(text);
+    return static_cast<int>(murmur3(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size(), 0));
+}
+
 CString CreateIFCGuidStringFromString(const CString& text)
 {
     const std::string utf8 = halcore::detail::toUtf8(text.str());

@@ -2,13 +2,14 @@
 
 #include <halcore/CDirPath.h>
 #include <halcore/CFilePath.h>
+#include <win/LibraryLifetime.h>
 
 #include "detail/Text.h"
 
 #include <cstdlib>
 #include <filesystem>
 #include <system_error>
-#include <win/LibraryLifetime.h>
+#include <vector>
 
 namespace {
 
@@ -22,6 +23,12 @@ bool exists(const CString& path)
 {
     std::error_code ec;
     return std::filesystem::is_regular_file(halcore::detail::nativePath(halcore::detail::view(path)), ec);
+}
+
+bool dirExists(const CString& path)
+{
+    std::error_code ec;
+    return std::filesystem::is_directory(halcore::detail::nativePath(halcore::detail::view(path)), ec);
 }
 
 }  // namespace
@@ -77,4 +84,52 @@ CString CLocalizer::GetMyRegionsToken() const
     CString region = setting("QEN_REGION");
     region.MakeUpper();
     return region.GetLength() == 3 ? region : CString(L"DEU");
+}
+
+CString CLocalizer::GetLocalizedDirPath(const CString& dir) const
+{
+    const CString language = GetLanguage();
+    if (language == L"DE" || dir.IsEmpty())
+        return dir;
+    CString base = dir;
+    const wchar_t last = base[base.GetLength() - 1];
+    const bool closed = last == L'\\' || last == L'/';
+    if (closed)
+        base = base.Left(base.GetLength() - 1);
+    if (base.IsEmpty())
+        return dir;
+    const CString variant = base + L"_" + language;
+    if (!dirExists(variant))
+        return dir;
+    return closed ? variant + CString(last) : variant;
+}
+
+CString CLocalizer::GetLocalizedFileWithVersionName(const CString& path, bool bLanguage, bool bMustExist,
+                                                    bool bVersionName, bool bPlain) const
+{
+    const CFilePath file(path);
+    const CString ext = file.GetFileExt();
+    const CString language = GetLanguage();
+    const CString edition = GetVersionName();
+    const bool useLanguage = bLanguage && language != L"DE";
+    const bool useEdition = bVersionName && !edition.IsEmpty();
+    auto variant = [&](const CString& suffix) {
+        CString name = file.GetShortFileName() + suffix;
+        if (!ext.IsEmpty())
+            name += L"." + ext;
+        return file.GetDirPath().AppendFile(name).GetPath();
+    };
+    std::vector<CString> candidates;
+    if (useEdition && useLanguage)
+        candidates.push_back(variant(L"_" + edition + L"_" + language));
+    if (useEdition)
+        candidates.push_back(variant(L"_" + edition));
+    if (useLanguage)
+        candidates.push_back(variant(L"_" + language));
+    if (bPlain)
+        candidates.push_back(path);
+    for (const CString& candidate : candidates)
+        if (exists(candidate))
+            return candidate;
+    return bMustExist ? CString() : path;
 }

@@ -154,6 +154,35 @@ void CLogger::Write(const CString& level, const char* file, int line, const CStr
     Write(level, position, message);
 }
 
+int CLogger::PurgeLogFiles(int maxAgeDays)
+{
+    namespace fs = std::filesystem;
+    std::lock_guard lock(m_mutex);
+    const CString dir = m_dir.IsEmpty() ? tempFolder() : m_dir;
+    const fs::path folder = halcore::detail::nativePath(view(CDirPath(dir).GetPath()));
+    const std::string name = halcore::detail::toUtf8(view(m_name));
+    const fs::path open = halcore::detail::nativePath(view(CDirPath(dir).AppendFile(m_name).GetPath()));
+    std::error_code ec;
+    if (name.empty() || !fs::is_directory(folder, ec))
+        return 0;
+    const auto limit = fs::file_time_type::clock::now() - std::chrono::hours(24) * maxAgeDays;
+    int deleted = 0;
+    for (const fs::directory_entry& entry : fs::directory_iterator(folder, ec)) {
+        const std::string file = entry.path().filename().string();
+        const bool ours = file == name || (file.size() > name.size() && file.compare(0, name.size(), name) == 0 &&
+                                           (file[name.size()] == '.' || file[name.size()] == '_'));
+        if (!ours || !entry.is_regular_file(ec))
+            continue;
+        if (m_file && entry.path() == open)
+            continue;
+        if (maxAgeDays >= 0 && entry.last_write_time(ec) >= limit)
+            continue;
+        if (fs::remove(entry.path(), ec))
+            ++deleted;
+    }
+    return deleted;
+}
+
 std::vector<CLogger::Entry> CLogger::GetEntries() const
 {
     std::lock_guard lock(m_mutex);

@@ -266,6 +266,29 @@ double CNode::GetDblLeafValue(const CString& nodePath, const CString& leafName, 
     return def;
 }
 
+CString CNode::GetStrValue(const CString& leafName, const CString& def, wchar_t sep) const
+{
+    const CLeaf* leaf = FindLeaf(leafName);
+    return leaf && leaf->HasValue() ? leaf->GetOnlyValue(sep) : def;
+}
+
+int CNode::GetIntLeafValue(const CString& nodePath, const CString& leafName, int index, wchar_t sep, int def) const
+{
+    const CLeaf* leaf = findLeafAt(nodePath, leafName);
+    CString text;
+    int value = 0;
+    if (leaf && leaf->GetValue(index, text, sep) && halcore::detail::parseInt(view(text), value))
+        return value;
+    return def;
+}
+
+bool CNode::SetIntLeafValue(const CString& nodePath, const CString& leafName, int value, int index, wchar_t sep)
+{
+    CString text;
+    text.Format(L"%d", value);
+    return SetStrLeafValue(nodePath, leafName, text, index, sep);
+}
+
 bool CNode::SetStrLeafValue(const CString& nodePath, const CString& leafName, const CString& value, int index,
                             wchar_t sep)
 {

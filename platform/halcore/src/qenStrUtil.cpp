@@ -9,6 +9,8 @@
 
 #include <cstdio>
 
+#include <unistd.h>
+
 using halcore::detail::view;
 
 std::string qenStrUtil::translateDecoratedName(std::string_view decorated)
@@ -126,11 +128,31 @@ bool qenStrUtil::writeStringlistToFile(const CString& path, const CStringList& l
 bool qenStrUtil::writeLines(const CString& path, const std::vector<const CString*>& lines, UINT codePage,
                             bool bAppend)
 {
+    const wchar_t* const end = codePage == ExchangeFileMode ? L"\r\n" : L"\n";
+    std::size_t size = 0;
+    for (const CString* line : lines)
+        size += static_cast<std::size_t>(line->GetLength()) + 2;
     std::wstring text;
+    text.reserve(size);
+    const bool crlf = codePage == ExchangeFileMode;
     for (const CString* line : lines) {
-        text += view(*line);
-        text += L'\n';
+        if (crlf && line->Find(L'\n') >= 0) {
+            const std::wstring_view v = view(*line);
+            for (std::size_t i = 0; i < v.size(); ++i) {
+                if (v[i] == L'\n' && (i == 0 || v[i - 1] != L'\r'))
+                    text += L'\r';
+                text += v[i];
+            }
+        } else {
+            text += view(*line);
+        }
+        text += end;
     }
+    return writeBytes(path, text, codePage == ExchangeFileMode ? CP_UTF8 : codePage, bAppend);
+}
+
+bool qenStrUtil::writeBytes(const CString& path, const std::wstring& text, UINT codePage, bool bAppend)
+{
     std::string bytes;
     try {
         bytes = qenwin::wideToCodePage(text, codePage);
@@ -147,6 +169,88 @@ bool qenStrUtil::writeLines(const CString& path, const std::vector<const CString
         return std::fclose(f) == 0 && ok;
     }
     return halcore::detail::writeFileAtomic(native, bytes);
+}
+
+bool qenStrUtil::writeStringBufferToFile(const CString& path, const CString& text, bool bOverwrite, UINT codePage,
+                                         bool bAppend)
+{
+    const std::string native = halcore::detail::nativePath(view(path));
+    if (!bOverwrite && !bAppend && ::access(native.c_str(), F_OK) == 0)
+        return false;
+    if (codePage != ExchangeFileMode)
+        return writeBytes(path, text.str(), codePage, bAppend);
+    std::wstring crlf;
+    crlf.reserve(static_cast<std::size_t>(text.GetLength()) + 64);
+    const std::wstring& s = text.str();
+    for (std::size_t i = 0; i < s.size(); ++i) {
+        if (s[i] == L'\n' && (i == 0 || s[i - 1] != L'\r'))
+            crlf += L'\r';
+        crlf += s[i];
+    }
+    return writeBytes(path, crlf, CP_UTF8, bAppend);
+}
+
+bool qenStrUtil::readStringBufferFromFile(CString& text, const CString& path, UINT codePage, bool bDetectUnicode)
+{
+    text.Empty();
+    std::string bytes;
+    if (!halcore::detail::readFile(halcore::detail::nativePath(view(path)), bytes))
+        return false;
+    try {
+        if (bDetectUnicode && bytes.compare(0, 3, "\xEF\xBB\xBF") == 0)
+            text = CString(halcore::detail::fromUtf8(std::string_view(bytes).substr(3)));
+        else if (bDetectUnicode && bytes.compare(0, 2, "\xFF\xFE") == 0)
+            text = CString(halcore::detail::fromUtf16Le(std::string_view(bytes).substr(2)));
+        else
+            text = CString(qenwin::codePageToWide(bytes, codePage));
+    } catch (const std::exception&) {
+        CLogger::GetInstance()->Write(L"ERROR", __FILE__, __LINE__, CString(L"Code page not available: ") + path);
+        return false;
+    }
+    return true;
+}
+
+bool qenStrUtil::readLines(const CString& path, UINT codePage, bool bDetectUnicode, std::vector<CString>& lines)
+{
+    CString text;
+    if (!readStringBufferFromFile(text, path, codePage, bDetectUnicode))
+        return false;
+    const std::wstring& s = text.str();
+    std::size_t start = 0;
+    while (start < s.size()) {
+        std::size_t end = s.find(L'\n', start);
+        const std::size_t next = end == std::wstring::npos ? s.size() : end + 1;
+        if (end == std::wstring::npos)
+            end = s.size();
+        if (end > start && s[end - 1] == L'\r')
+            --end;
+        lines.emplace_back(s.substr(start, end - start));
+        start = next;
+    }
+    return true;
+}
+
+bool qenStrUtil::readStringlistFromFile(CStringArray& lines, const CString& path, UINT codePage, bool bDetectUnicode)
+{
+    lines.RemoveAll();
+    std::vector<CString> all;
+    if (!readLines(path, codePage, bDetectUnicode, all))
+        return false;
+    lines.SetSize(0, static_cast<INT_PTR>(all.size()) + 1);
+    for (CString& line : all)
+        lines.Add(line);
+    return true;
+}
+
+bool qenStrUtil::readStringlistFromFile(CStringList& lines, const CString& path, UINT codePage, bool bDetectUnicode)
+{
+    lines.RemoveAll();
+    std::vector<CString> all;
+    if (!readLines(path, codePage, bDetectUnicode, all))
+        return false;
+    for (CString& line : all)
+        lines.AddTail(line);
+    return true;
 }
 
 int qenStrUtil::ReplaceNoCase(CString& text, const CString& what, const CString& replacement)

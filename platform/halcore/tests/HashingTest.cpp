@@ -89,3 +89,19 @@ TEST(HashingTest, IfcGuidsAreNameBasedUuidsIn22Characters)
 }
 
 }  // namespace
+
+// MurmurHash3 (x86, 32 bits, seed 0) of the text's UTF-16LE bytes: the reference vectors of
+// the algorithm given as texts whose units are those bytes.
+TEST(HashingTest, MurmurHashOfUtf16Units)
+{
+    const std::pair<std::wstring, unsigned> cases[] = {
+        {L"", 0u},
+        {std::wstring(1, L'\0'), 0x30F4C306u},
+        {std::wstring(2, L'\0'), 0x2362F9DEu},
+        {L"\x4321", 0xA0F7B07Au},
+        {L"\x4321\x8765", 0xF55B516Bu},
+    };
+    for (const auto& [text, hash] : cases)
+        EXPECT_EQ(static_cast<unsigned>(CHashing::MurmurHash(CString(text))), hash) << text.size();
+    EXPECT_NE(CHashing::MurmurHash(L"Beton"), CHashing::MurmurHash(L"Beton1"));
+}

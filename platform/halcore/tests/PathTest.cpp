@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <tuple>
 
 TEST(Paths, FileParts)
 {
@@ -86,4 +87,51 @@ TEST(Paths, LocalizedFile)
     EXPECT_EQ(localizer->GetVersionName(), L"Partner");
     unsetenv("QEN_HOST_EDITION");
     EXPECT_EQ(localizer->GetVersionName(), L"");
+}
+
+TEST(Paths, LocalizedFolderAndVersionVariants)
+{
+    namespace fs = std::filesystem;
+    fs::create_directories(qentest::testPath("data/Templates_EN"));
+    const CString templates = CString((qentest::testDir() / "data/Templates").c_str()) + L"\\";
+    const auto plain = qentest::writeFile("data/Default.dwt", "plain");
+    qentest::writeFile("data/Default_EN.dwt", "en");
+    qentest::writeFile("data/Default_Partner.dwt", "partner");
+    qentest::writeFile("data/Default_Partner_EN.dwt", "partner en");
+    const CString dir = CString((qentest::testDir() / "data").c_str()) + L"/";
+    CLocalizer* localizer = CLocalizer::instance();
+
+    unsetenv("QEN_LANGUAGE");
+    unsetenv("QEN_HOST_EDITION");
+    EXPECT_EQ(localizer->GetLocalizedDirPath(templates), templates);
+    EXPECT_EQ(localizer->GetLocalizedFileWithVersionName(dir + L"Default.dwt", true, false, true, true),
+              CString(plain.c_str()));
+
+    setenv("QEN_LANGUAGE", "en", 1);
+    EXPECT_EQ(localizer->GetLocalizedDirPath(templates), templates.Left(templates.GetLength() - 1) + L"_EN\\");
+    EXPECT_EQ(localizer->GetLocalizedDirPath(dir + L"Other\\"), dir + L"Other\\");
+    EXPECT_EQ(localizer->GetLocalizedFileWithVersionName(dir + L"Default.dwt", true, false, true, true),
+              dir + L"Default_EN.dwt");
+    setenv("QEN_HOST_EDITION", "Partner", 1);
+    EXPECT_EQ(localizer->GetLocalizedFileWithVersionName(dir + L"Default.dwt", true, false, true, true),
+              dir + L"Default_Partner_EN.dwt");
+    EXPECT_EQ(localizer->GetLocalizedFileWithVersionName(dir + L"Default.dwt", false, false, true, true),
+              dir + L"Default_Partner.dwt");
+    // Nothing found: the file itself, or the empty text when it must exist.
+    EXPECT_EQ(localizer->GetLocalizedFileWithVersionName(dir + L"None.dwt", true, false, true, true), dir + L"None.dwt");
+    EXPECT_EQ(localizer->GetLocalizedFileWithVersionName(dir + L"None.dwt", true, true, true, true), L"");
+    unsetenv("QEN_LANGUAGE");
+    unsetenv("QEN_HOST_EDITION");
+}
+
+TEST(Paths, AppendSubDir)
+{
+    const std::tuple<const wchar_t*, const wchar_t*, const wchar_t*> cases[] = {
+        {L"C:\\Prog\\", L"Basis\\Support", L"C:\\Prog\\Basis\\Support\\"},
+        {L"C:\\Prog", L"\\Basis\\", L"C:\\Prog\\Basis\\"},
+        {L"/opt/q/", L"Templates", L"/opt/q/Templates/"},
+        {L"C:\\Prog\\", L"", L"C:\\Prog\\"},
+    };
+    for (const auto& [dir, sub, joined] : cases)
+        EXPECT_EQ(CDirPath(dir).AppendSubDir(sub).GetPath(), CString(joined)) << CW2A(joined).str();
 }

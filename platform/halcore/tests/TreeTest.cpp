@@ -273,3 +273,37 @@ TEST(TreeFile, DeepTreeIsWrittenAndDestroyed)
     ASSERT_NE(back, nullptr);
     expectSameTree(*shallow, *back);
 }
+
+TEST(TreeFile, IntLeafValuesAndCodePageText)
+{
+    std::unique_ptr<CNode> root(TreeItems::ReadFromString(L"A {\n  Attr {\n    unit=1004:x: -3 \n    value=2.5\n  }\n}\n"));
+    ASSERT_TRUE(root);
+    EXPECT_EQ(root->GetIntLeafValue(L"Attr", L"unit"), 1004);
+    EXPECT_EQ(root->GetIntLeafValue(L"Attr", L"unit", 3), -3);
+    EXPECT_EQ(root->GetIntLeafValue(L"Attr", L"unit", 2, L':', 9), 9);   // no number
+    EXPECT_EQ(root->GetIntLeafValue(L"Attr", L"value", 1, L':', 9), 9);  // no whole number
+    EXPECT_EQ(root->GetIntLeafValue(L"Nope", L"unit", 1, L':', 9), 9);
+    ASSERT_TRUE(root->SetIntLeafValue(L"Attr", L"Id", -1234567));
+    ASSERT_TRUE(root->SetIntLeafValue(L"Attr", L"unit", 2001, 2));
+    EXPECT_EQ(root->GetIntLeafValue(L"Attr", L"Id"), -1234567);
+    EXPECT_EQ(root->GetStrLeafValue(L"Attr", L"unit", 2), L"2001");
+    EXPECT_FALSE(root->SetIntLeafValue(L"Nope", L"Id", 1));
+    const CNode* attr = root->FindNode(L"Attr");
+    ASSERT_NE(attr, nullptr);
+    EXPECT_EQ(attr->GetStrValue(L"value"), L"2.5");
+    EXPECT_EQ(attr->GetStrValue(L"unit"), L"1004");
+    EXPECT_EQ(attr->GetStrValue(L"none", L"-"), L"-");
+
+    root->AddChild(L"Gr\u00F6\u00DFe \u20AC");
+    CString cp1252;
+    root->WriteToString(cp1252, 1252);
+    CString plain;
+    root->WriteToString(plain);
+    EXPECT_EQ(cp1252, plain) << "1252 holds these characters";
+    std::unique_ptr<CNode> back(TreeItems::ReadFromString(cp1252));
+    ASSERT_TRUE(back);
+    expectSameTree(*root, *back);
+    root->AddChild(L"\u0416");
+    root->WriteToString(cp1252, 1252);
+    EXPECT_NE(cp1252.Find(L"\n    ?"), -1) << "not in 1252";
+}

@@ -43,7 +43,8 @@ enum EntityId {
   kPlane,
   kCylinder,
   kCone,
-  kTorus
+  kTorus,
+  kEllipArc3d
 };
 
 }  // namespace AcGe

@@ -17,6 +17,9 @@ public:
 
     // The folder followed by a relative file path (leading separators of file are dropped).
     CFilePath AppendFile(const CString& file) const;
+    // The folder followed by a relative folder path ("Basis\Support"), closed by a separator;
+    // separators around subDir are dropped, the empty subDir gives the folder itself.
+    CDirPath AppendSubDir(const CString& subDir) const;
     // The folder above; a root ("C:\", "\", "\\server\share\") is its own parent, and a
     // relative path of one component has the empty parent.
     CDirPath GetParentDirPath() const;

@@ -1,6 +1,7 @@
 #pragma once
-// The process-wide logger. Every entry goes to an in-memory sink (the latest 10000 entries,
-// read by tests) and, once started, to the log file: one line per entry,
+// A logger: GetInstance is the process-wide one; a component may keep a logger of its own with
+// its own folder and name. Every entry goes to the logger's in-memory sink (the latest 10000
+// entries, read by tests) and, once started, to its log file: one line per entry,
 //   "2024-05-01 12:00:00.123 [WARNING] CNode.cpp(12): message"
 // The level is any word ("ERROR", "WARNING", "INFO", "ASSERT", ...), written as given. The
 // file is <log folder>\<log name>; by default the temporary folder and "Halcore.log". The first
@@ -21,6 +22,11 @@ public:
         CString message;
     };
 
+    CLogger() = default;
+    ~CLogger();
+    CLogger(const CLogger&) = delete;
+    CLogger& operator=(const CLogger&) = delete;
+
     static CLogger* GetInstance();
 
     // Take effect at the next Start.
@@ -33,17 +39,29 @@ public:
     void Stop();
     // The log file's path (Windows form).
     CString GetLogFilePath() const;
+    // Deletes this logger's old files in the log folder: the file of the log name and the
+    // files named after it with a suffix (name.1, name_old.log, ...), when their last change is
+    // more than maxAgeDays days ago; maxAgeDays below 0 deletes all of them. The open log file
+    // is kept. Answers the number deleted.
+    int PurgeLogFiles(int maxAgeDays);
 
     // position: where the entry comes from ("CNode.cpp(12)"), may be empty.
     void Write(const CString& level, const CString& position, const CString& message);
     void Write(const CString& level, const char* file, int line, const CString& message);
+    // The message formatted printf-style (the one formatter of the class library).
+    template <class A0, class... A>
+    void Write(const CString& level, const char* file, int line, const wchar_t* format, const A0& arg0,
+               const A&... args)
+    {
+        CString message;
+        message.Format(format, arg0, args...);
+        Write(level, file, line, message);
+    }
 
     std::vector<Entry> GetEntries() const;
     void ClearEntries();
 
 private:
-    CLogger() = default;
-    ~CLogger();
     bool startLocked();
 
     mutable std::mutex m_mutex;

@@ -59,12 +59,21 @@ public:
                             wchar_t sep = L':', const CString& def = CString()) const;
     double GetDblLeafValue(const CString& nodePath, const CString& leafName, int index = 1,
                            wchar_t sep = L':', double def = 0.0) const;
+    // The text of this node's leaf leafName (its only value: up to the first separator); def
+    // when the node has no such leaf or the leaf has no value.
+    CString GetStrValue(const CString& leafName, const CString& def = CString(), wchar_t sep = L':') const;
+    // The value as a whole number ("12", " -3 "); def when it is missing or no whole number.
+    int GetIntLeafValue(const CString& nodePath, const CString& leafName, int index = 1, wchar_t sep = L':',
+                        int def = 0) const;
     // Sets value number index (from 1) of the leaf leafName of the node at nodePath, creating
     // the leaf when it is missing; missing values before index become empty. The value is
     // escaped, so a separator inside it stays part of it. false when the node is missing or
     // index is below 1.
     bool SetStrLeafValue(const CString& nodePath, const CString& leafName, const CString& value,
                          int index = 1, wchar_t sep = L':');
+    // The same with the number written "%d".
+    bool SetIntLeafValue(const CString& nodePath, const CString& leafName, int value, int index = 1,
+                         wchar_t sep = L':');
 
     // The node as tree text (see <halcore/TreeItems.h>), and as a UTF-8 file. WriteToFile
     // replaces the file only when the whole text was written.
@@ -78,6 +87,8 @@ public:
     // nothing. WriteToFile replaces the file only when the whole text was written; false
     // (logged) otherwise or when codePage is not available.
     void WriteToString(CString& text, bool bNoIndent, bool bCrLf, bool bUnicode, UINT codePage, wchar_t sep = L':') const;
+    // Indented, LF, in codePage: what a file written in that code page would read back as.
+    void WriteToString(CString& text, UINT codePage) const { WriteToString(text, false, false, false, codePage); }
     bool WriteToFile(const CFilePath& path, bool bNoIndent, bool bCrLf, bool bUnicode, UINT codePage,
                      wchar_t sep = L':') const;
 

@@ -45,14 +45,43 @@ public:
     // Tagged strings: the text between "<TAG>" and the next "</TAG>" (tag compared ignoring
     // case); false (value untouched) when the text holds no such pair.
     static bool GetTaggedValue(const CString& text, const CString& tag, CString& value);
-    // Writes the lines, each ended by '\n', in the code page (UTF-8 by default); with bAppend
-    // after the file's content. A new file is written whole or not at all.
+    // The mode of exchange files (IFC, STEP, JSON) for the writers below: UTF-8, every line
+    // ended by CR LF (also the line feeds inside a list entry).
+    static constexpr UINT ExchangeFileMode = 3333;
+
+    // Writes the lines, each ended by '\n', in the code page (UTF-8 by default) or, with
+    // ExchangeFileMode, as an exchange file; with bAppend after the file's content. A new file
+    // is written whole or not at all: an existing file is replaced only once the new text is
+    // written completely.
     static bool writeStringlistToFile(const CString& path, const CStringArray& lines,
                                       UINT codePage = CP_UTF8, bool bAppend = false);
     static bool writeStringlistToFile(const CString& path, const CStringList& lines,
                                       UINT codePage = CP_UTF8, bool bAppend = false);
+    // Writes the text as it is in the code page or, with ExchangeFileMode, as UTF-8 with every
+    // line feed written CR LF. bOverwrite false refuses an existing file; bAppend adds to it.
+    static bool writeStringBufferToFile(const CString& path, const CString& text, bool bOverwrite = true,
+                                        UINT codePage = CP_UTF8, bool bAppend = false);
+
+    // The whole file converted from the code page (1252, 65001, ...). With bDetectUnicode a file
+    // that begins with a Unicode mark (UTF-8, UTF-16LE) is read in that encoding and the mark
+    // dropped; otherwise every byte goes through the code page. false (text emptied) when the
+    // file cannot be read or the code page is not available.
+    static bool readStringBufferFromFile(CString& text, const CString& path, UINT codePage = CP_UTF8,
+                                         bool bDetectUnicode = true);
+    // The file's lines (split at LF, a CR before it dropped; no entry after a last line
+    // feed), read as readStringBufferFromFile reads; lines is emptied first.
+    static bool readStringlistFromFile(CStringArray& lines, const CString& path, UINT codePage = CP_UTF8,
+                                       bool bDetectUnicode = true);
+    static bool readStringlistFromFile(CStringList& lines, const CString& path, UINT codePage = CP_UTF8,
+                                       bool bDetectUnicode = true);
+
+    // True for a null pointer and for the empty text.
+    static bool IsEmpty(const wchar_t* text) noexcept { return text == nullptr || *text == L'\0'; }
+    static bool IsEmpty(const CString& text) noexcept { return text.IsEmpty(); }
 
 private:
     static bool writeLines(const CString& path, const std::vector<const CString*>& lines, UINT codePage,
                            bool bAppend);
+    static bool writeBytes(const CString& path, const std::wstring& text, UINT codePage, bool bAppend);
+    static bool readLines(const CString& path, UINT codePage, bool bDetectUnicode, std::vector<CString>& lines);
 };

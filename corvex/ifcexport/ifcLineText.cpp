@@ -1,0 +1,56 @@
+#include "corvex/ifcexport/ifcLineText.h"
+
+CString ifcNumberText(int number)
+{
+    CString text;
+    text.Format(L"%i", number);
+    return text;
+}
+
+CString ifcRealText(double value)
+{
+    CString text;
+    text.Format(L"%f", value);
+    return text;
+}
+
+CString ifcRefList(const std::vector<int>& numbers, const wchar_t* separator)
+{
+    CString text;
+    for (std::size_t i = 0; i < numbers.size(); ++i) {
+        if (i > 0)
+            text += separator;
+        text.AppendFormat(L"#%i", numbers[i]);
+    }
+    return text;
+}
+
+bool ifcIsEntityName(const CString& text)
+{
+    if (text.IsEmpty())
+        return false;
+    for (wchar_t c : text.str())
+        if (!((c >= L'A' && c <= L'Z') || (c >= L'0' && c <= L'9') || c == L'_'))
+            return false;
+    return true;
+}
+
+bool ifcIsEnumeration(const CString& text)
+{
+    const int n = text.GetLength();
+    return n >= 3 && text[0] == L'.' && text[n - 1] == L'.' && ifcIsEntityName(text.Mid(1, n - 2));
+}
+
+int ifcLineRecord::takeNumber(ifcOutputFile& file)
+{
+    m_number = file.takeNumber();
+    number = ifcNumberText(m_number);
+    return m_number;
+}
+
+int ifcLineRecord::finish(ifcOutputFile& file, const CString& text)
+{
+    line = text;
+    file.addLine(line);
+    return m_number;
+}
