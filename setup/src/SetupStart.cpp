@@ -13,7 +13,14 @@
 #include <halcore/RegistryUtils.h>
 #include <mfc/DialogTextDriver.h>
 #include <win/Export.h>
+#include <mfc/CDialog.h>
+#include <mfc/StringConversion.h>
 #include <win/Process.h>
+
+#include <csignal>
+#include <cstdlib>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -31,6 +38,28 @@ void chooseLanguage(HINSTANCE program, const CString& registryRoot, CStringArray
     } else if (languages.GetSize() == 1) {
         CTranslationManager::GetInstance()->SetLanguage(languages[0]);
     }
+}
+
+// "--script FILE" ("-": standard input) or "--terminal": the pages are worked by the dialog
+// text driver; the setting QEN_DIALOG_SCRIPT is the same without an argument.
+void chooseTextDriver(const CString& commandLine)
+{
+    const std::vector<std::wstring> arguments = qenwin::splitCommandLine(commandLine.GetString());
+    for (size_t i = 1; i < arguments.size(); ++i) {
+        if (arguments[i] == L"--terminal") {
+            ::setenv("QEN_DIALOG_SCRIPT", "-", 1);
+        } else if (arguments[i] == L"--script" && i + 1 < arguments.size()) {
+            const std::string file(CW2A(arguments[i + 1].c_str()).str());
+            ::setenv("QEN_DIALOG_SCRIPT", file.c_str(), 1);
+            ++i;
+        }
+    }
+    qenmfc::DialogTextDriver::installFromSetting();
+}
+
+void onTerminate(int)
+{
+    qenmfc::requestEndSession();  // the page on screen is told at its next wait
 }
 
 }  // namespace
@@ -62,8 +91,10 @@ extern "C" QEN_EXPORT int qenSetupStart(HINSTANCE program, tStartUp* app)
     if (CheckSwitchInCmdLine(commandLine, L"S") || CheckSwitchInCmdLine(commandLine, L"silent"))
         info.silent = 1;
 
-    // Pages are worked by text: a script file or a person at the terminal (QEN_DIALOG_SCRIPT).
-    qenmfc::DialogTextDriver::installFromSetting();
+    // Pages are worked by text: a script file or a person at the terminal.
+    chooseTextDriver(commandLine);
+    // The end of the Windows session: SIGTERM.
+    std::signal(SIGTERM, onTerminate);
     RunSetup(*app->setupFolder, *app->mediumFolder, commandLine);
     return 1;
 }
