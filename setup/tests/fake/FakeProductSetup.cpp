@@ -1,16 +1,18 @@
 // A product setup for the installer's tests: does what the plan file beside it says
-// ("<program file>.plan", one command a line):
-//   reg <key> <name> <value>   a string value below HKEY_LOCAL_MACHINE (the key is created)
-//   pending <text>             one more "PendingFileRenameOperations" entry
-//   sleep <ms>
+// ("<program file>.plan", one command a line, its words separated by '|'):
+//   reg|<key>|<name>|<value>   a string value below HKEY_LOCAL_MACHINE (the key is created)
+//   pending|<text>             one more "PendingFileRenameOperations" entry
+//   sleep|<ms>
 //   unpack                     a bootstrapper: copies itself with the rest of the plan into a new
 //                              folder "_AI<pid>" of the temporary folder, starts the copy and ends
-//   exit <code>
+//   exit|<code>
 #include <win/Path.h>
 #include <win/Process.h>
 #include <win/Registry.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -75,26 +77,20 @@ int main(int, char** argv)
     std::ifstream plan(self.string() + ".plan");
     std::string line;
     while (std::getline(plan, line)) {
-        std::istringstream words(line);
-        std::string verb;
-        words >> verb;
+        std::vector<std::string> words;
+        std::istringstream split(line);
+        for (std::string word; std::getline(split, word, '|');)
+            words.push_back(word);
+        words.resize(std::max<size_t>(words.size(), 4));
+        const std::string& verb = words[0];
         if (verb == "reg") {
-            std::string key, name, value;
-            words >> key >> name;
-            std::getline(words >> std::ws, value);
-            writeValue(key, name, value);
+            writeValue(words[1], words[2], words[3]);
         } else if (verb == "pending") {
-            std::string text;
-            std::getline(words >> std::ws, text);
-            addPending(text);
+            addPending(words[1]);
         } else if (verb == "sleep") {
-            int ms = 0;
-            words >> ms;
-            std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+            std::this_thread::sleep_for(std::chrono::milliseconds(std::atoi(words[1].c_str())));
         } else if (verb == "exit") {
-            int code = 0;
-            words >> code;
-            return code;
+            return std::atoi(words[1].c_str());
         } else if (verb == "unpack") {
             wchar_t temp[1024] = {};
             GetTempPathW(1024, temp);
