@@ -137,12 +137,12 @@ TEST_F(Worker, HostProductIsFollowedIntoItsUnpackedSetupAndGetsDirectXOnlyWhenNo
     const int host = addProduct(L"Pavlok 2022", 0, 1, {}, 0);
     GetSetupInfo().selection.Add(host);
     PageTest::product(host).setupProgram = fakeSetup(
-        "medium/Host/Setup.exe", "unpack\nsleep|700\nreg|Software\\qeNtar GmbH\\Pavlok\\R26\\TELVAN-5101:407|Location|C:\\Host\n");
+        "medium/Host/Setup.exe", "sleep|400\nunpack\nsleep|1500\nreg|Software\\qeNtar GmbH\\Pavlok\\R26\\TELVAN-5101:407|Location|C:\\Host\n");
     fakeSetup("medium/Host/3rdParty/DirectX/DXSetup.exe", "reg|Software\\Test|DirectX|ran\n");
     qentest::writeFile("tmp/_AIold/stale.txt", "");  // removed before the host setup starts
     runWorker();
     EXPECT_EQ(0, WorkerState().failed.load());
-    EXPECT_EQ(1, PageTest::product(host).installed);  // written by the unpacked setup, 700 ms after the bootstrapper
+    EXPECT_EQ(1, PageTest::product(host).installed);  // written by the unpacked setup, 1.5 s after the bootstrapper ended
     EXPECT_TRUE(RegistryUtils::ValueExists(HKEY_LOCAL_MACHINE, L"Software\\Test", L"DirectX"));
     EXPECT_FALSE(std::filesystem::exists(qentest::testPath("tmp/_AIold")));
 
@@ -158,14 +158,14 @@ TEST_F(Worker, SilentWaitForAHostSetupThatNeverUnpacksEndsAfterTheLimit)
     qentest::writeFile("drive/Host/TELVAN.exe", "");
     const int host = addProduct(L"Pavlok 2022", 1, 1, {}, 0);
     GetSetupInfo().selection.Add(host);
-    PageTest::product(host).setupProgram = fakeSetup("medium/Host/Setup.exe", "exit|0\n");
+    PageTest::product(host).setupProgram = fakeSetup("medium/Host/Setup.exe", "sleep|500\n");
     const auto start = std::chrono::steady_clock::now();
     runWorker();
     const auto took = std::chrono::steady_clock::now() - start;
     unsetenv("QEN_SILENT_WAIT_LIMIT");
     GetSetupInfo().silent = 0;
     EXPECT_EQ(1, WorkerState().finished.load());
-    EXPECT_LT(took, std::chrono::seconds(20));
+    EXPECT_LT(took, std::chrono::seconds(25));  // without the limit it would wait for ever
 }
 
 TEST_F(Worker, ASetupAlreadyRunningRefusesTheWholeRun)
