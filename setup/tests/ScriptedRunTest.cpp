@@ -26,7 +26,7 @@ TEST(ScriptedRun, InstallsAProductThroughEveryPageAndTheTerminalSwitchReadsStand
     const auto result =
         setuptest::run(QEN_SETUP_PROGRAM, {"Source=" + setuptest::medium().string(), "--script", script.string()});
     EXPECT_EQ(1, result.exitCode) << result.err;
-    for (const char* page : {"qenSetup", "Lizenzvertrag", "Zielverzeichnisse", "Fortschritt",
+    for (const char* page : {"== dialog 2002 \"Produkte\"", "Lizenzvertrag", "Zielverzeichnisse", "Fortschritt",
                              "Die Installation ist abgeschlossen."})
         EXPECT_NE(std::string::npos, result.out.find(page)) << page << "\n" << result.out;
     EXPECT_EQ(std::string::npos, result.out.find("line ")) << result.out;  // no command failed
