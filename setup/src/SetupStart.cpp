@@ -1,5 +1,6 @@
 // The installer's start-up after Halcore is loaded: folders, setup context, language, switches,
 // then the run.
+#include "SetupDemo.h"
 #include "SetupProcess.h"
 #include "SetupRun.h"
 #include "tSetupInfo.h"
@@ -75,8 +76,15 @@ extern "C" QEN_EXPORT int qenSetupStart(HINSTANCE program, tStartUp* app)
     *app->registryRoot = SetupProcess::registryRoot();
 
     const CString commandLine = GetCommandLineW();
+    const bool demo = IsDemoRun(commandLine);
     CString source;
-    if (GetArgumentFromCmdLine(commandLine, L"Source", source)) {
+    if (demo) {
+        source = PrepareDemoRoot();
+        if (source.IsEmpty())
+            return 1;
+        *app->setupFolder = CDirPath(CDirPath(source).GetPath() + L"Setup").GetPath();
+        *app->mediumFolder = source;
+    } else if (GetArgumentFromCmdLine(commandLine, L"Source", source)) {
         *app->setupFolder = CDirPath(CDirPath(source).GetPath() + L"Setup").GetPath();
         *app->mediumFolder = source;
     }
@@ -91,10 +99,12 @@ extern "C" QEN_EXPORT int qenSetupStart(HINSTANCE program, tStartUp* app)
     if (CheckSwitchInCmdLine(commandLine, L"S") || CheckSwitchInCmdLine(commandLine, L"silent"))
         info.silent = 1;
 
-    // Pages are worked by text: a script file or a person at the terminal.
-    chooseTextDriver(commandLine);
     // The end of the Windows session: SIGTERM.
     std::signal(SIGTERM, onTerminate);
+    if (demo)
+        return RunDemo(*app->setupFolder, *app->mediumFolder) ? 2 : 1;
+    // Pages are worked by text: a script file or a person at the terminal.
+    chooseTextDriver(commandLine);
     RunSetup(*app->setupFolder, *app->mediumFolder, commandLine);
     return 1;
 }
