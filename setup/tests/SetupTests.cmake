@@ -45,3 +45,5 @@ set_target_properties(fake_product_setup PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${C
   BUILD_RPATH "${CMAKE_BINARY_DIR}/lib")
 add_dependencies(setup_tests fake_product_setup)
 target_compile_definitions(setup_tests PRIVATE QEN_FAKE_PRODUCT_SETUP="$<TARGET_FILE:fake_product_setup>")
+add_dependencies(setup_tests sample_medium)
+target_compile_definitions(setup_tests PRIVATE QEN_SAMPLE_MEDIUM="${CMAKE_BINARY_DIR}/setup-medium")

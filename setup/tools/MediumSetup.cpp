@@ -11,6 +11,9 @@
 #include <win/Registry.h>
 #include <win/ShellApi.h>
 
+#include <mfc/StringConversion.h>
+
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -124,8 +127,10 @@ int main(int argc, char** argv)
     std::error_code ec;
     fs::create_directories(targetFolder, ec);
     for (const std::wstring& feature : features) {
-        const fs::path source = productFolder / "Files" / fs::path(feature);
-        if (!below(source, productFolder)) {
+        std::string relativeName(CW2A(feature.c_str()).str());
+        std::replace(relativeName.begin(), relativeName.end(), '\\', '/');  // Windows form
+        const fs::path source = productFolder / "Files" / relativeName;
+        if (!below(source, productFolder / "Files") || !fs::is_directory(source, ec)) {
             ok = false;
             break;
         }
