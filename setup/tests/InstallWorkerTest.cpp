@@ -4,6 +4,7 @@
 #include "InstallState.h"
 #include "InstallWorker.h"
 #include "PageFixture.h"
+#include "SetupTestUtil.h"
 
 #include <halcore/RegistryUtils.h>
 #include <mfc/CWinApp.h>
@@ -23,16 +24,9 @@ namespace {
 const CString kRecords = L"Software\\Wow6432Node\\qeNtar GmbH\\Installations\\";
 
 struct Worker : PageTest {
-    // A copy of the fake setup at drive/<relative> with the plan; answers its Windows-form path.
     static CString fakeSetup(const std::string& relative, const std::string& plan)
     {
-        const std::filesystem::path target = qentest::testPath("drive/" + relative);
-        std::filesystem::create_directories(target.parent_path());
-        std::filesystem::copy_file(QEN_FAKE_PRODUCT_SETUP, target, std::filesystem::copy_options::overwrite_existing);
-        qentest::writeFile("drive/" + relative + ".plan", plan);
-        CString path(("C:\\" + relative).c_str());
-        path.Replace(L'/', L'\\');
-        return path;
+        return CString(setuptest::installFakeSetup(relative, plan).c_str());
     }
     // A described product whose setup writes its installation record when good.
     int product(const wchar_t* name, bool good, int sleepMs = 0)

@@ -4,6 +4,7 @@
 #include "OstrelBinding.h"
 #include "PageFixture.h"
 #include "SetupResources.h"
+#include "SetupTestUtil.h"
 #include "SetupWizard.h"
 
 #include <halcore/CRegUtil.h>
@@ -261,6 +262,33 @@ TEST_F(Driver, CommonLibraryFolderIsCreatedAndOpenedToUsersWithModifyRights)
     ASSERT_TRUE(RegistryUtils::ReadString(HKEY_LOCAL_MACHINE, key, L"LastCommonLibPlus", value));
     EXPECT_EQ(CString(L"C:\\Daten\\Neu"), value);
     FreeOstrelLibrary();
+}
+
+TEST_F(Driver, AnOldHostEditionIsRemovedFirstAndAFailedRemovalEndsTheSilentRun)
+{
+    ScopedSetting limit("QEN_SILENT_WAIT_LIMIT", "1");
+    const CString edition = L"Software\\qeNtar GmbH\\Pavlok\\R26\\TELVAN-5101:407";
+    qentest::writeFile("drive/Host/TELVAN.exe", "");
+    const std::wstring msiexec = setuptest::installFakeSetup("Tools/MsiExec.exe", "unreg|" + std::string(CW2A(edition).str()) + "\n");
+    struct Case {
+        std::wstring program;
+        int result;
+        bool removed;
+    } cases[] = {{msiexec, 1, true}, {L"C:\\Tools\\Fehlt.exe", 2, false}};
+    for (const Case& c : cases) {
+        GetSetupInfo().ClearProducts();
+        GetSetupInfo().silent = 1;
+        RegistryUtils::WriteString(HKEY_LOCAL_MACHINE, edition, L"Location", L"C:\\Host");
+        ScopedSetting program("QEN_MSIEXEC", std::string(CW2A(c.program.c_str()).str()).c_str());
+        const int host = addProduct(L"Pavlok 2022", 1, 1, {}, 0);
+        product(host).updateAvailable = 1;
+        int cell = 1204;
+        const int result = RunWizardPages(cell);
+        EXPECT_EQ(c.removed, !RegistryUtils::KeyExists(HKEY_LOCAL_MACHINE, edition));
+        EXPECT_EQ(c.removed ? 0 : 1, product(host).installed);
+        if (!c.removed)
+            EXPECT_EQ(c.result, result);
+    }
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // A product setup for the installer's tests: does what the plan file beside it says
 // ("<program file>.plan", one command a line, its words separated by '|'):
 //   reg|<key>|<name>|<value>   a string value below HKEY_LOCAL_MACHINE (the key is created)
+//   unreg|<key>                deletes the key below HKEY_LOCAL_MACHINE with everything below it
 //   pending|<text>             one more "PendingFileRenameOperations" entry
 //   sleep|<ms>
 //   unpack                     a bootstrapper: copies itself with the rest of the plan into a new
@@ -85,6 +86,8 @@ int main(int, char** argv)
         const std::string& verb = words[0];
         if (verb == "reg") {
             writeValue(words[1], words[2], words[3]);
+        } else if (verb == "unreg") {
+            RegDeleteTreeW(HKEY_LOCAL_MACHINE, wide(words[1]).c_str());
         } else if (verb == "pending") {
             addPending(words[1]);
         } else if (verb == "sleep") {
