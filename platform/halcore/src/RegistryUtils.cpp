@@ -117,6 +117,8 @@ BOOL RegistryUtils::WriteMultiString(HKEY root, const CString& subKey, const CSt
 {
     std::vector<wchar_t> data;
     for (INT_PTR i = 0; i < values.GetSize(); ++i) {
+        if (values[i].IsEmpty())
+            continue;  // an empty entry would end the list: the later ones are kept
         data.insert(data.end(), values[i].GetString(), values[i].GetString() + values[i].GetLength());
         data.push_back(L'\0');
     }
