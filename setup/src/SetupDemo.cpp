@@ -19,6 +19,8 @@
 #include <string>
 #include <vector>
 
+#include <unistd.h>
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -85,16 +87,21 @@ void printFiles(const fs::path& drive)
         std::cout << f << "\n";
 }
 
-void runScripted(const std::string& script)
+void runPages(std::istream& in, bool interactive)
 {
-    std::istringstream in(script);
-    qenmfc::DialogTextDriver driver(in, std::cout);
+    qenmfc::DialogTextDriver driver(in, std::cout, interactive);
     driver.install();
     int cell = 1204;
     RunSetupWizard(cell);
     driver.uninstall();
     if (driver.stopped())
         std::cout << driver.error() << "\n";
+}
+
+void runScripted(const std::string& script)
+{
+    std::istringstream in(script);
+    runPages(in, false);
 }
 
 }  // namespace
@@ -131,12 +138,15 @@ CString PrepareDemoRoot()
     return L"C:\\Medium\\";
 }
 
-int RunDemo(const CString& setupFolder, const CString& mediumFolder)
+int RunDemo(const CString& setupFolder, const CString& mediumFolder, bool terminal)
 {
     SetupProcess::setFolders(setupFolder, mediumFolder);
     SetWizardRunner(&RunSetupWizard);
     std::cout << "== installation from " << demoRoot() << "/drive/Medium ==\n";
-    runScripted(kScript);
+    if (terminal)
+        runPages(std::cin, ::isatty(STDIN_FILENO) == 1);
+    else
+        runScripted(kScript);
     std::cout << "\n== registry written by the setups ==\n";
     printRegistry();
     std::cout << "\n== installed files ==\n";

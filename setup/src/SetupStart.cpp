@@ -41,6 +41,15 @@ void chooseLanguage(HINSTANCE program, const CString& registryRoot, CStringArray
     }
 }
 
+bool hasArgument(const CString& commandLine, const wchar_t* argument)
+{
+    const std::vector<std::wstring> arguments = qenwin::splitCommandLine(commandLine.GetString());
+    for (size_t i = 1; i < arguments.size(); ++i)
+        if (arguments[i] == argument)
+            return true;
+    return false;
+}
+
 // "--script FILE" ("-": standard input) or "--terminal": the pages are worked by the dialog
 // text driver; the setting QEN_DIALOG_SCRIPT is the same without an argument.
 void chooseTextDriver(const CString& commandLine)
@@ -102,7 +111,7 @@ extern "C" QEN_EXPORT int qenSetupStart(HINSTANCE program, tStartUp* app)
     // The end of the Windows session: SIGTERM.
     std::signal(SIGTERM, onTerminate);
     if (demo)
-        return RunDemo(*app->setupFolder, *app->mediumFolder) ? 2 : 1;
+        return RunDemo(*app->setupFolder, *app->mediumFolder, hasArgument(commandLine, L"--terminal")) ? 2 : 1;
     // Pages are worked by text: a script file or a person at the terminal.
     chooseTextDriver(commandLine);
     RunSetup(*app->setupFolder, *app->mediumFolder, commandLine);

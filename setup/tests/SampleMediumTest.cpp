@@ -68,6 +68,12 @@ TEST(SampleMedium, DemoInstallsEveryProductAndTheSecondRunShowsThemInstalled)
     for (const char* product : {"Kanalplan (installiert)", "Rohr'Plan (installiert)", "Werkzeuge (installiert)"})
         EXPECT_NE(std::string::npos, second.find(product)) << product;
     EXPECT_EQ(std::string::npos, out.find("line ")) << out;  // every scripted command fitted its page
+
+    // Worked at the terminal: no commands on standard input here, so the products page is cancelled.
+    const auto terminal = setuptest::run(QEN_SETUP_PROGRAM, {"--demo", "--terminal"});
+    EXPECT_EQ(1, terminal.exitCode) << terminal.err;
+    EXPECT_NE(std::string::npos, terminal.out.find("== dialog 2002"));
+    EXPECT_NE(std::string::npos, terminal.out.find("not every product is installed"));
 }
 
 }  // namespace
