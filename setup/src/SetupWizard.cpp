@@ -30,7 +30,6 @@
 #include <win/UiService.h>
 
 #include <chrono>
-#include <memory>
 #include <thread>
 
 namespace {
