@@ -42,8 +42,7 @@ BOOL CApp::InitInstance()
         m_pszAppName = name;
     }
     tStartUp fields{&m_languages, &m_registryRoot, &m_setupFolder, &m_mediumFolder};
-    start(m_hInstance, &fields);
-    m_exitCode = 1;
+    m_exitCode = start(m_hInstance, &fields) == 2 ? 0 : 1;
     return TRUE;
 }
 

@@ -66,12 +66,6 @@ bool writeSelectionList(const tProductInfo& product, CString& path)
 
 }  // namespace
 
-tWorkerState& WorkerState()
-{
-    static tWorkerState state;
-    return state;
-}
-
 unsigned ChooseSetupLanguage(const tProductInfo& product)
 {
     std::vector<unsigned> supported;
@@ -133,7 +127,7 @@ void PrepareCommandLines()
 {
     tWorkerState& worker = WorkerState();
     worker.cancel = 0;
-    worker.message.Empty();
+    worker.SetMessage(CString());
     tSetupInfo& info = GetSetupInfo();
     const auto map = parameterMap(info.parameters);
     for (INT_PTR s = 0; s < info.selection.GetSize(); ++s) {

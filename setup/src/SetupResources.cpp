@@ -87,6 +87,22 @@ void registerAll()
               control(1214, ControlKind::Edit, L"", 7, 88, 296, 130, ES_MULTILINE | ES_READONLY | WS_VSCROLL),
               control(1219, ControlKind::Static, L"Akzeptieren Sie diese Lizenzbedingungen?", 7, 224, 296, 10)},
              wizardButtons(kNext, L"&Ja", L"&Nein")));
+    {
+        std::vector<ControlSpec> own{
+            control(kMainText, ControlKind::Static, L"", 7, 70, 296, 20),
+            control(1238, ControlKind::Generic, L"", 7, 96, 290, 12),
+            control(1239, ControlKind::Generic, L"", 7, 112, 290, 6),
+            control(1230, ControlKind::Static, L"Der Computer muss neugestartet werden.", 7, 130, 290, 10),
+            control(1205, ControlKind::RadioButton, L"Computer jetzt neustarten.", 14, 144, 200, 10),
+            control(1206, ControlKind::RadioButton, L"Ich werde den Computer später neustarten.", 14, 158, 200, 10),
+            control(1240, ControlKind::CheckBox, L"", 7, 176, 200, 10, BS_AUTOCHECKBOX)};
+        own[4].group = true;
+        own[6].group = true;
+        for (int i = 3; i < 7; ++i)
+            own[static_cast<size_t>(i)].hidden = true;
+        qenmfc::registerDialogTemplate(kFinishPage, page(L"Fortschritt", std::move(own),
+                                                         wizardButtons(IDOK, L"&Fertigstellen", L"&Beenden")));
+    }
     qenmfc::registerDialogTemplate(
         kRegionsPage,
         page(L"Gebietsschemas",

@@ -3,6 +3,8 @@
 #include "CommandLines.h"
 #include "ModelPrinter.h"
 #include "SetupProcess.h"
+#include "SetupWizard.h"
+#include "WizardRunner.h"
 #include "tSetupInfo.h"
 
 #include <win/Process.h>
@@ -27,8 +29,14 @@ void RunSetup(const CString& setupFolder, const CString& mediumFolder, const CSt
 {
     tSetupInfo& info = GetSetupInfo();
     SetupProcess::setFolders(setupFolder, mediumFolder);
+    SetWizardRunner(&RunSetupWizard);
+    if (!hasListArgument(commandLine)) {
+        int resultCell = 1204;
+        RunSetupWizard(resultCell);
+        return;
+    }
     info.ReadSetupFile();
-    if (hasListArgument(commandLine)) {
+    {
         // The products to be installed, in display order, with their command lines.
         info.selection.RemoveAll();
         for (INT_PTR i = 0; i < info.products.GetSize(); ++i) {

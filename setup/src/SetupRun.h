@@ -1,7 +1,7 @@
 #pragma once
-// What the installer runs after start-up: the setup file and the medium are read into the setup
-// context; with the argument "--list" the products to be installed are selected, their command
-// lines built and the model is printed to standard output.
+// What the installer runs after start-up: the setup wizard; with the argument "--list" instead
+// the setup file and the medium are read, the products to be installed selected, their command
+// lines built and the model printed to standard output.
 #include <mfc/CString.h>
 
 void RunSetup(const CString& setupFolder, const CString& mediumFolder, const CString& commandLine);

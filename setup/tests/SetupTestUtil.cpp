@@ -79,4 +79,17 @@ size_t count(const std::string& text, const std::string& needle)
     return n;
 }
 
+std::wstring installFakeSetup(const std::string& relative, const std::string& plan)
+{
+    const std::filesystem::path target = qentest::testPath("drive/" + relative);
+    std::filesystem::create_directories(target.parent_path());
+    std::filesystem::copy_file(QEN_FAKE_PRODUCT_SETUP, target, std::filesystem::copy_options::overwrite_existing);
+    qentest::writeFile("drive/" + relative + ".plan", plan);
+    std::wstring path = L"C:\\" + std::wstring(relative.begin(), relative.end());
+    for (wchar_t& c : path)
+        if (c == L'/')
+            c = L'\\';
+    return path;
+}
+
 }  // namespace setuptest

@@ -28,6 +28,10 @@ void useTestTemp();
 // The program with every library it loads in <root>/Bin and <root>/lib.
 std::filesystem::path installProgram(const std::filesystem::path& root);
 
+// A copy of the fake product setup at <test>/drive/<relative> with its plan (see
+// fake/FakeProductSetup.cpp); answers its Windows-form path ("C:\...").
+std::wstring installFakeSetup(const std::string& relative, const std::string& plan);
+
 // How often needle occurs in text.
 size_t count(const std::string& text, const std::string& needle);
 

@@ -3,6 +3,7 @@
 
 #include "detail/Text.h"
 
+#include <win/FileApi.h>
 #include <win/WinError.h>
 
 #include <dirent.h>
@@ -112,4 +113,26 @@ BOOL RemoveDirectoryRecursive(const CString& path)
         return FALSE;
     }
     return TRUE;
+}
+
+BOOL CreateDirectoryRecursive(const CString& path)
+{
+    CString folder = path;
+    folder.Replace(L'/', L'\\');
+    folder.TrimRight(L"\\");
+    if (folder.IsEmpty()) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return FALSE;
+    }
+    if (PathIsDirectoryW(folder))
+        return TRUE;
+    const int cut = folder.ReverseFind(L'\\');
+    if (cut > 0 && !(cut == 2 && folder[1] == L':' && folder.GetLength() == 3)) {
+        const CString parent = folder.Left(cut);
+        if (!(parent.GetLength() == 2 && parent[1] == L':') && !CreateDirectoryRecursive(parent))
+            return FALSE;
+    }
+    if (CreateDirectoryW(folder, nullptr) || PathIsDirectoryW(folder))
+        return TRUE;
+    return FALSE;
 }

@@ -54,3 +54,18 @@ UINT LocalizedNames::GetCodePage(const CString& language)
     const Language* l = find(language);
     return l ? l->codePage : 1252;
 }
+
+CString LocalizedNames::GetRegionName(const CString& region)
+{
+    static const struct {
+        const wchar_t* code;
+        const wchar_t* name;
+    } kRegions[] = {{L"DEU", L"Deutschland"}, {L"OES", L"Österreich"},  {L"SUI", L"Schweiz"},
+                    {L"INT", L"International"}, {L"FRA", L"Frankreich"}, {L"ITA", L"Italien"},
+                    {L"NED", L"Niederlande"},  {L"RUS", L"Russland"},    {L"TUR", L"Türkei"},
+                    {L"POL", L"Polen"},        {L"CZE", L"Tschechien"}};
+    for (const auto& r : kRegions)
+        if (region.CompareNoCase(r.code) == 0)
+            return r.name;
+    return region;
+}

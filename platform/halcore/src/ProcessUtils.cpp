@@ -8,7 +8,13 @@
 #include <win/Path.h>
 #include <win/Process.h>
 
+#include <atomic>
+#include <cctype>
+#include <cstdlib>
+#include <cwctype>
 #include <filesystem>
+#include <fstream>
+#include <unistd.h>
 #include <string>
 #include <system_error>
 #include <vector>
@@ -132,4 +138,47 @@ BOOL IsModuleRunning(const CString& module)
         }
     }
     return FALSE;
+}
+
+namespace {
+
+std::atomic<int> g_rebootRequests{0};
+
+}  // namespace
+
+BOOL RebootWindows()
+{
+    ++g_rebootRequests;
+    if (const char* record = std::getenv("QEN_REBOOT_RECORD"); record && *record) {
+        std::ofstream out(record, std::ios::app);
+        out << "RebootWindows\n";
+    }
+    return TRUE;
+}
+
+int RebootRequestCount() noexcept
+{
+    return g_rebootRequests.load();
+}
+
+BOOL IsDriveWritable(const CString& path)
+{
+    const std::wstring text(view(path));
+    const bool lettered = text.size() >= 2 && text[1] == L':' && std::iswalpha(text[0]);
+    if (lettered) {
+        const wchar_t letter = static_cast<wchar_t>(std::towupper(text[0]));
+        if (const char* listed = std::getenv("QEN_READONLY_DRIVES")) {
+            for (const char* p = listed; *p; ++p) {
+                if (std::isalpha(static_cast<unsigned char>(*p)) &&
+                    static_cast<wchar_t>(std::toupper(static_cast<unsigned char>(*p))) == letter &&
+                    (p == listed || !std::isalpha(static_cast<unsigned char>(p[-1]))) &&
+                    !std::isalpha(static_cast<unsigned char>(p[1])))
+                    return FALSE;
+            }
+        }
+    }
+    const std::wstring root = lettered ? text.substr(0, 2) + L"\\" : text;
+    const std::string native = qenwin::toNativePath(root);
+    std::error_code ec;
+    return std::filesystem::is_directory(native, ec) && ::access(native.c_str(), W_OK) == 0 ? TRUE : FALSE;
 }

@@ -94,6 +94,40 @@ BOOL RegistryUtils::ReadString(HKEY root, const CString& subKey, const CString& 
     return TRUE;
 }
 
+BOOL RegistryUtils::ReadMultiString(HKEY root, const CString& subKey, const CString& name, CStringArray& values)
+{
+    OpenKey key(root, subKey);
+    DWORD type = 0, size = 0;
+    if (!key || RegQueryValueExW(key.get(), name, nullptr, &type, nullptr, &size) != ERROR_SUCCESS || type != REG_MULTI_SZ)
+        return FALSE;
+    std::vector<wchar_t> text(size / sizeof(wchar_t) + 2, L'\0');
+    if (RegQueryValueExW(key.get(), name, nullptr, &type, reinterpret_cast<BYTE*>(text.data()), &size) != ERROR_SUCCESS)
+        return FALSE;
+    values.RemoveAll();
+    const size_t end = size / sizeof(wchar_t);
+    for (size_t at = 0; at < end && text[at] != L'\0';) {
+        const CString item(text.data() + at);
+        values.Add(item);
+        at += static_cast<size_t>(item.GetLength()) + 1;
+    }
+    return TRUE;
+}
+
+BOOL RegistryUtils::WriteMultiString(HKEY root, const CString& subKey, const CString& name, const CStringArray& values)
+{
+    std::vector<wchar_t> data;
+    for (INT_PTR i = 0; i < values.GetSize(); ++i) {
+        if (values[i].IsEmpty())
+            continue;  // an empty entry would end the list: the later ones are kept
+        data.insert(data.end(), values[i].GetString(), values[i].GetString() + values[i].GetLength());
+        data.push_back(L'\0');
+    }
+    data.push_back(L'\0');
+    OpenKey key(root, subKey, true);
+    return key && RegSetValueExW(key.get(), name, 0, REG_MULTI_SZ, reinterpret_cast<const BYTE*>(data.data()),
+                                 static_cast<DWORD>(data.size() * sizeof(wchar_t))) == ERROR_SUCCESS;
+}
+
 BOOL RegistryUtils::ReadDword(HKEY root, const CString& subKey, const CString& name, DWORD& value)
 {
     OpenKey key(root, subKey);

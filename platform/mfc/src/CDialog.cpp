@@ -2,7 +2,11 @@
 
 #include "WindowState.h"
 
+#include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <cstdio>
+#include <thread>
 #include <deque>
 #include <mutex>
 
@@ -246,4 +250,42 @@ BOOL CDialog::OnCmdMsg(UINT id, int code, void* extra, AFX_CMDHANDLERINFO* handl
         }
     }
     return FALSE;
+}
+
+namespace {
+
+std::atomic<bool> g_endSession{false};
+
+}  // namespace
+
+void qenmfc::requestEndSession() noexcept
+{
+    g_endSession.store(true);
+}
+
+BOOL CDialog::WaitModal(const std::function<bool()>& done, DWORD limitMs)
+{
+    const auto start = std::chrono::steady_clock::now();
+    for (;;) {
+        if (done && done())
+            return TRUE;
+        if (!IsModalOpen() || !m_data)
+            return FALSE;
+        if (g_endSession.exchange(false)) {
+            if (SendMessage(WM_QUERYENDSESSION, 0, 0)) {
+                SendMessage(WM_ENDSESSION, TRUE, 0);
+                if (IsModalOpen())
+                    SendMessage(WM_CLOSE);
+            }
+            continue;
+        }
+        DWORD wait = FireDueTimers();
+        const auto passed =
+            std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count();
+        if (limitMs != 0xFFFFFFFF && passed >= static_cast<long long>(limitMs))
+            return done && done() ? TRUE : FALSE;
+        if (limitMs != 0xFFFFFFFF)
+            wait = std::min<DWORD>(wait, static_cast<DWORD>(limitMs - passed));
+        std::this_thread::sleep_for(std::chrono::milliseconds(std::min<DWORD>(wait, 10)));
+    }
 }

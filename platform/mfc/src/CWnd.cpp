@@ -11,6 +11,8 @@
 
 #include "WindowState.h"
 
+#include <win/Process.h>
+
 #include <algorithm>
 #include <cwchar>
 #include <map>
@@ -492,9 +494,9 @@ LRESULT CWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
     return DefWindowProc(message, wParam, lParam);
 }
 
-LRESULT CWnd::DefWindowProc(UINT, WPARAM, LPARAM)
+LRESULT CWnd::DefWindowProc(UINT message, WPARAM, LPARAM)
 {
-    return 0;
+    return message == WM_QUERYENDSESSION ? TRUE : 0;
 }
 
 BOOL CWnd::OnCommand(WPARAM wParam, LPARAM)
@@ -768,4 +770,76 @@ void CWnd::setToolTipText(const CString& text)
 {
     if (Control* c = state())
         c->tooltip = text;
+}
+
+BOOL CWnd::CreateEx(DWORD exStyle, LPCTSTR className, LPCTSTR windowName, DWORD style, const RECT& rect, CWnd* parent,
+                    UINT id, void*)
+{
+    (void)exStyle;
+    createWindow(nullptr);
+    m_data->className = className ? className : L"";
+    m_data->self.text = windowName ? windowName : L"";
+    m_data->self.style = style;
+    m_data->self.visible = (style & WS_VISIBLE) != 0;
+    m_data->self.rect = rect;
+    m_pParentWnd = parent;
+    m_nID = static_cast<int>(id);
+    return TRUE;
+}
+
+UINT_PTR CWnd::SetTimer(UINT_PTR id, UINT elapseMs, void*)
+{
+    if (!m_data || m_bControl)
+        return 0;
+    const auto due = std::chrono::steady_clock::now() + std::chrono::milliseconds(elapseMs);
+    for (qenmfc::detail::Timer& t : m_data->timers) {
+        if (t.id == id) {
+            t.elapseMs = elapseMs;
+            t.due = due;
+            return id;
+        }
+    }
+    m_data->timers.push_back({id, elapseMs, due});
+    return id;
+}
+
+BOOL CWnd::KillTimer(UINT_PTR id)
+{
+    if (!m_data)
+        return FALSE;
+    auto& timers = m_data->timers;
+    const auto it = std::find_if(timers.begin(), timers.end(), [id](const auto& t) { return t.id == id; });
+    if (it == timers.end())
+        return FALSE;
+    timers.erase(it);
+    return TRUE;
+}
+
+DWORD CWnd::FireDueTimers()
+{
+    if (!m_data)
+        return INFINITE;
+    // A handler may kill or set timers, or destroy the window: take the due ids first.
+    const auto now = std::chrono::steady_clock::now();
+    std::vector<UINT_PTR> due;
+    for (qenmfc::detail::Timer& t : m_data->timers) {
+        if (t.due <= now) {
+            due.push_back(t.id);
+            t.due = now + std::chrono::milliseconds(t.elapseMs);
+        }
+    }
+    for (UINT_PTR id : due) {
+        if (!m_data)
+            return INFINITE;
+        const auto& timers = m_data->timers;
+        if (std::any_of(timers.begin(), timers.end(), [id](const auto& t) { return t.id == id; }))
+            SendMessage(WM_TIMER, id, 0);
+    }
+    if (!m_data || m_data->timers.empty())
+        return INFINITE;
+    auto next = m_data->timers.front().due;
+    for (const auto& t : m_data->timers)
+        next = std::min(next, t.due);
+    const auto wait = std::chrono::duration_cast<std::chrono::milliseconds>(next - std::chrono::steady_clock::now());
+    return wait.count() > 0 ? static_cast<DWORD>(wait.count()) : 0;
 }

@@ -315,6 +315,14 @@ void DialogTextDriver::execute(CDialog& dialog, const std::vector<CString>& word
     } else if (verb == L"move") {
         need(words, 3, L"move <x> <y>");
         dialog.SetWindowPos(nullptr, parseId(words[1]), parseId(words[2]), 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+    } else if (verb == L"wait") {
+        need(words, 2, L"wait <id>");
+        CWnd* c = control(dialog, words[1]);
+        // The dialog's timers run until the control is enabled (or the dialog ends), ten minutes at most.
+        if (!dialog.WaitModal([c] { return c->IsWindowEnabled() != FALSE; }, 600000) && dialog.IsModalOpen())
+            fail(L"control " + words[1] + L" stayed disabled");
+        if (dialog.IsModalOpen())
+            m_out << describe(dialog) << std::flush;
     } else {
         need(words, 2, L"<command> <control> ...");
         CWnd* c = control(dialog, words[1]);

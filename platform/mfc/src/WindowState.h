@@ -2,6 +2,7 @@
 // Internal state of the headless windows (not for use outside the class library's sources).
 #include <mfc/CWnd.h>
 
+#include <chrono>
 #include <memory>
 #include <vector>
 
@@ -36,12 +37,21 @@ struct Control {
     HBITMAP bitmap = nullptr;     // picture of a bitmap static
     CString tooltip;
     int selStart = 0, selEnd = 0;  // edit selection
+    int rangeLow = 0, rangeHigh = 100;  // progress bar (its position in curSel)
     std::shared_ptr<TreeData> tree;
     std::shared_ptr<ListData> list;
 };
 
+struct Timer {
+    UINT_PTR id = 0;
+    UINT elapseMs = 0;
+    std::chrono::steady_clock::time_point due;
+};
+
 struct WindowData {
     Control self;
+    std::vector<Timer> timers;
+    CString className;
     int focus = 0;     // control with the keyboard focus
     int defId = 0;     // default push button
     std::vector<std::unique_ptr<Control>> controls;  // in tab order

@@ -1,6 +1,7 @@
 #include <win/CRuntime.h>
 #include <win/Locale.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <strings.h>
@@ -46,4 +47,61 @@ LANGID GetSystemDefaultLangID()
       return l.id;
   }
   return 0x0409;
+}
+
+namespace {
+
+struct Nation {
+  GEOID id;
+  const char* iso2;
+  const wchar_t* iso3;
+};
+
+constexpr Nation kNations[] = {
+    {14, "AT", L"AUT"},  {21, "BE", L"BEL"},  {223, "CH", L"CHE"}, {75, "CZ", L"CZE"},
+    {94, "DE", L"DEU"},  {61, "DK", L"DNK"},  {217, "ES", L"ESP"}, {84, "FR", L"FRA"},
+    {242, "GB", L"GBR"}, {118, "IT", L"ITA"}, {147, "LU", L"LUX"}, {176, "NL", L"NLD"},
+    {191, "PL", L"POL"}, {203, "RU", L"RUS"}, {235, "TR", L"TUR"}, {244, "US", L"USA"},
+};
+
+const Nation* nationById(GEOID id)
+{
+  for (const Nation& n : kNations)
+    if (n.id == id)
+      return &n;
+  return nullptr;
+}
+
+}  // namespace
+
+GEOID GetUserGeoID(GEOCLASS geoClass)
+{
+  if (geoClass != GEOCLASS_NATION)
+    return GEOID_NOT_AVAILABLE;
+  std::string locale = localeName();
+  locale = locale.substr(0, locale.find_first_of(".@"));
+  const size_t underscore = locale.find('_');
+  if (underscore == std::string::npos)
+    return GEOID_NOT_AVAILABLE;
+  const std::string territory = locale.substr(underscore + 1);
+  for (const Nation& n : kNations)
+    if (strcasecmp(territory.c_str(), n.iso2) == 0)
+      return n.id;
+  return GEOID_NOT_AVAILABLE;
+}
+
+int GetGeoInfoW(GEOID location, GEOTYPE geoType, LPWSTR data, int size, LANGID)
+{
+  const Nation* n = nationById(location);
+  if (!n || (geoType != GEO_ISO2 && geoType != GEO_ISO3))
+    return 0;
+  std::wstring text = geoType == GEO_ISO3 ? std::wstring(n->iso3) : std::wstring(n->iso2, n->iso2 + 2);
+  const int needed = static_cast<int>(text.size()) + 1;
+  if (size == 0)
+    return needed;
+  if (!data || size < needed)
+    return 0;
+  std::copy(text.begin(), text.end(), data);
+  data[text.size()] = L'\0';
+  return needed;
 }

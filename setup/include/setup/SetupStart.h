@@ -15,7 +15,8 @@ struct tStartUp {
 };
 
 // Folders, context, language and switches from the process's command line, then the run; answers
-// 1 when the run took place. Exported by the library under this name.
+// 1 when the run took place, 2 when the demonstration ("--demo") installed every product (the
+// program's exit code is then 0). Exported by the library under this name.
 using PFN_qenSetupStart = int (*)(HINSTANCE program, tStartUp* app);
 inline constexpr const char* kSetupStartExport = "qenSetupStart";
 inline constexpr const wchar_t* kSetupLibrary = L"qenSetupCore_140x64.dll";

@@ -15,6 +15,10 @@ HALCORE_API int CompareFileTime(const CString& first, const CString& second);
 // both normalised): "C:\P\A\X" below "C:\P" is "A\X", base itself is ""; else path unchanged.
 HALCORE_API CString GetRelativePath(const CString& path, const CString& base);
 
+// Creates the folder with every missing parent folder. TRUE when it exists afterwards; else
+// FALSE with GetLastError of the step that failed.
+HALCORE_API BOOL CreateDirectoryRecursive(const CString& path);
+
 // Deletes the folder with everything below it. Links inside are removed as links, never followed;
 // a folder given as a link loses only the link. Read-only folders are made writable first. Goes
 // on past entries it cannot delete; TRUE when the folder is gone. An empty path, a missing folder

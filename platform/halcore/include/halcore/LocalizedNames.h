@@ -16,4 +16,7 @@ public:
     // 1252 for the Western languages, 1250 Central European, 1251 Cyrillic, 1253 Greek, 1254
     // Turkish; 1252 for an unknown code.
     static UINT GetCodePage(const CString& language);
+    // The name of one of the maker's regions by its code ("DEU" Deutschland, "OES" Österreich,
+    // "INT" International, ...; ignoring case), in German; the code itself when unknown.
+    static CString GetRegionName(const CString& region);
 };

@@ -34,3 +34,15 @@ HALCORE_API BOOL LaunchAppAndWaitEx(HWND owner, const CString& program, const CS
 HALCORE_API BOOL IsModuleRunning(const CString& module);
 // Whether Windows is a 64-bit system (a 64-bit process, or a 32-bit one under WOW64).
 HALCORE_API BOOL Is64BitWindows();
+
+// Restarts Windows: here the request is only recorded (counted, and a line appended to the file
+// the setting QEN_REBOOT_RECORD names); the machine never restarts. TRUE.
+HALCORE_API BOOL RebootWindows();
+// Restart requests recorded in this process.
+HALCORE_API int RebootRequestCount() noexcept;
+
+// Whether files may be written on the drive of path ("D:", "D:\..."): FALSE for a drive letter
+// named in the setting QEN_READONLY_DRIVES (letters, separated by ';', ',' or blanks, each with
+// or without ':'), else whether its root folder exists and is writable. A path without a drive
+// letter is its folder's answer.
+HALCORE_API BOOL IsDriveWritable(const CString& path);

@@ -18,6 +18,10 @@ public:
     static BOOL ValueExists(HKEY root, const CString& subKey, const CString& name);
     // REG_SZ or REG_EXPAND_SZ only.
     static BOOL ReadString(HKEY root, const CString& subKey, const CString& name, CString& value);
+    // REG_MULTI_SZ: its strings in order, without the empty one that closes the list; empty
+    // strings are left out on writing (they would end the list).
+    static BOOL ReadMultiString(HKEY root, const CString& subKey, const CString& name, CStringArray& values);
+    static BOOL WriteMultiString(HKEY root, const CString& subKey, const CString& name, const CStringArray& values);
     static BOOL ReadDword(HKEY root, const CString& subKey, const CString& name, DWORD& value);
     // Create the key when it is missing.
     static BOOL WriteString(HKEY root, const CString& subKey, const CString& name, const CString& value);

@@ -25,6 +25,11 @@ MFC_API std::size_t pendingDialogScripts() noexcept;
 // The script for a dialog that finds none queued (the dialog text driver); empty: press OK.
 MFC_API void setFallbackDialogScript(DialogScript script);
 
+// The end of the Windows session (a SIGTERM handler may call it): the next wait of a dialog
+// (CDialog::WaitModal) sends it WM_QUERYENDSESSION and, when that answers TRUE, WM_ENDSESSION
+// and WM_CLOSE.
+MFC_API void requestEndSession() noexcept;
+
 }  // namespace qenmfc
 
 class MFC_API CDialog : public CWnd {
@@ -51,6 +56,10 @@ public:
     void SetDefID(UINT id);
     DWORD GetDefID() const;
     void GotoDlgCtrl(CWnd* control);
+    // The modal loop while the user does nothing: fires the window's timers and delivers the end
+    // of the session until done answers true (checked every 10 ms at most; may be empty), the
+    // dialog ends or limitMs passes (0xFFFFFFFF: no limit). TRUE when done answered true.
+    BOOL WaitModal(const std::function<bool()>& done, DWORD limitMs = 0xFFFFFFFF);
     // Whether the modal loop still runs.
     BOOL IsModalOpen() const noexcept { return m_modalOpen && !m_ended; }
     UINT GetTemplateId() const noexcept { return m_nIDHelp; }

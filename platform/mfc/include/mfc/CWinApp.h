@@ -20,7 +20,24 @@ public:
     virtual int Run() { return ExitInstance(); }
 
     CWnd* m_pMainWnd = nullptr;
+    // A worker thread's object deletes itself when the thread function has returned.
+    BOOL m_bAutoDelete = TRUE;
+    DWORD m_nThreadID = 0;
 };
+
+// A worker thread of the framework: runs proc(param) on a new thread (priority, stack size and
+// security have no effect; CREATE_SUSPENDED is not supported: null). The answered object
+// belongs to the thread and is deleted when proc returns (m_bAutoDelete).
+using AFX_THREADPROC = UINT (*)(LPVOID);
+#define THREAD_PRIORITY_NORMAL 0
+#define CREATE_SUSPENDED 0x00000004
+MFC_API CWinThread* AfxBeginThread(AFX_THREADPROC proc, LPVOID param, int priority = THREAD_PRIORITY_NORMAL,
+                                   UINT stackSize = 0, DWORD createFlags = 0, void* security = nullptr);
+
+namespace qenmfc {
+// The object of the calling worker thread started by AfxBeginThread, else null.
+MFC_API CWinThread* workerThreadObject() noexcept;
+}  // namespace qenmfc
 
 class MFC_API CWinApp : public CWinThread {
     DECLARE_DYNAMIC(CWinApp)
@@ -67,6 +84,14 @@ QEN_HIDDEN inline LPCTSTR AfxGetAppName() noexcept
 {
     CWinApp* app = AfxGetApp();
     return app ? app->m_pszAppName : nullptr;
+}
+
+// The calling thread's object: its worker-thread object, else the application.
+QEN_HIDDEN inline CWinThread* AfxGetThread() noexcept
+{
+    if (CWinThread* worker = qenmfc::workerThreadObject())
+        return worker;
+    return AfxGetApp();
 }
 
 // A program's run of its application object: InitApplication, InitInstance, then Run; a refused

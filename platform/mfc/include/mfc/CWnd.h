@@ -132,6 +132,19 @@ public:
 
     // Creates a child control of this class in parent at rect (pixels), visible with WS_VISIBLE.
     BOOL CreateControl(LPCTSTR text, DWORD style, const RECT& rect, CWnd* parent, UINT id);
+    // A window of its own without controls: name, style and rectangle (screen), owned by parent;
+    // visible with WS_VISIBLE. The class name is only recorded.
+    BOOL CreateEx(DWORD exStyle, LPCTSTR className, LPCTSTR windowName, DWORD style, const RECT& rect, CWnd* parent,
+                  UINT id, void* param = nullptr);
+
+    // Timers: WM_TIMER with the timer's id every elapse milliseconds, sent while a dialog waits
+    // (CDialog::WaitModal); they go with the window. SetTimer answers the id (0 without a
+    // window); setting an id again restarts it.
+    UINT_PTR SetTimer(UINT_PTR id, UINT elapseMs, void* timerProc = nullptr);
+    BOOL KillTimer(UINT_PTR id);
+    // Sends WM_TIMER for each timer that is due; answers the milliseconds until the next one
+    // (INFINITE without timers).
+    DWORD FireDueTimers();
 
     // Rectangles: a window's in screen coordinates, a control's in its dialog's client area
     // (the client area of a dialog starts at its window's top left corner).

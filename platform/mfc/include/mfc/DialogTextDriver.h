@@ -20,6 +20,7 @@
 //   menu <command>|none          the next popup menu's choice
 //   folder <path>|cancel         the next folder browser's choice
 //   move <x> <y>                 moves the dialog
+//   wait <id>                    runs the dialog's timers until the control is enabled, then prints
 //   <verb> <id> <words>          a command of the control's own (grid: edit <id> <row> <col> <text>)
 //
 // Words are separated by blanks; "..." keeps blanks; tree paths are labels (or their beginnings)

@@ -14,6 +14,9 @@
 #define WM_TIMER 0x0113
 #define WM_USER 0x0400
 #endif
+#ifndef WM_ENDSESSION
+#define WM_ENDSESSION 0x0016
+#endif
 
 #ifndef BN_CLICKED
 #define BN_CLICKED 0
@@ -92,6 +95,12 @@
 #define CBS_DROPDOWN 0x0002L
 #define CBS_DROPDOWNLIST 0x0003L
 #define CBS_SORT 0x0100L
+#endif
+#ifndef WS_POPUP
+#define WS_POPUP 0x80000000L
+#define WS_THICKFRAME 0x00040000L
+#define SS_CENTER 0x00000001L
+#define SS_CENTERIMAGE 0x00000200L
 #endif
 
 #ifndef SB_HORZ

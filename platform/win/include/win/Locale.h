@@ -8,3 +8,19 @@
 typedef WORD LANGID;
 
 WIN_API LANGID GetSystemDefaultLangID();
+
+// The user's country from the same locale environment, by its territory ("de_AT.UTF-8" is
+// Austria): GetUserGeoID(GEOCLASS_NATION) answers its geographic id, GEOID_NOT_AVAILABLE for no
+// or an unknown territory; GetGeoInfoW gives GEO_ISO2 / GEO_ISO3 codes of a known id and answers
+// the characters written with the closing zero (0 for an unknown id, a small buffer or another
+// type; size 0 asks for the length).
+typedef LONG GEOID;
+typedef DWORD GEOTYPE;
+typedef DWORD GEOCLASS;
+#define GEOCLASS_NATION 16
+#define GEOID_NOT_AVAILABLE (-1)
+#define GEO_ISO2 4
+#define GEO_ISO3 5
+
+WIN_API GEOID GetUserGeoID(GEOCLASS geoClass);
+WIN_API int GetGeoInfoW(GEOID location, GEOTYPE geoType, LPWSTR data, int size, LANGID language);
