@@ -1,29 +1,15 @@
 #include "dravik/catalog/qenDbMuffenDataDict.h"
 
-#include "dravik/duct/DravikModule.h"
-
-#include "corvex/framework/QenRxClassDecorator.h"
+#include "dravik/catalog/qenDuctCatalogPair.h"
 
 #include <cfloat>
 
-#define QEN_DUCT_PAIR_MEMBERS(DICT)                                                                \
-    QEN_RX_DXF_DEFINE_MEMBERS(DICT, qenPartsDataDict, qenDuctCatalogFamily::of(L## #DICT).dictDxfName, \
-                              dravikAppDescription())                                              \
-    QEN_RX_DXF_DEFINE_MEMBERS(DICT##Record, qenPartsDataDictRecord,                                \
-                              qenDuctCatalogFamily::of(L## #DICT).recordDxfName, dravikAppDescription()) \
-    DICT::DICT() : qenDuctDataDict(qenDuctCatalogFamily::of(L## #DICT)) {}                         \
-    DICT::~DICT() = default;                                                                       \
-    const qenDuctCatalogFamily& DICT::family() const                                               \
-    {                                                                                              \
-        static const qenDuctCatalogFamily& row = qenDuctCatalogFamily::of(L## #DICT);              \
-        return row;                                                                                \
-    }                                                                                              \
-    DICT##Record::~DICT##Record() = default;                                                       \
-    const qenDuctRecordLayout& DICT##Record::layout() const { return recordLayout(); }
-
-QEN_DUCT_PAIR_MEMBERS(qenDbRundMuffenDataDict)
-QEN_DUCT_PAIR_MEMBERS(qenDbOvalMuffenDataDict)
-QEN_DUCT_PAIR_MEMBERS(qenDbRechteckMuffenDataDict)
+QEN_DUCT_CATALOG_PAIR(qenDbRundMuffenDataDict)
+qenDbRundMuffenDataDict::qenDbRundMuffenDataDict() : qenDuctDataDict(qenDuctCatalogFamily::of(L"qenDbRundMuffenDataDict")) {}
+QEN_DUCT_CATALOG_PAIR(qenDbOvalMuffenDataDict)
+qenDbOvalMuffenDataDict::qenDbOvalMuffenDataDict() : qenDuctDataDict(qenDuctCatalogFamily::of(L"qenDbOvalMuffenDataDict")) {}
+QEN_DUCT_CATALOG_PAIR(qenDbRechteckMuffenDataDict)
+qenDbRechteckMuffenDataDict::qenDbRechteckMuffenDataDict() : qenDuctDataDict(qenDuctCatalogFamily::of(L"qenDbRechteckMuffenDataDict")) {}
 
 namespace {
 

@@ -1,11 +1,16 @@
 // The rows of the duct catalogue families and the variant names registered from them.
 #include "dravik/catalog/qenDuctCatalogFamily.h"
 
+#include "dravik/catalog/qenDbBogenDataDict.h"
+#include "dravik/catalog/qenDbDeckelDataDict.h"
+#include "dravik/catalog/qenDbDoppelmuffenDataDict.h"
+#include "dravik/catalog/qenDbEtageDataDict.h"
 #include "dravik/catalog/qenDbKanalDataDict.h"
 #include "dravik/catalog/qenDbMuffenDataDict.h"
 #include "dravik/catalog/qenDbOvalrohrDataDict.h"
 #include "dravik/catalog/qenDbRahmenverbinderDataDict.h"
 #include "dravik/catalog/qenDbRundrohrDataDict.h"
+#include "dravik/catalog/qenDbUebergangDataDict.h"
 
 #include "corvex/project/qenPartsDataDictDecorator.h"
 
@@ -40,10 +45,28 @@ const std::vector<qenDuctCatalogFamily>& qenDuctCatalogFamily::all()
 {
     using namespace qenDuctLevels;
     static const std::vector<qenDuctCatalogFamily> rows{
+        {L"qenDbOvalDeckelDataDict", kDict, L"QENDBOVALDECKELDATADICT", L"qenDbOvalDeckelDataDictRecord", kRecord, L"QENDBOVALDECKELDATADICTRECORD", L"OvalDeckel", 3, one, fixed<3>, 1,
+         2, {L"OvalDeckelRohrV2", L"OvalDeckelFormstueckV2", L"OvalDeckelRohrReinigungV2", L"OvalDeckelFormstueckReinigungV2", L"OvalDeckelRohrV3", L"OvalDeckelFormstueckV3", L"OvalDeckelRohrReinigungV3", L"OvalDeckelFormstueckReinigungV3"}, newDict<qenDbOvalDeckelDataDict>, newRecord<qenDbOvalDeckelDataDictRecord>, qenDuctDataDict::noFields, {}},
+        {L"qenDbRechteckDeckelDataDict", kDict, L"QENDBRECHTECKDECKELDATADICT", L"qenDbRechteckDeckelDataDictRecord", kRecord, L"QENDBRECHTECKDECKELDATADICTRECORD", L"KanalDeckel", 2, one, two, 1,
+         1, {L"KanalDeckelRohr", L"KanalDeckelFormstueck", L"KanalDeckelRohrReinigung", L"KanalDeckelFormstueckReinigung"}, newDict<qenDbRechteckDeckelDataDict>, newRecord<qenDbRechteckDeckelDataDictRecord>, qenDuctDataDict::noFields, {}},
+        {L"qenDbRundDeckelDataDict", kDict, L"QENDBRUNDDECKELDATADICT", L"qenDbRundDeckelDataDictRecord", kRecord, L"QENDBRUNDDECKELDATADICTRECORD", L"RundDeckel", 2, one, two, 1,
+         1, {L"RundDeckelRohrV2", L"RundDeckelFormstueckV2", L"RundDeckelRohrReinigungV2", L"RundDeckelFormstueckReinigungV2"}, newDict<qenDbRundDeckelDataDict>, newRecord<qenDbRundDeckelDataDictRecord>, qenDuctDataDict::noFields, {}},
         {L"qenDbRahmenverbinderDataDict", kDict, L"QENDBRAHMENVERBINDERDATADICT",
          L"qenDbRahmenverbinderDataDictRecord", kRecord, L"QENDBRAHMENVERBINDERDATADICTRECORD", L"Rahmenverbinder",
          1, one, one, 1, 2, {L"Profilrahmen"}, newDict<qenDbRahmenverbinderDataDict>,
          newRecord<qenDbRahmenverbinderDataDictRecord>, qenDuctDataDict::noFields, {}},
+        {L"qenDbOvalBogenDataDict", kDict, L"QENDBOVALBOGENDATADICT", L"qenDbOvalBogenDataDictRecord", kRecord, L"QENDBOVALBOGENDATADICTRECORD", L"OvalBogen", 3, flatFromV2Else<3>, fixed<3>, 1,
+         3, {L"OvalBogenGlatt", L"OvalBogenSegment", L"OvalBogenKnie", L"OvalBogenGlattV2", L"OvalBogenSegmentV2", L"OvalBogenKnieV2", L"OvalBogenGlattV3", L"OvalBogenSegmentV3", L"OvalBogenKnieV3"}, newDict<qenDbOvalBogenDataDict>, newRecord<qenDbOvalBogenDataDictRecord>, qenDuctDataDict::noFields, {}},
+        {L"qenDbRechteckBogenDataDict", kDict, L"QENDBRECHTECKBOGENDATADICT", L"qenDbRechteckBogenDataDictRecord", kRecord, L"QENDBRECHTECKBOGENDATADICTRECORD", L"KanalBogen", 4, one, fixed<4>, 1,
+         2, {L"KanalBogenStandard", L"KanalBogenKnie"}, newDict<qenDbRechteckBogenDataDict>, newRecord<qenDbRechteckBogenDataDictRecord>, qenDuctDataDict::noFields, {}},
+        {L"qenDbRundBogenDataDict", kDict, L"QENDBRUNDBOGENDATADICT", L"qenDbRundBogenDataDictRecord", kRecord, L"QENDBRUNDBOGENDATADICTRECORD", L"RundBogen", 2, flatFromV2, two, 1,
+         2, {L"RundBogenGlatt", L"RundBogenSegment", L"RundBogenKnie", L"RundBogenGlattV2", L"RundBogenSegmentV2", L"RundBogenKnieV2"}, newDict<qenDbRundBogenDataDict>, newRecord<qenDbRundBogenDataDictRecord>, qenDuctDataDict::noFields, {}},
+        {L"qenDbOvalEtageDataDict", kDict, L"QENDBOVALETAGEDATADICT", L"qenDbOvalEtageDataDictRecord", kRecord, L"QENDBOVALETAGEDATADICTRECORD", L"OvalEtage", 2, flatFromV2, two, 1,
+         3, {L"OvalEtagenBogen", L"OvalEtageStandardV2", L"OvalEtageStandardV3"}, newDict<qenDbOvalEtageDataDict>, newRecord<qenDbOvalEtageDataDictRecord>, qenDuctDataDict::noFields, {}},
+        {L"qenDbRechteckEtageDataDict", kDict, L"QENDBRECHTECKETAGEDATADICT", L"qenDbRechteckEtageDataDictRecord", kRecord, L"QENDBRECHTECKETAGEDATADICTRECORD", L"KanalEtage", 4, one, fixed<4>, 1,
+         1, {L"KanalEtageStandard"}, newDict<qenDbRechteckEtageDataDict>, newRecord<qenDbRechteckEtageDataDictRecord>, qenDuctDataDict::noFields, {}},
+        {L"qenDbRundEtageDataDict", kDict, L"QENDBRUNDETAGEDATADICT", L"qenDbRundEtageDataDictRecord", kRecord, L"QENDBRUNDETAGEDATADICTRECORD", L"RundEtage", 1, one, one, 1,
+         2, {L"RundEtageStandardV2", L"RundEtagenBogen"}, newDict<qenDbRundEtageDataDict>, newRecord<qenDbRundEtageDataDictRecord>, qenDuctDataDict::noFields, {}},
         {L"qenDbKanalDataDict", kDict, L"QENDBKANALDATADICT", L"qenDbKanalDataDictRecord", kRecord,
          L"QENDBKANALDATADICTRECORD", L"RechteckKanal", 1, one, kanalLoaded, 1, 4,
          {L"RechteckKanalVariabel", L"RechteckKanalFix"}, newDict<qenDbKanalDataDict>,
@@ -70,6 +93,18 @@ const std::vector<qenDuctCatalogFamily>& qenDuctCatalogFamily::all()
          L"QENDBRUNDMUFFENDATADICTRECORD", L"RundMuffeSchaft", 1, one, one, 1, 1,
          {L"RundMuffe", L"RundSchaft", L"RundMuffeV2", L"RundSchaftV2"}, newDict<qenDbRundMuffenDataDict>,
          newRecord<qenDbRundMuffenDataDictRecord>, qenDuctDataDict::noFields, {}},
+        {L"qenDbOvalUebergangDataDict", kDict, L"QENDBOVALUEBERGANGDATADICT", L"qenDbOvalUebergangDataDictRecord", kRecord, L"QENDBOVALUEBERGANGDATADICTRECORD", L"OvalReduzierung", 4, flatFromV2Else<4>, fixed<4>, 1,
+         4, {L"OvalReduzierungKonzentrisch", L"OvalReduzierungExzentrisch", L"OvalReduzierungStandardV2", L"OvalReduzierungStandardV3", L"OvalReduzierungRund"}, newDict<qenDbOvalUebergangDataDict>, newRecord<qenDbOvalUebergangDataDictRecord>, qenDuctDataDict::noFields, {}},
+        {L"qenDbRechteckUebergangDataDict", kDict, L"QENDBRECHTECKUEBERGANGDATADICT", L"qenDbRechteckUebergangDataDictRecord", kRecord, L"QENDBRECHTECKUEBERGANGDATADICTRECORD", L"KanalReduzierung", 4, one, fixed<4>, 1,
+         2, {L"KanalReduzierungKonzentrisch", L"KanalReduzierungExzentrisch"}, newDict<qenDbRechteckUebergangDataDict>, newRecord<qenDbRechteckUebergangDataDictRecord>, qenDuctDataDict::noFields, {}},
+        {L"qenDbRundUebergangDataDict", kDict, L"QENDBRUNDUEBERGANGDATADICT", L"qenDbRundUebergangDataDictRecord", kRecord, L"QENDBRUNDUEBERGANGDATADICTRECORD", L"RundReduzierung", 2, flatFromV2, two, 1,
+         2, {L"RundReduzierungKonzentrisch", L"RundReduzierungExzentrisch", L"RundReduzierungStandardV2", L"RundReduzierungOval"}, newDict<qenDbRundUebergangDataDict>, newRecord<qenDbRundUebergangDataDictRecord>, qenDuctDataDict::noFields, {}},
+        {L"qenDbOvalDoppelmuffenDataDict", kDict, L"QENDBOVALDOPPELMUFFENDATADICT", L"qenDbOvalDoppelmuffenDataDictRecord", kRecord, L"QENDBOVALDOPPELMUFFENDATADICTRECORD", L"OvalVerbinder", 2, flatFromV2, two, 1,
+         3, {L"OvalDoppelmuffe", L"OvalDoppelnippel", L"OvalDoppelmuffeV2", L"OvalDoppelnippelV2", L"OvalDoppelmuffeV3", L"OvalDoppelnippelV3"}, newDict<qenDbOvalDoppelmuffenDataDict>, newRecord<qenDbOvalDoppelmuffenDataDictRecord>, qenDuctDataDict::noFields, {}},
+        {L"qenDbRechteckDoppelmuffenDataDict", kDict, L"QENDBRECHTECKDOPPELMUFFENDATADICT", L"qenDbRechteckDoppelmuffenDataDictRecord", kRecord, L"QENDBRECHTECKDOPPELMUFFENDATADICTRECORD", L"KanalVerbinder", 2, one, two, 1,
+         1, {L"KanalDoppelmuffe", L"KanalDoppelnippel"}, newDict<qenDbRechteckDoppelmuffenDataDict>, newRecord<qenDbRechteckDoppelmuffenDataDictRecord>, qenDuctDataDict::noFields, {}},
+        {L"qenDbRundDoppelmuffenDataDict", kDict, L"QENDBRUNDDOPPELMUFFENDATADICT", L"qenDbRundDoppelmuffenDataDictRecord", kRecord, L"QENDBRUNDDOPPELMUFFENDATADICTRECORD", L"RundVerbinder", 1, one, one, 1,
+         1, {L"RundDoppelmuffe", L"RundDoppelnippel", L"RundDoppelmuffeV2", L"RundDoppelnippelV2"}, newDict<qenDbRundDoppelmuffenDataDict>, newRecord<qenDbRundDoppelmuffenDataDictRecord>, qenDuctDataDict::noFields, {}},
     };
     return rows;
 }

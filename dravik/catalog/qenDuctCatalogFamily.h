@@ -50,4 +50,15 @@ inline int one(const CString&) { return 1; }
 inline int two(const CString&) { return 2; }
 // Flat (1) for the "V2" and "V3" variants, else two levels.
 inline int flatFromV2(const CString& type) { return type.Find(L"V2") >= 0 || type.Find(L"V3") >= 0 ? 1 : 2; }
+// A fixed count, and flat for the "V2" and "V3" variants, else that count.
+template <int N>
+int fixed(const CString&)
+{
+    return N;
+}
+template <int N>
+int flatFromV2Else(const CString& type)
+{
+    return type.Find(L"V2") >= 0 || type.Find(L"V3") >= 0 ? 1 : N;
+}
 }  // namespace qenDuctLevels

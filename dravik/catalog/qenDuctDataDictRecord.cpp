@@ -1,5 +1,7 @@
 #include "dravik/catalog/qenDuctDataDictRecord.h"
 
+#include "dravik/duct/DravikModule.h"
+
 #include "corvex/framework/qenDxfRecord.h"
 #include "corvex/project/qenLayerPartLine.h"
 #include "corvex/project/qenPartsDataDict.h"
@@ -133,6 +135,8 @@ bool qenDuctDataDictRecord::readLeaf(int level, CLeaf* leaf, const CString& type
                 qenFieldTable::setNumber(slot, qenLineWeightUtil::getWeight(text));
             } else if (CString* const* field = std::get_if<CString*>(&slot)) {
                 **field = text;
+            } else if (value.ifEmpty != nullptr && text.IsEmpty()) {
+                qenFieldTable::setNumber(slot, value.ifEmpty(type, qenFieldTable::number(slot)));
             } else if (std::holds_alternative<double*>(slot)) {
                 qenFieldTable::setNumber(slot, _wtof(text.GetString()));
             } else {
@@ -197,11 +201,14 @@ CString qenDuctDataDictRecord::getStlText()
     const qenDuctRecordLayout& rows = layout();
     auto field = [&](int index) { return rows.table.fields[static_cast<std::size_t>(index)].slot(*this); };
     if (format.IsEmpty()) {
+        const bool other = rows.text.useOther != nullptr && rows.text.useOther(*this);
         std::vector<qenmfc::FormatArg> args{textArg(descr.GetString())};
-        for (int index : rows.text.args)
+        for (int index : other ? rows.text.otherArgs : rows.text.args)
             args.push_back(numberArg(field(index)));
         CString text;
-        text.FormatArgs(rows.text.format, args.data(), args.size());
+        text.FormatArgs(other ? rows.text.otherFormat : rows.text.format, args.data(), args.size());
+        if (rows.text.suffixKey != nullptr)
+            text += dravikTranslate(rows.text.suffixKey);
         return text;
     }
     if (format.Find(L'<') < 0 || format.Find(L'>') < 0)

@@ -32,6 +32,8 @@ struct qenDuctLeafValue {
     enum class Read { Auto, Color, LineWeight };
     int target;
     Read read = Read::Auto;
+    // A number for an empty value (given the type text and the field's value), instead of 0.
+    double (*ifEmpty)(const CString& type, double current) = nullptr;
 };
 
 struct qenDuctLeafLayout {
@@ -50,6 +52,12 @@ struct qenDuctStlText {
     std::vector<int> args;
     // Size placeholders replaced in this order, each by its field formatted "%.0f".
     std::vector<std::pair<const wchar_t*, int>> placeholders;
+    // The text used instead of format and args where the record answers true.
+    bool (*useOther)(const qenDuctDataDictRecord& record) = nullptr;
+    const wchar_t* otherFormat = nullptr;
+    std::vector<int> otherArgs;
+    // A translated text appended to the default text (the angle unit of bends).
+    const wchar_t* suffixKey = nullptr;
 };
 
 struct qenDuctRecordLayout {

@@ -1,9 +1,14 @@
 // The classes of the duct module, declared to the class manager in registration order.
+#include "dravik/catalog/qenDbBogenDataDict.h"
+#include "dravik/catalog/qenDbDeckelDataDict.h"
+#include "dravik/catalog/qenDbDoppelmuffenDataDict.h"
+#include "dravik/catalog/qenDbEtageDataDict.h"
 #include "dravik/catalog/qenDbKanalDataDict.h"
 #include "dravik/catalog/qenDbMuffenDataDict.h"
 #include "dravik/catalog/qenDbOvalrohrDataDict.h"
 #include "dravik/catalog/qenDbRahmenverbinderDataDict.h"
 #include "dravik/catalog/qenDbRundrohrDataDict.h"
+#include "dravik/catalog/qenDbUebergangDataDict.h"
 #include "dravik/catalog/qenDbVerbinderDict.h"
 #include "dravik/display/qenDbDuctDispReps.h"
 #include "dravik/duct/DravikModule.h"
@@ -29,9 +34,27 @@ QEN_RX_DECLARE_CLASS(qenDbVariantDirectionDispRep, QenDbDispRep, hDravikInstance
 QEN_RX_DECLARE_CLASS(qenDbVariantInsideDispRep, QenDbDispRep, hDravikInstance);
 QEN_RX_DECLARE_CLASS(qenDbVariantIsoDispRep, QenDbDispRep, hDravikInstance);
 QEN_RX_DECLARE_CLASS(qenDbVariantLineDispRep, QenDbDispRep, hDravikInstance);
+QEN_RX_DECLARE_CLASS(qenDbOvalDeckelDataDict, qenPartsDataDict, hDravikInstance);
+QEN_RX_DECLARE_CLASS(qenDbOvalDeckelDataDictRecord, qenPartsDataDictRecord, hDravikInstance);
+QEN_RX_DECLARE_CLASS(qenDbRechteckDeckelDataDict, qenPartsDataDict, hDravikInstance);
+QEN_RX_DECLARE_CLASS(qenDbRechteckDeckelDataDictRecord, qenPartsDataDictRecord, hDravikInstance);
+QEN_RX_DECLARE_CLASS(qenDbRundDeckelDataDict, qenPartsDataDict, hDravikInstance);
+QEN_RX_DECLARE_CLASS(qenDbRundDeckelDataDictRecord, qenPartsDataDictRecord, hDravikInstance);
 QEN_RX_DECLARE_CLASS(qenDbRahmenverbinderDataDict, qenPartsDataDict, hDravikInstance);
 QEN_RX_DECLARE_CLASS(qenDbRahmenverbinderDataDictRecord, qenPartsDataDictRecord, hDravikInstance);
 QEN_RX_DECLARE_CLASS(qenDbVerbinderDictRecord, qenLayerPartsBaseRecord, hDravikInstance);
+QEN_RX_DECLARE_CLASS(qenDbOvalBogenDataDict, qenPartsDataDict, hDravikInstance);
+QEN_RX_DECLARE_CLASS(qenDbOvalBogenDataDictRecord, qenPartsDataDictRecord, hDravikInstance);
+QEN_RX_DECLARE_CLASS(qenDbRechteckBogenDataDict, qenPartsDataDict, hDravikInstance);
+QEN_RX_DECLARE_CLASS(qenDbRechteckBogenDataDictRecord, qenPartsDataDictRecord, hDravikInstance);
+QEN_RX_DECLARE_CLASS(qenDbRundBogenDataDict, qenPartsDataDict, hDravikInstance);
+QEN_RX_DECLARE_CLASS(qenDbRundBogenDataDictRecord, qenPartsDataDictRecord, hDravikInstance);
+QEN_RX_DECLARE_CLASS(qenDbOvalEtageDataDict, qenPartsDataDict, hDravikInstance);
+QEN_RX_DECLARE_CLASS(qenDbOvalEtageDataDictRecord, qenPartsDataDictRecord, hDravikInstance);
+QEN_RX_DECLARE_CLASS(qenDbRechteckEtageDataDict, qenPartsDataDict, hDravikInstance);
+QEN_RX_DECLARE_CLASS(qenDbRechteckEtageDataDictRecord, qenPartsDataDictRecord, hDravikInstance);
+QEN_RX_DECLARE_CLASS(qenDbRundEtageDataDict, qenPartsDataDict, hDravikInstance);
+QEN_RX_DECLARE_CLASS(qenDbRundEtageDataDictRecord, qenPartsDataDictRecord, hDravikInstance);
 QEN_RX_DECLARE_CLASS(qenDbKanalDataDict, qenPartsDataDict, hDravikInstance);
 QEN_RX_DECLARE_CLASS(qenDbKanalDataDictRecord, qenPartsDataDictRecord, hDravikInstance);
 QEN_RX_DECLARE_CLASS(qenDbOvalrohrDataDict, qenPartsDataDict, hDravikInstance);
@@ -44,3 +67,15 @@ QEN_RX_DECLARE_CLASS(qenDbRechteckMuffenDataDict, qenPartsDataDict, hDravikInsta
 QEN_RX_DECLARE_CLASS(qenDbRechteckMuffenDataDictRecord, qenPartsDataDictRecord, hDravikInstance);
 QEN_RX_DECLARE_CLASS(qenDbRundMuffenDataDict, qenPartsDataDict, hDravikInstance);
 QEN_RX_DECLARE_CLASS(qenDbRundMuffenDataDictRecord, qenPartsDataDictRecord, hDravikInstance);
+QEN_RX_DECLARE_CLASS(qenDbOvalUebergangDataDict, qenPartsDataDict, hDravikInstance);
+QEN_RX_DECLARE_CLASS(qenDbOvalUebergangDataDictRecord, qenPartsDataDictRecord, hDravikInstance);
+QEN_RX_DECLARE_CLASS(qenDbRechteckUebergangDataDict, qenPartsDataDict, hDravikInstance);
+QEN_RX_DECLARE_CLASS(qenDbRechteckUebergangDataDictRecord, qenPartsDataDictRecord, hDravikInstance);
+QEN_RX_DECLARE_CLASS(qenDbRundUebergangDataDict, qenPartsDataDict, hDravikInstance);
+QEN_RX_DECLARE_CLASS(qenDbRundUebergangDataDictRecord, qenPartsDataDictRecord, hDravikInstance);
+QEN_RX_DECLARE_CLASS(qenDbOvalDoppelmuffenDataDict, qenPartsDataDict, hDravikInstance);
+QEN_RX_DECLARE_CLASS(qenDbOvalDoppelmuffenDataDictRecord, qenPartsDataDictRecord, hDravikInstance);
+QEN_RX_DECLARE_CLASS(qenDbRechteckDoppelmuffenDataDict, qenPartsDataDict, hDravikInstance);
+QEN_RX_DECLARE_CLASS(qenDbRechteckDoppelmuffenDataDictRecord, qenPartsDataDictRecord, hDravikInstance);
+QEN_RX_DECLARE_CLASS(qenDbRundDoppelmuffenDataDict, qenPartsDataDict, hDravikInstance);
+QEN_RX_DECLARE_CLASS(qenDbRundDoppelmuffenDataDictRecord, qenPartsDataDictRecord, hDravikInstance);

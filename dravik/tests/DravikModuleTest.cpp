@@ -44,7 +44,7 @@ TEST_F(DravikTest, EveryClassOfTheModuleCarriesItsUpperCasedNameAsDxfName)
         ASSERT_NE(cls->dxfName(), nullptr) << cls->name();
         EXPECT_EQ(std::wstring(cls->dxfName()), upper(cls->name()));
     }
-    EXPECT_EQ(classes, 31);
+    EXPECT_EQ(classes, 61);
     EXPECT_STREQ(qenDbDuct::desc()->myParent()->name(), L"qenDbMediumObject");
     EXPECT_STREQ(qenDbVariant::desc()->myParent()->name(), L"qenDbMediumObject");
     EXPECT_STREQ(qenDbDuctLineDispRep::desc()->myParent()->name(), L"QenDbDispRep");

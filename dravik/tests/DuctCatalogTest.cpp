@@ -260,15 +260,6 @@ TEST_F(DuctCatalogTest, LeafLayoutsFollowTheVariantAndTheirRules)
 
 namespace {
 
-// The bytes the base class writes for the object.
-template <class Base>
-std::size_t baseBytes(const AcDbObject& object)
-{
-    AcDbDwgMemoryFiler filer(AcDb::kCopyFiler);
-    static_cast<const Base&>(object).Base::dwgOutFields(&filer);
-    return filer.data().size();
-}
-
 std::string colorItems()
 {
     AcCmColor color;

@@ -17,6 +17,15 @@
 #include <string>
 #include <vector>
 
+// The bytes the base class writes for the object.
+template <class Base>
+std::size_t baseBytes(const AcDbObject& object)
+{
+    AcDbDwgMemoryFiler filer(AcDb::kCopyFiler);
+    static_cast<const Base&>(object).Base::dwgOutFields(&filer);
+    return filer.data().size();
+}
+
 class DuctCatalogTest : public DravikTest {
 protected:
     static std::unique_ptr<CNode> tree(const std::wstring& text)

@@ -1,0 +1,33 @@
+#pragma once
+// The class members shared by the dictionary and record classes of a duct catalogue family:
+// registration with its row's DXF names, the destructors, the row and the record layout. The
+// constructors stay with the family (they bind size names and set formats).
+#include "dravik/catalog/qenDuctCatalogFamily.h"
+#include "dravik/duct/DravikModule.h"
+
+#include "corvex/framework/QenRxClassDecorator.h"
+
+#define QEN_DUCT_CATALOG_PAIR(DICT)                                                                \
+    QEN_RX_DXF_DEFINE_MEMBERS(DICT, qenPartsDataDict, qenDuctCatalogFamily::of(L## #DICT).dictDxfName, \
+                              dravikAppDescription())                                              \
+    QEN_RX_DXF_DEFINE_MEMBERS(DICT##Record, qenPartsDataDictRecord,                                \
+                              qenDuctCatalogFamily::of(L## #DICT).recordDxfName, dravikAppDescription()) \
+    DICT::~DICT() = default;                                                                       \
+    const qenDuctCatalogFamily& DICT::family() const                                               \
+    {                                                                                              \
+        static const qenDuctCatalogFamily& row = qenDuctCatalogFamily::of(L## #DICT);              \
+        return row;                                                                                \
+    }                                                                                              \
+    DICT##Record::~DICT##Record() = default;                                                       \
+    const qenDuctRecordLayout& DICT##Record::layout() const { return recordLayout(); }
+
+// Tests of the type text (the catalogue variant) that choose a leaf layout.
+namespace qenDuctVariant {
+inline bool always(const CString&) { return true; }
+inline bool hasV2(const CString& type) { return type.Find(L"V2") >= 0; }
+inline bool hasV3(const CString& type) { return type.Find(L"V3") >= 0; }
+inline bool noV2(const CString& type) { return !hasV2(type); }
+inline bool onlyV2(const CString& type) { return hasV2(type) && !hasV3(type); }
+inline bool flat(const CString& type) { return hasV2(type) || hasV3(type); }
+inline bool tree(const CString& type) { return !flat(type); }
+}  // namespace qenDuctVariant
