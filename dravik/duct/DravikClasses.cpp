@@ -1,4 +1,7 @@
 // The classes of the duct module, declared to the class manager in registration order.
+#include "dravik/catalog/qenDbAbzweigDataDict.h"
+#include "dravik/catalog/qenDbDoppelabzweigDataDict.h"
+#include "dravik/catalog/qenDbHosenstueckDataDict.h"
 #include "dravik/catalog/qenDbKanalDataDict.h"
 #include "dravik/catalog/qenDbMuffenDataDict.h"
 #include "dravik/catalog/qenDbOvalrohrDataDict.h"
@@ -32,6 +35,24 @@ QEN_RX_DECLARE_CLASS(qenDbVariantLineDispRep, QenDbDispRep, hDravikInstance);
 QEN_RX_DECLARE_CLASS(qenDbRahmenverbinderDataDict, qenPartsDataDict, hDravikInstance);
 QEN_RX_DECLARE_CLASS(qenDbRahmenverbinderDataDictRecord, qenPartsDataDictRecord, hDravikInstance);
 QEN_RX_DECLARE_CLASS(qenDbVerbinderDictRecord, qenLayerPartsBaseRecord, hDravikInstance);
+QEN_RX_DECLARE_CLASS(qenDbOvalAbzweigDataDict, qenPartsDataDict, hDravikInstance);
+QEN_RX_DECLARE_CLASS(qenDbOvalAbzweigDataDictRecord, qenPartsDataDictRecord, hDravikInstance);
+QEN_RX_DECLARE_CLASS(qenDbRechteckAbzweigDataDict, qenPartsDataDict, hDravikInstance);
+QEN_RX_DECLARE_CLASS(qenDbRechteckAbzweigDataDictRecord, qenPartsDataDictRecord, hDravikInstance);
+QEN_RX_DECLARE_CLASS(qenDbRundAbzweigDataDict, qenPartsDataDict, hDravikInstance);
+QEN_RX_DECLARE_CLASS(qenDbRundAbzweigDataDictRecord, qenPartsDataDictRecord, hDravikInstance);
+QEN_RX_DECLARE_CLASS(qenDbOvalDoppelabzweigDataDict, qenPartsDataDict, hDravikInstance);
+QEN_RX_DECLARE_CLASS(qenDbOvalDoppelabzweigDataDictRecord, qenPartsDataDictRecord, hDravikInstance);
+QEN_RX_DECLARE_CLASS(qenDbRechteckDoppelabzweigDataDict, qenPartsDataDict, hDravikInstance);
+QEN_RX_DECLARE_CLASS(qenDbRechteckDoppelabzweigDataDictRecord, qenPartsDataDictRecord, hDravikInstance);
+QEN_RX_DECLARE_CLASS(qenDbRundDoppelabzweigDataDict, qenPartsDataDict, hDravikInstance);
+QEN_RX_DECLARE_CLASS(qenDbRundDoppelabzweigDataDictRecord, qenPartsDataDictRecord, hDravikInstance);
+QEN_RX_DECLARE_CLASS(qenDbOvalHosenstueckDataDict, qenPartsDataDict, hDravikInstance);
+QEN_RX_DECLARE_CLASS(qenDbOvalHosenstueckDataDictRecord, qenPartsDataDictRecord, hDravikInstance);
+QEN_RX_DECLARE_CLASS(qenDbRechteckHosenstueckDataDict, qenPartsDataDict, hDravikInstance);
+QEN_RX_DECLARE_CLASS(qenDbRechteckHosenstueckDataDictRecord, qenPartsDataDictRecord, hDravikInstance);
+QEN_RX_DECLARE_CLASS(qenDbRundHosenstueckDataDict, qenPartsDataDict, hDravikInstance);
+QEN_RX_DECLARE_CLASS(qenDbRundHosenstueckDataDictRecord, qenPartsDataDictRecord, hDravikInstance);
 QEN_RX_DECLARE_CLASS(qenDbKanalDataDict, qenPartsDataDict, hDravikInstance);
 QEN_RX_DECLARE_CLASS(qenDbKanalDataDictRecord, qenPartsDataDictRecord, hDravikInstance);
 QEN_RX_DECLARE_CLASS(qenDbOvalrohrDataDict, qenPartsDataDict, hDravikInstance);

@@ -1,0 +1,235 @@
+// Branch catalogues: flat and level layouts by variant, outer diameters from nominal sizes, angles
+// from the variant name, level counts, DWG versions, the eccentric query and parts-list texts.
+#include "DuctCatalogTestSupport.h"
+
+#include "dravik/catalog/qenDbAbzweigDataDict.h"
+
+#include <halcore/qenUnits.h>
+
+#include <cfloat>
+
+namespace {
+
+std::string narrow(const wchar_t* text)
+{
+    const std::wstring w(text);
+    return std::string(w.begin(), w.end());
+}
+
+template <class T>
+AcDbObjectPointer<T> openFirst(qenPartsDataDict* dict)
+{
+    std::vector<AcDbObjectId> ids;
+    dict->getL1RecordIds(ids);
+    EXPECT_FALSE(ids.empty());
+    dict->close();
+    return AcDbObjectPointer<T>(ids.empty() ? AcDbObjectId::kNull : ids[0], AcDb::kForRead);
+}
+
+// The own part of a record's stream: what follows the base record's bytes.
+std::size_t recordBaseBytes(const qenPartsDataDictRecord& record)
+{
+    AcDbDwgMemoryFiler filer(AcDb::kCopyFiler);
+    record.qenPartsDataDictRecord::dwgOutFields(&filer);
+    return filer.data().size();
+}
+
+// A leaf nested to four levels: "a", "b1", "b2" node leaves above the record leaf.
+std::wstring ovalTree(const std::wstring& l1, const std::wstring& l4)
+{
+    return L"D {\n N1 {\n  A=" + l1 + L"\n  N2 {\n   B=300\n   N3 {\n    C=250\n    R {\n     L=" + l4 +
+           L"\n    }\n   }\n  }\n }\n}\n";
+}
+
+}  // namespace
+
+class BranchCatalogTest : public DuctCatalogTest {};
+
+TEST_F(BranchCatalogTest, RoundLeavesTakeNominalSizesForZeroDiametersAndAnglesFromTheVariant)
+{
+    {
+        auto r = openFirst<qenDbRundAbzweigDataDictRecord>(load(
+            L"RundAbzweigStandardV2",
+            L"D {\n Descr=T\n Items {\n  R=A1::200:0:160:163:125:0:0.6:9:1:2:3:1:500:220:180:60\n }\n}\n"));
+        ASSERT_EQ(r.openStatus(), Acad::eOk);
+        EXPECT_EQ(r->d1, 200.0);
+        EXPECT_EQ(r->durchmesser1, 200.0);
+        EXPECT_EQ(r->durchmesser2, 163.0) << "a diameter read stays";
+        EXPECT_EQ(r->durchmesser3, 125.0);
+        EXPECT_EQ(r->materialDicke, 0.6);
+        EXPECT_EQ(r->anschlussTyp3, 3);
+        EXPECT_EQ(r->exzentrisch, 1);
+        EXPECT_EQ(r->laenge, 500.0);
+        EXPECT_EQ(r->abzweigAbstand, 220.0);
+        EXPECT_EQ(r->abzweigLaenge, 180.0);
+        EXPECT_EQ(r->winkel, 60.0);
+        EXPECT_EQ(r->getRecordText(), L"A1");
+        EXPECT_EQ(r->getNumericValue(), 0.6);
+        EXPECT_EQ(r->getStlText(), L"T\n200/160/125");
+    }
+    struct Case {
+        const wchar_t* variant;
+        double winkel;
+    };
+    for (const Case& c : {Case{L"RundAbzweig90", 90}, Case{L"RundAbzweig45", 45}}) {
+        qenPartsDataDict* dict = load(c.variant, L"D {\n N1 {\n  A=200:0:0.7:1:1:2:0\n  N2 {\n   B=160:0\n   R {\n"
+                                                 L"    L=A7:125:0:400:150:0:3:\n   }\n  }\n }\n}\n");
+        EXPECT_EQ(dict->getLeveldataCount(), 3);
+        EXPECT_EQ(dict->getL1Format(), CString(L"%.20g ") + qenUnits::getUnitLabel(eUnitMm, false, false));
+        auto r = openFirst<qenDbRundAbzweigDataDictRecord>(dict);
+        ASSERT_EQ(r.openStatus(), Acad::eOk);
+        EXPECT_EQ(r->winkel, c.winkel);
+        EXPECT_EQ(r->durchmesser1, 200.0);
+        EXPECT_EQ(r->durchmesser2, 160.0);
+        EXPECT_EQ(r->durchmesser3, 125.0);
+        EXPECT_EQ(r->materialDicke, 0.7);
+        EXPECT_EQ(r->anschlussTyp2, 1);
+        EXPECT_EQ(r->laenge, 400.0);
+        EXPECT_EQ(r->abzweigAbstand, 150.0);
+        EXPECT_EQ(r->abzweigLaenge, 0.0) << "left to the creation of the fitting";
+        EXPECT_EQ(r->getRecordText(), L"A7");
+    }
+}
+
+TEST_F(BranchCatalogTest, OvalAndRectangularLayoutsFollowTheVariant)
+{
+    {
+        auto v3 = openFirst<qenDbOvalAbzweigDataDictRecord>(load(
+            L"OvalAbzweigStandardV3", L"D {\n Items {\n  R=A1::200:500:400:300:45:0.8:0:1:1:2:0:600:250:150:90\n }\n}\n"));
+        EXPECT_EQ(v3->viertelRadius, 45.0);
+        EXPECT_EQ(v3->materialDicke, 0.8);
+        EXPECT_EQ(v3->winkel, 90.0);
+        EXPECT_EQ(v3->getNumericValue(), 0.8) << "the oval record answers its thickness as the others do";
+        auto v2 = openFirst<qenDbOvalAbzweigDataDictRecord>(load(
+            L"OvalAbzweigStandardV2", L"D {\n Items {\n  R=A1::200:500:400:300:0.8:0:1:1:2:0:600:250:150:45\n }\n}\n"));
+        EXPECT_EQ(v2->viertelRadius, 0.0);
+        EXPECT_EQ(v2->materialDicke, 0.8);
+        EXPECT_EQ(v2->b3, 300.0);
+        EXPECT_EQ(v2->winkel, 45.0);
+    }
+    struct Case {
+        const wchar_t* variant;
+        double winkel;
+    };
+    for (const Case& c : {Case{L"OvalAbzweig90", 90}, Case{L"OvalAbzweig90Vertikal", 90}, Case{L"OvalAbzweig45", 45}}) {
+        qenPartsDataDict* dict = load(c.variant, ovalTree(L"200:0.9:1:2:3:1", L"A3:150:700:300:0:5:"));
+        EXPECT_EQ(dict->getLeveldataCount(), 4);
+        EXPECT_EQ(dict->subTypeString(), c.variant);
+        auto r = openFirst<qenDbOvalAbzweigDataDictRecord>(dict);
+        ASSERT_EQ(r.openStatus(), Acad::eOk);
+        EXPECT_EQ(r->winkel, c.winkel);
+        EXPECT_EQ(r->a, 200.0);
+        EXPECT_EQ(r->b1, 300.0);
+        EXPECT_EQ(r->b2, 250.0);
+        EXPECT_EQ(r->b3, 150.0);
+        EXPECT_EQ(r->exzentrisch, 1);
+        EXPECT_EQ(r->laenge, 700.0);
+        EXPECT_EQ(r->getRecordText(), L"A3");
+    }
+    qenPartsDataDict* rect = load(L"KanalAbzweigStandard",
+                                  L"D {\n Descr=T\n Items {\n  R=K1::200:500:400:300:0.7:0:4:4:1:0:600:250:100:90:150\n }\n}\n");
+    EXPECT_EQ(rect->getLeveldataCount(), 4);
+    EXPECT_EQ(rect->getL1Format(), qenDbRechteckAbzweigDataDict().getL1Format()) << "the base formats stay";
+    auto r = openFirst<qenDbRechteckAbzweigDataDictRecord>(rect);
+    EXPECT_EQ(r->b1, 500.0);
+    EXPECT_EQ(r->abzweigLaenge, 100.0);
+    EXPECT_EQ(r->winkel, 90.0);
+    EXPECT_EQ(r->radius, 150.0);
+    EXPECT_EQ(r->getStlText(), L"T\n500/400/300x200");
+}
+
+TEST_F(BranchCatalogTest, StreamsAreTheirGoldenItemsAndOlderVersionsKeepWhatTheyLack)
+{
+    qenDbRundAbzweigDataDictRecord rund;
+    rund.durchmesser1 = 200;
+    rund.winkel = 45;
+    rund.abzweigLaenge = 7;
+    rund.anschlussTyp3 = 4;
+    rund.exzentrisch = 1;
+    qenDbOvalAbzweigDataDictRecord oval;
+    oval.viertelRadius = 50;
+    oval.winkel = 90;
+    oval.anschlussTyp1 = 2;
+    qenDbRechteckAbzweigDataDictRecord rechteck;
+    rechteck.materialDicke = 0.7;
+    rechteck.radius = 150;
+    const std::pair<const qenPartsDataDictRecord*, std::string> golden[] = {
+        {&rund, "I32:2 D:200 D:0 D:0 D:0 D:0 D:0 D:45 D:7 I16:0 I16:0 I16:4 I16:1"},
+        {&oval, "I32:4 D:50 D:0 D:0 D:0 D:0 D:90 I16:2 I16:0 I16:0 I16:0"},
+        {&rechteck, "I32:1 D:0.7 D:0 D:0 D:0 D:0 I16:0 I16:0 I16:0 I16:0 D:150"},
+    };
+    for (const auto& [record, items] : golden) {
+        AcDbDwgMemoryFiler filer(AcDb::kCopyFiler);
+        ASSERT_EQ(record->dwgOutFields(&filer), Acad::eOk);
+        EXPECT_EQ(itemsFrom(filer, recordBaseBytes(*record)), items);
+    }
+
+    // Oval version 2 holds no angle or quarter radius, version 3 the angle only; round 1 Int32s.
+    for (int version : {2, 3}) {
+        qenDbOvalAbzweigDataDictRecord source;
+        AcDbDwgMemoryFiler filer(AcDb::kCopyFiler);
+        source.qenPartsDataDictRecord::dwgOutFields(&filer);
+        filer.writeInt32(version);
+        for (double v : {0.8, 600.0, 250.0, 150.0})
+            filer.writeDouble(v);
+        if (version == 3)
+            filer.writeDouble(45.0);
+        for (std::int16_t v : {1, 2, 3, 1})
+            filer.writeInt16(v);
+        filer.rewind();
+        qenDbOvalAbzweigDataDictRecord read;
+        ASSERT_EQ(read.dwgInFields(&filer), Acad::eOk);
+        EXPECT_TRUE(filer.atEnd());
+        EXPECT_EQ(read.winkel, version == 3 ? 45.0 : 0.0);
+        EXPECT_EQ(read.viertelRadius, 0.0);
+        EXPECT_EQ(read.abzweigLaenge, 150.0);
+        EXPECT_EQ(read.exzentrisch, 1);
+    }
+    qenDbRundAbzweigDataDictRecord source;
+    AcDbDwgMemoryFiler filer(AcDb::kCopyFiler);
+    source.qenPartsDataDictRecord::dwgOutFields(&filer);
+    filer.writeInt32(1);
+    for (double v : {200.0, 160.0, 125.0, 0.6, 500.0, 200.0, 90.0, 0.0})
+        filer.writeDouble(v);
+    for (std::int32_t v : {1, 2, 3, 0})
+        filer.writeInt32(v);
+    filer.rewind();
+    qenDbRundAbzweigDataDictRecord read;
+    ASSERT_EQ(read.dwgInFields(&filer), Acad::eOk);
+    EXPECT_TRUE(filer.atEnd());
+    EXPECT_EQ(read.winkel, 90.0);
+    EXPECT_EQ(read.anschlussTyp3, 3);
+
+    // The round dictionary reads versions 1 and 2 and writes 2.
+    for (std::int32_t version : {1, 2}) {
+        qenDbRundAbzweigDataDict dict;
+        AcDbDwgMemoryFiler in(AcDb::kCopyFiler);
+        dict.qenPartsDataDict::dwgOutFields(&in);
+        in.writeInt32(version);
+        in.rewind();
+        qenDbRundAbzweigDataDict back;
+        EXPECT_EQ(back.dwgInFields(&in), Acad::eOk);
+        EXPECT_EQ(back.ownVersion(), version);
+    }
+}
+
+TEST_F(BranchCatalogTest, EccentricQueryAsksTheFirstRecord)
+{
+    struct Case {
+        const wchar_t* flag;
+        bool eccentric;
+    };
+    for (const Case& c : {Case{L"1", true}, Case{L"0", false}, Case{L"2", false}}) {
+        auto* dict = static_cast<qenDbRundAbzweigDataDict*>(load(
+            L"RundAbzweigStandardV2", std::wstring(L"D {\n Items {\n  R=A1::200:0:160:0:125:0:0.6:0:1:1:1:") + c.flag +
+                                          L":500:220:180:60\n  R=A2::250:0:160:0:125:0:0.6:0:1:1:1:1:500:220:180:60\n }\n}\n"));
+        EXPECT_EQ(dict->isExzentrisch(), c.eccentric) << narrow(c.flag);
+        dict->close();
+    }
+    qenDbOvalAbzweigDataDict empty;
+    EXPECT_FALSE(empty.isExzentrisch());
+    auto* rect = static_cast<qenDbRechteckAbzweigDataDict*>(
+        load(L"KanalAbzweigStandard", L"D {\n Items {\n  R=K1::200:500:400:300:0.7:0:4:4:1:1:600:250:100:90:150\n }\n}\n"));
+    EXPECT_TRUE(rect->isExzentrisch());
+    rect->close();
+}
