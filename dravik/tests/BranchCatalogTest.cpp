@@ -3,6 +3,8 @@
 #include "DuctCatalogTestSupport.h"
 
 #include "dravik/catalog/qenDbAbzweigDataDict.h"
+#include "dravik/catalog/qenDbDoppelabzweigDataDict.h"
+#include "dravik/catalog/qenDbHosenstueckDataDict.h"
 
 #include <halcore/qenUnits.h>
 
@@ -232,4 +234,231 @@ TEST_F(BranchCatalogTest, EccentricQueryAsksTheFirstRecord)
         load(L"KanalAbzweigStandard", L"D {\n Items {\n  R=K1::200:500:400:300:0.7:0:4:4:1:1:600:250:100:90:150\n }\n}\n"));
     EXPECT_TRUE(rect->isExzentrisch());
     rect->close();
+}
+
+// ---- double branches ----------------------------------------------------------------------------
+
+TEST_F(BranchCatalogTest, DoubleBranchLevelsCopyTheSizesTheyLack)
+{
+    // Four levels: d2 0 takes d1 and d4 0 takes d3; the second branch length its first.
+    qenPartsDataDict* four = load(L"RundDoppelabzweig90_2",
+                                  L"D {\n N1 {\n  A=200:0:0.6:1:2:3:0\n  N2 {\n   B=0:0\n   N3 {\n"
+                                  L"    C=160:0:125:0:500:200:90:0:0:\n    R {\n     L=A4:0:0:500:200:90:0:0:\n"
+                                  L"    }\n   }\n  }\n }\n}\n");
+    EXPECT_EQ(four->getLeveldataCount(), 4);
+    auto r4 = openFirst<qenDbRundDoppelabzweigDataDictRecord>(four);
+    ASSERT_EQ(r4.openStatus(), Acad::eOk);
+    EXPECT_EQ(r4->d2, 200.0);
+    EXPECT_EQ(r4->durchmesser2, 200.0);
+    EXPECT_EQ(r4->d3, 160.0);
+    EXPECT_EQ(r4->d4, 160.0);
+    EXPECT_EQ(r4->durchmesser4, 160.0);
+    EXPECT_EQ(r4->abzweigLaenge2, 90.0);
+    EXPECT_EQ(r4->anschlussTyp4, 3);
+    EXPECT_EQ(r4->winkel, 90.0);
+    EXPECT_EQ(r4->getRecordText(), L"A4");
+
+    // Three levels: both outlets of the level-3 size.
+    qenPartsDataDict* three = load(L"RundDoppelabzweig45",
+                                   L"D {\n Descr=T\n N1 {\n  A=250:252:0.6:1:2:4:0\n  N2 {\n   B=200:0\n   R {\n"
+                                   L"    L=A3:160:0:500:200:80:0:\n   }\n  }\n }\n}\n");
+    EXPECT_EQ(three->getLeveldataCount(), 4);
+    auto r3 = openFirst<qenDbRundDoppelabzweigDataDictRecord>(three);
+    ASSERT_EQ(r3.openStatus(), Acad::eOk);
+    EXPECT_EQ(r3->d4, 160.0);
+    EXPECT_EQ(r3->durchmesser3, 160.0);
+    EXPECT_EQ(r3->durchmesser4, 160.0);
+    EXPECT_EQ(r3->abzweigLaenge2, 80.0);
+    EXPECT_EQ(r3->anschlussTyp4, 4);
+    EXPECT_EQ(r3->winkel, 45.0);
+    EXPECT_EQ(r3->durchmesser1, 252.0);
+    EXPECT_EQ(r3->getStlText(), L"T\n250/200/160/160");
+
+    // The oval three-level variant gives both outlets the width of level 3.
+    qenPartsDataDict* oval = load(L"OvalDoppelabzweig90",
+                                  L"D {\n N1 {\n  A=200:0.8:1:1:2:2:0\n  N2 {\n   B=500\n   R {\n"
+                                  L"    L=O1:300:700:250:150:0:\n   }\n  }\n }\n}\n");
+    const AcDbHandle ovalHandle = oval->objectId().handle();
+    EXPECT_EQ(oval->getLeveldataCount(), 3);
+    auto o3 = openFirst<qenDbOvalDoppelabzweigDataDictRecord>(oval);
+    ASSERT_EQ(o3.openStatus(), Acad::eOk);
+    EXPECT_EQ(o3->b2, 300.0);
+    EXPECT_EQ(o3->b3, 300.0);
+    EXPECT_EQ(o3->b4, 300.0);
+    EXPECT_EQ(o3->abzweigLaenge2, 150.0);
+    EXPECT_EQ(o3->winkel, 90.0);
+    EXPECT_EQ(o3->anschlussTyp4, 2);
+    o3.close();
+
+    qenPartsDataDict* ovalFour = load(L"OvalDoppelabzweig90_2", ovalTree(L"200:0.8:1:1:2:2:0", L"O2:200:0:700:250:150:0:0:"));
+    EXPECT_EQ(ovalFour->getLeveldataCount(), 4);
+    auto o4 = openFirst<qenDbOvalDoppelabzweigDataDictRecord>(ovalFour);
+    EXPECT_EQ(o4->b2, 250.0);
+    EXPECT_EQ(o4->b3, 200.0);
+    EXPECT_EQ(o4->b4, 200.0);
+    EXPECT_EQ(o4->abzweigLaenge2, 150.0);
+
+    qenPartsDataDict* flat = load(L"OvalDoppelabzweigStandardV2",
+                                  L"D {\n Items {\n  R=A1::200:500:400:300:250:0.8:0:1:1:2:2:0:600:250:150:90\n }\n}\n");
+    const AcDbHandle flatHandle = flat->objectId().handle();
+    EXPECT_EQ(flat->getLeveldataCount(), 4);
+    auto of = openFirst<qenDbOvalDoppelabzweigDataDictRecord>(flat);
+    EXPECT_EQ(of->b4, 250.0);
+    EXPECT_EQ(of->abzweigLaenge1, 150.0);
+    EXPECT_EQ(of->abzweigLaenge2, 0.0) << "the flat layouts hold no second length";
+    EXPECT_EQ(of->winkel, 90.0);
+    EXPECT_EQ(of->getNumericValue(), 0.8);
+    of.close();
+
+    auto read = saveAndRead("doubles.dwg");
+    for (auto [h, levels] : {std::pair{ovalHandle, 3}, std::pair{flatHandle, 4}}) {
+        AcDbObjectId id;
+        ASSERT_EQ(read->getAcDbObjectId(id, false, h), Acad::eOk);
+        AcDbObjectPointer<qenPartsDataDict> back(id, AcDb::kForRead);
+        ASSERT_EQ(back.openStatus(), Acad::eOk);
+        EXPECT_EQ(back->getLeveldataCount(), levels);
+        if (h == flatHandle) {
+            auto again = openFirst<qenDbOvalDoppelabzweigDataDictRecord>(back.object());
+            EXPECT_EQ(again->b4, 250.0);
+            EXPECT_EQ(again->abzweigLaenge2, 0.0);
+            EXPECT_EQ(again->winkel, 90.0);
+        }
+    }
+}
+
+TEST_F(BranchCatalogTest, DoubleBranchAndYPieceStreamsAreTheirGoldenItems)
+{
+    qenDbRundDoppelabzweigDataDictRecord rund;
+    rund.durchmesser4 = 160;
+    rund.abzweigLaenge2 = 5;
+    rund.anschlussTyp4 = 3;
+    qenDbOvalDoppelabzweigDataDictRecord oval;
+    oval.b4 = 250;
+    oval.viertelRadius = 50;
+    oval.winkel = 90;
+    oval.abzweigLaenge2 = 5;
+    oval.exzentrisch = 1;
+    qenDbRechteckDoppelabzweigDataDictRecord rechteck;
+    rechteck.b4 = 300;
+    rechteck.radius = 100;
+    rechteck.anschlussTyp4 = 4;
+    qenDbRundHosenstueckDataDictRecord rundY;
+    rundY.abzweigAbstand = 12;
+    rundY.anschlussTyp3 = 2;
+    qenDbOvalHosenstueckDataDictRecord ovalY;
+    ovalY.viertelRadius = 50;
+    ovalY.winkel = 45;
+    qenDbRechteckHosenstueckDataDictRecord rechteckY;
+    rechteckY.abzweigLaenge = 9;
+    const std::pair<const qenPartsDataDictRecord*, std::string> golden[] = {
+        {&rund, "I32:2 D:0 D:0 D:0 D:160 D:0 D:0 D:0 D:0 D:0 D:5 I16:0 I16:0 I16:0 I16:3 I16:0"},
+        {&oval, "I32:4 D:250 D:50 D:0 D:0 D:0 D:0 D:90 D:5 I16:0 I16:0 I16:0 I16:0 I16:1"},
+        {&rechteck, "I32:1 D:300 D:0 D:0 D:0 D:0 D:0 D:100 I16:0 I16:0 I16:0 I16:4 I16:0"},
+        {&rundY, "I32:2 D:0 D:0 D:0 D:0 D:0 D:12 D:0 D:0 I16:0 I16:0 I16:2"},
+        {&ovalY, "I32:3 D:50 D:0 D:0 D:0 D:45 D:0 I16:0 I16:0 I16:0"},
+        {&rechteckY, "I32:1 D:0 D:0 D:0 D:0 D:9 I16:0 I16:0 I16:0"},
+    };
+    for (const auto& [record, items] : golden) {
+        AcDbDwgMemoryFiler filer(AcDb::kCopyFiler);
+        ASSERT_EQ(record->dwgOutFields(&filer), Acad::eOk);
+        EXPECT_EQ(itemsFrom(filer, recordBaseBytes(*record)), items) << narrow(record->isA()->name());
+    }
+
+    // Oval double branch version 2 and Y-piece version 2: no angle, no quarter radius.
+    {
+        qenDbOvalDoppelabzweigDataDictRecord source;
+        AcDbDwgMemoryFiler filer(AcDb::kCopyFiler);
+        source.qenPartsDataDictRecord::dwgOutFields(&filer);
+        filer.writeInt32(2);
+        for (double v : {250.0, 0.8, 600.0, 250.0, 150.0, 140.0})
+            filer.writeDouble(v);
+        for (std::int16_t v : {1, 2, 3, 4, 0})
+            filer.writeInt16(v);
+        filer.rewind();
+        qenDbOvalDoppelabzweigDataDictRecord read;
+        ASSERT_EQ(read.dwgInFields(&filer), Acad::eOk);
+        EXPECT_TRUE(filer.atEnd());
+        EXPECT_EQ(read.winkel, 0.0);
+        EXPECT_EQ(read.viertelRadius, 0.0);
+        EXPECT_EQ(read.abzweigLaenge2, 140.0);
+        EXPECT_EQ(read.anschlussTyp4, 4);
+    }
+    {
+        qenDbOvalHosenstueckDataDictRecord source;
+        AcDbDwgMemoryFiler filer(AcDb::kCopyFiler);
+        source.qenPartsDataDictRecord::dwgOutFields(&filer);
+        filer.writeInt32(2);
+        for (double v : {0.8, 600.0, 0.0, 45.0, 150.0})
+            filer.writeDouble(v);
+        for (std::int16_t v : {1, 2, 3})
+            filer.writeInt16(v);
+        filer.rewind();
+        qenDbOvalHosenstueckDataDictRecord read;
+        ASSERT_EQ(read.dwgInFields(&filer), Acad::eOk);
+        EXPECT_TRUE(filer.atEnd());
+        EXPECT_EQ(read.viertelRadius, 0.0);
+        EXPECT_EQ(read.winkel, 45.0);
+        AcDbDwgMemoryFiler out(AcDb::kCopyFiler);
+        ASSERT_EQ(read.dwgOutFields(&out), Acad::eOk);
+        EXPECT_EQ(itemsFrom(out, recordBaseBytes(read)).substr(0, 6), "I32:3 ");
+    }
+    // The oval double-branch dictionary reads versions 1 to 3.
+    for (std::int32_t version : {1, 2, 3}) {
+        qenDbOvalDoppelabzweigDataDict dict;
+        AcDbDwgMemoryFiler in(AcDb::kCopyFiler);
+        dict.qenPartsDataDict::dwgOutFields(&in);
+        in.writeInt32(version);
+        in.rewind();
+        qenDbOvalDoppelabzweigDataDict back;
+        EXPECT_EQ(back.dwgInFields(&in), Acad::eOk);
+        EXPECT_EQ(back.ownVersion(), version);
+    }
+}
+
+// ---- Y-pieces -----------------------------------------------------------------------------------
+
+TEST_F(BranchCatalogTest, YPieceLayoutsLeaveTheBranchDistanceToTheCreation)
+{
+    auto flat = openFirst<qenDbRundHosenstueckDataDictRecord>(
+        load(L"RundHosenstueckV2", L"D {\n Items {\n  R=Y1::200:0:160:0:125:127:0.6:0:1:2:3:500:180:30\n }\n}\n"));
+    EXPECT_EQ(flat->abzweigAbstand, 0.0);
+    EXPECT_EQ(flat->durchmesser1, 200.0);
+    EXPECT_EQ(flat->durchmesser3, 127.0);
+    EXPECT_EQ(flat->laenge, 500.0);
+    EXPECT_EQ(flat->abzweigLaenge, 180.0);
+    EXPECT_EQ(flat->winkel, 30.0);
+    EXPECT_EQ(flat->getNumericValue(), 0.6);
+
+    qenPartsDataDict* tree = load(L"RundHosenstueck45", L"D {\n N1 {\n  A=200:0:0.6:1:2:3\n  N2 {\n   B=160:0\n   R {\n"
+                                                       L"    L=Y2:125:0:400:170:0:\n   }\n  }\n }\n}\n");
+    EXPECT_EQ(tree->getLeveldataCount(), 3);
+    auto round = openFirst<qenDbRundHosenstueckDataDictRecord>(tree);
+    EXPECT_EQ(round->abzweigAbstand, 0.0);
+    EXPECT_EQ(round->winkel, 45.0);
+    EXPECT_EQ(round->durchmesser2, 160.0);
+    EXPECT_EQ(round->durchmesser3, 125.0);
+    EXPECT_EQ(round->abzweigLaenge, 170.0);
+
+    qenPartsDataDict* ovalTreeDict = load(L"OvalHosenstueck45", ovalTree(L"200:0.9:1:2:3", L"Y3:150:700:300:0:"));
+    EXPECT_EQ(ovalTreeDict->getLeveldataCount(), 4);
+    auto oval = openFirst<qenDbOvalHosenstueckDataDictRecord>(ovalTreeDict);
+    EXPECT_EQ(oval->winkel, 45.0);
+    EXPECT_EQ(oval->abzweigAbstand, 0.0);
+    EXPECT_EQ(oval->viertelRadius, 0.0);
+    EXPECT_EQ(oval->b2, 250.0);
+    EXPECT_EQ(oval->b3, 150.0);
+    EXPECT_EQ(oval->abzweigLaenge, 300.0);
+
+    auto v3 = openFirst<qenDbOvalHosenstueckDataDictRecord>(load(
+        L"OvalHosenstueckStandardV3", L"D {\n Items {\n  R=Y4::200:500:300:300:40:0.8:0:1:1:1:600:20:250:30\n }\n}\n"));
+    EXPECT_EQ(v3->viertelRadius, 40.0);
+    EXPECT_EQ(v3->abzweigAbstand, 20.0);
+    EXPECT_EQ(v3->winkel, 30.0);
+
+    qenPartsDataDict* rect = load(L"KanalHosenstueckStandard",
+                                  L"D {\n Descr=T\n Items {\n  R=K1::200:500:250:250:0.7:0:1:1:1:600:0:300:30\n }\n}\n");
+    EXPECT_EQ(rect->getLeveldataCount(), 4);
+    auto r = openFirst<qenDbRechteckHosenstueckDataDictRecord>(rect);
+    EXPECT_EQ(r->getStlText(), L"T\n500/250/250x200");
+    EXPECT_EQ(r->abzweigLaenge, 300.0);
 }
