@@ -7,6 +7,7 @@ inline int three(const CString&) { return 3; }
 inline int four(const CString&) { return 4; }
 // Flat (1) for a "V2" variant, else three levels.
 inline int flatFromV2Else3(const CString& type) { return type.Find(L"V2") >= 0 ? 1 : 3; }
+inline int flatFromV2Else2(const CString& type) { return type.Find(L"V2") >= 0 ? 1 : 2; }
 // Flat (1) for a "V2" or "V3" variant, else the given count.
 inline int flatFromV2V3Else3(const CString& type) { return type.Find(L"V2") >= 0 || type.Find(L"V3") >= 0 ? 1 : 3; }
 inline int flatFromV2V3Else4(const CString& type) { return type.Find(L"V2") >= 0 || type.Find(L"V3") >= 0 ? 1 : 4; }

@@ -5,6 +5,7 @@
 #include "dravik/catalog/qenDbAbzweigDataDict.h"
 #include "dravik/catalog/qenDbDoppelabzweigDataDict.h"
 #include "dravik/catalog/qenDbHosenstueckDataDict.h"
+#include "dravik/catalog/qenDbStutzenDataDict.h"
 #include "dravik/catalog/qenDbKanalDataDict.h"
 #include "dravik/catalog/qenDbMuffenDataDict.h"
 #include "dravik/catalog/qenDbOvalrohrDataDict.h"
@@ -124,6 +125,21 @@ const std::vector<qenDuctCatalogFamily>& qenDuctCatalogFamily::all()
          L"QENDBRUNDMUFFENDATADICTRECORD", L"RundMuffeSchaft", 1, one, one, 1, 1,
          {L"RundMuffe", L"RundSchaft", L"RundMuffeV2", L"RundSchaftV2"}, newDict<qenDbRundMuffenDataDict>,
          newRecord<qenDbRundMuffenDataDictRecord>, qenDuctDataDict::noFields, {}},
+        {L"qenDbOvalStutzenDataDict", kDict, L"QENDBOVALSTUTZENDATADICT", L"qenDbOvalStutzenDataDictRecord", kRecord,
+         L"QENDBOVALSTUTZENDATADICTRECORD", L"OvalStutzen", 3, qenBranchFamilies::flatFromV2V3Else3,
+         qenBranchFamilies::three, 1, 3,
+         {L"OvalSattelstutzen90", L"OvalBundkragen", L"OvalSattelstutzenV2", L"OvalBundkragenV2",
+          L"OvalSattelstutzenV3", L"OvalBundkragenV3"},
+         newDict<qenDbOvalStutzenDataDict>, newRecord<qenDbOvalStutzenDataDictRecord>, qenDuctDataDict::noFields, {}},
+        {L"qenDbRechteckStutzenDataDict", kDict, L"QENDBRECHTECKSTUTZENDATADICT", L"qenDbRechteckStutzenDataDictRecord",
+         kRecord, L"QENDBRECHTECKSTUTZENDATADICTRECORD", L"OvalStutzen", 3, one, qenBranchFamilies::three, 1, 1,
+         {L"KanalStutzenStandard"}, newDict<qenDbRechteckStutzenDataDict>,
+         newRecord<qenDbRechteckStutzenDataDictRecord>, qenDuctDataDict::noFields, {}},
+        {L"qenDbRundStutzenDataDict", kDict, L"QENDBRUNDSTUTZENDATADICT", L"qenDbRundStutzenDataDictRecord", kRecord,
+         L"QENDBRUNDSTUTZENDATADICTRECORD", L"RundStutzen", 2, qenBranchFamilies::flatFromV2Else2, two, 1, 2,
+         {L"RundSattelstutzen90", L"RundSattelstutzen45", L"RundBundkragen", L"RundSattelstutzenV2",
+          L"RundBundkragenV2"},
+         newDict<qenDbRundStutzenDataDict>, newRecord<qenDbRundStutzenDataDictRecord>, qenDuctDataDict::noFields, {}},
     };
     return rows;
 }

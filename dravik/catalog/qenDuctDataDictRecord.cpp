@@ -201,7 +201,10 @@ CString qenDuctDataDictRecord::getStlText()
         for (int index : rows.text.args)
             args.push_back(numberArg(field(index)));
         CString text;
-        text.FormatArgs(rows.text.format, args.data(), args.size());
+        if (rows.text.formatOf != nullptr)
+            text.FormatArgs(rows.text.formatOf(*this).GetString(), args.data(), args.size());
+        else
+            text.FormatArgs(rows.text.format, args.data(), args.size());
         return text;
     }
     if (format.Find(L'<') < 0 || format.Find(L'>') < 0)

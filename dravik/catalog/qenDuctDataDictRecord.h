@@ -49,7 +49,9 @@ struct qenDuctStlText {
     const wchar_t* format;
     std::vector<int> args;
     // Size placeholders replaced in this order, each by its field formatted "%.0f".
-    std::vector<std::pair<const wchar_t*, int>> placeholders;
+    std::vector<std::pair<const wchar_t*, int>> placeholders;    // When set, the text for an empty format by the record's values instead of format (args the
+    // format does not use are left out).
+    CString (*formatOf)(qenDuctDataDictRecord& record) = nullptr;
 };
 
 struct qenDuctRecordLayout {

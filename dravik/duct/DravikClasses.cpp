@@ -7,6 +7,7 @@
 #include "dravik/catalog/qenDbOvalrohrDataDict.h"
 #include "dravik/catalog/qenDbRahmenverbinderDataDict.h"
 #include "dravik/catalog/qenDbRundrohrDataDict.h"
+#include "dravik/catalog/qenDbStutzenDataDict.h"
 #include "dravik/catalog/qenDbVerbinderDict.h"
 #include "dravik/display/qenDbDuctDispReps.h"
 #include "dravik/duct/DravikModule.h"
@@ -65,3 +66,9 @@ QEN_RX_DECLARE_CLASS(qenDbRechteckMuffenDataDict, qenPartsDataDict, hDravikInsta
 QEN_RX_DECLARE_CLASS(qenDbRechteckMuffenDataDictRecord, qenPartsDataDictRecord, hDravikInstance);
 QEN_RX_DECLARE_CLASS(qenDbRundMuffenDataDict, qenPartsDataDict, hDravikInstance);
 QEN_RX_DECLARE_CLASS(qenDbRundMuffenDataDictRecord, qenPartsDataDictRecord, hDravikInstance);
+QEN_RX_DECLARE_CLASS(qenDbOvalStutzenDataDict, qenPartsDataDict, hDravikInstance);
+QEN_RX_DECLARE_CLASS(qenDbOvalStutzenDataDictRecord, qenPartsDataDictRecord, hDravikInstance);
+QEN_RX_DECLARE_CLASS(qenDbRechteckStutzenDataDict, qenPartsDataDict, hDravikInstance);
+QEN_RX_DECLARE_CLASS(qenDbRechteckStutzenDataDictRecord, qenPartsDataDictRecord, hDravikInstance);
+QEN_RX_DECLARE_CLASS(qenDbRundStutzenDataDict, qenPartsDataDict, hDravikInstance);
+QEN_RX_DECLARE_CLASS(qenDbRundStutzenDataDictRecord, qenPartsDataDictRecord, hDravikInstance);

@@ -5,6 +5,7 @@
 #include "dravik/catalog/qenDbAbzweigDataDict.h"
 #include "dravik/catalog/qenDbDoppelabzweigDataDict.h"
 #include "dravik/catalog/qenDbHosenstueckDataDict.h"
+#include "dravik/catalog/qenDbStutzenDataDict.h"
 
 #include <halcore/qenUnits.h>
 
@@ -461,4 +462,112 @@ TEST_F(BranchCatalogTest, YPieceLayoutsLeaveTheBranchDistanceToTheCreation)
     auto r = openFirst<qenDbRechteckHosenstueckDataDictRecord>(rect);
     EXPECT_EQ(r->getStlText(), L"T\n500/250/250x200");
     EXPECT_EQ(r->abzweigLaenge, 300.0);
+}
+
+// ---- collars ------------------------------------------------------------------------------------
+
+TEST_F(BranchCatalogTest, CollarAnglesComeFromTheVariantOrTheLeaf)
+{
+    struct Case {
+        const wchar_t* variant;
+        const wchar_t* data;
+        double winkel;
+    };
+    const std::wstring roundTree = L"D {\n N1 {\n  A=400:0.6:2:7\n  R {\n   L=S1:160:0:100:0:\n  }\n }\n}\n";
+    for (const Case& c : {Case{L"RundSattelstutzen45", roundTree.c_str(), 45}, Case{L"RundSattelstutzen90", roundTree.c_str(), 90},
+                          Case{L"RundBundkragen", roundTree.c_str(), 90},
+                          Case{L"RundSattelstutzenV2", L"D {\n Items {\n  R=S1::160:0:0.6:0:2:7:100:400:30\n }\n}\n", 30}}) {
+        qenPartsDataDict* dict = load(c.variant, c.data);
+        EXPECT_EQ(dict->getLeveldataCount(), 2);
+        auto r = openFirst<qenDbRundStutzenDataDictRecord>(dict);
+        ASSERT_EQ(r.openStatus(), Acad::eOk);
+        EXPECT_EQ(r->winkel, c.winkel) << narrow(c.variant);
+        EXPECT_EQ(r->aufsatzDurchmesser, 400.0);
+        EXPECT_EQ(r->dn, 160.0);
+        EXPECT_EQ(r->durchmesser, 160.0) << "0 takes dn";
+        EXPECT_EQ(r->anschlussTyp2, 2);
+        EXPECT_EQ(r->zusatzWert, 7);
+        EXPECT_EQ(r->laenge, 100.0);
+        EXPECT_EQ(r->getNumericValue(), 0.6);
+    }
+    const std::wstring ovalLevels =
+        L"D {\n N1 {\n  A=400:0.6:1\n  N2 {\n   H=200:9:9\n   R {\n    L=O1:300:120:0:\n   }\n  }\n }\n}\n";
+    for (const Case& c : {Case{L"OvalSattelstutzen90", ovalLevels.c_str(), 90}, Case{L"OvalBundkragen", ovalLevels.c_str(), 90},
+                          Case{L"OvalBundkragenV3", L"D {\n Items {\n  R=O1::200:300:50:0.6:0:1:120:400:60\n }\n}\n", 60},
+                          Case{L"OvalSattelstutzenV2", L"D {\n Items {\n  R=O1::200:300:0.6:0:1:120:400:45\n }\n}\n", 45}}) {
+        qenPartsDataDict* dict = load(c.variant, c.data);
+        EXPECT_EQ(dict->getLeveldataCount(), 3);
+        EXPECT_EQ(dict->getSetGroupName(), L"OvalStutzen");
+        auto r = openFirst<qenDbOvalStutzenDataDictRecord>(dict);
+        ASSERT_EQ(r.openStatus(), Acad::eOk);
+        EXPECT_EQ(r->winkel, c.winkel) << narrow(c.variant);
+        EXPECT_EQ(r->a, 200.0);
+        EXPECT_EQ(r->b, 300.0);
+        EXPECT_EQ(r->materialDicke, 0.6);
+        EXPECT_EQ(r->laenge, 120.0);
+        EXPECT_EQ(r->aufsatzDurchmesser, 400.0);
+        EXPECT_EQ(r->viertelRadius, std::wstring(c.variant).find(L"V3") != std::wstring::npos ? 50.0 : 0.0);
+    }
+}
+
+TEST_F(BranchCatalogTest, CollarTextsFilingAndTheRectangularGroup)
+{
+    // Round texts with and without the duct the collar is set on.
+    for (auto [aufsatz, text] : {std::pair{L"0", L"T\n160"}, std::pair{L"400", L"T\n160 auf 400"}}) {
+        auto r = openFirst<qenDbRundStutzenDataDictRecord>(load(
+            L"RundBundkragenV2", std::wstring(L"D {\n Descr=T\n Items {\n  R=S1::160:0:0.6:0:2:7:100:") + aufsatz + L":90\n }\n}\n"));
+        EXPECT_EQ(r->getStlText(), text);
+    }
+
+    // The rectangular collar: the group of the oval collars, the eleventh value dropped.
+    qenPartsDataDict* rect =
+        load(L"KanalStutzenStandard", L"D {\n Descr=T\n Items {\n  R=K1::200:300:0.7:0:4:150:500:90:77\n }\n}\n");
+    EXPECT_EQ(rect->getSetGroupName(), L"OvalStutzen");
+    EXPECT_EQ(rect->getLeveldataCount(), 3);
+    const AcDbHandle handle = rect->objectId().handle();
+    auto r = openFirst<qenDbRechteckStutzenDataDictRecord>(rect);
+    EXPECT_EQ(r->aufsatzDurchmesser, 500.0);
+    EXPECT_EQ(r->winkel, 90.0);
+    EXPECT_EQ(r->getRecordValue(), 0.0);
+    EXPECT_EQ(r->getStlText(), L"T\n300x200");
+    AcDbDwgMemoryFiler filer(AcDb::kCopyFiler);
+    ASSERT_EQ(r->dwgOutFields(&filer), Acad::eOk);
+    EXPECT_EQ(itemsFrom(filer, recordBaseBytes(*r)), "I32:1 D:0.7 D:90 D:150 I16:4") << "77 is not kept";
+    r.close();
+    auto read = saveAndRead("collars.dwg");
+    AcDbObjectId id;
+    ASSERT_EQ(read->getAcDbObjectId(id, false, handle), Acad::eOk);
+    AcDbObjectPointer<qenPartsDataDict> back(id, AcDb::kForRead);
+    ASSERT_EQ(back.openStatus(), Acad::eOk);
+    EXPECT_EQ(back->getLeveldataCount(), 3);
+    auto again = openFirst<qenDbRechteckStutzenDataDictRecord>(back.object());
+    EXPECT_EQ(again->a, 200.0);
+    EXPECT_EQ(again->b, 300.0);
+    EXPECT_EQ(again->aufsatzDurchmesser, 500.0);
+    EXPECT_EQ(again->laenge, 150.0);
+    EXPECT_EQ(again->anschlussTyp2, 4);
+
+    // Golden round and oval streams; oval version 2 keeps no quarter radius and is written as 3.
+    qenDbRundStutzenDataDictRecord rund;
+    rund.durchmesser = 162;
+    rund.zusatzWert = 7;
+    AcDbDwgMemoryFiler roundOut(AcDb::kCopyFiler);
+    ASSERT_EQ(rund.dwgOutFields(&roundOut), Acad::eOk);
+    EXPECT_EQ(itemsFrom(roundOut, recordBaseBytes(rund)), "I32:2 D:162 D:0 D:0 D:0 I16:0 I16:7");
+    qenDbOvalStutzenDataDictRecord source;
+    AcDbDwgMemoryFiler old(AcDb::kCopyFiler);
+    source.qenPartsDataDictRecord::dwgOutFields(&old);
+    old.writeInt32(2);
+    for (double v : {0.6, 90.0, 120.0})
+        old.writeDouble(v);
+    old.writeInt16(1);
+    old.rewind();
+    qenDbOvalStutzenDataDictRecord oval;
+    ASSERT_EQ(oval.dwgInFields(&old), Acad::eOk);
+    EXPECT_TRUE(old.atEnd());
+    EXPECT_EQ(oval.viertelRadius, 0.0);
+    EXPECT_EQ(oval.winkel, 90.0);
+    AcDbDwgMemoryFiler ovalOut(AcDb::kCopyFiler);
+    ASSERT_EQ(oval.dwgOutFields(&ovalOut), Acad::eOk);
+    EXPECT_EQ(itemsFrom(ovalOut, recordBaseBytes(oval)), "I32:3 D:0 D:0.6 D:90 D:120 I16:1");
 }
