@@ -155,6 +155,12 @@ TEST_F(BranchCreationTest, YPiecesAndCollarsPlaceTheirFreeEnds)
     EXPECT_EQ(roundCollar->getKanalAnschluss(0)->getOnRadius(), 200.0);
     EXPECT_NEAR((roundCollar->getKanalAnschluss(1)->getPosition() - kS).length(),
                 100.0 + 200.0 - std::sqrt(200.0 * 200.0 - 80.0 * 80.0), 1e-9);
+
+    // A collar wider than the duct it sits on gets no extra length (never a NaN position).
+    AcDbObjectId wide = catalogRecord(L"RundSattelstutzenV2", L"  R=S2::160:0:0.6:0:2:0:100:100:90\n");
+    auto wideCollar = bareDuct(102, 2, KanalflanschRund, 100.0);
+    ASSERT_EQ(wideCollar->setDataWithStartPoint(wide, kS, kD, kU), 1);
+    EXPECT_TRUE(wideCollar->getKanalAnschluss(1)->getPosition().isEqualTo(kS + kD * 100.0));
 }
 
 TEST_F(BranchCreationTest, CounterflowBranchStartsAtItsBranchEnd)
