@@ -10,6 +10,7 @@
 #include <halcore/qenUnits.h>
 
 #include <cfloat>
+#include <set>
 
 namespace {
 
@@ -570,4 +571,21 @@ TEST_F(BranchCatalogTest, CollarTextsFilingAndTheRectangularGroup)
     AcDbDwgMemoryFiler ovalOut(AcDb::kCopyFiler);
     ASSERT_EQ(oval.dwgOutFields(&ovalOut), Acad::eOk);
     EXPECT_EQ(itemsFrom(ovalOut, recordBaseBytes(oval)), "I32:3 D:0 D:0.6 D:90 D:120 I16:1");
+}
+
+// ---- the family rows together -------------------------------------------------------------------
+
+TEST_F(BranchCatalogTest, NoTwoRowsShareADxfNameOrAVariantName)
+{
+    std::set<std::wstring> dxfNames, variants;
+    std::size_t names = 0;
+    for (const qenDuctCatalogFamily& row : qenDuctCatalogFamily::all()) {
+        EXPECT_TRUE(dxfNames.insert(row.dictDxfName).second) << narrow(row.dictDxfName);
+        EXPECT_TRUE(dxfNames.insert(row.recordDxfName).second) << narrow(row.recordDxfName);
+        for (const wchar_t* variant : row.variants) {
+            ++names;
+            EXPECT_TRUE(variants.insert(variant).second) << narrow(variant);
+        }
+    }
+    EXPECT_EQ(variants.size(), names);
 }
