@@ -1,15 +1,20 @@
 // The rows of the duct catalogue families and the variant names registered from them.
 #include "dravik/catalog/qenDuctCatalogFamily.h"
 
+#include "dravik/catalog/qenBranchFamilies.h"
+#include "dravik/catalog/qenDbAbzweigDataDict.h"
 #include "dravik/catalog/qenDbBogenDataDict.h"
 #include "dravik/catalog/qenDbDeckelDataDict.h"
+#include "dravik/catalog/qenDbDoppelabzweigDataDict.h"
 #include "dravik/catalog/qenDbDoppelmuffenDataDict.h"
 #include "dravik/catalog/qenDbEtageDataDict.h"
+#include "dravik/catalog/qenDbHosenstueckDataDict.h"
 #include "dravik/catalog/qenDbKanalDataDict.h"
 #include "dravik/catalog/qenDbMuffenDataDict.h"
 #include "dravik/catalog/qenDbOvalrohrDataDict.h"
 #include "dravik/catalog/qenDbRahmenverbinderDataDict.h"
 #include "dravik/catalog/qenDbRundrohrDataDict.h"
+#include "dravik/catalog/qenDbStutzenDataDict.h"
 #include "dravik/catalog/qenDbUebergangDataDict.h"
 
 #include "corvex/project/qenPartsDataDictDecorator.h"
@@ -67,6 +72,56 @@ const std::vector<qenDuctCatalogFamily>& qenDuctCatalogFamily::all()
          1, {L"KanalEtageStandard"}, newDict<qenDbRechteckEtageDataDict>, newRecord<qenDbRechteckEtageDataDictRecord>, qenDuctDataDict::noFields, {}},
         {L"qenDbRundEtageDataDict", kDict, L"QENDBRUNDETAGEDATADICT", L"qenDbRundEtageDataDictRecord", kRecord, L"QENDBRUNDETAGEDATADICTRECORD", L"RundEtage", 1, one, one, 1,
          2, {L"RundEtageStandardV2", L"RundEtagenBogen"}, newDict<qenDbRundEtageDataDict>, newRecord<qenDbRundEtageDataDictRecord>, qenDuctDataDict::noFields, {}},
+        {L"qenDbOvalAbzweigDataDict", kDict, L"QENDBOVALABZWEIGDATADICT", L"qenDbOvalAbzweigDataDictRecord", kRecord,
+         L"QENDBOVALABZWEIGDATADICTRECORD", L"OvalAbzweig", 4, qenBranchFamilies::flatFromV2V3Else4,
+         qenBranchFamilies::four, 1, 4,
+         {L"OvalAbzweig90", L"OvalAbzweigStandardV2", L"OvalAbzweigStandardV3", L"OvalAbzweig45", L"OvalAbzweig90Vertikal"},
+         newDict<qenDbOvalAbzweigDataDict>, newRecord<qenDbOvalAbzweigDataDictRecord>, qenDuctDataDict::noFields, {}},
+        {L"qenDbRechteckAbzweigDataDict", kDict, L"QENDBRECHTECKABZWEIGDATADICT", L"qenDbRechteckAbzweigDataDictRecord",
+         kRecord, L"QENDBRECHTECKABZWEIGDATADICTRECORD", L"KanalAbzweig", 4, one, qenBranchFamilies::four, 1, 1,
+         {L"KanalAbzweigStandard"}, newDict<qenDbRechteckAbzweigDataDict>,
+         newRecord<qenDbRechteckAbzweigDataDictRecord>, qenDuctDataDict::noFields, {}},
+        {L"qenDbRundAbzweigDataDict", kDict, L"QENDBRUNDABZWEIGDATADICT", L"qenDbRundAbzweigDataDictRecord", kRecord,
+         L"QENDBRUNDABZWEIGDATADICTRECORD", L"RundAbzweig", 3, qenBranchFamilies::flatFromV2Else3,
+         qenBranchFamilies::three, 2, 2, {L"RundAbzweig90", L"RundAbzweig45", L"RundAbzweigStandardV2"},
+         newDict<qenDbRundAbzweigDataDict>, newRecord<qenDbRundAbzweigDataDictRecord>,
+         qenBranchFamilies::versionsWithoutFields<2>, {}},
+        {L"qenDbOvalDoppelabzweigDataDict", kDict, L"QENDBOVALDOPPELABZWEIGDATADICT",
+         L"qenDbOvalDoppelabzweigDataDictRecord", kRecord, L"QENDBOVALDOPPELABZWEIGDATADICTRECORD",
+         L"OvalDoppelabzweig", 3, qenBranchFamilies::ovalDoppelabzweigLoading,
+         qenBranchFamilies::ovalDoppelabzweigLoaded, 3, 4,
+         {L"OvalDoppelabzweig90", L"OvalDoppelabzweig90_2", L"OvalDoppelabzweigStandardV2",
+          L"OvalDoppelabzweigStandardV3"},
+         newDict<qenDbOvalDoppelabzweigDataDict>, newRecord<qenDbOvalDoppelabzweigDataDictRecord>,
+         qenBranchFamilies::versionsWithoutFields<3>, {}},
+        {L"qenDbRechteckDoppelabzweigDataDict", kDict, L"QENDBRECHTECKDOPPELABZWEIGDATADICT",
+         L"qenDbRechteckDoppelabzweigDataDictRecord", kRecord, L"QENDBRECHTECKDOPPELABZWEIGDATADICTRECORD",
+         L"KanalDoppelabzweig", 4, one, qenBranchFamilies::four, 1, 1, {L"KanalDoppelabzweigStandard"},
+         newDict<qenDbRechteckDoppelabzweigDataDict>, newRecord<qenDbRechteckDoppelabzweigDataDictRecord>,
+         qenDuctDataDict::noFields, {}},
+        {L"qenDbRundDoppelabzweigDataDict", kDict, L"QENDBRUNDDOPPELABZWEIGDATADICT",
+         L"qenDbRundDoppelabzweigDataDictRecord", kRecord, L"QENDBRUNDDOPPELABZWEIGDATADICTRECORD",
+         L"RundDoppelabzweig", 4, qenBranchFamilies::rundDoppelabzweigLoading, qenBranchFamilies::four, 2, 2,
+         {L"RundDoppelabzweig90", L"RundDoppelabzweig45", L"RundDoppelabzweig90_2", L"RundDoppelabzweig45_2",
+          L"RundDoppelabzweigStandardV2"},
+         newDict<qenDbRundDoppelabzweigDataDict>, newRecord<qenDbRundDoppelabzweigDataDictRecord>,
+         qenBranchFamilies::versionsWithoutFields<2>, {}},
+        {L"qenDbOvalHosenstueckDataDict", kDict, L"QENDBOVALHOSENSTUECKDATADICT", L"qenDbOvalHosenstueckDataDictRecord",
+         kRecord, L"QENDBOVALHOSENSTUECKDATADICTRECORD", L"OvalHosenstueck", 4, qenBranchFamilies::flatFromV2V3Else4,
+         qenBranchFamilies::four, 1, 3,
+         {L"OvalHosenstueck45", L"OvalHosenstueckStandardV2", L"OvalHosenstueckStandardV3"},
+         newDict<qenDbOvalHosenstueckDataDict>, newRecord<qenDbOvalHosenstueckDataDictRecord>,
+         qenDuctDataDict::noFields, {}},
+        {L"qenDbRechteckHosenstueckDataDict", kDict, L"QENDBRECHTECKHOSENSTUECKDATADICT",
+         L"qenDbRechteckHosenstueckDataDictRecord", kRecord, L"QENDBRECHTECKHOSENSTUECKDATADICTRECORD",
+         L"KanalHosenstueck", 4, one, qenBranchFamilies::four, 1, 1, {L"KanalHosenstueckStandard"},
+         newDict<qenDbRechteckHosenstueckDataDict>, newRecord<qenDbRechteckHosenstueckDataDictRecord>,
+         qenDuctDataDict::noFields, {}},
+        {L"qenDbRundHosenstueckDataDict", kDict, L"QENDBRUNDHOSENSTUECKDATADICT", L"qenDbRundHosenstueckDataDictRecord",
+         kRecord, L"QENDBRUNDHOSENSTUECKDATADICTRECORD", L"RundHosenstueck", 3, qenBranchFamilies::flatFromV2Else3,
+         qenBranchFamilies::three, 1, 2, {L"RundHosenstueck45", L"RundHosenstueckV2"},
+         newDict<qenDbRundHosenstueckDataDict>, newRecord<qenDbRundHosenstueckDataDictRecord>,
+         qenDuctDataDict::noFields, {}},
         {L"qenDbKanalDataDict", kDict, L"QENDBKANALDATADICT", L"qenDbKanalDataDictRecord", kRecord,
          L"QENDBKANALDATADICTRECORD", L"RechteckKanal", 1, one, kanalLoaded, 1, 4,
          {L"RechteckKanalVariabel", L"RechteckKanalFix"}, newDict<qenDbKanalDataDict>,
@@ -105,6 +160,21 @@ const std::vector<qenDuctCatalogFamily>& qenDuctCatalogFamily::all()
          1, {L"KanalDoppelmuffe", L"KanalDoppelnippel"}, newDict<qenDbRechteckDoppelmuffenDataDict>, newRecord<qenDbRechteckDoppelmuffenDataDictRecord>, qenDuctDataDict::noFields, {}},
         {L"qenDbRundDoppelmuffenDataDict", kDict, L"QENDBRUNDDOPPELMUFFENDATADICT", L"qenDbRundDoppelmuffenDataDictRecord", kRecord, L"QENDBRUNDDOPPELMUFFENDATADICTRECORD", L"RundVerbinder", 1, one, one, 1,
          1, {L"RundDoppelmuffe", L"RundDoppelnippel", L"RundDoppelmuffeV2", L"RundDoppelnippelV2"}, newDict<qenDbRundDoppelmuffenDataDict>, newRecord<qenDbRundDoppelmuffenDataDictRecord>, qenDuctDataDict::noFields, {}},
+        {L"qenDbOvalStutzenDataDict", kDict, L"QENDBOVALSTUTZENDATADICT", L"qenDbOvalStutzenDataDictRecord", kRecord,
+         L"QENDBOVALSTUTZENDATADICTRECORD", L"OvalStutzen", 3, qenBranchFamilies::flatFromV2V3Else3,
+         qenBranchFamilies::three, 1, 3,
+         {L"OvalSattelstutzen90", L"OvalBundkragen", L"OvalSattelstutzenV2", L"OvalBundkragenV2",
+          L"OvalSattelstutzenV3", L"OvalBundkragenV3"},
+         newDict<qenDbOvalStutzenDataDict>, newRecord<qenDbOvalStutzenDataDictRecord>, qenDuctDataDict::noFields, {}},
+        {L"qenDbRechteckStutzenDataDict", kDict, L"QENDBRECHTECKSTUTZENDATADICT", L"qenDbRechteckStutzenDataDictRecord",
+         kRecord, L"QENDBRECHTECKSTUTZENDATADICTRECORD", L"OvalStutzen", 3, one, qenBranchFamilies::three, 1, 1,
+         {L"KanalStutzenStandard"}, newDict<qenDbRechteckStutzenDataDict>,
+         newRecord<qenDbRechteckStutzenDataDictRecord>, qenDuctDataDict::noFields, {}},
+        {L"qenDbRundStutzenDataDict", kDict, L"QENDBRUNDSTUTZENDATADICT", L"qenDbRundStutzenDataDictRecord", kRecord,
+         L"QENDBRUNDSTUTZENDATADICTRECORD", L"RundStutzen", 2, qenBranchFamilies::flatFromV2Else2, two, 1, 2,
+         {L"RundSattelstutzen90", L"RundSattelstutzen45", L"RundBundkragen", L"RundSattelstutzenV2",
+          L"RundBundkragenV2"},
+         newDict<qenDbRundStutzenDataDict>, newRecord<qenDbRundStutzenDataDictRecord>, qenDuctDataDict::noFields, {}},
     };
     return rows;
 }

@@ -206,7 +206,10 @@ CString qenDuctDataDictRecord::getStlText()
         for (int index : other ? rows.text.otherArgs : rows.text.args)
             args.push_back(numberArg(field(index)));
         CString text;
-        text.FormatArgs(other ? rows.text.otherFormat : rows.text.format, args.data(), args.size());
+        if (rows.text.formatOf != nullptr)
+            text.FormatArgs(rows.text.formatOf(*this).GetString(), args.data(), args.size());
+        else
+            text.FormatArgs(other ? rows.text.otherFormat : rows.text.format, args.data(), args.size());
         if (rows.text.suffixKey != nullptr)
             text += dravikTranslate(rows.text.suffixKey);
         return text;

@@ -58,6 +58,9 @@ struct qenDuctStlText {
     std::vector<int> otherArgs;
     // A translated text appended to the default text (the angle unit of bends).
     const wchar_t* suffixKey = nullptr;
+    // When set, the text for an empty format by the record's values instead of format (args the
+    // format does not use are left out).
+    CString (*formatOf)(qenDuctDataDictRecord& record) = nullptr;
 };
 
 struct qenDuctRecordLayout {

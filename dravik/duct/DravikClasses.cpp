@@ -1,13 +1,17 @@
 // The classes of the duct module, declared to the class manager in registration order.
+#include "dravik/catalog/qenDbAbzweigDataDict.h"
 #include "dravik/catalog/qenDbBogenDataDict.h"
 #include "dravik/catalog/qenDbDeckelDataDict.h"
+#include "dravik/catalog/qenDbDoppelabzweigDataDict.h"
 #include "dravik/catalog/qenDbDoppelmuffenDataDict.h"
 #include "dravik/catalog/qenDbEtageDataDict.h"
+#include "dravik/catalog/qenDbHosenstueckDataDict.h"
 #include "dravik/catalog/qenDbKanalDataDict.h"
 #include "dravik/catalog/qenDbMuffenDataDict.h"
 #include "dravik/catalog/qenDbOvalrohrDataDict.h"
 #include "dravik/catalog/qenDbRahmenverbinderDataDict.h"
 #include "dravik/catalog/qenDbRundrohrDataDict.h"
+#include "dravik/catalog/qenDbStutzenDataDict.h"
 #include "dravik/catalog/qenDbUebergangDataDict.h"
 #include "dravik/catalog/qenDbVerbinderDict.h"
 #include "dravik/display/qenDbDuctDispReps.h"
@@ -55,6 +59,24 @@ QEN_RX_DECLARE_CLASS(qenDbRechteckEtageDataDict, qenPartsDataDict, hDravikInstan
 QEN_RX_DECLARE_CLASS(qenDbRechteckEtageDataDictRecord, qenPartsDataDictRecord, hDravikInstance);
 QEN_RX_DECLARE_CLASS(qenDbRundEtageDataDict, qenPartsDataDict, hDravikInstance);
 QEN_RX_DECLARE_CLASS(qenDbRundEtageDataDictRecord, qenPartsDataDictRecord, hDravikInstance);
+QEN_RX_DECLARE_CLASS(qenDbOvalAbzweigDataDict, qenPartsDataDict, hDravikInstance);
+QEN_RX_DECLARE_CLASS(qenDbOvalAbzweigDataDictRecord, qenPartsDataDictRecord, hDravikInstance);
+QEN_RX_DECLARE_CLASS(qenDbRechteckAbzweigDataDict, qenPartsDataDict, hDravikInstance);
+QEN_RX_DECLARE_CLASS(qenDbRechteckAbzweigDataDictRecord, qenPartsDataDictRecord, hDravikInstance);
+QEN_RX_DECLARE_CLASS(qenDbRundAbzweigDataDict, qenPartsDataDict, hDravikInstance);
+QEN_RX_DECLARE_CLASS(qenDbRundAbzweigDataDictRecord, qenPartsDataDictRecord, hDravikInstance);
+QEN_RX_DECLARE_CLASS(qenDbOvalDoppelabzweigDataDict, qenPartsDataDict, hDravikInstance);
+QEN_RX_DECLARE_CLASS(qenDbOvalDoppelabzweigDataDictRecord, qenPartsDataDictRecord, hDravikInstance);
+QEN_RX_DECLARE_CLASS(qenDbRechteckDoppelabzweigDataDict, qenPartsDataDict, hDravikInstance);
+QEN_RX_DECLARE_CLASS(qenDbRechteckDoppelabzweigDataDictRecord, qenPartsDataDictRecord, hDravikInstance);
+QEN_RX_DECLARE_CLASS(qenDbRundDoppelabzweigDataDict, qenPartsDataDict, hDravikInstance);
+QEN_RX_DECLARE_CLASS(qenDbRundDoppelabzweigDataDictRecord, qenPartsDataDictRecord, hDravikInstance);
+QEN_RX_DECLARE_CLASS(qenDbOvalHosenstueckDataDict, qenPartsDataDict, hDravikInstance);
+QEN_RX_DECLARE_CLASS(qenDbOvalHosenstueckDataDictRecord, qenPartsDataDictRecord, hDravikInstance);
+QEN_RX_DECLARE_CLASS(qenDbRechteckHosenstueckDataDict, qenPartsDataDict, hDravikInstance);
+QEN_RX_DECLARE_CLASS(qenDbRechteckHosenstueckDataDictRecord, qenPartsDataDictRecord, hDravikInstance);
+QEN_RX_DECLARE_CLASS(qenDbRundHosenstueckDataDict, qenPartsDataDict, hDravikInstance);
+QEN_RX_DECLARE_CLASS(qenDbRundHosenstueckDataDictRecord, qenPartsDataDictRecord, hDravikInstance);
 QEN_RX_DECLARE_CLASS(qenDbKanalDataDict, qenPartsDataDict, hDravikInstance);
 QEN_RX_DECLARE_CLASS(qenDbKanalDataDictRecord, qenPartsDataDictRecord, hDravikInstance);
 QEN_RX_DECLARE_CLASS(qenDbOvalrohrDataDict, qenPartsDataDict, hDravikInstance);
@@ -79,3 +101,9 @@ QEN_RX_DECLARE_CLASS(qenDbRechteckDoppelmuffenDataDict, qenPartsDataDict, hDravi
 QEN_RX_DECLARE_CLASS(qenDbRechteckDoppelmuffenDataDictRecord, qenPartsDataDictRecord, hDravikInstance);
 QEN_RX_DECLARE_CLASS(qenDbRundDoppelmuffenDataDict, qenPartsDataDict, hDravikInstance);
 QEN_RX_DECLARE_CLASS(qenDbRundDoppelmuffenDataDictRecord, qenPartsDataDictRecord, hDravikInstance);
+QEN_RX_DECLARE_CLASS(qenDbOvalStutzenDataDict, qenPartsDataDict, hDravikInstance);
+QEN_RX_DECLARE_CLASS(qenDbOvalStutzenDataDictRecord, qenPartsDataDictRecord, hDravikInstance);
+QEN_RX_DECLARE_CLASS(qenDbRechteckStutzenDataDict, qenPartsDataDict, hDravikInstance);
+QEN_RX_DECLARE_CLASS(qenDbRechteckStutzenDataDictRecord, qenPartsDataDictRecord, hDravikInstance);
+QEN_RX_DECLARE_CLASS(qenDbRundStutzenDataDict, qenPartsDataDict, hDravikInstance);
+QEN_RX_DECLARE_CLASS(qenDbRundStutzenDataDictRecord, qenPartsDataDictRecord, hDravikInstance);

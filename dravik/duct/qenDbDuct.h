@@ -187,6 +187,25 @@ public:
                              const AcGeVector3d& xAxis);
     int setDataWithStartPointKanal(AcDbObjectId& recordId, const AcGePoint3d& point, const AcGeVector3d& direction,
                                    const AcGeVector3d& xAxis);
+    // Branch fittings (0 when a connection slot they address is missing). The axis-point forms
+    // bring the point P24 along the main run (counterflow: the axis centre point) onto S; the
+    // counterflow forms start from the branch connection.
+    int setDataWithStartPointAbzweig(AcDbObjectId& recordId, const AcGePoint3d& point, const AcGeVector3d& direction,
+                                     const AcGeVector3d& xAxis);
+    int setDataWithAxisPointAbzweig(AcDbObjectId& recordId, const AcGePoint3d& point, const AcGeVector3d& direction,
+                                    const AcGeVector3d& xAxis);
+    int setDataWithStartPointDoppelabzweig(AcDbObjectId& recordId, const AcGePoint3d& point,
+                                           const AcGeVector3d& direction, const AcGeVector3d& xAxis);
+    int setDataWithAxisPointDoppelabzweig(AcDbObjectId& recordId, const AcGePoint3d& point,
+                                          const AcGeVector3d& direction, const AcGeVector3d& xAxis);
+    int setDataWithStartPointHosenstueck(AcDbObjectId& recordId, const AcGePoint3d& point,
+                                         const AcGeVector3d& direction, const AcGeVector3d& xAxis);
+    int setDataWithStartPointStutzen(AcDbObjectId& recordId, const AcGePoint3d& point, const AcGeVector3d& direction,
+                                     const AcGeVector3d& xAxis);
+    int setDataWithGegenstromStartPointAbzweig(AcDbObjectId& recordId, const AcGePoint3d& point,
+                                               const AcGeVector3d& direction, const AcGeVector3d& xAxis);
+    int setDataWithGegenstromAxisPointAbzweig(AcDbObjectId& recordId, const AcGePoint3d& point,
+                                              const AcGeVector3d& direction, const AcGeVector3d& xAxis);
     const AcGeVector3d& seitenVec() const { return m_seitenVec; }
 
     // ---- flexible ducts ----
@@ -328,6 +347,15 @@ private:
     bool hasAnschluesse(int count) const;
     // The row of setDataWithStartPoint for a fitting kind whose creation is not available.
     int fittingCreationMissing(const wchar_t* function) const;
+    // Branch record values into sizes, parameters and kinds; depth in mm (0: measured); vertical,
+    // when given, tells an "OvalAbzweig90Vertikal" dictionary.
+    void readBranchRecord(const AcDbObjectId& recordId, double& depth, bool* vertical);
+    // A rectangular branch becomes 17 when its outlet lies on the inlet's axis, else 18.
+    void retypeRectangularBranch();
+    using Creation = int (qenDbDuct::*)(AcDbObjectId&, const AcGePoint3d&, const AcGeVector3d&, const AcGeVector3d&);
+    // The axis point S kept, the start-point form, then the part moved back by P24 along D.
+    int placeByAxisPoint(Creation create, AcDbObjectId& recordId, const AcGePoint3d& point,
+                         const AcGeVector3d& direction, const AcGeVector3d& xAxis);
     // The flexible-duct row of setDataWithStartPoint.
     int setDataFlexrohr(const AcDbObjectId& recordId);
     // Shared frame steps 1 to 4 (slot 0 filled).

@@ -109,12 +109,12 @@ int qenDbDuct::setDataWithStartPoint(AcDbObjectId& recordId, const AcGePoint3d& 
     switch (m_bauteilArt) {
     case eKanal: return setDataWithStartPointKanal(recordId, point, direction, xAxis);
     case eFlexrohr: return setDataFlexrohr(recordId);
-    case eAbzweig: return fittingCreationMissing(L"setDataWithStartPointAbzweig");
-    case eDoppelabzweig: return fittingCreationMissing(L"setDataWithStartPointDoppelabzweig");
+    case eAbzweig: return setDataWithStartPointAbzweig(recordId, point, direction, xAxis);
+    case eDoppelabzweig: return setDataWithStartPointDoppelabzweig(recordId, point, direction, xAxis);
     case eEtage: return fittingCreationMissing(L"setDataWithStartPointEtage");
-    case eHosenstueck: return fittingCreationMissing(L"setDataWithStartPointHosenstueck");
+    case eHosenstueck: return setDataWithStartPointHosenstueck(recordId, point, direction, xAxis);
     case eRichtungsaenderung: return fittingCreationMissing(L"setDataWithStartPointRichtungsaenderung");
-    case eStutzen: return fittingCreationMissing(L"setDataWithStartPointStutzen");
+    case eStutzen: return setDataWithStartPointStutzen(recordId, point, direction, xAxis);
     case eUebergang: return fittingCreationMissing(L"setDataWithStartPointUebergang");
     case eDoppelmuffe:
     case eDoppelnippel: return fittingCreationMissing(L"setDataWithStartPointDoppelmuffe");

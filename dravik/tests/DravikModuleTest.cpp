@@ -1,6 +1,7 @@
 // Loading the duct module: its classes, views, switches and the solid modeller.
 #include "DravikTestFixture.h"
 
+#include "dravik/catalog/qenDuctCatalogFamily.h"
 #include "dravik/display/qenDbDuctDispReps.h"
 #include "dravik/equipment/qenDbVariant.h"
 
@@ -44,7 +45,9 @@ TEST_F(DravikTest, EveryClassOfTheModuleCarriesItsUpperCasedNameAsDxfName)
         ASSERT_NE(cls->dxfName(), nullptr) << cls->name();
         EXPECT_EQ(std::wstring(cls->dxfName()), upper(cls->name()));
     }
-    EXPECT_EQ(classes, 61);
+    // The duct, the inline equipment and their 14 views, the connector definition record and a
+    // dictionary and record class for each of the 34 catalogue families.
+    EXPECT_EQ(classes, 85);
     EXPECT_STREQ(qenDbDuct::desc()->myParent()->name(), L"qenDbMediumObject");
     EXPECT_STREQ(qenDbVariant::desc()->myParent()->name(), L"qenDbMediumObject");
     EXPECT_STREQ(qenDbDuctLineDispRep::desc()->myParent()->name(), L"QenDbDispRep");
