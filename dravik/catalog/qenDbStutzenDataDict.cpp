@@ -79,7 +79,7 @@ const qenDuctRecordLayout& qenDbRundStutzenDataDictRecord::recordLayout()
          {1, always, kLevel1},
          {2, always, {{leaf::kArtNr}, {kDn}, {kDurchmesser}, {kLaenge}, {leaf::kValue}, {leaf::kBlock}},
           diameterFromDn}},
-        {L"%s\n%.0f", {kDurchmesser, kAufsatz}, {{L"<d>", kDurchmesser}}, textFormat},
+        {L"%s\n%.0f", {kDurchmesser, kAufsatz}, {{L"<d>", kDurchmesser}}, nullptr, nullptr, {}, nullptr, textFormat},
         kMaterialDicke};
     return layout;
 }
