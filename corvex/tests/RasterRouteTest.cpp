@@ -75,3 +75,22 @@ INSTANTIATE_TEST_SUITE_P(Patterns, RasterRoute,
                       RouteCase{"dmeander_l_0", true, 4, 0.0, true},
                       RouteCase{"dmeander_l_90", true, 4, kPi / 2, false}),
     [](const ::testing::TestParamInfo<RouteCase>& i) { return std::string(i.param.name); });
+
+// The exact route of a small meander: a change of any step rule shows here first.
+TEST(RasterRouteGolden, SmallMeanderKeepsItsPoints)
+{
+    const qenFlaecheMitPunkten area = rectangle(600, 400);
+    const rasterInitData d = initData(area, 3, 0.0, AcGePoint3d(250, 0, 0), AcGePoint3d(350, 0, 0));
+    rasterAreaVerlegung r;
+    ASSERT_TRUE(r.initialize(&d));
+    r.recalc();
+    AcGePoint3dArray route;
+    r.getRohrPunkte(route);
+    writeSvg("raster_golden_meander", area, route);
+    std::ostringstream got;
+    for (int i = 0; i < route.length(); ++i)
+        got << route[i].x << ',' << route[i].y << ' ';
+    const std::string golden = "250,0 250,100 200,50 100,50 50,100 50,300 100,350 500,350 550,300 500,250 "
+                               "200,250 150,200 200,150 200,50 400,100 350,50 350,0 ";
+    EXPECT_EQ(got.str(), golden);
+}
