@@ -10,10 +10,6 @@ rasterPath::rasterPath(int number) : m_number(number)
 
 void rasterPath::append(const rasterNode& n, int dir)
 {
-    if (m_nodes.size() == m_nodes.capacity()) {
-        m_nodes.reserve(m_nodes.size() + 128);
-        m_dirs.reserve(m_dirs.size() + 128);
-    }
     m_nodes.push_back(n);
     m_dirs.push_back(dir);
     m_head = n;
