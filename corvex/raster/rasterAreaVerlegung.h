@@ -1,0 +1,55 @@
+#pragma once
+// The laying raster: lays one pipe as a route of straight runs through a planar area. After
+// `initialize` (grid, blocking, start and end exchange, four start walkers) `recalc` runs the
+// pattern (2 spiral, 3 meander, 4 double meander) and `getRohrPunkte` reads the route from the
+// supply connection point to the return connection point. A failed `initialize` leaves nothing
+// to lay: `recalc` does nothing and `getRohrPunkte` answers no points until the next success.
+#include "corvex/framework/CorvexExport.h"
+#include "corvex/raster/rasterArea.h"
+#include "corvex/raster/rasterInitData.h"
+
+#include <acad/AcGePoint3dArray.h>
+
+#include <vector>
+
+class CORVEX_API rasterAreaVerlegung : public rasterArea {
+public:
+    // Nodes above this count are refused.
+    static constexpr long long kMaxNodes = 104857600LL;
+
+    rasterAreaVerlegung();
+
+    bool initialize(const rasterInitData* data);
+    void recalc();
+    // Clears points, rebuilds the route and appends its points; answers their count.
+    int getRohrPunkte(AcGePoint3dArray& points);
+
+    bool isInitialized() const { return m_initialized; }
+    bool exchanged() const { return m_exchanged; }
+    int supplySide() const { return m_supplySide; }
+    int returnSide() const { return m_returnSide; }
+
+private:
+    bool buildGrid(const rasterInitData& data);
+    void block(const rasterInitData& data);
+    void exchangeStartEnd(bool& f);
+    bool startWalkers(bool f);
+    bool createWalker(int number, const rasterNode& at, bool f, rasterNode& entry);
+    void mapAngle();
+
+    void spiral();
+    void meander();
+    void doubleMeander();
+    bool meanderStart(int& R, int& D, int& side);
+    bool feedLegs(int F, bool loopLegs);
+    bool runUntilStopped(int wi, int d, int& status, int& steps);
+    void join();
+    bool near(const rasterNode& a, const rasterNode& b, int tol) const;
+    bool countersChanged();
+
+    bool m_initialized = false;
+    std::vector<int> m_counters;
+    std::vector<int> m_prevCounters;
+    std::vector<rasterNode> m_route;
+    AcGePoint3dArray m_points;
+};
