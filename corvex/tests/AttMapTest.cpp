@@ -300,16 +300,8 @@ TEST_F(AttMapTest, ViewportScaleIsRecomputedFromTheCache)
     auto* viewport = new AcDbViewport();
     viewport->setWidth(200.0);
     viewport->setHeight(100.0);
-    AcDbBlockTable* table = nullptr;
-    ASSERT_EQ(db->getBlockTable(table, AcDb::kForRead), Acad::eOk);
-    AcDbBlockTableRecord* paper = nullptr;
-    ASSERT_EQ(table->getAt(ACDB_PAPER_SPACE, paper, AcDb::kForWrite), Acad::eOk);
-    table->close();
-    AcDbObjectId id;
-    ASSERT_EQ(paper->appendAcDbEntity(id, viewport), Acad::eOk);
     ASSERT_EQ(viewport->setCustomScale(0.02), Acad::eOk);
-    viewport->close();
-    paper->close();
+    const AcDbObjectId id = addPaperViewport(viewport);
 
     EXPECT_EQ(w(qenCadAttMan::getStrValue(id, L"QEN_VIEW_SCALE", false, false)), L"1:50");
     EXPECT_EQ(find(qenCadAttMan::getCadAttributeDefMap(id), L"QEN_DATA_EXCHANGE_ID"), nullptr);
@@ -331,11 +323,7 @@ TEST_F(AttMapTest, ModelSpaceViewportRecordShowsScaleAndDrawingUnit)
 {
     ASSERT_GT(GetQeNtarVarsPtr()->make_set(L"MASSSTAB", 50.0, eVarSaveDwg), 0);
     ASSERT_GT(GetQeNtarVarsPtr()->make_set(L"ZEICHNUNGSEINHEIT", 0.001, eVarSaveDwg), 0);
-    AcDbViewportTable* table = nullptr;
-    ASSERT_EQ(db->getViewportTable(table, AcDb::kForRead), Acad::eOk);
-    AcDbObjectId active;
-    ASSERT_EQ(table->getAt(L"*Active", active), Acad::eOk);
-    table->close();
+    const AcDbObjectId active = activeViewportRecord();
     EXPECT_EQ(w(qenCadAttMan::getStrValue(active, L"QEN_VIEW_SCALE", false, false)), L"1:50");
     EXPECT_EQ(qenCadAttMan::getStrValue(active, L"QEN_DRAWING_UNIT", false, false),
               qenUnits::getUnitName(eUnitM, true));
