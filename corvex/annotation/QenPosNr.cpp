@@ -396,7 +396,10 @@ Acad::ErrorStatus QenPosNr::subGetGripPoints(AcGePoint3dArray& gripPoints, AcDbI
 
 Acad::ErrorStatus QenPosNr::subMoveGripPointsAt(const AcDbIntArray& indices, const AcGeVector3d& offset)
 {
-    if (indices.length() == 0)
+    bool movesPosition = false;
+    for (int index : indices)
+        movesPosition = movesPosition || index == 0;
+    if (!movesPosition)
         return Acad::eOk;
     assertWriteEnabled();
     AcGePoint3d origin;

@@ -211,6 +211,10 @@ TEST_F(AnnotationPosNrDrawTest, GripsStretchTransformAndSnap)
     ASSERT_EQ(s->getGripPoints(grips, modes, geomIds), Acad::eOk);
     ASSERT_EQ(grips.length(), 1);
     EXPECT_EQ(grips[0], AcGePoint3d(10, 0, 0));
+    AcDbIntArray none;
+    none.append(1);
+    EXPECT_EQ(s->moveGripPointsAt(none, AcGeVector3d(1, 1, 0)), Acad::eOk);
+    EXPECT_EQ(s->position(), AcGePoint3d(10, 0, 0)) << "the position is the only grip";
     AcDbIntArray first;
     first.append(0);
     EXPECT_EQ(s->moveGripPointsAt(first, AcGeVector3d(1, 1, 0)), Acad::eOk);
