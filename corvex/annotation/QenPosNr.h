@@ -11,6 +11,8 @@
 #include <acad/AcGePoint3d.h>
 #include <mfc/CString.h>
 
+class AcGiCommonDraw;
+
 class CORVEX_API QenPosNr : public AcDbText {
 public:
     ACRX_DECLARE_MEMBERS(QenPosNr);
@@ -56,8 +58,36 @@ public:
     Acad::ErrorStatus dxfInFields(AcDbDxfFiler* filer) override;
     Acad::ErrorStatus dxfOutFields(AcDbDxfFiler* filer) const override;
 
+    // Rim segments of the circle frame of radius r about the centre, from the context's facet
+    // deviation there (1e7 without a context): at least 8, a multiple of 4; 16 for a tiny angle
+    // or a radius that is not positive.
+    static int diskSegments(const AcGiCommonDraw* context, const AcGePoint3d& center, double radius);
+
 protected:
+    using AcDbText::subGetGripPoints;
+    using AcDbText::subMoveGripPointsAt;
+    using AcDbText::subGetOsnapPoints;
+    // Draws nothing and answers false: the symbol is drawn per viewport.
     bool subWorldDraw(AcGiWorldDraw* mode) override;
+    // Leader, frame and text at a fixed paper size, facing the viewer.
+    void subViewportDraw(AcGiViewportDraw* mode) override;
+    std::uint32_t subSetAttributes(AcGiDrawableTraits* traits) override;
+    // The host's generic entity list only.
+    void subList() const override;
+    // Grip: the position; moving it sets the user coordinate system to the view plane through it.
+    Acad::ErrorStatus subGetGripPoints(AcGePoint3dArray& gripPoints, AcDbIntArray& osnapModes,
+                                       AcDbIntArray& geomIds) const override;
+    Acad::ErrorStatus subMoveGripPointsAt(const AcDbIntArray& indices, const AcGeVector3d& offset) override;
+    // Stretch points: the position, then the aim point.
+    Acad::ErrorStatus subGetStretchPoints(AcGePoint3dArray& stretchPoints) const override;
+    Acad::ErrorStatus subMoveStretchPointsAt(const AcDbIntArray& indices, const AcGeVector3d& offset) override;
+    // Moves aim point and position; the text part stays.
+    Acad::ErrorStatus subTransformBy(const AcGeMatrix3d& xform) override;
+    // End point, centre and nearest answer the position (eOk); other modes eInvalidInput.
+    Acad::ErrorStatus subGetOsnapPoints(AcDb::OsnapMode osnapMode, AcGsMarker gsSelectionMark,
+                                        const AcGePoint3d& pickPoint, const AcGePoint3d& lastPoint,
+                                        const AcGeMatrix3d& viewXform, AcGePoint3dArray& snapPoints,
+                                        AcDbIntArray& geomIds) const override;
 
 private:
     // Makes the shown text from the number once after a drawing-file read (derived state: on a

@@ -11,11 +11,13 @@
 #include <acad/AcDbDictionary.h>
 #include <acad/AcDbDwgFiler.h>
 #include <acad/AcDbHostApplicationServices.h>
+#include <acad/AcDbXrefGraph.h>
 #include <acad/acutWcMatch.h>
 #include <mfc/CStringList.h>
 
 #include <algorithm>
 #include <cwchar>
+#include <iterator>
 #include <memory>
 
 QEN_RX_DXF_DEFINE_MEMBERS(qenDbNumberManager, AcDbObject, L"QENDBNUMBERMANAGER", kCorvexAppDescription)
@@ -174,6 +176,23 @@ CString qenDbNumberManager::getFormattedNumberIn(AcDbDatabase* db, AcDbObjectId 
     return CString();
 }
 
+int qenDbNumberManager::getDictNamesFor(const CString& pattern, CStringList& names)
+{
+    AcDbDatabase* db = workingDatabase();
+    AcDbDictionary* nod = nullptr;
+    if (db != nullptr && db->getNamedObjectsDictionary(nod, AcDb::kForRead) == Acad::eOk) {
+        const CString part = CString(kDictPrefix) + pattern;
+        std::unique_ptr<AcDbDictionaryIterator> it(nod->newIterator());
+        for (; !it->done(); it->next()) {
+            const CString key(it->name());
+            if (key.Find(part) >= 0)
+                names.AddTail(key);
+        }
+        nod->close();
+    }
+    return static_cast<int>(names.GetCount());
+}
+
 CString qenDbNumberManager::getScope() const { assertReadEnabled(); return m_scope; }
 
 void qenDbNumberManager::setMainNrFormat(const CString& format)
@@ -301,6 +320,84 @@ int qenDbNumberManager::numberThisEnt(AcDbObjectId entityId, int mainNumber, int
     }
     useValue(value);
     return mainNumber;
+}
+
+int qenDbNumberManager::getNumberedEnts(AcDbObjectIdArray& ids) const
+{
+    assertReadEnabled();
+    ids.setLogicalLength(0);
+    AcDbXrefGraph graph;
+    bool graphRead = false;
+    for (const Entry& entry : m_entries) {
+        if (!entry.xref) {
+            ids.append(entry.id);
+            continue;
+        }
+        if (!graphRead) {
+            graphRead = true;
+            if (acdbGetHostDwgXrefGraph(ownDatabase(), graph) != Acad::eOk)
+                graph.reset();
+        }
+        const AcDbXrefGraphNode* node = graph.xrefNode(entry.id);
+        AcDbObjectId id;
+        if (node != nullptr && node->database() != nullptr &&
+            node->database()->getAcDbObjectId(id, false, entry.handle) == Acad::eOk && !id.isNull())
+            ids.append(id);
+    }
+    return 1;
+}
+
+int qenDbNumberManager::getNextFreeNumber(bool fillGaps, int start) const
+{
+    assertReadEnabled();
+    if (start <= 0)
+        start = m_mainIncrement;
+    if (m_usedValues.empty() || m_usedValues.count(start * kSubRange) == 0)
+        return start;
+    if (!fillGaps)
+        return m_usedValues.rbegin()->first / kSubRange + m_mainIncrement;
+    // An increment below 1 would never leave a used number.
+    const int step = std::max(m_mainIncrement, 1);
+    int candidate = start;
+    while (m_usedValues.count(candidate * kSubRange) != 0)
+        candidate += step;
+    return candidate;
+}
+
+int qenDbNumberManager::getNextFreeSubNumber(int mainNumber, bool fillGaps) const
+{
+    assertReadEnabled();
+    const auto first = m_usedValues.lower_bound(mainNumber * kSubRange);
+    const auto last = m_usedValues.lower_bound((mainNumber + 1) * kSubRange);
+    if (first == last)
+        return m_subIncrement;
+    int lastSub = 0;
+    for (auto it = first; it != last; ++it) {
+        const int sub = it->first - mainNumber * kSubRange;
+        const auto next = std::next(it);
+        if (fillGaps && sub > 0 && next != last && next->first != it->first + 1)
+            return sub + 1;
+        lastSub = sub;
+    }
+    return lastSub + m_subIncrement;
+}
+
+int qenDbNumberManager::numberThisEnt(AcDbObjectId entityId, bool keepExisting, bool fillGaps, bool asSubNumber,
+                                      int start)
+{
+    if (const Entry* existing = findEntry(entityId); existing != nullptr && keepExisting)
+        return existing->value;
+    const int value = asSubNumber ? start * kSubRange + getNextFreeSubNumber(start, fillGaps)
+                                  : getNextFreeNumber(fillGaps, start) * kSubRange;
+    return numberThisEnt(entityId, value / kSubRange, value % kSubRange);
+}
+
+int qenDbNumberManager::numberThisEnt(AcDbObjectId entityId, bool fillGaps, int start)
+{
+    const int candidate = getNextFreeNumber(fillGaps, start) * kSubRange;
+    if (const Entry* existing = findEntry(entityId); existing != nullptr && !(fillGaps && existing->value >= candidate))
+        return existing->value;
+    return numberThisEnt(entityId, candidate / kSubRange, 0);
 }
 
 void qenDbNumberManager::removeEnt(AcDbObjectId entityId)

@@ -7,6 +7,7 @@
 #include "corvex/framework/CorvexExport.h"
 
 #include <acad/AcDbHandle.h>
+#include <acad/AcDbObjectId.h>
 #include <acad/AcDbObject.h>
 #include <mfc/CString.h>
 
@@ -44,6 +45,9 @@ public:
     // The entity's formatted number from the first manager of db (any scope, dictionary order)
     // that numbers it; empty when none does.
     static CString getFormattedNumberIn(AcDbDatabase* db, AcDbObjectId entityId);
+    // Appends every key of the working database's named-object dictionary that contains
+    // "QEN_NUMBER_MANAGER_" + pattern; answers the list's count.
+    static int getDictNamesFor(const CString& pattern, CStringList& names);
 
     CString getScope() const;
     void setMainNrFormat(const CString& format);
@@ -56,8 +60,27 @@ public:
     int getNumbers(AcDbObjectId entityId, int& mainNumber, int& subNumber) const;
     // Prefix, main number, sub-number and suffix ("Pos.007.2"); empty without an entry.
     CString getFormattedNumber(AcDbObjectId entityId) const;
+    // The ids of all entries in entry order (xref entries resolved in their loaded drawing,
+    // left out when that is not loaded); answers 1.
+    int getNumberedEnts(AcDbObjectIdArray& ids) const;
+    // The next free main number from start (<= 0: the main increment): start when its number is
+    // free; else the first free one of start + k x increment (fill gaps) or the largest used
+    // main number + increment. Only values without sub-number use a main number.
+    int getNextFreeNumber(bool fillGaps, int start) const;
+    // The next free sub-number of the main number: with fill gaps the first gap after a used
+    // sub-number above 0, else the last used sub-number + sub increment.
+    int getNextFreeSubNumber(int mainNumber, bool fillGaps) const;
+
     // Stores main x 100 + sub for the entity; answers the main number.
     int numberThisEnt(AcDbObjectId entityId, int mainNumber, int subNumber);
+    // Keep existing: a numbered entity keeps its value, which is answered (main x 100 + sub).
+    // Otherwise stores start x 100 + the next free sub-number of start (as sub-number) or the next
+    // free main number x 100, and answers its main number.
+    int numberThisEnt(AcDbObjectId entityId, bool keepExisting, bool fillGaps, bool asSubNumber, int start);
+    // A numbered entity keeps its value, which is answered, unless fill gaps is set and the value
+    // is not below the next free main number's: then, as an unnumbered entity, it gets that
+    // number, whose main number is answered.
+    int numberThisEnt(AcDbObjectId entityId, bool fillGaps, int start);
     // Removes the entity's entry and releases its value.
     void removeEnt(AcDbObjectId entityId);
     // Removes the entries of entities inside that xref block; their values stay counted until

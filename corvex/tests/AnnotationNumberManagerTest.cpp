@@ -5,6 +5,8 @@
 #include <mfc/CStringList.h>
 
 #include <cstdint>
+#include <initializer_list>
+#include <vector>
 
 namespace {
 
@@ -172,6 +174,124 @@ TEST_F(AnnotationNumberManagerTest, Version1RecordsAreReadAndUnknownVersionsGive
     }
     EXPECT_STREQ(qenDbNumberManager::desc()->dxfName(), L"QENDBNUMBERMANAGER");
     EXPECT_STREQ(qenDbNumberManagerReactor::desc()->dxfName(), L"QENDBNUMBERMANAGERREACTOR");
+}
+
+// A manager of scope "N" numbering fresh lines with the given values.
+class NextFreeNumberTest : public ProjectDataTest {
+protected:
+    void TearDown() override
+    {
+        if (manager != nullptr)
+            manager->close();
+        ProjectDataTest::TearDown();
+    }
+    void use(std::initializer_list<int> values)
+    {
+        manager = qenDbNumberManager::getInstanceFor(db, CString(L"N"), AcDb::kForWrite);
+        ASSERT_NE(manager, nullptr);
+        for (int value : values) {
+            ids.push_back(addLine());
+            manager->numberThisEnt(ids.back(), value / 100, value % 100);
+        }
+    }
+    qenDbNumberManager* manager = nullptr;
+    std::vector<AcDbObjectId> ids;
+};
+
+TEST_F(NextFreeNumberTest, NextFreeMainNumber)
+{
+    use({100, 200, 500, 302});
+    EXPECT_EQ(manager->getNextFreeNumber(true, 1), 3) << "302 has a sub-number: 3 stays free";
+    EXPECT_EQ(manager->getNextFreeNumber(false, 1), 6);
+    EXPECT_EQ(manager->getNextFreeNumber(false, 4), 4);
+    EXPECT_EQ(manager->getNextFreeNumber(true, 0), 3) << "start 0 is the main increment";
+    manager->setNumberIncrement(2, 1);
+    EXPECT_EQ(manager->getNextFreeNumber(true, 0), 4) << "start 2 is used, 4 is free";
+    EXPECT_EQ(manager->getNextFreeNumber(false, 1), 7);
+    manager->setNumberIncrement(0, 1);
+    EXPECT_EQ(manager->getNextFreeNumber(true, 1), 3) << "an increment of 0 still ends";
+}
+
+TEST_F(NextFreeNumberTest, NoValueUsedAnswersTheStart)
+{
+    use({});
+    EXPECT_EQ(manager->getNextFreeNumber(false, 9), 9);
+    EXPECT_EQ(manager->getNextFreeNumber(true, -3), 1);
+    EXPECT_EQ(manager->getNextFreeSubNumber(7, true), 1);
+}
+
+TEST_F(NextFreeNumberTest, NextFreeSubNumber)
+{
+    use({701, 702, 705, 800, 600});
+    EXPECT_EQ(manager->getNextFreeSubNumber(7, true), 3);
+    EXPECT_EQ(manager->getNextFreeSubNumber(7, false), 6);
+    EXPECT_EQ(manager->getNextFreeSubNumber(8, true), 1) << "only the main number itself";
+    EXPECT_EQ(manager->getNextFreeSubNumber(9, true), 1) << "no value of that main number";
+    manager->setNumberIncrement(1, 5);
+    EXPECT_EQ(manager->getNextFreeSubNumber(7, false), 10);
+    EXPECT_EQ(manager->getNextFreeSubNumber(9, false), 5);
+}
+
+TEST_F(NextFreeNumberTest, AGapBeforeTheLowestSubNumberIsNotFound)
+{
+    use({700, 703});
+    EXPECT_EQ(manager->getNextFreeSubNumber(7, true), 4);
+}
+
+TEST_F(NextFreeNumberTest, NumberThisEntForms)
+{
+    use({100, 200, 500});
+    const AcDbObjectId fresh = addLine();
+    // Keep existing answers the stored value, whole.
+    manager->numberThisEnt(ids[1], 2, 4);
+    EXPECT_EQ(manager->numberThisEnt(ids[1], true, true, false, 1), 204);
+    EXPECT_EQ(manager->getFormattedNumber(ids[1]), L"Pos.002.4");
+    // Not kept: a main number, then a sub-number of 5.
+    EXPECT_EQ(manager->numberThisEnt(fresh, false, true, false, 1), 2) << "204 frees main number 2";
+    EXPECT_EQ(manager->getFormattedNumber(fresh), L"Pos.002");
+    EXPECT_EQ(manager->numberThisEnt(fresh, false, true, true, 5), 5);
+    EXPECT_EQ(manager->getFormattedNumber(fresh), L"Pos.005.1");
+    EXPECT_EQ(manager->numberThisEnt(fresh, true, false, false, 1), 501) << "kept";
+
+    // Fill gaps moves the entity numbered 5 to the free 2; without it, it keeps 500.
+    EXPECT_EQ(manager->numberThisEnt(ids[2], false, 1), 500);
+    EXPECT_EQ(manager->numberThisEnt(ids[2], true, 1), 2);
+    EXPECT_EQ(manager->getFormattedNumber(ids[2]), L"Pos.002");
+    // A value below the candidate stays.
+    EXPECT_EQ(manager->numberThisEnt(ids[0], true, 1), 100);
+    const AcDbObjectId other = addLine();
+    EXPECT_EQ(manager->numberThisEnt(other, false, 1), 6) << "5 is no longer the largest: 501 is";
+    AcDbObjectIdArray numbered;
+    numbered.append(other);
+    EXPECT_EQ(manager->getNumberedEnts(numbered), 1);
+    ASSERT_EQ(numbered.length(), 5);
+    EXPECT_EQ(numbered[0], ids[0]);
+    EXPECT_EQ(numbered[3], fresh);
+    EXPECT_EQ(numbered[4], other);
+}
+
+TEST_F(NextFreeNumberTest, FillGapsMovesFiveToTheFreeThree)
+{
+    use({100, 200, 500});
+    EXPECT_EQ(manager->numberThisEnt(ids[2], true, 1), 3);
+    int mainNumber = 0, subNumber = 0;
+    manager->getNumbers(ids[2], mainNumber, subNumber);
+    EXPECT_EQ(mainNumber, 3);
+    EXPECT_EQ(manager->getNextFreeNumber(false, 1), 4) << "500 was released";
+}
+
+TEST_F(NextFreeNumberTest, DictNamesContainThePattern)
+{
+    use({100});
+    manager->close();
+    manager = nullptr;
+    qenDbNumberManager::getInstanceFor(db, CString(L"qenDbDuctPosNr2"), AcDb::kForRead)->close();
+    CStringList names;
+    names.AddTail(CString(L"kept"));
+    EXPECT_EQ(qenDbNumberManager::getDictNamesFor(L"qenDbDuctPosNr", names), 2);
+    EXPECT_EQ(names.GetTail(), L"QEN_NUMBER_MANAGER_qenDbDuctPosNr2");
+    CStringList all;
+    EXPECT_EQ(qenDbNumberManager::getDictNamesFor(L"", all), 3) << "N, its reactor, qenDbDuctPosNr2";
 }
 
 }  // namespace

@@ -48,14 +48,14 @@ TEST_F(LayerTest, GetAllTypesListsTheDrawingsLinetypesAfterLoadingTheFile)
     names.RemoveAll();
     qenLineTypeUtil::getAllTypes(ids, names, true, L"");
     ASSERT_EQ(ids.length(), names.GetSize());
-    EXPECT_EQ(names.GetSize(), 3 + 9) << "the nine linetypes of the host's file";
+    EXPECT_EQ(names.GetSize(), 3 + 10) << "the ten linetypes of the host's file";
     EXPECT_EQ(names[3], CString(L"BORDER"));
     EXPECT_EQ(qenLineTypeUtil::getTypeName(ids[3]), CString(L"BORDER"));
 
     layertest::DialogCombo dialog;
     CComboBox& combo = dialog.combo;
     qenLineTypeUtil::fillAllTypes(combo, false);
-    ASSERT_EQ(combo.GetCount(), 12);
+    ASSERT_EQ(combo.GetCount(), 13);
     AcDbObjectId itemId;
     itemId.setFromOldId(static_cast<std::intptr_t>(combo.GetItemData(3)));
     EXPECT_EQ(itemId, ids[3]);

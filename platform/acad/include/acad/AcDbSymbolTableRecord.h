@@ -128,13 +128,20 @@ public:
   Acad::ErrorStatus setTextSize(double size);
   double xScale() const;
   Acad::ErrorStatus setXScale(double scale);
+  // The font file for Asian characters; empty for none.
+  const ACHAR* bigFontFileName() const;
+  Acad::ErrorStatus setBigFontFileName(const ACHAR* fileName);
+  // Slant in radians (0 upright).
+  double obliquingAngle() const;
+  Acad::ErrorStatus setObliquingAngle(double angle);
 
   Acad::ErrorStatus dwgInFields(AcDbDwgFiler* filer) override;
   Acad::ErrorStatus dwgOutFields(AcDbDwgFiler* filer) const override;
 
 private:
   std::wstring m_fileName;
-  double m_textSize = 0.0, m_xScale = 1.0;
+  std::wstring m_bigFontFileName;
+  double m_textSize = 0.0, m_xScale = 1.0, m_obliquingAngle = 0.0;
 };
 
 class ACAD_API AcDbRegAppTableRecord : public AcDbSymbolTableRecord {

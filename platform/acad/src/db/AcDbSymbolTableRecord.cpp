@@ -243,11 +243,26 @@ Acad::ErrorStatus AcDbTextStyleTableRecord::setXScale(double scale) {
   m_xScale = scale;
   return Acad::eOk;
 }
+const ACHAR* AcDbTextStyleTableRecord::bigFontFileName() const { return m_bigFontFileName.c_str(); }
+Acad::ErrorStatus AcDbTextStyleTableRecord::setBigFontFileName(const ACHAR* fileName) {
+  assertWriteEnabled();
+  m_bigFontFileName = fileName ? fileName : L"";
+  return Acad::eOk;
+}
+double AcDbTextStyleTableRecord::obliquingAngle() const { return m_obliquingAngle; }
+Acad::ErrorStatus AcDbTextStyleTableRecord::setObliquingAngle(double angle) {
+  if (!std::isfinite(angle)) return Acad::eInvalidInput;
+  assertWriteEnabled();
+  m_obliquingAngle = angle;
+  return Acad::eOk;
+}
 Acad::ErrorStatus AcDbTextStyleTableRecord::dwgOutFields(AcDbDwgFiler* filer) const {
   if (const Acad::ErrorStatus es = AcDbSymbolTableRecord::dwgOutFields(filer); es != Acad::eOk) return es;
   filer->writeString(m_fileName);
   filer->writeDouble(m_textSize);
   filer->writeDouble(m_xScale);
+  filer->writeString(m_bigFontFileName);
+  filer->writeDouble(m_obliquingAngle);
   return filer->filerStatus();
 }
 Acad::ErrorStatus AcDbTextStyleTableRecord::dwgInFields(AcDbDwgFiler* filer) {
@@ -255,6 +270,8 @@ Acad::ErrorStatus AcDbTextStyleTableRecord::dwgInFields(AcDbDwgFiler* filer) {
   filer->readString(m_fileName);
   filer->readDouble(&m_textSize);
   filer->readDouble(&m_xScale);
+  filer->readString(m_bigFontFileName);
+  filer->readDouble(&m_obliquingAngle);
   return filer->filerStatus();
 }
 
