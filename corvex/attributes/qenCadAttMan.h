@@ -36,6 +36,7 @@
 
 class AcDbEntity;
 class CLeaf;
+// The analysis record of the outside module (<garvold/Garvold.h>).
 class qenAttribute;
 
 // The attribute map of one object, ordered by ordinal comparison of the keys.
@@ -141,7 +142,10 @@ public:
     // Drops the object's cached map, unless clearing is suppressed at the moment.
     static void clearDataCacheFor(AcDbObjectId object);
 
+private:
+    friend struct qenCadAttBuilder;
+
     // The definitions a building-services object offers itself (its virtual getCadAttDefs),
-    // appended; nothing for other objects. A step of the map build.
+    // appended; nothing for other objects.
     static void appendOwnDefinitions(const AcDbObjectId& object, std::vector<qenCadAttDef>& definitions);
 };

@@ -2,12 +2,15 @@
 // Helpers shared by the parts of the attribute manager; internal, main thread only.
 #include "corvex/attributes/qenCadAttMan.h"
 
+#include "corvex/project/qenLayerParts.h"
+
 #include <mfc/CString.h>
 
 #include <memory>
 
 class AcDbDatabase;
 class QENTARVARS;
+class qenBaseLayerPartManager;
 
 namespace qenCadAttDetail {
 
@@ -18,6 +21,10 @@ struct ObjectFacts {
 };
 ObjectFacts factsOf(const AcDbObjectId& object);
 bool isLiveData(const ObjectFacts& facts, const CString& key);
+
+// The manager of a layer-part key ("QEN_STOREY", "QEN_SYSTEM", "QEN_TRADE", "QEN_SECTION",
+// "QEN_COMPONENT", "QEN_MEDIUM") and, when asked, the part it stands for; null for other keys.
+qenBaseLayerPartManager* layerPartManagerOf(const CString& key, FrameworkHelpers::ELayerPart* part = nullptr);
 
 // The modifier registered for the class and key; null without one.
 qenCadAttModifyFn findModifier(const CString& className, const CString& key);

@@ -328,8 +328,17 @@ bool isViewObject(const AcDbObject* obj)
     return AcDbViewport::cast(obj) != nullptr || AcDbViewportTableRecord::cast(obj) != nullptr;
 }
 
-// Builds the object's map, stores it in the cache and answers the cached map.
-qenCadAttDefMap& build(const AcDbObjectId& id)
+}  // namespace
+
+// The build of an attribute map; a friend of the manager.
+struct qenCadAttBuilder {
+    // Builds the object's map, stores it in the cache and answers the cached map.
+    static qenCadAttDefMap& build(const AcDbObjectId& id);
+    // Builds the map anew, caches it and watches the object.
+    static qenCadAttDefMap& rebuild(const AcDbObjectId& id);
+};
+
+qenCadAttDefMap& qenCadAttBuilder::build(const AcDbObjectId& id)
 {
     std::vector<qenCadAttDef> list;
     list.reserve(64);
@@ -388,8 +397,7 @@ qenCadAttDefMap& build(const AcDbObjectId& id)
     return stored != nullptr ? *stored : cached;
 }
 
-// Builds the map anew, caches it and watches the object.
-qenCadAttDefMap& rebuild(const AcDbObjectId& id)
+qenCadAttDefMap& qenCadAttBuilder::rebuild(const AcDbObjectId& id)
 {
     qenCadAttCache::erase(id);
     qenCadAttDefMap& map = build(id);
@@ -398,7 +406,6 @@ qenCadAttDefMap& rebuild(const AcDbObjectId& id)
     return stored != nullptr ? *stored : map;
 }
 
-}  // namespace
 
 void qenCadAttMan::appendOwnDefinitions(const AcDbObjectId& object, std::vector<qenCadAttDef>& definitions)
 {
@@ -419,12 +426,12 @@ qenCadAttDefMap& qenCadAttMan::getCadAttributeDefMap(AcDbObjectId object)
                 cached->insert_or_assign(def.m_key, std::move(def));
         return *cached;
     }
-    return rebuild(object);
+    return qenCadAttBuilder::rebuild(object);
 }
 
 std::vector<qenCadAttDef> qenCadAttMan::getVectorOfCadAttDefs(AcDbObjectId object, bool /*ignored*/, bool fmOnly)
 {
-    const qenCadAttDefMap& map = rebuild(object);
+    const qenCadAttDefMap& map = qenCadAttBuilder::rebuild(object);
     std::vector<qenCadAttDef> result;
     result.reserve(map.size());
     for (const auto& [key, def] : map) {
@@ -440,7 +447,7 @@ std::vector<qenCadAttDef> qenCadAttMan::getVectorOfCadAttDefs(AcDbObjectId objec
 
 qenCadAttDef* qenCadAttMan::getPointer2AttDef(AcDbObjectId object, CString key, bool /*ignored*/, bool useCache)
 {
-    qenCadAttDefMap& map = useCache ? getCadAttributeDefMap(object) : rebuild(object);
+    qenCadAttDefMap& map = useCache ? getCadAttributeDefMap(object) : qenCadAttBuilder::rebuild(object);
     auto found = map.find(key);
     return found != map.end() ? &found->second : nullptr;
 }

@@ -1,15 +1,11 @@
 // The attribute manager: the values an attribute may take.
 #include "corvex/attributes/qenCadAttMan.h"
 
+#include "corvex/attributes/qenCadAttManDetail.h"
 #include "corvex/framework/qenDbBaseObject.h"
 #include "corvex/project/FrameworkHelpers.h"
-#include "corvex/project/qenAnlageRecord.h"
 #include "corvex/project/qenDisciplineRecord.h"
-#include "corvex/project/qenGeschossManager.h"
-#include "corvex/project/qenGewerkRecord.h"
-#include "corvex/project/qenKomponenteRecord.h"
 #include "corvex/project/qenMediumRecord.h"
-#include "corvex/project/qenPlanartRecord.h"
 #include "halvik/qenLayerUtil.h"
 
 #include <acad/AcDbHostApplicationServices.h>
@@ -43,21 +39,6 @@ CString sortedItems(const std::set<CString>& names)
     for (const CString& name : names)
         items.insert(item(name, name));
     return joined(std::vector<CString>(items.begin(), items.end()));
-}
-
-qenBaseLayerPartManager* managerOfKey(const CString& key)
-{
-    if (key == L"QEN_STOREY")
-        return qenGeschossManager::instance();
-    if (key == L"QEN_SYSTEM")
-        return qenAnlagenManager::instance();
-    if (key == L"QEN_SECTION")
-        return qenPlanartenManager::instance();
-    if (key == L"QEN_TRADE")
-        return qenGewerkeManager::instance();
-    if (key == L"QEN_COMPONENT")
-        return qenKomponentenManager::instance();
-    return nullptr;
 }
 
 CString recordOptions(qenBaseLayerPartManager* manager)
@@ -162,19 +143,19 @@ CString qenCadAttMan::getSetOfOptions(const CString& key, const AcArray<AcDbObje
         if (acdbOpenAcDbObject(obj, objects[i], AcDb::kForRead) != Acad::eOk)
             continue;
         CString own;
-        if (qenBaseLayerPartManager* manager = managerOfKey(key)) {
-            obj->close();
-            own = recordOptions(manager);
-        } else if (key == L"LAYER") {
-            obj->close();
-            own = layerOptions();
-        } else if (key == L"QEN_MEDIUM") {
+        if (key == L"QEN_MEDIUM") {
             const AcDbEntity* entity = AcDbEntity::cast(obj);
             const CString layer = entity != nullptr ? CString(entity->layer()) : CString();
             obj->close();
             if (!handledLayers.insert(layer).second)
                 continue;
             own = mediumOptions(layer);
+        } else if (qenBaseLayerPartManager* manager = qenCadAttDetail::layerPartManagerOf(key)) {
+            obj->close();
+            own = recordOptions(manager);
+        } else if (key == L"LAYER") {
+            obj->close();
+            own = layerOptions();
         } else if (qenDbBaseObject* base = qenDbBaseObject::cast(obj)) {
             own = base->getPossibleAttributeValues(key, objects[i]);
             obj->close();

@@ -67,37 +67,6 @@ bool isRoomKey(const CString& key)
     return false;
 }
 
-// The manager of a layer-part key and the part it stands for; null for other keys.
-qenBaseLayerPartManager* layerPartManager(const CString& key, FrameworkHelpers::ELayerPart& part)
-{
-    using namespace FrameworkHelpers;
-    if (key == L"QEN_STOREY") {
-        part = eGeschoss;
-        return qenGeschossManager::instance();
-    }
-    if (key == L"QEN_SYSTEM") {
-        part = eAnlage;
-        return qenAnlagenManager::instance();
-    }
-    if (key == L"QEN_TRADE") {
-        part = eGewerk;
-        return qenGewerkeManager::instance();
-    }
-    if (key == L"QEN_SECTION") {
-        part = ePlanart;
-        return qenPlanartenManager::instance();
-    }
-    if (key == L"QEN_COMPONENT") {
-        part = eKomponente;
-        return qenKomponentenManager::instance();
-    }
-    if (key == L"QEN_MEDIUM") {
-        part = eMedium;
-        return qenMedienManager::instance();
-    }
-    return nullptr;
-}
-
 // Writes the room value into the room label's data; the label is written only after its data
 // were read, so that a label that cannot be read keeps what it holds.
 bool setRoomValue(const AcDbObjectId& object, const CString& key, const CString& value)
@@ -152,7 +121,7 @@ bool moveToLayer(const AcDbObjectId& object, const CString& layerName)
 bool setLayerPart(const AcDbObjectId& object, const CString& key, const CString& value)
 {
     FrameworkHelpers::ELayerPart part = FrameworkHelpers::eGeschoss;
-    qenBaseLayerPartManager* manager = layerPartManager(key, part);
+    qenBaseLayerPartManager* manager = qenCadAttDetail::layerPartManagerOf(key, &part);
     AcDbDatabase* db = databaseOf(object);
     FrameworkHelpers::qenLayerParts parts;
     if (!qenFrameworkManager::deComposeLayername(qenLayerUtil::getLayername(object), parts[FrameworkHelpers::eGeschoss],
@@ -201,6 +170,33 @@ bool setViewScale(const AcDbObjectId& object, const CString& value)
 }  // namespace
 
 namespace qenCadAttDetail {
+
+qenBaseLayerPartManager* layerPartManagerOf(const CString& key, FrameworkHelpers::ELayerPart* part)
+{
+    using namespace FrameworkHelpers;
+    struct Row {
+        const wchar_t* key;
+        ELayerPart part;
+        qenBaseLayerPartManager* (*manager)();
+    };
+    static const Row kRows[] = {
+        {L"QEN_STOREY", eGeschoss, [] { return static_cast<qenBaseLayerPartManager*>(qenGeschossManager::instance()); }},
+        {L"QEN_SYSTEM", eAnlage, [] { return static_cast<qenBaseLayerPartManager*>(qenAnlagenManager::instance()); }},
+        {L"QEN_TRADE", eGewerk, [] { return static_cast<qenBaseLayerPartManager*>(qenGewerkeManager::instance()); }},
+        {L"QEN_SECTION", ePlanart, [] { return static_cast<qenBaseLayerPartManager*>(qenPlanartenManager::instance()); }},
+        {L"QEN_COMPONENT", eKomponente,
+         [] { return static_cast<qenBaseLayerPartManager*>(qenKomponentenManager::instance()); }},
+        {L"QEN_MEDIUM", eMedium, [] { return static_cast<qenBaseLayerPartManager*>(qenMedienManager::instance()); }},
+    };
+    for (const Row& row : kRows) {
+        if (key == row.key) {
+            if (part != nullptr)
+                *part = row.part;
+            return row.manager();
+        }
+    }
+    return nullptr;
+}
 
 qenCadAttModifyFn findModifier(const CString& className, const CString& key)
 {
@@ -373,14 +369,13 @@ bool qenCadAttMan::modifyLiveData(const AcDbObjectId& object, const qenCadAttDef
         return modifier(one, key, def.m_value) == eModAllChanged;
     }
     const CString value = def.getStrValue(true, true, object);
-    FrameworkHelpers::ELayerPart part = FrameworkHelpers::eGeschoss;
     if (isRoomKey(key))
         return setRoomValue(object, key, value);
     if (qenStrUtil::BeginsWith(key, L"ATT_", true))
         return setBlockAttributes(object, key, def.m_value);
     if (key == L"LAYER")
         return moveToLayer(object, value);
-    if (layerPartManager(key, part) != nullptr)
+    if (qenCadAttDetail::layerPartManagerOf(key) != nullptr)
         return setLayerPart(object, key, value);
     if (key == L"QEN_VIEW_SCALE")
         return setViewScale(object, value);

@@ -9,7 +9,9 @@
 #include "corvex/project/qenFrameworkManager.h"
 #include "halvik/qenLayerUtil.h"
 
+#include <acad/AcDbBlockTableRecord.h>
 #include <acad/AcDbLine.h>
+#include <acad/AcDbViewport.h>
 #include <halcore/CTimeTracker.h>
 
 #include <initializer_list>
@@ -51,6 +53,48 @@ protected:
         auto* line = new AcDbLine(AcGePoint3d(0, 0, 0), AcGePoint3d(1, 0, 0));
         EXPECT_EQ(line->setLayer(layer), Acad::eOk);
         return addToModelSpace(line);
+    }
+
+    // A new empty block definition of that name.
+    AcDbObjectId addBlock(const wchar_t* name)
+    {
+        AcDbBlockTable* table = nullptr;
+        EXPECT_EQ(db->getBlockTable(table, AcDb::kForWrite), Acad::eOk);
+        auto* record = new AcDbBlockTableRecord();
+        record->setName(name);
+        AcDbObjectId id;
+        EXPECT_EQ(table->add(id, record), Acad::eOk);
+        record->close();
+        table->close();
+        return id;
+    }
+
+    // A viewport of the layout, closed.
+    AcDbObjectId addPaperViewport(AcDbViewport* viewport)
+    {
+        AcDbBlockTable* table = nullptr;
+        EXPECT_EQ(db->getBlockTable(table, AcDb::kForRead), Acad::eOk);
+        AcDbBlockTableRecord* paper = nullptr;
+        EXPECT_EQ(table->getAt(ACDB_PAPER_SPACE, paper, AcDb::kForWrite), Acad::eOk);
+        table->close();
+        AcDbObjectId id;
+        EXPECT_EQ(paper->appendAcDbEntity(id, viewport), Acad::eOk);
+        viewport->close();
+        paper->close();
+        return id;
+    }
+
+    // The model-space viewport record "*Active".
+    AcDbObjectId activeViewportRecord()
+    {
+        AcDbViewportTable* table = nullptr;
+        EXPECT_EQ(db->getViewportTable(table, AcDb::kForRead), Acad::eOk);
+        AcDbObjectId active;
+        if (table != nullptr) {
+            EXPECT_EQ(table->getAt(L"*Active", active), Acad::eOk);
+            table->close();
+        }
+        return active;
     }
 
     // The tree "<root> { =<leaf> ... }" as the object's variable of the root's name.

@@ -182,6 +182,24 @@ TEST_F(AttMapTest, NodeDataRoundTripOfObjectAndType)
     EXPECT_EQ(w(qenCadAttMan::getStrValue(lineOn(L"HZ_ROHR_RL"), L"QEN_WIDE", false, false)), L"w");
     EXPECT_EQ(storedTree(line, L"FmAttribs").Find(L"QEN_WIDE"), -1);
 
+    // The leaves as stored: ten fields, the value escaped by the tree writer.
+    EXPECT_GE(storedTree(line, L"FmAttribs").Find(L"=QEN_OWN;QEN_OLD:a\\:b\\nc:1000001:::0:::0:0\n"), 0)
+        << w(storedTree(line, L"FmAttribs"));
+    EXPECT_GE(storedTree(line, L"QEN_ATTR_DATA").Find(L"=QEN_DATA:2.5:1001:::0:::0:0\n"), 0);
+    const AcDbObjectId type = qenCadAttMan::getTypeObjectIdFromEnt(line);
+    EXPECT_GE(storedTree(type, L"FmAttribs").Find(L"=QEN_WIDE:w:1000001:::0:::1:0\n"), 0) << w(storedTree(type, L"FmAttribs"));
+    EXPECT_GE(storedTree(type, L"FmAttribs").Find(L"=QEN_OWN::1000001:::0:::0:0\n"), 0);
+
+    // Through the drawing file: the type object and both trees come back.
+    {
+        std::unique_ptr<AcDbDatabase> read = saveAndRead();
+        const AcDbObjectId copy = sameObjectIn(read.get(), line);
+        ASSERT_FALSE(copy.isNull());
+        EXPECT_EQ(w(qenCadAttMan::getStrValue(copy, L"QEN_OWN", false, false)), L"a:b\nc");
+        EXPECT_EQ(w(qenCadAttMan::getStrValue(copy, L"QEN_WIDE", false, false)), L"w");
+        EXPECT_EQ(w(qenCadAttMan::getStrValue(copy, L"QEN_DATA", false, false)), L"2.5");
+    }
+
     // A removed definition is left out of the next write.
     qenCadAttDef removed = *find(map, L"QEN_DATA");
     removed.m_removed = true;
@@ -282,16 +300,8 @@ TEST_F(AttMapTest, ViewportScaleIsRecomputedFromTheCache)
     auto* viewport = new AcDbViewport();
     viewport->setWidth(200.0);
     viewport->setHeight(100.0);
-    AcDbBlockTable* table = nullptr;
-    ASSERT_EQ(db->getBlockTable(table, AcDb::kForRead), Acad::eOk);
-    AcDbBlockTableRecord* paper = nullptr;
-    ASSERT_EQ(table->getAt(ACDB_PAPER_SPACE, paper, AcDb::kForWrite), Acad::eOk);
-    table->close();
-    AcDbObjectId id;
-    ASSERT_EQ(paper->appendAcDbEntity(id, viewport), Acad::eOk);
     ASSERT_EQ(viewport->setCustomScale(0.02), Acad::eOk);
-    viewport->close();
-    paper->close();
+    const AcDbObjectId id = addPaperViewport(viewport);
 
     EXPECT_EQ(w(qenCadAttMan::getStrValue(id, L"QEN_VIEW_SCALE", false, false)), L"1:50");
     EXPECT_EQ(find(qenCadAttMan::getCadAttributeDefMap(id), L"QEN_DATA_EXCHANGE_ID"), nullptr);
@@ -313,11 +323,7 @@ TEST_F(AttMapTest, ModelSpaceViewportRecordShowsScaleAndDrawingUnit)
 {
     ASSERT_GT(GetQeNtarVarsPtr()->make_set(L"MASSSTAB", 50.0, eVarSaveDwg), 0);
     ASSERT_GT(GetQeNtarVarsPtr()->make_set(L"ZEICHNUNGSEINHEIT", 0.001, eVarSaveDwg), 0);
-    AcDbViewportTable* table = nullptr;
-    ASSERT_EQ(db->getViewportTable(table, AcDb::kForRead), Acad::eOk);
-    AcDbObjectId active;
-    ASSERT_EQ(table->getAt(L"*Active", active), Acad::eOk);
-    table->close();
+    const AcDbObjectId active = activeViewportRecord();
     EXPECT_EQ(w(qenCadAttMan::getStrValue(active, L"QEN_VIEW_SCALE", false, false)), L"1:50");
     EXPECT_EQ(qenCadAttMan::getStrValue(active, L"QEN_DRAWING_UNIT", false, false),
               qenUnits::getUnitName(eUnitM, true));

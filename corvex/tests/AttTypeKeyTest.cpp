@@ -211,14 +211,7 @@ TEST_F(AttTypeGarvoldTest, BlockNamesAndRecordsOfTheModule)
 TEST_F(AttTypeGarvoldTest, BlockReferencesKeepTheNameAfterTheReferencePart)
 {
     // A block definition and two references to it.
-    AcDbBlockTable* table = nullptr;
-    ASSERT_EQ(db->getBlockTable(table, AcDb::kForWrite), Acad::eOk);
-    auto* record = new AcDbBlockTableRecord();
-    record->setName(L"Ventil");
-    AcDbObjectId blockId;
-    ASSERT_EQ(table->add(blockId, record), Acad::eOk);
-    record->close();
-    table->close();
+    const AcDbObjectId blockId = addBlock(L"Ventil");
     const AcDbObjectId first = addToModelSpace(new AcDbBlockReference(AcGePoint3d(0, 0, 0), blockId));
     const AcDbObjectId second = addToModelSpace(new AcDbBlockReference(AcGePoint3d(5, 0, 0), blockId));
     CString body;
@@ -247,14 +240,7 @@ TEST_F(AttTypeGarvoldTest, NetComponentsByTheirBodyBlock)
 {
     qenDbNetComponent::rxInit();
     acrxBuildClassHierarchy();
-    AcDbBlockTable* table = nullptr;
-    ASSERT_EQ(db->getBlockTable(table, AcDb::kForWrite), Acad::eOk);
-    auto* record = new AcDbBlockTableRecord();
-    record->setName(L"Kessel Detail ()_#3");
-    AcDbObjectId body;
-    ASSERT_EQ(table->add(body, record), Acad::eOk);
-    record->close();
-    table->close();
+    const AcDbObjectId body = addBlock(L"Kessel Detail ()_#3");
     auto* component = new qenDbNetComponent();
     component->setMainData(body, AcDbObjectId::kNull, AcDbObjectId::kNull, AcDbObjectId::kNull, AcDbObjectId::kNull);
     const AcDbObjectId id = addToModelSpace(component);

@@ -108,16 +108,8 @@ TEST_F(AttValuesTest, TradeDesignationMovesTheObject)
 TEST_F(AttValuesTest, ViewScaleOfViewportsAndTheModelSpace)
 {
     auto* viewport = new AcDbViewport();
-    AcDbBlockTable* table = nullptr;
-    ASSERT_EQ(db->getBlockTable(table, AcDb::kForRead), Acad::eOk);
-    AcDbBlockTableRecord* paper = nullptr;
-    ASSERT_EQ(table->getAt(ACDB_PAPER_SPACE, paper, AcDb::kForWrite), Acad::eOk);
-    table->close();
-    AcDbObjectId vp;
-    ASSERT_EQ(paper->appendAcDbEntity(vp, viewport), Acad::eOk);
     const double before = viewport->customScale();
-    viewport->close();
-    paper->close();
+    const AcDbObjectId vp = addPaperViewport(viewport);
 
     EXPECT_FALSE(qenCadAttMan::modifyLiveData(vp, text(L"QEN_VIEW_SCALE", L"1:0")));
     AcDbViewport* open = nullptr;
@@ -131,11 +123,7 @@ TEST_F(AttValuesTest, ViewScaleOfViewportsAndTheModelSpace)
     open->close();
 
     ASSERT_GT(GetQeNtarVarsPtr()->make_set(L"MASSSTAB", 100.0, eVarSaveDwg), 0);
-    AcDbViewportTable* records = nullptr;
-    ASSERT_EQ(db->getViewportTable(records, AcDb::kForRead), Acad::eOk);
-    AcDbObjectId active;
-    ASSERT_EQ(records->getAt(L"*Active", active), Acad::eOk);
-    records->close();
+    const AcDbObjectId active = activeViewportRecord();
     EXPECT_TRUE(qenCadAttMan::modifyLiveData(active, text(L"QEN_VIEW_SCALE", L"1:50")));
     EXPECT_DOUBLE_EQ(GetQeNtarVarsPtr()->getDouble(L"MASSSTAB", eVarSaveDwg, 0.0), 50.0);
 }
