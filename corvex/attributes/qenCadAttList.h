@@ -24,6 +24,7 @@
 
 class CCmdTarget;
 class CNode;
+class CWorksheet;
 
 class CORVEX_API qenCadAttList {
 public:
@@ -102,6 +103,15 @@ public:
 
     bool readSettingsFromNode(CNode* node);
     void writeSettingsToNode(CNode* node) const;
+
+    // Spreadsheet exchange: one sheet "QENTAR", row 1 the checked parameter names, a row per list
+    // row. The export writes a private temporary workbook and moves it over the target only
+    // when it is complete ("path" gets ".xlsx" unless its extension is one); second is not used.
+    bool exportToExcel(const CString& path, const CString& second);
+    // Writes the workbook's values to the objects of the same data-exchange id.
+    bool importFromExcel(const CString& path);
+    // The cell's value as text; a floating-point value with six decimals.
+    CString ReadStringFromExcel(CWorksheet& worksheet, long row, long column);
 
     // The filter key of a value text: "#LEER" or "#" and its MD5 digest.
     static CString valueKey(const CString& text);
