@@ -314,6 +314,8 @@ bool qenCadAttList::importFromExcel(const CString& path)
             m_checkedTypeKeys.insert(qenCadAttMan::getTypeKeyFromEnt(objectId));
 
             std::vector<qenCadAttDef> queue;
+            // The map is rebuilt once per row; the row's further cells read that fresh map.
+            bool fresh = false;
             for (const Column& column : columns) {
                 CString value;
                 std::int32_t cellUnit = 0;
@@ -325,7 +327,9 @@ bool qenCadAttList::importFromExcel(const CString& path)
                         m_checkedParamNames.end())
                         m_checkedParamNames.push_back(column.name);
                 };
-                if (const qenCadAttDef* own = qenCadAttMan::getPointer2AttDef(objectId, column.name, false, false)) {
+                const qenCadAttDef* own = qenCadAttMan::getPointer2AttDef(objectId, column.name, false, fresh);
+                fresh = true;
+                if (own) {
                     qenCadAttDef definition = *own;
                     addColumn();
                     definition.setStrValue(value, false);
