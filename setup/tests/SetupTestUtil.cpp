@@ -66,7 +66,7 @@ std::filesystem::path installProgram(const std::filesystem::path& root)
 {
     namespace fs = std::filesystem;
     const fs::path program = installProgramWithoutHalcore(root);
-    for (const char* name : {"Halcore_140x64.so", "qenSetupCore_140x64.so", "Ostrel_140x64.so"})
+    for (const char* name : {"Halcore_140x64.so", "libqenxlsx.so", "qenSetupCore_140x64.so", "Ostrel_140x64.so"})
         fs::copy_file(fs::path(QEN_LIB_DIR) / name, root / "lib" / name);
     return program;
 }

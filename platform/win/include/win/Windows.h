@@ -14,6 +14,7 @@
 #include <win/Registry.h>
 #include <win/Security.h>
 #include <win/ShellApi.h>
+#include <win/SysInfo.h>
 #include <win/UiService.h>
 #include <win/Version.h>
 #include <win/WinError.h>

@@ -1,0 +1,154 @@
+#include <xlsx/OpenXLSX.hpp>
+
+#include <gtest/gtest.h>
+#include <qentest/TestEnv.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <sys/wait.h>
+
+using namespace OpenXLSX;
+
+namespace {
+
+class WorkbookTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        dir = std::filesystem::path(::testing::TempDir()) /
+              ("xlsx_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        std::filesystem::remove_all(dir);
+        std::filesystem::create_directories(dir);
+    }
+    void TearDown() override { std::filesystem::remove_all(dir); }
+
+    // Runs a Python script and answers what it printed; an empty text when it failed.
+    std::string python(const std::string& script)
+    {
+        const std::filesystem::path file = dir / "script.py";
+        std::ofstream(file) << script;
+        const std::string command = std::string(QEN_PYTHON3) + " '" + file.string() + "' 2>&1";
+        FILE* pipe = popen(command.c_str(), "r");
+        std::string out;
+        char buffer[512];
+        while (pipe && fgets(buffer, sizeof buffer, pipe))
+            out += buffer;
+        const int status = pipe ? pclose(pipe) : -1;
+        EXPECT_EQ(WEXITSTATUS(status), 0) << out;
+        return out;
+    }
+
+    std::filesystem::path dir;
+};
+
+TEST_F(WorkbookTest, AddressesBothWays)
+{
+    EXPECT_EQ(XLDocument::cellAddress(1, 1), "A1");
+    EXPECT_EQ(XLDocument::cellAddress(12, 26), "Z12");
+    EXPECT_EQ(XLDocument::cellAddress(3, 27), "AA3");
+    EXPECT_EQ(XLDocument::cellAddress(1, 16384), "XFD1");
+    EXPECT_EQ(XLDocument::cellCoordinates("AB10"), std::make_pair(10u, static_cast<std::uint16_t>(28)));
+    for (const char* bad : {"", "A", "12", "A0", "A1B", "XFE1", "A1048577"})
+        EXPECT_THROW(XLDocument::cellCoordinates(bad), XLException) << bad;
+}
+
+TEST_F(WorkbookTest, WrittenCellsReadByOpenpyxlAndBack)
+{
+    const std::string path = (dir / "Prüfung.xlsx").string();
+    {
+        XLDocument document;
+        document.create(path);
+        XLWorkbook book = document.workbook();
+        book.addWorksheet("QENTAR");
+        book.deleteSheet("Sheet1");
+        EXPECT_THROW(book.deleteSheet("QENTAR"), XLException);
+        EXPECT_THROW(book.addWorksheet("QENTAR"), XLException);
+        XLWorksheet sheet = book.worksheet("QENTAR");
+        sheet.cell(1, 1) = XLCellValue("Länge <&>");
+        sheet.cell(1, 2) = XLCellValue(7);
+        sheet.cell(1, 3) = XLCellValue(2.5);
+        sheet.cell(1, 4) = XLCellValue(true);
+        sheet.cell(2, 1) = XLCellValue("  ");
+        sheet.cell(3, 30) = XLCellValue::error("#N/A");
+        document.save();
+        document.close();
+    }
+    const std::string out = python("import openpyxl\n"
+                                   "wb = openpyxl.load_workbook(r'''" + path + "''')\n"
+                                   "print(wb.sheetnames)\n"
+                                   "ws = wb['QENTAR']\n"
+                                   "for c in ('A1', 'B1', 'C1', 'D1', 'A2', 'AD3'):\n"
+                                   "    print(repr(ws[c].value))\n");
+    EXPECT_EQ(out, "['QENTAR']\n'Länge <&>'\n7\n2.5\nTrue\n'  '\n'#N/A'\n");
+
+    XLDocument back;
+    back.open(path);
+    EXPECT_EQ(back.workbook().worksheetNames(), std::vector<std::string>{"QENTAR"});
+    XLWorksheet sheet = back.workbook().worksheet("QENTAR");
+    EXPECT_EQ(sheet.cell(1, 1).value().getString(), "Länge <&>");
+    EXPECT_EQ(sheet.cell(1, 2).value().getInteger(), 7);
+    EXPECT_EQ(sheet.cell(1, 3).value().getFloat(), 2.5);
+    EXPECT_TRUE(sheet.cell(1, 4).value().getBool());
+    EXPECT_EQ(sheet.cell(2, 1).value().getString(), "  ");
+    EXPECT_EQ(sheet.cell(3, 30).value().type(), XLValueType::Error);
+    EXPECT_EQ(sheet.cell(2, 2).value().type(), XLValueType::Empty);
+    EXPECT_EQ(sheet.rowCount(), 3u);
+    EXPECT_EQ(sheet.columnCount(), 30);
+    EXPECT_THROW(sheet.cell(1, 2).value().getString(), XLException);
+}
+
+TEST_F(WorkbookTest, ReadsOpenpyxlWorkbooksWithSharedAndInlineStrings)
+{
+    const std::string path = (dir / "in.xlsx").string();
+    python("import openpyxl, zipfile, shutil\n"
+           "wb = openpyxl.Workbook(); ws = wb.active; ws.title = 'QENTAR'\n"
+           "ws['A1'] = 'x'; ws['B1'] = 7; ws['C1'] = 2.5; ws['D1'] = False; ws['E1'] = ''\n"
+           "wb.create_sheet('Other')\n"
+           "wb.save(r'''" + path + ".tmp''')\n"
+           "# The second sheet with shared strings, rich text and a formula result.\n"
+           "src = zipfile.ZipFile(r'''" + path + ".tmp''')\n"
+           "dst = zipfile.ZipFile(r'''" + path + "''', 'w')\n"
+           "for item in src.infolist():\n"
+           "    data = src.read(item.filename)\n"
+           "    if item.filename == 'xl/worksheets/sheet2.xml':\n"
+           "        data = b'<x:worksheet xmlns:x=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\">' \\\n"
+           "               b'<x:sheetData><x:row r=\"2\"><x:c r=\"B2\" t=\"s\"><x:v>1</x:v></x:c>' \\\n"
+           "               b'<x:c t=\"s\"><x:v>0</x:v></x:c><x:c r=\"E2\" t=\"str\"><x:f>A1</x:f><x:v>r</x:v></x:c>' \\\n"
+           "               b'</x:row></x:sheetData></x:worksheet>'\n"
+           "    if item.filename == 'xl/_rels/workbook.xml.rels':\n"
+           "        data = data.replace(b'</Relationships>', b'<Relationship Id=\"rIdS\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/sharedStrings\" Target=\"/xl/strings.xml\"/></Relationships>')\n"
+           "    dst.writestr(item, data)\n"
+           "dst.writestr('xl/strings.xml', '<sst xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\"><si><t>eins</t></si><si><r><t>zw</t></r><r><t>ei</t></r></si></sst>')\n"
+           "dst.close()\n");
+    XLDocument document;
+    document.open(path);
+    EXPECT_EQ(document.workbook().worksheetNames(), (std::vector<std::string>{"QENTAR", "Other"}));
+    XLWorksheet sheet = document.workbook().worksheet("QENTAR");
+    EXPECT_EQ(sheet.cell("A1").value().getString(), "x");
+    EXPECT_EQ(sheet.cell("B1").value().getInteger(), 7);
+    EXPECT_EQ(sheet.cell("C1").value().getFloat(), 2.5);
+    EXPECT_FALSE(sheet.cell("D1").value().getBool());
+    ASSERT_EQ(sheet.cell("E1").value().type(), XLValueType::String);  // inline string without <is>
+    EXPECT_EQ(sheet.cell("E1").value().getString(), "");
+    XLWorksheet other = document.workbook().worksheet("Other");
+    EXPECT_EQ(other.cell("B2").value().getString(), "zwei");
+    EXPECT_EQ(other.cell("C2").value().getString(), "eins");
+    EXPECT_EQ(other.cell("E2").value().getString(), "r");
+    EXPECT_THROW(document.workbook().worksheet("Missing"), XLException);
+}
+
+TEST_F(WorkbookTest, DamagedOrMissingFilesRaise)
+{
+    XLDocument document;
+    EXPECT_THROW(document.open((dir / "missing.xlsx").string()), XLException);
+    std::ofstream(dir / "junk.xlsx") << "no zip";
+    EXPECT_THROW(document.open((dir / "junk.xlsx").string()), XLException);
+    EXPECT_FALSE(document.isOpen());
+    EXPECT_THROW(document.create((dir / "no" / "such" / "dir.xlsx").string()), XLException);
+    EXPECT_THROW(document.save(), XLException);
+}
+
+}  // namespace
