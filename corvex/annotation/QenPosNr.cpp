@@ -389,7 +389,8 @@ void QenPosNr::subViewportDraw(AcGiViewportDraw* mode)
     style.setTrackingPercent(1.0);
     stream.pushColor(colorIndex());
     const CString text(textStringConst());
-    stream.text(center - xDir * (w / 2.0) - yDir * (h / 2.0), view, xDir, text, -1, false, style);
+    if (!text.IsEmpty())  // a symbol nothing numbers shows no text
+        stream.text(center - xDir * (w / 2.0) - yDir * (h / 2.0), view, xDir, text, -1, false, style);
     stream.popColor();
 
     if (objectId().isNull()) {
