@@ -21,11 +21,6 @@ constexpr double kPi = 3.14159265358979323846;
 constexpr double kConeCos = 0.9999999999999848;
 constexpr double kConeSin = 1.745329251994321e-7;
 
-AcGePoint3d rotated(const AcGePoint3d& p, double angle, const AcGeVector3d& axis, const AcGePoint3d& center)
-{
-    return AcGeMatrix3d::rotation(angle, axis, center) * p;
-}
-
 }  // namespace
 
 CAnschlussGeo::CAnschlussGeo(QenAnschluss* a0, QenAnschluss* a1, QenAnschluss* a2, QenAnschluss* a3)

@@ -30,14 +30,6 @@ AcDbObjectPointer<T> openFirst(qenPartsDataDict* dict)
     return AcDbObjectPointer<T>(ids.empty() ? AcDbObjectId::kNull : ids[0], AcDb::kForRead);
 }
 
-// The own part of a record's stream: what follows the base record's bytes.
-std::size_t recordBaseBytes(const qenPartsDataDictRecord& record)
-{
-    AcDbDwgMemoryFiler filer(AcDb::kCopyFiler);
-    record.qenPartsDataDictRecord::dwgOutFields(&filer);
-    return filer.data().size();
-}
-
 // A leaf nested to four levels: "a", "b1", "b2" node leaves above the record leaf.
 std::wstring ovalTree(const std::wstring& l1, const std::wstring& l4)
 {
@@ -165,7 +157,7 @@ TEST_F(BranchCatalogTest, StreamsAreTheirGoldenItemsAndOlderVersionsKeepWhatThey
     for (const auto& [record, items] : golden) {
         AcDbDwgMemoryFiler filer(AcDb::kCopyFiler);
         ASSERT_EQ(record->dwgOutFields(&filer), Acad::eOk);
-        EXPECT_EQ(itemsFrom(filer, recordBaseBytes(*record)), items);
+        EXPECT_EQ(itemsFrom(filer, baseBytes<qenPartsDataDictRecord>(*record)), items);
     }
 
     // Oval version 2 holds no angle or quarter radius, version 3 the angle only; round 1 Int32s.
@@ -363,7 +355,7 @@ TEST_F(BranchCatalogTest, DoubleBranchAndYPieceStreamsAreTheirGoldenItems)
     for (const auto& [record, items] : golden) {
         AcDbDwgMemoryFiler filer(AcDb::kCopyFiler);
         ASSERT_EQ(record->dwgOutFields(&filer), Acad::eOk);
-        EXPECT_EQ(itemsFrom(filer, recordBaseBytes(*record)), items) << narrow(record->isA()->name());
+        EXPECT_EQ(itemsFrom(filer, baseBytes<qenPartsDataDictRecord>(*record)), items) << narrow(record->isA()->name());
     }
 
     // Oval double branch version 2 and Y-piece version 2: no angle, no quarter radius.
@@ -402,7 +394,7 @@ TEST_F(BranchCatalogTest, DoubleBranchAndYPieceStreamsAreTheirGoldenItems)
         EXPECT_EQ(read.winkel, 45.0);
         AcDbDwgMemoryFiler out(AcDb::kCopyFiler);
         ASSERT_EQ(read.dwgOutFields(&out), Acad::eOk);
-        EXPECT_EQ(itemsFrom(out, recordBaseBytes(read)).substr(0, 6), "I32:3 ");
+        EXPECT_EQ(itemsFrom(out, baseBytes<qenPartsDataDictRecord>(read)).substr(0, 6), "I32:3 ");
     }
     // The oval double-branch dictionary reads versions 1 to 3.
     for (std::int32_t version : {1, 2, 3}) {
@@ -533,7 +525,7 @@ TEST_F(BranchCatalogTest, CollarTextsFilingAndTheRectangularGroup)
     EXPECT_EQ(r->getStlText(), L"T\n300x200");
     AcDbDwgMemoryFiler filer(AcDb::kCopyFiler);
     ASSERT_EQ(r->dwgOutFields(&filer), Acad::eOk);
-    EXPECT_EQ(itemsFrom(filer, recordBaseBytes(*r)), "I32:1 D:0.7 D:90 D:150 I16:4") << "77 is not kept";
+    EXPECT_EQ(itemsFrom(filer, baseBytes<qenPartsDataDictRecord>(*r)), "I32:1 D:0.7 D:90 D:150 I16:4") << "77 is not kept";
     r.close();
     auto read = saveAndRead("collars.dwg");
     AcDbObjectId id;
@@ -554,7 +546,7 @@ TEST_F(BranchCatalogTest, CollarTextsFilingAndTheRectangularGroup)
     rund.zusatzWert = 7;
     AcDbDwgMemoryFiler roundOut(AcDb::kCopyFiler);
     ASSERT_EQ(rund.dwgOutFields(&roundOut), Acad::eOk);
-    EXPECT_EQ(itemsFrom(roundOut, recordBaseBytes(rund)), "I32:2 D:162 D:0 D:0 D:0 I16:0 I16:7");
+    EXPECT_EQ(itemsFrom(roundOut, baseBytes<qenPartsDataDictRecord>(rund)), "I32:2 D:162 D:0 D:0 D:0 I16:0 I16:7");
     qenDbOvalStutzenDataDictRecord source;
     AcDbDwgMemoryFiler old(AcDb::kCopyFiler);
     source.qenPartsDataDictRecord::dwgOutFields(&old);
@@ -570,7 +562,7 @@ TEST_F(BranchCatalogTest, CollarTextsFilingAndTheRectangularGroup)
     EXPECT_EQ(oval.winkel, 90.0);
     AcDbDwgMemoryFiler ovalOut(AcDb::kCopyFiler);
     ASSERT_EQ(oval.dwgOutFields(&ovalOut), Acad::eOk);
-    EXPECT_EQ(itemsFrom(ovalOut, recordBaseBytes(oval)), "I32:3 D:0 D:0.6 D:90 D:120 I16:1");
+    EXPECT_EQ(itemsFrom(ovalOut, baseBytes<qenPartsDataDictRecord>(oval)), "I32:3 D:0 D:0.6 D:90 D:120 I16:1");
 }
 
 // ---- the family rows together -------------------------------------------------------------------

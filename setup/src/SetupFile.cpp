@@ -32,14 +32,6 @@ CString profileString(const CString& file, const wchar_t* key, DWORD size)
     return CString(buffer.data());
 }
 
-bool profileHas(const CString& file, const wchar_t* key)
-{
-    wchar_t probe[2] = {};
-    const wchar_t marker[] = L"\x1F";
-    GetPrivateProfileStringW(kSection, key, marker, probe, 2, file);
-    return probe[0] != marker[0];
-}
-
 std::vector<CString> tokens(const CString& text, wchar_t separator)
 {
     std::vector<CString> out;
