@@ -19,14 +19,7 @@ bool hasBlock(AcDbDatabase* of, const wchar_t* name)
     return has;
 }
 
-std::vector<fs::path> contents(const fs::path& folder)
-{
-    std::vector<fs::path> found;
-    std::error_code ec;
-    for (auto it = fs::recursive_directory_iterator(folder, ec); !ec && it != fs::recursive_directory_iterator(); ++it)
-        found.push_back(it->path());
-    return found;
-}
+using qentest::contents;
 
 // Unpacking folders left in the temporary folder.
 std::vector<fs::path> unpackFolders(const fs::path& tmp)

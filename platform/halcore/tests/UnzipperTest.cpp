@@ -30,15 +30,7 @@ bool logged(const wchar_t* text)
     return false;
 }
 
-// Every file and folder below the folder.
-std::vector<fs::path> contents(const fs::path& folder)
-{
-    std::vector<fs::path> found;
-    std::error_code ec;
-    for (auto it = fs::recursive_directory_iterator(folder, ec); !ec && it != fs::recursive_directory_iterator(); ++it)
-        found.push_back(it->path());
-    return found;
-}
+using qentest::contents;
 
 class Unzipper : public ::testing::Test {
 protected:

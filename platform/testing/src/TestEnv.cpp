@@ -90,4 +90,12 @@ std::string readFile(const fs::path& path) {
   return s.str();
 }
 
+std::vector<fs::path> contents(const fs::path& folder) {
+  std::vector<fs::path> found;
+  std::error_code ec;
+  for (auto it = fs::recursive_directory_iterator(folder, ec); !ec && it != fs::recursive_directory_iterator(); ++it)
+    found.push_back(it->path());
+  return found;
+}
+
 }  // namespace qentest

@@ -9,6 +9,7 @@
 // The folder is removed after a passing test; QEN_KEEP_TEST_DIRS=1 keeps every folder.
 #include <filesystem>
 #include <string>
+#include <vector>
 
 namespace qentest {
 
@@ -26,5 +27,8 @@ std::filesystem::path writeFile(const std::string& relative, const std::string& 
 
 // Reads a whole file; empty when it is missing.
 std::string readFile(const std::filesystem::path& path);
+
+// Every file and folder below the folder (none when it is missing).
+std::vector<std::filesystem::path> contents(const std::filesystem::path& folder);
 
 }  // namespace qentest
