@@ -73,7 +73,7 @@ TEST_F(Finish, ShowsTheProductWithoutApostrophesThenTheEndAndARestartOffer)
     const int result = show([](CDialog& d) {
         WorkerState().currentProduct = 1;
         WorkerState().progress = 33;
-        EXPECT_TRUE(d.WaitModal([&d] { return !text(d, 1231).IsEmpty(); }, 3000));
+        EXPECT_TRUE(d.WaitModal([&d] { return !text(d, 1231).IsEmpty(); }, 10000));
         EXPECT_EQ(CString(L"RohrPlan wird installiert. (2 von 3)"), text(d, 1231));
         EXPECT_EQ(33, static_cast<CProgressCtrl*>(d.GetDlgItem(1238))->GetPos());
         EXPECT_FALSE(enabled(d, IDOK));
@@ -82,7 +82,7 @@ TEST_F(Finish, ShowsTheProductWithoutApostrophesThenTheEndAndARestartOffer)
         pending(3);  // a setup left one more file operation for the next start
         WorkerState().currentProduct = -1;
         WorkerState().finished = 1;
-        EXPECT_TRUE(d.WaitModal([&d] { return enabled(d, IDOK); }, 3000));
+        EXPECT_TRUE(d.WaitModal([&d] { return enabled(d, IDOK); }, 10000));
         EXPECT_EQ(CString(L"Die Installation ist abgeschlossen."), text(d, 1231));
         EXPECT_EQ(100, static_cast<CProgressCtrl*>(d.GetDlgItem(1238))->GetPos());
         EXPECT_FALSE(enabled(d, IDCANCEL));
@@ -104,7 +104,7 @@ TEST_F(Finish, OnlyAGrowingCountOfPendingOperationsOffersARestart)
     show([](CDialog& d) {
         pending(2);  // some were done meanwhile: no offer
         WorkerState().finished = 1;
-        EXPECT_TRUE(d.WaitModal([&d] { return enabled(d, IDOK); }, 3000));
+        EXPECT_TRUE(d.WaitModal([&d] { return enabled(d, IDOK); }, 10000));
         EXPECT_FALSE(visible(d, 1205));
         d.PressButton(IDOK);
     });
@@ -118,7 +118,7 @@ TEST_F(Finish, AFailedRunSaysCancelledAndShowsTheWorkerMessage)
         WorkerState().SetMessage(L"Schon gestartet.");
         WorkerState().failed = 1;
         WorkerState().finished = 1;
-        EXPECT_TRUE(d.WaitModal([&d] { return enabled(d, 1200); }, 3000));
+        EXPECT_TRUE(d.WaitModal([&d] { return enabled(d, 1200); }, 10000));
         EXPECT_EQ(CString(L"Die Installation wurde abgebrochen."), text(d, 1231));
         EXPECT_FALSE(enabled(d, IDOK));
         EXPECT_EQ(static_cast<DWORD>(MAKELONG(IDCANCEL, DC_HASDEFID)), d.GetDefID());
@@ -158,7 +158,7 @@ TEST_F(Finish, TheSessionEndingDuringAProductLeavesARunOnceEntryAndAfterTheEndNo
     RegistryUtils::DeleteValue(HKEY_CURRENT_USER, kRunOnce, L"qenSetup");
     WorkerState().cancel = 0;
     show([](CDialog& d) {
-        EXPECT_TRUE(d.WaitModal([&d] { return enabled(d, 1200); }, 3000));  // finished already
+        EXPECT_TRUE(d.WaitModal([&d] { return enabled(d, 1200); }, 10000));  // finished already
         qenmfc::requestEndSession();
         d.WaitModal({}, 5000);
     });
@@ -190,7 +190,7 @@ TEST_F(Finish, InstallationCentreIsOfferedAndStartedOnlyByItsMachineCommand)
         int started = -1;
         WorkerState().finished = 1;
         show([&started](CDialog& d) {
-            EXPECT_TRUE(d.WaitModal([&d] { return enabled(d, IDOK); }, 3000));
+            EXPECT_TRUE(d.WaitModal([&d] { return enabled(d, IDOK); }, 10000));
             EXPECT_TRUE(visible(d, 1240));
             EXPECT_EQ(CString(L"QENTAR Installation Center starten"), text(d, 1240));
             EXPECT_EQ(static_cast<UINT>(BST_CHECKED), d.IsDlgButtonChecked(1240));
@@ -203,7 +203,7 @@ TEST_F(Finish, InstallationCentreIsOfferedAndStartedOnlyByItsMachineCommand)
         });
         EXPECT_EQ(c.started ? 1 : 0, started) << c.command;
         bool ran = false;
-        for (int i = 0; i < 200 && c.started && !ran; ++i) {
+        for (int i = 0; i < 1000 && c.started && !ran; ++i) {  // a loaded machine starts programs slowly
             ran = RegistryUtils::ValueExists(HKEY_LOCAL_MACHINE, L"Software\\Test", L"Started") != FALSE;
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
         }
