@@ -1,6 +1,7 @@
 // The duct part: construction, copying, filing.
 #include "dravik/duct/qenDbDuct.h"
 
+#include "dravik/display/qenDbDuctBodyUtils.h"
 #include "dravik/duct/DravikModule.h"
 
 #include "corvex/framework/QenDxfItems.h"
@@ -48,6 +49,7 @@ qenDbDuct::qenDbDuct()
 
 qenDbDuct::~qenDbDuct()
 {
+    qenDbDuctBodyUtils::forgetDuct(this);
     clearAnschluesse();
     clearAusschnitte();
 }

@@ -145,6 +145,8 @@ public:
     const AcGePoint3d& arcCenter() const { return m_centres[0]; }
     const AcGePoint3d& arcCenter2() const { return m_centres[1]; }
     const AcGePoint3d& eckCenter(int i) const { return m_centres[(i - 1) & 3]; }
+    // Both arc centres as the outline of a transition bend finds them (derived, not filed).
+    void setArcCenters(const AcGePoint3d& first, const AcGePoint3d& second);
     double axisRadius() const { return m_axisRadius; }
     double getTangentIn() const { return m_tangentIn; }
     double getTangentOut() const { return m_tangentOut; }
@@ -187,6 +189,26 @@ public:
                              const AcGeVector3d& xAxis);
     int setDataWithStartPointKanal(AcDbObjectId& recordId, const AcGePoint3d& point, const AcGeVector3d& direction,
                                    const AcGeVector3d& xAxis);
+    // Bends and angles (types 5 to 8, 53, 54, 103, 104; 0 for any other type, a missing slot or a
+    // non-finite angle P15, before anything is written). A negative P15 turns the other way and is
+    // stored as its absolute value; an oval or round bend whose record does not open answers 0
+    // after the link, P0 = 0 and the angle were written. The corner becomes the base point; the
+    // corner-point form puts it on the point.
+    int setDataWithStartPointRichtungsaenderung(AcDbObjectId& recordId, const AcGePoint3d& point,
+                                                const AcGeVector3d& direction, const AcGeVector3d& xAxis);
+    int setDataWithAxisPointRichtungsaenderung(AcDbObjectId& recordId, const AcGePoint3d& point,
+                                               const AcGeVector3d& direction, const AcGeVector3d& xAxis);
+    // Offsets, transitions, end caps, double sleeves and nipples: 0 only for a missing slot; a
+    // record that does not open leaves the fallback sizes and the part is placed.
+    int setDataWithStartPointEtage(AcDbObjectId& recordId, const AcGePoint3d& point, const AcGeVector3d& direction,
+                                   const AcGeVector3d& xAxis);
+    int setDataWithStartPointUebergang(AcDbObjectId& recordId, const AcGePoint3d& point,
+                                       const AcGeVector3d& direction, const AcGeVector3d& xAxis);
+    int setDataWithStartPointDeckel(AcDbObjectId& recordId, const AcGePoint3d& point, const AcGeVector3d& direction,
+                                    const AcGeVector3d& xAxis);
+    // The length is the caller's P0.
+    int setDataWithStartPointDoppelmuffe(AcDbObjectId& recordId, const AcGePoint3d& point,
+                                         const AcGeVector3d& direction, const AcGeVector3d& xAxis);
     // Branch fittings (0 when a connection slot they address is missing). The axis-point forms
     // bring the point P24 along the main run (counterflow: the axis centre point) onto S; the
     // counterflow forms start from the branch connection.
@@ -345,8 +367,18 @@ private:
     int unmarkedAusschnittCount() const;
     // Connection slots 0 .. count - 1 are filled.
     bool hasAnschluesse(int count) const;
-    // The row of setDataWithStartPoint for a fitting kind whose creation is not available.
-    int fittingCreationMissing(const wchar_t* function) const;
+    struct BendValues;
+    // Bend record values into sizes, parameters and kinds; false for an oval or round bend whose
+    // record does not open.
+    bool readBendRecord(const AcDbObjectId& recordId, BendValues& values);
+    // Both bend forms: from the start point, or byCorner from the corner point.
+    int placeBend(AcDbObjectId& recordId, const AcGePoint3d& point, const AcGeVector3d& direction,
+                  const AcGeVector3d& xAxis, bool byCorner);
+    // Transition record values (or the fallbacks by type) into profiles, sizes, P0, P5, P6 and
+    // kinds.
+    void readTransitionRecord(const AcDbObjectId& recordId);
+    // Connector kinds of connections 0 and 1.
+    void setEndKinds(int first, int second);
     // Branch record values into sizes, parameters and kinds; depth in mm (0: measured); vertical,
     // when given, tells an "OvalAbzweig90Vertikal" dictionary.
     void readBranchRecord(const AcDbObjectId& recordId, double& depth, bool* vertical);
@@ -358,9 +390,9 @@ private:
                          const AcGeVector3d& direction, const AcGeVector3d& xAxis);
     // The flexible-duct row of setDataWithStartPoint.
     int setDataFlexrohr(const AcDbObjectId& recordId);
-    // Shared frame steps 1 to 4 (slot 0 filled).
+    // Shared frame steps 1 to 4 (slot 0 filled); without placeInlet connection 0 stays.
     void beginCreation(const AcDbObjectId& recordId, const AcGePoint3d& point, const AcGeVector3d& direction,
-                       const AcGeVector3d& xAxis);
+                       const AcGeVector3d& xAxis, bool placeInlet = true);
     // Half size of a connection along X and Y, scaled (the radius when round).
     void halfSizes(const qenDbDuctAnschluss& end, double& hw, double& hh) const;
     // Whole millimetres from the point to the reference, limited by the cut-outs (from the end

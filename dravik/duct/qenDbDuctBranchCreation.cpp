@@ -7,38 +7,22 @@
 #include "dravik/catalog/qenDbHosenstueckDataDict.h"
 #include "dravik/catalog/qenDbStutzenDataDict.h"
 #include "dravik/duct/qenDbDuctAnschluss.h"
+#include "dravik/duct/qenDuctCreationGeometry.h"
 
 #include "corvex/framework/CAnschlussGeo.h"
 
 #include <acad/AcDbObjectPointer.h>
-#include <acad/AcGeLine3d.h>
 #include <acad/AcGeMatrix3d.h>
 
 #include <algorithm>
 #include <cmath>
-#include <numbers>
 
 namespace {
 
-constexpr double kDeg = std::numbers::pi / 180.0;
-
-AcGeVector3d rotated(AcGeVector3d v, double degrees, const AcGeVector3d& axis)
-{
-    return v.rotateBy(degrees * kDeg, axis);
-}
-
-// The width of an end across the main run (the diameter when round).
-double widthOf(const qenDbDuctAnschluss& end) { return end.istRund() ? end.getDurchmesser() : end.getBreite(); }
-
-// The point where the line through a along av meets the line through b along bv; a when they do
-// not meet.
-AcGePoint3d meet(const AcGePoint3d& a, const AcGeVector3d& av, const AcGePoint3d& b, const AcGeVector3d& bv)
-{
-    AcGePoint3d point;
-    if (AcGeLine3d(a, av).intersectWith(AcGeLine3d(b, bv), point))
-        return point;
-    return a;
-}
+using qenDuctCreation::kDeg;
+using qenDuctCreation::meet;
+using qenDuctCreation::rotated;
+using qenDuctCreation::widthOf;
 
 // Main-run length developed along the axis of an oval or round branch.
 double developed(double p24, double angle, double across)

@@ -7,7 +7,6 @@
 
 #include <acad/AcDbObjectPointer.h>
 #include <acad/AcGeMatrix3d.h>
-#include <halcore/CLogger.h>
 
 #include <cmath>
 
@@ -20,22 +19,23 @@ bool qenDbDuct::hasAnschluesse(int count) const
     return true;
 }
 
-int qenDbDuct::fittingCreationMissing(const wchar_t* function) const
-{
-    CLogger::GetInstance()->Write(L"ERROR", __FILE__, __LINE__,
-                                  CString(L"qenDbDuct: ") + function + L" is not available; the part is not created");
-    return 0;
-}
-
 void qenDbDuct::beginCreation(const AcDbObjectId& recordId, const AcGePoint3d& point, const AcGeVector3d& direction,
-                              const AcGeVector3d& xAxis)
+                              const AcGeVector3d& xAxis, bool placeInlet)
 {
     assertWriteEnabled();
     setChanged();
     setMaterialId(recordId);
     m_seitenVec = xAxis.crossProduct(direction);
+    if (!placeInlet)
+        return;
     m_anschluesse[0]->setPosition(point);
     m_anschluesse[0]->setCoords(xAxis, m_seitenVec);
+}
+
+void qenDbDuct::setEndKinds(int first, int second)
+{
+    setAnschlussTyp(static_cast<lueftungAnschlussProperty>(first), 0);
+    setAnschlussTyp(static_cast<lueftungAnschlussProperty>(second), 1);
 }
 
 int qenDbDuct::setDataWithStartPointKanal(AcDbObjectId& recordId, const AcGePoint3d& point,
@@ -111,13 +111,13 @@ int qenDbDuct::setDataWithStartPoint(AcDbObjectId& recordId, const AcGePoint3d& 
     case eFlexrohr: return setDataFlexrohr(recordId);
     case eAbzweig: return setDataWithStartPointAbzweig(recordId, point, direction, xAxis);
     case eDoppelabzweig: return setDataWithStartPointDoppelabzweig(recordId, point, direction, xAxis);
-    case eEtage: return fittingCreationMissing(L"setDataWithStartPointEtage");
+    case eEtage: return setDataWithStartPointEtage(recordId, point, direction, xAxis);
     case eHosenstueck: return setDataWithStartPointHosenstueck(recordId, point, direction, xAxis);
-    case eRichtungsaenderung: return fittingCreationMissing(L"setDataWithStartPointRichtungsaenderung");
+    case eRichtungsaenderung: return setDataWithStartPointRichtungsaenderung(recordId, point, direction, xAxis);
     case eStutzen: return setDataWithStartPointStutzen(recordId, point, direction, xAxis);
-    case eUebergang: return fittingCreationMissing(L"setDataWithStartPointUebergang");
+    case eUebergang: return setDataWithStartPointUebergang(recordId, point, direction, xAxis);
     case eDoppelmuffe:
-    case eDoppelnippel: return fittingCreationMissing(L"setDataWithStartPointDoppelmuffe");
+    case eDoppelnippel: return setDataWithStartPointDoppelmuffe(recordId, point, direction, xAxis);
     default: return 0;
     }
 }
@@ -129,8 +129,11 @@ int qenDbDuct::setDataWithAxisPoint(AcDbObjectId& recordId, const AcGePoint3d& p
     const AcGePoint3d before = m_basePoint;
     m_basePoint = point;
     if (!(m_params[15] == 0.0)) {
-        m_basePoint = before;
-        return fittingCreationMissing(L"setDataWithAxisPointRichtungsaenderung");
+        if (setDataWithAxisPointRichtungsaenderung(recordId, point, direction, xAxis) == 0) {
+            m_basePoint = before;
+            return 0;
+        }
+        return 1;
     }
     if (setDataWithStartPoint(recordId, point, direction, xAxis) == 0) {
         m_basePoint = before;

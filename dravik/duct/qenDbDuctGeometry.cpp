@@ -193,6 +193,12 @@ void qenDbDuct::setTangentLengths(double in, double out)
     m_tangentOut = out;
 }
 
+void qenDbDuct::setArcCenters(const AcGePoint3d& first, const AcGePoint3d& second)
+{
+    m_centres[0] = first;
+    m_centres[1] = second;
+}
+
 double qenDbDuct::getAnlaengung(int index) const
 {
     const int t = m_bauteilTyp;

@@ -126,9 +126,9 @@ TEST_F(DuctGeometryTest, DispatcherRefusesWithoutChangingThePart)
         int typ;
         int ends;
     };
-    // End cap, no type, a fitting whose creation is not available, and a branch, a straight duct
-    // and a flexible duct short of their slots.
-    for (const Case& c : {Case{25, 2}, Case{-1, 2}, Case{5, 2}, Case{17, 2}, Case{1, 1}, Case{1, 0}}) {
+    // End cap, no type, and a bend, a branch, a straight duct and a flexible duct short of their
+    // slots.
+    for (const Case& c : {Case{25, 2}, Case{-1, 2}, Case{5, 1}, Case{17, 2}, Case{1, 1}, Case{1, 0}}) {
         auto duct = bareDuct(c.typ, c.ends);
         duct->setParameterDouble(0, 1000.0);
         const AcGePoint3d before = duct->getPoint();

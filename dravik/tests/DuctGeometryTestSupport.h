@@ -21,6 +21,12 @@ protected:
     // of the drawing.
     AcDbObjectId catalogRecord(const wchar_t* variant, const std::wstring& items)
     {
+        return catalogRecordFrom(variant, L"D {\n Items {\n" + items + L" }\n}\n");
+    }
+
+    // The same from a whole data node (level layouts).
+    AcDbObjectId catalogRecordFrom(const wchar_t* variant, const std::wstring& text)
+    {
         auto* set = new qenPartsSet();
         AcDbObjectId setId;
         EXPECT_EQ(db->addAcDbObject(setId, set), Acad::eOk);
@@ -32,7 +38,6 @@ protected:
         }
         set->appendDict(dict, dict->getSetGroupName());
         set->close();
-        const std::wstring text = L"D {\n Items {\n" + items + L" }\n}\n";
         std::unique_ptr<CNode> node(TreeItems::ReadFromString(CString(text.c_str())));
         EXPECT_TRUE(node);
         if (node)
