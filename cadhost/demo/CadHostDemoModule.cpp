@@ -38,7 +38,7 @@ extern "C" QEN_EXPORT int cadhostDemoCompare(AcDbDatabase* saved, AcDbDatabase* 
 extern "C" QEN_EXPORT const wchar_t* cadhostDemoDescription()
 {
     return L", a net component of block DEMO_VALVE with two ends, a connection entity, "
-           L"3 joined ducts 400x200 of 1500, 800 and 1500 mm";
+           L"3 joined ducts 400x200 of 1500, 800 and 1500 mm, a 90-degree bend and a transition to 300x200";
 }
 
 extern "C" QEN_EXPORT const wchar_t* const* cadhostDemoReportedClasses()

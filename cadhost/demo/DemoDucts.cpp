@@ -15,7 +15,7 @@
 #include <halcore/TreeItems.h>
 
 #include <memory>
-
+#include <tuple>
 #include <vector>
 
 namespace demo {
@@ -34,34 +34,46 @@ constexpr const wchar_t* kPartsSetName = L"DEMO_LUEFTUNG";
 // One article of the rectangular straight-duct catalogue: height 200, width 400, no connectors,
 // sections of 1250 mm.
 constexpr const wchar_t* kCatalog = L"D {\n Name=Demo\n Items {\n  R=K200x400::200:400:0.8:0:0:0:1250:1:Demo\n }\n}\n";
+// A 90-degree bend 400 x 200 of inner radius 100 without extensions, and a concentric transition
+// to 300 x 200 of 300 mm.
+constexpr const wchar_t* kBendCatalog = L"D {\n Items {\n  R=B200x400::200:400:0:0.8:0:0:0:90:100:0:0:2\n }\n}\n";
+constexpr const wchar_t* kTransitionCatalog =
+    L"D {\n Items {\n  R=U400x300::200:400:200:300:0.8:0:0:0:300:0:0:0:0:0\n }\n}\n";
 
-// The catalogue in a parts set of the drawing; the id of its record.
-Acad::ErrorStatus loadCatalog(AcDbDatabase* db, AcDbObjectId& recordId)
+// The demo's parts set in the drawing.
+Acad::ErrorStatus addPartsSet(AcDbDatabase* db, AcDbObjectId& setId)
 {
     AcDbDictionary* root = qenPartsSetsManager::getPartsSetsRoot(db, AcDb::kForWrite);
     if (root == nullptr)
         return Acad::eNullObjectPointer;
     auto* set = new qenPartsSet();
-    AcDbObjectId setId;
     const Acad::ErrorStatus es = root->setAt(kPartsSetName, set, setId);
     root->close();
     if (es != Acad::eOk) {
         delete set;
         return es;
     }
-    qenPartsDataDict* dict = qenPartsDataDictDecorator::createDict(L"RechteckKanalFix");
-    if (dict == nullptr) {
-        set->close();
-        return Acad::eNullObjectPointer;
-    }
-    const AcDbObjectId dictId = set->appendDict(dict, dict->getSetGroupName());
     set->close();
+    return Acad::eOk;
+}
+
+// A catalogue of the variant loaded from the text into the parts set; the id of its first record.
+Acad::ErrorStatus loadCatalog(const AcDbObjectId& setId, const wchar_t* variant, const wchar_t* text,
+                              AcDbObjectId& recordId)
+{
+    AcDbObjectPointer<qenPartsSet> set(setId, AcDb::kForWrite);
+    if (set.openStatus() != Acad::eOk)
+        return set.openStatus();
+    qenPartsDataDict* dict = qenPartsDataDictDecorator::createDict(variant);
+    if (dict == nullptr)
+        return Acad::eNullObjectPointer;
+    const AcDbObjectId dictId = set->appendDict(dict, dict->getSetGroupName());
     if (dictId.isNull()) {
         delete dict;
         return Acad::eInvalidInput;
     }
-    std::unique_ptr<CNode> node(TreeItems::ReadFromString(CString(kCatalog)));
-    const int read = node ? dict->setFromNodes(nullptr, nullptr, node.get(), L"RechteckKanalFix", L"") : 0;
+    std::unique_ptr<CNode> node(TreeItems::ReadFromString(CString(text)));
+    const int read = node ? dict->setFromNodes(nullptr, nullptr, node.get(), variant, L"") : 0;
     std::vector<AcDbObjectId> ids;
     dict->getL1RecordIds(ids);
     dict->close();
@@ -69,6 +81,36 @@ Acad::ErrorStatus loadCatalog(AcDbDatabase* db, AcDbObjectId& recordId)
         return Acad::eInvalidInput;
     recordId = ids.front();
     return Acad::eOk;
+}
+
+// A fitting of the type from the record, placed on the free end (end 1) of the previous part.
+Acad::ErrorStatus addFitting(AcDbBlockTableRecord* space, int typ, AcDbObjectId recordId, double angle,
+                             const AcDbObjectId& previous, AcDbObjectId& id)
+{
+    AcGePoint3d start;
+    AcGeVector3d direction;
+    AcGeVector3d xAxis;
+    {
+        AcDbObjectPointer<qenDbDuct> before(previous, AcDb::kForRead);
+        if (before.openStatus() != Acad::eOk)
+            return before.openStatus();
+        const qenDbDuctAnschluss* end = before->getKanalAnschluss(1);
+        start = end->getPosition();
+        direction = end->getNormal();
+        xAxis = -end->getXVec();
+    }
+    AcDbObjectPointer<qenDbDuct> part;
+    part.create();
+    part->setBauteilTyp(typ);
+    if (part->addAnschluss() == nullptr || part->addAnschluss() == nullptr)
+        return Acad::eInvalidInput;
+    part->setObjZeinh(kUnit);
+    part->setAnschlussProfil(KanalflanschRechteckig, -1);
+    part->setParameterDouble(15, angle);
+    if (part->setDataWithStartPoint(recordId, start, direction, xAxis) != 1)
+        return Acad::eInvalidInput;
+    part->setColorIndex(4);
+    return space->appendAcDbEntity(id, part);
 }
 
 std::vector<AcDbObjectId> ductsOf(AcDbDatabase* db)
@@ -116,8 +158,16 @@ bool sameEnds(const qenDbDuct& a, const qenDbDuct& b)
 
 Acad::ErrorStatus addDuctEntities(AcDbDatabase* db, AcDbBlockTableRecord* space)
 {
-    AcDbObjectId recordId;
-    if (const Acad::ErrorStatus es = loadCatalog(db, recordId); es != Acad::eOk)
+    AcDbObjectId setId, recordId, bendId, transitionId;
+    if (const Acad::ErrorStatus es = addPartsSet(db, setId); es != Acad::eOk)
+        return es;
+    if (const Acad::ErrorStatus es = loadCatalog(setId, L"RechteckKanalFix", kCatalog, recordId); es != Acad::eOk)
+        return es;
+    if (const Acad::ErrorStatus es = loadCatalog(setId, L"KanalBogenStandard", kBendCatalog, bendId); es != Acad::eOk)
+        return es;
+    if (const Acad::ErrorStatus es = loadCatalog(setId, L"KanalReduzierungKonzentrisch", kTransitionCatalog,
+                                                 transitionId);
+        es != Acad::eOk)
         return es;
     std::vector<AcDbObjectId> ids;
     double x = kStartX;
@@ -142,6 +192,13 @@ Acad::ErrorStatus addDuctEntities(AcDbDatabase* db, AcDbBlockTableRecord* space)
             return es;
         ids.push_back(id);
         x += length * kUnit;
+    }
+    // A bend turning to +Y after the last duct, then the transition.
+    for (auto [typ, record, angle] : {std::tuple{5, bendId, 90.0}, std::tuple{9, transitionId, 0.0}}) {
+        AcDbObjectId id;
+        if (const Acad::ErrorStatus es = addFitting(space, typ, record, angle, ids.back(), id); es != Acad::eOk)
+            return es;
+        ids.push_back(id);
     }
     // Join each duct's end to the next one's start, both sides.
     for (std::size_t i = 0; i + 1 < ids.size(); ++i) {
