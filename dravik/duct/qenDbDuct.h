@@ -192,8 +192,9 @@ public:
     // Bends and angles (types 5 to 8, 53, 54, 103, 104; 0 for any other type, a missing slot or a
     // non-finite angle P15, before anything is written). A negative P15 turns the other way and is
     // stored as its absolute value; an oval or round bend whose record does not open answers 0
-    // after the link, P0 = 0 and the angle were written. The corner becomes the base point; the
-    // corner-point form puts it on the point.
+    // after the link, P0 = 0 and the angle were written. A rectangular record gives the outlet
+    // its second width (as P4). The corner becomes the base point; the corner-point form puts it
+    // on the point.
     int setDataWithStartPointRichtungsaenderung(AcDbObjectId& recordId, const AcGePoint3d& point,
                                                 const AcGeVector3d& direction, const AcGeVector3d& xAxis);
     int setDataWithAxisPointRichtungsaenderung(AcDbObjectId& recordId, const AcGePoint3d& point,

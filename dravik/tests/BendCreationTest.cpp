@@ -177,7 +177,8 @@ TEST_F(BendCreationTest, TransitionBendKeepsBothWidthsAndTakesItsLegsFromTheTran
 TEST_F(BendCreationTest, OvalOrRoundBendWithoutItsRecordAnswersZeroAfterTheLink)
 {
     AcDbObjectId rect = catalogRecord(L"KanalBogenStandard", L"  R=A1::200:400:0:0.8:3:1:2:90:100:50:60:2\n");
-    for (auto [typ, profile] : {std::pair{54, KanalflanschOval}, std::pair{104, KanalflanschRund}}) {
+    for (auto [typ, profile] :
+         {std::pair{53, KanalflanschOval}, std::pair{54, KanalflanschOval}, std::pair{104, KanalflanschRund}}) {
         auto bend = bareDuct(typ, 2, profile, 250.0);
         bend->setParameterDouble(0, 500.0);
         bend->setParameterDouble(15, -45.0);
