@@ -1,6 +1,7 @@
 // What the attribute manager makes of contour areas: a type key per kind of area, the room
 // attributes of a room contour read from its label, and room values written through the area
 // into its label.
+#include "ContourAreaTestSupport.h"
 #include "AttManTestFixture.h"
 #include "RoomLabelSupport.h"
 
@@ -21,16 +22,6 @@ public:
     using qenDbContourArea::getCadAttDefs;
 };
 
-AcGePoint3dArray rectangle(double width, double height)
-{
-    AcGePoint3dArray p;
-    p.append(AcGePoint3d(0, 0, 0));
-    p.append(AcGePoint3d(width, 0, 0));
-    p.append(AcGePoint3d(width, height, 0));
-    p.append(AcGePoint3d(0, height, 0));
-    return p;
-}
-
 class ContourAreaAttributesTest : public AttManTest {
 protected:
     void SetUp() override
@@ -47,7 +38,7 @@ protected:
     {
         auto* area = new qenDbContourArea();
         area->setType(type);
-        area->setContour(rectangle(200, 100));
+        area->setContour(contourRectangle(0, 0, 200, 100));
         area->setObjZeinh(0.1);
         area->setLabelId(label);
         return addToModelSpace(area);

@@ -1,5 +1,6 @@
 // What the contour area's representation draws: storey outlines as outlines with their markers,
 // rooms, shafts and roofs as one filled shell with open holes; and the representation's records.
+#include "ContourAreaTestSupport.h"
 #include "DispRepTestFixture.h"
 
 #include "corvex/annotation/qenContourAreaDispRep.h"
@@ -22,16 +23,6 @@
 namespace {
 
 using Kind = AcGiRecordedPrimitive::Kind;
-
-AcGePoint3dArray rectangle(double x0, double y0, double width, double height)
-{
-    AcGePoint3dArray p;
-    p.append(AcGePoint3d(x0, y0, 0));
-    p.append(AcGePoint3d(x0 + width, y0, 0));
-    p.append(AcGePoint3d(x0 + width, y0 + height, 0));
-    p.append(AcGePoint3d(x0, y0 + height, 0));
-    return p;
-}
 
 // Twelve points: on a circle (a region can be built), or all on one line (none can).
 AcGePoint3dArray twelve(bool onALine)
@@ -106,7 +97,7 @@ protected:
 
 TEST_F(ContourAreaDrawTest, AStoreyOutlineIsAnUnfilledOutlineWithItsReferenceMarker)
 {
-    const AcDbObjectId id = addArea(qenDbContourArea::eStoreyOutline, rectangle(0, 0, 2000, 1000), 2.0);
+    const AcDbObjectId id = addArea(qenDbContourArea::eStoreyOutline, contourRectangle(0, 0, 2000, 1000), 2.0);
     change(id, [](qenDbContourArea& a) { a.setRefPoint(AcGePoint3d(2300, 1200, 0)); });
     ASSERT_TRUE(drawArea(id));
     keepSvg("contour_storey.svg");
@@ -129,7 +120,7 @@ TEST_F(ContourAreaDrawTest, AStoreyOutlineIsAnUnfilledOutlineWithItsReferenceMar
 
 TEST_F(ContourAreaDrawTest, WithoutReferenceOnlyHalf3dMarksTheCentre)
 {
-    const AcDbObjectId id = addArea(qenDbContourArea::eStoreyOutline, rectangle(0, 0, 2000, 1000), 2.0);
+    const AcDbObjectId id = addArea(qenDbContourArea::eStoreyOutline, contourRectangle(0, 0, 2000, 1000), 2.0);
     ASSERT_TRUE(drawArea(id));
     EXPECT_EQ(kinds(recording), (std::vector<Kind>{Kind::kPolyline, Kind::kPolyline}));
 
@@ -153,11 +144,11 @@ TEST_F(ContourAreaDrawTest, WithoutReferenceOnlyHalf3dMarksTheCentre)
 
 TEST_F(ContourAreaDrawTest, ARoomWithAHoleIsOneFilledShellWithTheHoleAfterTheOuterFace)
 {
-    const AcDbObjectId id = addArea(qenDbContourArea::eRoomContour, rectangle(0, 0, 2000, 1000));
+    const AcDbObjectId id = addArea(qenDbContourArea::eRoomContour, contourRectangle(0, 0, 2000, 1000));
     change(id, [](qenDbContourArea& a) {
-        a.addHole(rectangle(500, 300, 200, 200));
+        a.addHole(contourRectangle(500, 300, 200, 200));
         a.addHole(AcGePoint3dArray());  // an empty hole is left out
-        a.addHole(rectangle(1200, 300, 300, 300));
+        a.addHole(contourRectangle(1200, 300, 300, 300));
     });
     ASSERT_TRUE(drawArea(id));
     keepSvg("contour_room.svg");

@@ -1,6 +1,7 @@
 // The contour area entity: its record (versions 1 and 2 read, 3 written), heights kept with their
 // points through every edit, roof points, object snaps, grips and stretching, transforming,
 // extents, its name and its list lines.
+#include "ContourAreaTestSupport.h"
 #include "CorvexTestDocument.h"
 
 #include "FakeUiRecord.h"
@@ -44,15 +45,10 @@ AcGePoint3dArray points(std::initializer_list<AcGePoint3d> list)
     return p;
 }
 
-AcGePoint3dArray rectangle(double x0, double y0, double width, double height)
-{
-    return points({{x0, y0, 0}, {x0 + width, y0, 0}, {x0 + width, y0 + height, 0}, {x0, y0 + height, 0}});
-}
-
 // A 2000 x 1000 room with heights 10, 20, 30, 40 at its four corners.
 void fillRoof(qenDbContourArea& area)
 {
-    area.setContour(rectangle(0, 0, 2000, 1000));
+    area.setContour(contourRectangle(0, 0, 2000, 1000));
     for (int i = 0; i < 4; ++i)
         area.modifyHeight(i, 10.0 * (i + 1));
 }
@@ -76,7 +72,7 @@ protected:
                                                const std::vector<double>& pointHeights)
     {
         qenDbContourArea source;
-        source.setContour(rectangle(0, 0, 2000, 1000));
+        source.setContour(contourRectangle(0, 0, 2000, 1000));
         AcDbDwgMemoryFiler filer;
         EXPECT_EQ(area.qenDbBaseObject::dwgOutFields(&filer), Acad::eOk);
         filer.writeInt32(version);
@@ -92,7 +88,7 @@ protected:
     AcDbObjectId areaWithLabelVariable(const AcDbObjectId& label)
     {
         auto* area = new qenDbContourArea();
-        area->setContour(rectangle(0, 0, 2000, 1000));
+        area->setContour(contourRectangle(0, 0, 2000, 1000));
         const AcDbObjectId id = addToModelSpace(area);
         EXPECT_EQ(GetQeNtarVarsPtr()->make_set(L"RoomLabel", handleStringFromObjId(label, false), eVarSaveObject, id),
                   2);
@@ -164,12 +160,39 @@ TEST_F(ContourAreaTest, AnOldRecordWithoutTheVariableHasNoLabel)
     EXPECT_TRUE(area->getLabelId().isNull());
 }
 
+TEST_F(ContourAreaTest, AnOldRecordOfAnotherDrawingFindsItsLabelInThatDrawing)
+{
+    AcDbDatabase side(true, true);
+    AcDbBlockTableRecordPointer space(side.currentSpaceId(), AcDb::kForWrite);
+    ASSERT_EQ(space.openStatus(), Acad::eOk);
+    AcDbObjectId label, areaId;
+    auto* line = new AcDbLine(AcGePoint3d(0, 0, 0), AcGePoint3d(1, 0, 0));
+    ASSERT_EQ(space->appendAcDbEntity(label, line), Acad::eOk);
+    line->close();
+    auto* fresh = new qenDbContourArea();
+    ASSERT_EQ(space->appendAcDbEntity(areaId, fresh), Acad::eOk);
+    fresh->close();
+    space->close();
+    // The working drawing has an object under the same handle.
+    while (addLine().handle() < label.handle()) {
+    }
+    QENTARVARS sideVars(&side);
+    ASSERT_EQ(sideVars.make_set(L"RoomLabel", handleStringFromObjId(label, false), eVarSaveObject, areaId), 2);
+
+    AcDbObjectPointer<qenDbContourArea> area(areaId, AcDb::kForWrite);
+    ASSERT_EQ(area.openStatus(), Acad::eOk);
+    AcDbDwgMemoryFiler in;
+    in.setData(oldRecord(*area, 2, false, {0, 0, 0, 0}));
+    ASSERT_EQ(area->dwgInFields(&in), Acad::eOk);
+    EXPECT_EQ(area->getLabelId(), label);
+}
+
 TEST_F(ContourAreaTest, VersionThreeRoundTripsThroughASave)
 {
     const AcDbObjectId label = addLine();
     auto* area = new qenDbContourArea();
     fillRoof(*area);
-    area->addHole(rectangle(500, 300, 200, 200));
+    area->addHole(contourRectangle(500, 300, 200, 200));
     area->setType(qenDbContourArea::eRoofArea);
     area->setRefPoint(AcGePoint3d(100, 200, 0));
     area->setLabelId(label);
@@ -252,7 +275,7 @@ TEST(ContourAreaHeights, EveryEditKeepsEachHeightWithItsPoint)
     EXPECT_EQ(heights(area), (std::vector<double>{10, 0, 20, 40, 0}));
     EXPECT_EQ(area.getFlMp().getKonturPoints().length(), 5);
     // A point on a hole's edge goes into the hole: the heights stay.
-    area.addHole(rectangle(500, 300, 200, 200));
+    area.addHole(contourRectangle(500, 300, 200, 200));
     EXPECT_TRUE(area.insertPointOnContour(AcGePoint3d(600, 300, 0)));
     EXPECT_EQ(area.getHeights().size(), 5u);
     EXPECT_TRUE(area.insertPointOnContour(AcGePoint3d(-50, -50, 0)));  // on no edge
@@ -268,7 +291,7 @@ TEST(ContourAreaHeights, EveryEditKeepsEachHeightWithItsPoint)
 
     area.setHeight(7.5);
     EXPECT_EQ(heights(area), std::vector<double>(5, 7.5));
-    EXPECT_TRUE(area.setContour(rectangle(0, 0, 10, 10)));
+    EXPECT_TRUE(area.setContour(contourRectangle(0, 0, 10, 10)));
     EXPECT_EQ(heights(area), std::vector<double>(4, 0.0));
 }
 
@@ -280,7 +303,7 @@ TEST(ContourAreaHeights, PurgingKeepsTheRemainingHeightsWithTheirPoints)
         area.modifyHeight(i, 10.0 * (i + 1));
     area.purgeContourPoints();
     // The collinear (1000, 0) and the repeated corner go.
-    EXPECT_EQ(asVector(area.getFlMp().getKonturPoints()), asVector(rectangle(0, 0, 2000, 1000)));
+    EXPECT_EQ(asVector(area.getFlMp().getKonturPoints()), asVector(contourRectangle(0, 0, 2000, 1000)));
     EXPECT_EQ(heights(area), (std::vector<double>{10, 30, 40, 60}));
 }
 
@@ -300,7 +323,7 @@ TEST(ContourAreaHeights, ARoofPointLiesItsHeightTimesTheFactorAboveItsPoint)
 TEST_F(ContourAreaTest, SnapsEndPointsMidPointsWithTheClosingEdgeAndNearestPointsOnEdges)
 {
     OpenArea area;
-    area.setContour(rectangle(0, 0, 2000, 1000));
+    area.setContour(contourRectangle(0, 0, 2000, 1000));
     area.setRefPoint(AcGePoint3d(300, 400, 0));
     auto snap = [&](AcDb::OsnapMode mode, const AcGePoint3d& pick, AcGePoint3dArray& found) {
         AcDbIntArray ids;
@@ -348,14 +371,14 @@ TEST_F(ContourAreaTest, NearestSnapOfAnAreaSeenEdgeOnFindsNothing)
 TEST(ContourAreaGeometry, GripsAndStretchPointsAreTheOuterPointsMovedInThePlane)
 {
     OpenArea area;
-    area.setContour(rectangle(0, 0, 1000, 1000));
-    area.addHole(rectangle(300, 300, 200, 200));
+    area.setContour(contourRectangle(0, 0, 1000, 1000));
+    area.addHole(contourRectangle(300, 300, 200, 200));
     area.setRefPoint(AcGePoint3d(50, 50, 0));
     AcGePoint3dArray grips, stretch;
     AcDbIntArray modes, ids;
     ASSERT_EQ(area.subGetGripPoints(grips, modes, ids), Acad::eOk);
     ASSERT_EQ(area.subGetStretchPoints(stretch), Acad::eOk);
-    EXPECT_EQ(asVector(grips), asVector(rectangle(0, 0, 1000, 1000)));
+    EXPECT_EQ(asVector(grips), asVector(contourRectangle(0, 0, 1000, 1000)));
     EXPECT_EQ(asVector(stretch), asVector(grips));
 
     AcDbIntArray indices;
@@ -363,7 +386,7 @@ TEST(ContourAreaGeometry, GripsAndStretchPointsAreTheOuterPointsMovedInThePlane)
     indices.append(4);  // a hole point in the base area's order: not one here
     ASSERT_EQ(area.subMoveStretchPointsAt(indices, AcGeVector3d(10, 20, 30)), Acad::eOk);
     EXPECT_EQ(area.getFlMp().getKonturPoints()[2], AcGePoint3d(1010, 1020, 0));
-    EXPECT_EQ(asVector(area.getFlMp().getKonturPoints(0)), asVector(rectangle(300, 300, 200, 200)));
+    EXPECT_EQ(asVector(area.getFlMp().getKonturPoints(0)), asVector(contourRectangle(300, 300, 200, 200)));
 }
 
 TEST(ContourAreaGeometry, TransformMovesContourAndReferenceAndScalesTheFactorNotTheHeights)
@@ -392,8 +415,8 @@ TEST(ContourAreaGeometry, TransformMovesContourAndReferenceAndScalesTheFactorNot
 TEST(ContourAreaGeometry, ExtentsStartEmptyAndTakeTheOuterPointsAndTheReference)
 {
     OpenArea area;
-    area.setContour(rectangle(100, 100, 50, 50));
-    area.addHole(rectangle(-500, -500, 2000, 2000));
+    area.setContour(contourRectangle(100, 100, 50, 50));
+    area.addHole(contourRectangle(-500, -500, 2000, 2000));
     AcDbExtents given(AcGePoint3d(-9, -9, -9), AcGePoint3d(9, 9, 9));
     ASSERT_EQ(area.subGetGeomExtents(given), Acad::eOk);
     EXPECT_EQ(given.minPoint(), AcGePoint3d(100, 100, 0));
@@ -424,11 +447,11 @@ TEST_F(ContourAreaTest, NamesByTypeAndListLinesWithAreaAndLevel)
     // A 2 m x 1 m room with a 0.5 m x 0.5 m hole at level 3 m, drawn in centimetres.
     area.setType(qenDbContourArea::eRoomContour);
     area.setObjZeinh(0.1);
-    AcGePoint3dArray outer = rectangle(0, 0, 200, 100);
+    AcGePoint3dArray outer = contourRectangle(0, 0, 200, 100);
     for (AcGePoint3d& p : outer)
         p.z = 300.0;
     area.setContour(outer);
-    AcGePoint3dArray hole = rectangle(20, 20, 50, 50);
+    AcGePoint3dArray hole = contourRectangle(20, 20, 50, 50);
     for (AcGePoint3d& p : hole)
         p.z = 300.0;
     area.addHole(hole);
