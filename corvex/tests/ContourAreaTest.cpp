@@ -251,6 +251,30 @@ TEST_F(ContourAreaTest, DxfFileFilersAreRefusedOtherFilersCarryTheVersion)
     qenDbContourArea read;
     EXPECT_EQ(read.dxfInFields(&copy), Acad::eOk);
     EXPECT_EQ(read.version(), 3);
+
+    // Hand-made heads after the entity base's fields.
+    const struct {
+        const wchar_t* marker;
+        int version;  // 0: no group 90
+        int status;
+        int read;
+    } heads[] = {
+        {L"qenDbContourArea", 2, 0, 2},
+        {L"qenDbContourArea", 0, 0, 3},
+        {L"qenDbContourArea", 4, 301, 0},
+        {L"qenDbBaseArea", 3, 52, 0},
+    };
+    for (const auto& h : heads) {
+        AcDbDxfMemoryFiler made(AcDb::kCopyFiler, db);
+        ASSERT_EQ(area.qenDbBaseObject::dxfOutFields(&made), Acad::eOk);
+        made.writeString(AcDb::kDxfSubclass, h.marker);
+        if (h.version != 0)
+            made.writeInt32(AcDb::kDxfInt32, h.version);
+        made.rewind();
+        qenDbContourArea fromHead;
+        EXPECT_EQ(static_cast<int>(fromHead.dxfInFields(&made)), h.status) << h.marker << " " << h.version;
+        EXPECT_EQ(fromHead.version(), h.read) << h.marker << " " << h.version;
+    }
 }
 
 TEST(ContourAreaHeights, EveryEditKeepsEachHeightWithItsPoint)
