@@ -81,7 +81,8 @@ bool qenDbContourArea::insertContourPoint(int index, const AcGePoint3d& point)
     assertWriteEnabled();
     const int count = m_flmp.getKonturPoints().length();
     // The contour answers true for indexes it does not act on: only a new point brings a height.
-    if (m_flmp.insertKonturPointAt(index, point) && m_flmp.getKonturPoints().length() == count + 1)
+    if (m_flmp.insertKonturPointAt(index, point) && m_flmp.getKonturPoints().length() == count + 1 &&
+        static_cast<std::size_t>(index) <= m_heights.size())
         m_heights.insert(m_heights.begin() + index, 0.0);
     return true;
 }
@@ -93,7 +94,7 @@ bool qenDbContourArea::insertPointOnContour(const AcGePoint3d& point)
     if (m_flmp.insertPointOnKontur(point)) {
         // The point may have gone into a hole.
         const int at = insertedIndex(before, m_flmp.getKonturPoints(), point);
-        if (at >= 0)
+        if (at >= 0 && static_cast<std::size_t>(at) <= m_heights.size())
             m_heights.insert(m_heights.begin() + at, 0.0);
     }
     return true;
@@ -263,17 +264,23 @@ CString qenDbContourArea::getName() const
     }
 }
 
+double qenDbContourArea::netArea() const
+{
+    // Drawing units squared to m²: the factor is drawing units per millimetre.
+    const double factor = objZeinh();
+    return m_flmp.getArea(true) / (factor * factor * 1000000.0);
+}
+
 void qenDbContourArea::summaryInfo(QenDesc* desc) const
 {
     assertReadEnabled();
     qenDbBaseObject::summaryInfo(desc);
     if (desc == nullptr)
         return;
-    const double factor = objZeinh();
-    desc->streamDouble(translate(L"Fläche (m²)"), m_flmp.getArea(true) / (factor * factor * 1000000.0), 2);
+    desc->streamDouble(translate(L"Fläche (m²)"), netArea(), 2);
     AcDbExtents extents;
     const double lowest = m_flmp.getGeomExtents(extents) ? extents.minPoint().z : 0.0;
-    desc->streamDouble(translate(L"Höhenlage(m)"), lowest / (factor * 1000.0), 10);
+    desc->streamDouble(translate(L"Höhenlage(m)"), lowest / (objZeinh() * 1000.0), 10);
 }
 
 int qenDbContourArea::getCadAttDefs(std::vector<qenCadAttDef>& definitions) const
@@ -284,9 +291,6 @@ int qenDbContourArea::getCadAttDefs(std::vector<qenCadAttDef>& definitions) cons
     CRoomData room;
     if (!room.ReadFromBlockRef(m_labelId))
         return 1;
-    // Drawing units squared to m²: the factor is drawing units per millimetre.
-    const double factor = objZeinh();
-    const double netArea = m_flmp.getArea(true) / (factor * factor) / 1000000.0;
     definitions.push_back(roomDefinition(L"QEN_ROOM_NAME", room.m_roomName, qenCadAttDef::kUnitText, false));
     definitions.push_back(roomDefinition(L"QEN_ROOM_NUMBER", room.m_roomNumber, qenCadAttDef::kUnitText, false));
     definitions.push_back(
@@ -298,7 +302,7 @@ int qenDbContourArea::getCadAttDefs(std::vector<qenCadAttDef>& definitions) cons
                                          kUnitTemperature, false));
     definitions.push_back(roomDefinition(L"QEN_CO_ROOM_TEMPERATURE", sformat(L"%.1f", room.m_coolingTemperature),
                                          kUnitTemperature, false));
-    definitions.push_back(roomDefinition(L"QEN_ROOM_NET_AREA", sformat(L"%.5f", netArea), kUnitArea, true));
+    definitions.push_back(roomDefinition(L"QEN_ROOM_NET_AREA", sformat(L"%.5f", netArea()), kUnitArea, true));
     return 1;
 }
 

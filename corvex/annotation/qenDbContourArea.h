@@ -10,8 +10,8 @@
 // DWG record version 3 after the entity base's: Int32 version, the contour block (format 2),
 // Bool true, one Double height per outer point, Int32 type, Point3d reference point, soft
 // pointer to the label. Versions 1 and 2 lack the last three (the Bool gives the type, the
-// object variable "RoomLabel" the label); version 1 also the heights. DXF: the entity base's
-// head, then the marker and version.
+// object variable "RoomLabel" the label, a handle in the area's own drawing); version 1 also the
+// heights. DXF: the entity base's head, then the marker and version.
 #include "corvex/framework/CorvexExport.h"
 #include "corvex/framework/qenDbBaseObject.h"
 #include "halvik/qenFlaecheMitPunkten.h"
@@ -72,6 +72,8 @@ public:
     // drawing-unit factor.
     AcGePoint3d getRoofPoint(int index) const;
     bool hasRefPoint() const;
+    // The area with its holes left out, in m².
+    double netArea() const;
     AcGePoint3d getRefPoint() const;
     AcDbObjectId getLabelId() const;
     // The record version last read (0 in a new entity).
