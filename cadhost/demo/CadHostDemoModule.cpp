@@ -1,6 +1,7 @@
 // Entry points of the demo module. The classes and views its objects need are the modules' own:
 // the modules register them when they initialise.
 #include "CadHostDemo.h"
+#include "DemoContourArea.h"
 #include "DemoDucts.h"
 #include "DemoNetComponent.h"
 
@@ -27,7 +28,9 @@ extern "C" QEN_EXPORT Acad::ErrorStatus cadhostDemoAddEntities(AcDbDatabase* db,
 {
     if (const Acad::ErrorStatus es = demo::addNetComponentEntities(db, space); es != Acad::eOk)
         return es;
-    return demo::addDuctEntities(db, space);
+    if (const Acad::ErrorStatus es = demo::addDuctEntities(db, space); es != Acad::eOk)
+        return es;
+    return demo::addContourArea(space);
 }
 
 extern "C" QEN_EXPORT int cadhostDemoCompare(AcDbDatabase* saved, AcDbDatabase* read)
@@ -38,11 +41,12 @@ extern "C" QEN_EXPORT int cadhostDemoCompare(AcDbDatabase* saved, AcDbDatabase* 
 extern "C" QEN_EXPORT const wchar_t* cadhostDemoDescription()
 {
     return L", a net component of block DEMO_VALVE with two ends, a connection entity, "
-           L"3 joined ducts 400x200 of 1500, 800 and 1500 mm, a 90-degree bend and a transition to 300x200";
+           L"3 joined ducts 400x200 of 1500, 800 and 1500 mm, a 90-degree bend, a transition to 300x200 and a room contour with a hole";
 }
 
 extern "C" QEN_EXPORT const wchar_t* const* cadhostDemoReportedClasses()
 {
-    static const wchar_t* const classes[] = {L"qenDbNetComponent", L"AcDbAnschluss", L"qenDbDuct", nullptr};
+    static const wchar_t* const classes[] = {L"qenDbNetComponent", L"AcDbAnschluss", L"qenDbDuct",
+                                             L"qenDbContourArea", nullptr};
     return classes;
 }

@@ -36,7 +36,20 @@ bool isLiveData(const ObjectFacts& facts, const CString& key)
     for (const wchar_t* live : kLiveKeys)
         if (key == live)
             return true;
+    // A contour area hands its room keys to its label.
+    if (facts.className == L"qenDbContourArea" && isRoomKey(key))
+        return true;
     return findModifier(facts.className, key) != nullptr;
+}
+
+bool isRoomKey(const CString& key)
+{
+    static const wchar_t* const kRoomKeys[] = {L"QEN_ROOM_NAME",     L"QEN_ROOM_NUMBER",         L"QEN_APARTMENT_NAME",
+                                               L"QEN_BUILDING_PART", L"QEN_HT_ROOM_TEMPERATURE", L"QEN_CO_ROOM_TEMPERATURE"};
+    for (const wchar_t* room : kRoomKeys)
+        if (key == room)
+            return true;
+    return false;
 }
 
 QENTARVARS* varsFor(AcDbDatabase* db, std::unique_ptr<QENTARVARS>& own)

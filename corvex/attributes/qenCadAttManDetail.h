@@ -22,6 +22,9 @@ struct ObjectFacts {
 ObjectFacts factsOf(const AcDbObjectId& object);
 bool isLiveData(const ObjectFacts& facts, const CString& key);
 
+// One of the six room keys whose values live in a room label.
+bool isRoomKey(const CString& key);
+
 // The manager of a layer-part key ("QEN_STOREY", "QEN_SYSTEM", "QEN_TRADE", "QEN_SECTION",
 // "QEN_COMPONENT", "QEN_MEDIUM") and, when asked, the part it stands for; null for other keys.
 qenBaseLayerPartManager* layerPartManagerOf(const CString& key, FrameworkHelpers::ELayerPart* part = nullptr);

@@ -1,6 +1,7 @@
 // The attribute manager: type keys, type objects and type information.
 #include "corvex/attributes/qenCadAttMan.h"
 
+#include "corvex/annotation/qenDbContourArea.h"
 #include "corvex/attributes/qenCadAttManDetail.h"
 #include "corvex/attributes/qenGarvoldBinding.h"
 #include "corvex/display/qenDbNetComponent.h"
@@ -213,6 +214,23 @@ bool tableInfo(const CString& key, CString& group, CString& typeName)
     return false;
 }
 
+// The key of a contour area's type; empty for no type.
+CString contourAreaKey(qenDbContourArea::EType type)
+{
+    switch (type) {
+    case qenDbContourArea::eRoomContour:
+        return L"ROOM_AREA";
+    case qenDbContourArea::eShaft:
+        return L"SHAFT_AREA";
+    case qenDbContourArea::eStoreyOutline:
+        return L"STOREY_AREA";
+    case qenDbContourArea::eRoofArea:
+        return L"ROOF_AREA";
+    default:
+        return CString();
+    }
+}
+
 // The trade code of a TecInfo trade number; empty for other numbers.
 CString tradeCode(int number)
 {
@@ -245,6 +263,8 @@ AcDbObjectId qenCadAttMan::getTypeObjectIdFromEnt(AcDbObjectId object)
         const int moduleType = moduleTypeOfTrade(tradeKey);
         if (const auto* connected = qenDbConnectedObject::cast(obj))
             key = connectedObjectKey(connected);
+        else if (const auto* area = qenDbContourArea::cast(obj))
+            key = contourAreaKey(area->getType());
         else if (AcDbLine::cast(obj) != nullptr)
             key = singleLineKey(tradeKey, componentKey, objectClass.GetString(), L"LINE");
         else if (const AcDbPolyline* polyline = AcDbPolyline::cast(obj))

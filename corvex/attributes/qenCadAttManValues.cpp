@@ -2,6 +2,7 @@
 #include "corvex/attributes/qenCadAttMan.h"
 
 #include "corvex/attributes/qenCadAttCache.h"
+#include "corvex/annotation/qenDbContourArea.h"
 #include "corvex/attributes/qenCadAttManDetail.h"
 #include "corvex/project/CRoomData.h"
 #include "corvex/project/FrameworkHelpers.h"
@@ -19,6 +20,7 @@
 #include <acad/AcDbAttribute.h>
 #include <acad/AcDbBlockReference.h>
 #include <acad/AcDbEntity.h>
+#include <acad/AcDbObjectPointer.h>
 #include <acad/AcDbSymbolTableRecord.h>
 #include <acad/AcDbViewport.h>
 #include <halcore/CHashing.h>
@@ -57,22 +59,20 @@ CString classNameOf(const AcDbObjectId& object)
     return cls != nullptr ? CString(cls->name()) : CString();
 }
 
-bool isRoomKey(const CString& key)
-{
-    static const wchar_t* const kRoomKeys[] = {L"QEN_ROOM_NAME",     L"QEN_ROOM_NUMBER",         L"QEN_APARTMENT_NAME",
-                                               L"QEN_BUILDING_PART", L"QEN_HT_ROOM_TEMPERATURE", L"QEN_CO_ROOM_TEMPERATURE"};
-    for (const wchar_t* room : kRoomKeys)
-        if (key == room)
-            return true;
-    return false;
-}
-
 // Writes the room value into the room label's data; the label is written only after its data
 // were read, so that a label that cannot be read keeps what it holds.
 bool setRoomValue(const AcDbObjectId& object, const CString& key, const CString& value)
 {
+    // A contour area's values are those of its room label.
+    AcDbObjectId label = object;
+    if (const AcRxClass* cls = object.objectClass(); cls != nullptr && cls->isDerivedFrom(qenDbContourArea::desc())) {
+        AcDbObjectPointer<qenDbContourArea> area(object, AcDb::kForRead);
+        if (area.openStatus() != Acad::eOk)
+            return false;
+        label = area->getLabelId();
+    }
     CRoomData room;
-    if (!room.ReadFromBlockRef(object) || !CRoomData::BlockIsRoomLabel(object))
+    if (!room.ReadFromBlockRef(label) || !CRoomData::BlockIsRoomLabel(label))
         return false;
     if (key == L"QEN_ROOM_NAME")
         room.m_roomName = value;
@@ -86,7 +86,7 @@ bool setRoomValue(const AcDbObjectId& object, const CString& key, const CString&
         room.m_heatingTemperature = std::wcstod(value.GetString(), nullptr);
     else
         room.m_coolingTemperature = std::wcstod(value.GetString(), nullptr);
-    return room.WriteToBlockRef(object);
+    return room.WriteToBlockRef(label);
 }
 
 bool setBlockAttributes(const AcDbObjectId& object, const CString& key, const CString& value)
@@ -369,7 +369,7 @@ bool qenCadAttMan::modifyLiveData(const AcDbObjectId& object, const qenCadAttDef
         return modifier(one, key, def.m_value) == eModAllChanged;
     }
     const CString value = def.getStrValue(true, true, object);
-    if (isRoomKey(key))
+    if (qenCadAttDetail::isRoomKey(key))
         return setRoomValue(object, key, value);
     if (qenStrUtil::BeginsWith(key, L"ATT_", true))
         return setBlockAttributes(object, key, def.m_value);

@@ -2,7 +2,7 @@
 // read, through a save too, and refuse to be cloned while they keep one.
 #include "CorvexAppFixture.h"
 
-#include "corvex/annotation/qenDbContourArea.h"
+#include "corvex/annotation/qenDbBemassung.h"
 #include "corvex/annotation/qenDbLabel.h"
 #include "corvex/annotation/qenLabelManager.h"
 
@@ -17,9 +17,8 @@
 namespace {
 
 const wchar_t* const kKeepingClasses[] = {
-    L"qenContourAreaDispRep", L"qenDbContourArea", L"qenDbVdiAnschluss", L"qenDbVdiEntity",
-    L"qenGraphMultiText",     L"qenDbLabel",       L"qenLabelManager",   L"qenDbBemassung",
-    L"qenDbInfoEntity",       L"CQenBemDictRecord",
+    L"qenDbVdiAnschluss", L"qenDbVdiEntity",  L"qenGraphMultiText", L"qenDbLabel",
+    L"qenLabelManager",   L"qenDbBemassung",  L"qenDbInfoEntity",   L"CQenBemDictRecord",
 };
 
 std::unique_ptr<AcDbObject> make(const wchar_t* className)
@@ -108,9 +107,9 @@ TEST_F(KeptRecord, KeptRecordsSurviveASaveAndRead)
     const std::vector<std::uint8_t> labelItems = label->keptRecord().items();
     ASSERT_FALSE(labelItems.empty());
     const AcDbObjectId labelId = addToModelSpace(label);
-    qenDbContourArea* area = readLater<qenDbContourArea>();
-    const std::vector<std::uint8_t> areaItems = area->keptRecord().items();
-    const AcDbObjectId areaId = addToModelSpace(area);
+    qenDbBemassung* dimension = readLater<qenDbBemassung>();
+    const std::vector<std::uint8_t> dimensionItems = dimension->keptRecord().items();
+    const AcDbObjectId dimensionId = addToModelSpace(dimension);
     qenLabelManager* manager = readLater<qenLabelManager>();
     const std::vector<std::uint8_t> managerItems = manager->keptRecord().items();
     const AcDbObjectId managerId = addObject(manager);
@@ -122,9 +121,9 @@ TEST_F(KeptRecord, KeptRecordsSurviveASaveAndRead)
         EXPECT_EQ(back->keptRecord().items(), labelItems);
     }
     {
-        AcDbObjectPointer<qenDbContourArea> back(sameObjectIn(read.get(), areaId), AcDb::kForRead);
+        AcDbObjectPointer<qenDbBemassung> back(sameObjectIn(read.get(), dimensionId), AcDb::kForRead);
         ASSERT_EQ(back.openStatus(), Acad::eOk);
-        EXPECT_EQ(back->keptRecord().items(), areaItems);
+        EXPECT_EQ(back->keptRecord().items(), dimensionItems);
     }
     {
         AcDbObjectPointer<qenLabelManager> back(sameObjectIn(read.get(), managerId), AcDb::kForRead);
