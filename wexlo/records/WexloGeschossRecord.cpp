@@ -6,10 +6,6 @@
 
 QEN_RX_DXF_DEFINE_MEMBERS(WexloGeschossRecord, WexloBaseRecord, L"WexloGeschossRecord", wexloRecordAppDescription())
 
-namespace {
-constexpr const wchar_t* kClassName = L"WexloGeschossRecord";
-}
-
 const WexloRecordFields::Table& WexloGeschossRecord::fields()
 {
     static const WexloRecordFields::Table table{
@@ -22,18 +18,9 @@ const WexloRecordFields::Table& WexloGeschossRecord::fields()
     return table;
 }
 
-WexloGeschossRecord::WexloGeschossRecord() : WexloBaseRecord(kGeschoss) {}
+WexloGeschossRecord::WexloGeschossRecord() : WexloRecordLevel(kGeschoss) {}
 
 WexloGeschossRecord::~WexloGeschossRecord() = default;
-
-int WexloGeschossRecord::CurrentVersion() const { return kCurrentVersion; }
-int WexloGeschossRecord::BirthVersion() const { return kCurrentVersion; }
-
-int WexloGeschossRecord::getRecordVersion() const
-{
-    assertReadEnabled();
-    return m_recordVersion;
-}
 
 double WexloGeschossRecord::getWert(int index) const
 {
@@ -59,28 +46,4 @@ void WexloGeschossRecord::setFlag(std::int32_t flag)
 {
     assertWriteEnabled();
     m_flag = flag;
-}
-
-Acad::ErrorStatus WexloGeschossRecord::dwgOutFields(AcDbDwgFiler* filer) const
-{
-    assertReadEnabled();
-    return dwgOutLevel(filer, kCurrentVersion, fields());
-}
-
-Acad::ErrorStatus WexloGeschossRecord::dwgInFields(AcDbDwgFiler* filer)
-{
-    assertWriteEnabled();
-    return dwgInLevel(filer, kCurrentVersion, fields(), m_recordVersion);
-}
-
-Acad::ErrorStatus WexloGeschossRecord::dxfOutFields(AcDbDxfFiler* filer) const
-{
-    assertReadEnabled();
-    return dxfOutLevel(filer, kClassName, kCurrentVersion);
-}
-
-Acad::ErrorStatus WexloGeschossRecord::dxfInFields(AcDbDxfFiler* filer)
-{
-    assertWriteEnabled();
-    return dxfInLevel(filer, kClassName, kCurrentVersion, m_recordVersion);
 }

@@ -6,10 +6,6 @@
 
 QEN_RX_DXF_DEFINE_MEMBERS(WexloProjektRecord, WexloBaseRecord, L"WexloProjektRecord", wexloRecordAppDescription())
 
-namespace {
-constexpr const wchar_t* kClassName = L"WexloProjektRecord";
-}
-
 const WexloRecordFields::Table& WexloProjektRecord::fields()
 {
     static const WexloRecordFields::Table table{
@@ -19,18 +15,9 @@ const WexloRecordFields::Table& WexloProjektRecord::fields()
     return table;
 }
 
-WexloProjektRecord::WexloProjektRecord() : WexloBaseRecord(kProjekt) {}
+WexloProjektRecord::WexloProjektRecord() : WexloRecordLevel(kProjekt) {}
 
 WexloProjektRecord::~WexloProjektRecord() = default;
-
-int WexloProjektRecord::CurrentVersion() const { return kCurrentVersion; }
-int WexloProjektRecord::BirthVersion() const { return kCurrentVersion; }
-
-int WexloProjektRecord::getRecordVersion() const
-{
-    assertReadEnabled();
-    return m_recordVersion;
-}
 
 double WexloProjektRecord::getWert(int index) const
 {
@@ -44,28 +31,4 @@ void WexloProjektRecord::setWert(int index, double value)
         return;
     assertWriteEnabled();
     m_werte[index - 1] = value;
-}
-
-Acad::ErrorStatus WexloProjektRecord::dwgOutFields(AcDbDwgFiler* filer) const
-{
-    assertReadEnabled();
-    return dwgOutLevel(filer, kCurrentVersion, fields());
-}
-
-Acad::ErrorStatus WexloProjektRecord::dwgInFields(AcDbDwgFiler* filer)
-{
-    assertWriteEnabled();
-    return dwgInLevel(filer, kCurrentVersion, fields(), m_recordVersion);
-}
-
-Acad::ErrorStatus WexloProjektRecord::dxfOutFields(AcDbDxfFiler* filer) const
-{
-    assertReadEnabled();
-    return dxfOutLevel(filer, kClassName, kCurrentVersion);
-}
-
-Acad::ErrorStatus WexloProjektRecord::dxfInFields(AcDbDxfFiler* filer)
-{
-    assertWriteEnabled();
-    return dxfInLevel(filer, kClassName, kCurrentVersion, m_recordVersion);
 }

@@ -6,10 +6,6 @@
 
 QEN_RX_DXF_DEFINE_MEMBERS(WexloRaumRecord, WexloBaseRecord, L"WexloRaumRecord", wexloRecordAppDescription())
 
-namespace {
-constexpr const wchar_t* kClassName = L"WexloRaumRecord";
-}
-
 const WexloRecordFields::Table& WexloRaumRecord::fields()
 {
     static const WexloRecordFields::Table table{
@@ -36,18 +32,9 @@ const WexloRecordFields::Table& WexloRaumRecord::fields()
     return table;
 }
 
-WexloRaumRecord::WexloRaumRecord() : WexloBaseRecord(kRaum) {}
+WexloRaumRecord::WexloRaumRecord() : WexloRecordLevel(kRaum) {}
 
 WexloRaumRecord::~WexloRaumRecord() = default;
-
-int WexloRaumRecord::CurrentVersion() const { return kCurrentVersion; }
-int WexloRaumRecord::BirthVersion() const { return kCurrentVersion; }
-
-int WexloRaumRecord::getRecordVersion() const
-{
-    assertReadEnabled();
-    return m_recordVersion;
-}
 
 double WexloRaumRecord::getWert(int index) const
 {
@@ -111,28 +98,4 @@ void WexloRaumRecord::setKontur(const qenFlaecheMitPunkten& contour)
 {
     assertWriteEnabled();
     m_kontur.set(contour);
-}
-
-Acad::ErrorStatus WexloRaumRecord::dwgOutFields(AcDbDwgFiler* filer) const
-{
-    assertReadEnabled();
-    return dwgOutLevel(filer, kCurrentVersion, fields());
-}
-
-Acad::ErrorStatus WexloRaumRecord::dwgInFields(AcDbDwgFiler* filer)
-{
-    assertWriteEnabled();
-    return dwgInLevel(filer, kCurrentVersion, fields(), m_recordVersion);
-}
-
-Acad::ErrorStatus WexloRaumRecord::dxfOutFields(AcDbDxfFiler* filer) const
-{
-    assertReadEnabled();
-    return dxfOutLevel(filer, kClassName, kCurrentVersion);
-}
-
-Acad::ErrorStatus WexloRaumRecord::dxfInFields(AcDbDxfFiler* filer)
-{
-    assertWriteEnabled();
-    return dxfInLevel(filer, kClassName, kCurrentVersion, m_recordVersion);
 }

@@ -5,33 +5,26 @@
 //   1: values 1 to 7, point 1, point 2, value 8, point 3, point 4
 //   3: values 9 and 10; 4: the text; 5: the object id; 6: values 11 and 12
 //   7: the contour as an area block of format 1
-#include "wexlo/records/WexloBaseRecord.h"
+#include "wexlo/records/WexloRecordLevel.h"
 
 #include "halvik/qenFlaecheMitPunkten.h"
 
 #include <acad/AcGePoint2d.h>
 
-class WEXLO_API WexloRaumRecord : public WexloBaseRecord {
+class WEXLO_API WexloRaumRecord : public WexloRecordLevel<WexloRaumRecord, 7> {
 public:
     ACRX_DECLARE_MEMBERS(WexloRaumRecord);
 
-    static constexpr int kCurrentVersion = 7;
+    static constexpr const wchar_t* kClassName = L"WexloRaumRecord";
+    // The fields of the record level.
+    static const WexloRecordFields::Table& fields();
+
     static constexpr int kWerte = 12;
     static constexpr int kPunkte = 4;
 
     WexloRaumRecord();
     ~WexloRaumRecord() override;
 
-    int CurrentVersion() const override;
-    int BirthVersion() const override;
-
-    Acad::ErrorStatus dwgInFields(AcDbDwgFiler* filer) override;
-    Acad::ErrorStatus dwgOutFields(AcDbDwgFiler* filer) const override;
-    Acad::ErrorStatus dxfInFields(AcDbDxfFiler* filer) override;
-    Acad::ErrorStatus dxfOutFields(AcDbDxfFiler* filer) const override;
-
-    // The record version last read (0 in a new record).
-    int getRecordVersion() const;
     // Room value 1 to 12; 0 for another index.
     double getWert(int index) const;
     // Another index changes nothing.
@@ -47,9 +40,6 @@ public:
     void setKontur(const qenFlaecheMitPunkten& contour);
 
 private:
-    static const WexloRecordFields::Table& fields();
-
-    std::int32_t m_recordVersion = 0;
     double m_werte[kWerte] = {};
     AcGePoint2d m_punkte[kPunkte];
     CString m_text;

@@ -9,10 +9,6 @@
 QEN_RX_DXF_DEFINE_MEMBERS(WexloRaumbauteilRecord, WexloBaseRecord, L"WexloRaumbauteilRecord",
                           wexloRecordAppDescription())
 
-namespace {
-constexpr const wchar_t* kClassName = L"WexloRaumbauteilRecord";
-}
-
 const WexloRecordFields::Table& WexloRaumbauteilRecord::fields()
 {
     static const WexloRecordFields::Table table{
@@ -35,12 +31,9 @@ const WexloRecordFields::Table& WexloRaumbauteilRecord::fields()
     return table;
 }
 
-WexloRaumbauteilRecord::WexloRaumbauteilRecord() : WexloBaseRecord(kRaumbauteil) {}
+WexloRaumbauteilRecord::WexloRaumbauteilRecord() : WexloRecordLevel(kRaumbauteil) {}
 
 WexloRaumbauteilRecord::~WexloRaumbauteilRecord() = default;
-
-int WexloRaumbauteilRecord::CurrentVersion() const { return kCurrentVersion; }
-int WexloRaumbauteilRecord::BirthVersion() const { return kCurrentVersion; }
 
 bool WexloRaumbauteilRecord::getSubtreeExtents(AcDbExtents& box, bool second) const
 {
@@ -53,12 +46,6 @@ bool WexloRaumbauteilRecord::getSubtreeExtents(AcDbExtents& box, bool second) co
         contour.addPoint(points[i]);
     box.addExt(contour);
     return true;
-}
-
-int WexloRaumbauteilRecord::getRecordVersion() const
-{
-    assertReadEnabled();
-    return m_recordVersion;
 }
 
 std::int8_t WexloRaumbauteilRecord::getKleinwert(int index) const
@@ -171,28 +158,4 @@ bool WexloRaumbauteilRecord::eraseMarker()
     const Acad::ErrorStatus es = marker->erase();
     marker->close();
     return es == Acad::eOk;
-}
-
-Acad::ErrorStatus WexloRaumbauteilRecord::dwgOutFields(AcDbDwgFiler* filer) const
-{
-    assertReadEnabled();
-    return dwgOutLevel(filer, kCurrentVersion, fields());
-}
-
-Acad::ErrorStatus WexloRaumbauteilRecord::dwgInFields(AcDbDwgFiler* filer)
-{
-    assertWriteEnabled();
-    return dwgInLevel(filer, kCurrentVersion, fields(), m_recordVersion);
-}
-
-Acad::ErrorStatus WexloRaumbauteilRecord::dxfOutFields(AcDbDxfFiler* filer) const
-{
-    assertReadEnabled();
-    return dxfOutLevel(filer, kClassName, kCurrentVersion);
-}
-
-Acad::ErrorStatus WexloRaumbauteilRecord::dxfInFields(AcDbDxfFiler* filer)
-{
-    assertWriteEnabled();
-    return dxfInLevel(filer, kClassName, kCurrentVersion, m_recordVersion);
 }

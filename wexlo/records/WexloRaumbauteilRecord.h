@@ -10,33 +10,27 @@
 //
 // Its subtree extents are those of one contour: the second with second set, else the first;
 // false, nothing added, when that contour is empty.
-#include "wexlo/records/WexloBaseRecord.h"
+#include "wexlo/records/WexloRecordLevel.h"
 
 #include <acad/AcGePoint3dArray.h>
 #include <acad/AcGeVector3d.h>
 
-class WEXLO_API WexloRaumbauteilRecord : public WexloBaseRecord {
+class WEXLO_API WexloRaumbauteilRecord : public WexloRecordLevel<WexloRaumbauteilRecord, 4> {
 public:
     ACRX_DECLARE_MEMBERS(WexloRaumbauteilRecord);
 
-    static constexpr int kCurrentVersion = 4;
+    static constexpr const wchar_t* kClassName = L"WexloRaumbauteilRecord";
+    // The fields of the record level.
+    static const WexloRecordFields::Table& fields();
+
     static constexpr int kWerte = 6;
     static constexpr int kKleinwerte = 2;
 
     WexloRaumbauteilRecord();
     ~WexloRaumbauteilRecord() override;
 
-    int CurrentVersion() const override;
-    int BirthVersion() const override;
     bool getSubtreeExtents(AcDbExtents& box, bool second) const override;
 
-    Acad::ErrorStatus dwgInFields(AcDbDwgFiler* filer) override;
-    Acad::ErrorStatus dwgOutFields(AcDbDwgFiler* filer) const override;
-    Acad::ErrorStatus dxfInFields(AcDbDxfFiler* filer) override;
-    Acad::ErrorStatus dxfOutFields(AcDbDxfFiler* filer) const override;
-
-    // The record version last read (0 in a new record).
-    int getRecordVersion() const;
     // Small integer 1 or 2; 0 for another index.
     std::int8_t getKleinwert(int index) const;
     // Another index changes nothing.
@@ -63,9 +57,6 @@ public:
     bool eraseMarker();
 
 private:
-    static const WexloRecordFields::Table& fields();
-
-    std::int32_t m_recordVersion = 0;
     std::int8_t m_kleinwerte[kKleinwerte] = {};
     double m_werte[kWerte] = {};
     CString m_text;

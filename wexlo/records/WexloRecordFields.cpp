@@ -159,6 +159,12 @@ Acad::ErrorStatus writeItem(AcDbDwgFiler* filer, Filed form, const Slot& slot)
 
 }  // namespace
 
+const Table& none()
+{
+    static const Table empty;
+    return empty;
+}
+
 Acad::ErrorStatus read(AcDbObject& record, AcDbDwgFiler* filer, const Table& table, int version)
 {
     for (const Field& field : table) {

@@ -38,6 +38,9 @@ struct Field {
 
 using Table = std::vector<Field>;
 
+// The table of a level without fields.
+const Table& none();
+
 // The fields filed from version 1 up to version, in order; the first failing status. A form that
 // does not fit its member answers eInvalidInput; a negative point count eFilerError.
 Acad::ErrorStatus read(AcDbObject& record, AcDbDwgFiler* filer, const Table& table, int version);
