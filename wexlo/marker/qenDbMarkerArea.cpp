@@ -1,6 +1,7 @@
 #include "wexlo/marker/qenDbMarkerArea.h"
 
 #include "wexlo/app/WexloModule.h"
+#include "wexlo/records/WexloRecordFields.h"
 
 #include "corvex/annotation/QenDesc.h"
 #include "corvex/framework/QenRxClassDecorator.h"
@@ -81,11 +82,10 @@ Acad::ErrorStatus qenDbMarkerArea::dwgInFields(AcDbDwgFiler* filer)
     Acad::ErrorStatus es = qenDbBaseArea::dwgInFields(filer);
     if (es != Acad::eOk)
         return es;
+    // Only version 1 is read.
     std::int32_t version = 0;
-    if ((es = filer->readInt32(&version)) != Acad::eOk)
+    if ((es = WexloRecordFields::readVersion(filer, kCurrentVersion, version)) != Acad::eOk)
         return es;
-    if (version != kCurrentVersion)
-        return Acad::eMakeMeProxy;
     m_version = version;
     return filer->filerStatus();
 }

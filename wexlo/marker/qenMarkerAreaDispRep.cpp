@@ -1,6 +1,7 @@
 #include "wexlo/marker/qenMarkerAreaDispRep.h"
 
 #include "wexlo/app/WexloModule.h"
+#include "wexlo/records/WexloRecordFields.h"
 #include "wexlo/marker/qenDbMarkerArea.h"
 
 #include "corvex/display/QenStreamAcad.h"
@@ -102,11 +103,10 @@ Acad::ErrorStatus qenMarkerAreaDispRep::dwgInFields(AcDbDwgFiler* filer)
     Acad::ErrorStatus es = QenDbDispRep::dwgInFields(filer);
     if (es != Acad::eOk)
         return es;
+    // Only version 1 is read.
     std::int32_t version = 0;
-    if ((es = filer->readInt32(&version)) != Acad::eOk)
+    if ((es = WexloRecordFields::readVersion(filer, kCurrentVersion, version)) != Acad::eOk)
         return es;
-    if (version != kCurrentVersion)
-        return Acad::eMakeMeProxy;
     m_ownVersion = version;
     return filer->filerStatus();
 }

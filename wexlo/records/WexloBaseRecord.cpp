@@ -78,14 +78,6 @@ bool WexloBaseRecord::getSubtreeExtents(AcDbExtents& box, bool second) const
 
 Acad::ErrorStatus WexloBaseRecord::audit(AcDbAuditInfo* /*auditInfo*/) { return Acad::eOk; }
 
-Acad::ErrorStatus WexloBaseRecord::readVersion(AcDbDwgFiler* filer, int current, std::int32_t& version)
-{
-    const Acad::ErrorStatus es = filer->readInt32(&version);
-    if (es != Acad::eOk)
-        return es;
-    return version < 1 || version > current ? Acad::eMakeMeProxy : Acad::eOk;
-}
-
 Acad::ErrorStatus WexloBaseRecord::dwgOutFields(AcDbDwgFiler* filer) const
 {
     assertReadEnabled();
@@ -111,7 +103,7 @@ Acad::ErrorStatus WexloBaseRecord::dwgInFields(AcDbDwgFiler* filer)
     if (es != Acad::eOk)
         return es;
     std::int32_t version = 0;
-    if ((es = readVersion(filer, kCurrentVersion, version)) != Acad::eOk)
+    if ((es = WexloRecordFields::readVersion(filer, kCurrentVersion, version)) != Acad::eOk)
         return es;
     m_version = version;
     std::int8_t kind = 0;
@@ -177,7 +169,7 @@ Acad::ErrorStatus WexloBaseRecord::dwgInLevel(AcDbDwgFiler* filer, int current,
     if (es != Acad::eOk)
         return es;
     std::int32_t read = 0;
-    if ((es = readVersion(filer, current, read)) != Acad::eOk)
+    if ((es = WexloRecordFields::readVersion(filer, current, read)) != Acad::eOk)
         return es;
     version = read;
     return WexloRecordFields::read(*this, filer, fields, read);

@@ -83,10 +83,6 @@ public:
     int getChildIds(AcDbObjectIdArray& ids) const;
     void setChildIds(const AcDbObjectIdArray& ids);
 
-    // Reads a level version: the filer's status when the read fails, 301 for a version outside 1
-    // to current.
-    static Acad::ErrorStatus readVersion(AcDbDwgFiler* filer, int current, std::int32_t& version);
-
 protected:
     explicit WexloBaseRecord(Kind kind);
 

@@ -159,6 +159,14 @@ Acad::ErrorStatus writeItem(AcDbDwgFiler* filer, Filed form, const Slot& slot)
 
 }  // namespace
 
+Acad::ErrorStatus readVersion(AcDbDwgFiler* filer, int current, std::int32_t& version)
+{
+    const Acad::ErrorStatus es = filer->readInt32(&version);
+    if (es != Acad::eOk)
+        return es;
+    return version < 1 || version > current ? Acad::eMakeMeProxy : Acad::eOk;
+}
+
 const Table& none()
 {
     static const Table empty;

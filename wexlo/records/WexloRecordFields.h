@@ -41,6 +41,10 @@ using Table = std::vector<Field>;
 // The table of a level without fields.
 const Table& none();
 
+// Reads the Int32 version of a record level: the filer's status when the read fails, 301 for a
+// version outside 1 to current.
+Acad::ErrorStatus readVersion(AcDbDwgFiler* filer, int current, std::int32_t& version);
+
 // The fields filed from version 1 up to version, in order; the first failing status. A form that
 // does not fit its member answers eInvalidInput; a negative point count eFilerError.
 Acad::ErrorStatus read(AcDbObject& record, AcDbDwgFiler* filer, const Table& table, int version);

@@ -45,6 +45,22 @@ void writeBase(AcDbDwgMemoryFiler& filer, const WexloBaseRecord& record)
     record.WexloBaseRecord::dwgOutFields(&filer);
 }
 
+// A component of the version up to its vector: base record, version, the two small integers,
+// values 1 to 4 (0), empty text, no ids, the Z axis.
+void writeComponentHead(AcDbDwgMemoryFiler& filer, int version)
+{
+    writeBase(filer, WexloRaumbauteilRecord());
+    filer.writeInt32(version);
+    filer.writeInt8(0);
+    filer.writeInt8(0);
+    for (int i = 0; i < 4; ++i)
+        filer.writeDouble(0);
+    filer.writeString(L"");
+    filer.writeHardPointerId(AcDbObjectId::kNull);
+    filer.writeHardPointerId(AcDbObjectId::kNull);
+    filer.writeVector3d(AcGeVector3d::kZAxis);
+}
+
 // The groups of a DXF filer's items.
 std::vector<int> groups(const AcDbDxfMemoryFiler& filer)
 {
@@ -203,24 +219,9 @@ TEST_F(WexloTest, OlderStoreyProjectAndComponentRecordsLeaveTheLaterFieldsAtThei
         EXPECT_EQ(read.getWert(1), 0.0);
     }
     {
-        WexloRaumbauteilRecord current;
-        current.setWert(5, 5.0);
-        current.setWert(6, 6.0);
-        current.setFlag(true);
-        AcDbDwgMemoryFiler full;
-        current.dwgOutFields(&full);
         // Version 3: everything up to value 5; the stream ends there.
         AcDbDwgMemoryFiler filer;
-        writeBase(filer, current);
-        filer.writeInt32(3);
-        filer.writeInt8(0);
-        filer.writeInt8(0);
-        for (int i = 0; i < 4; ++i)
-            filer.writeDouble(0);
-        filer.writeString(L"");
-        filer.writeHardPointerId(AcDbObjectId::kNull);
-        filer.writeHardPointerId(AcDbObjectId::kNull);
-        filer.writeVector3d(AcGeVector3d::kZAxis);
+        writeComponentHead(filer, 3);
         filer.writeInt32(0);
         filer.writeInt32(0);
         filer.writeDouble(5.0);
@@ -343,18 +344,8 @@ TEST_F(WexloTest, DamagedChildAndContourCountsAnswerAnErrorWithoutReadingOn)
         EXPECT_EQ(readInto(read, filer), Acad::eEndOfObject);
     }
     {
-        WexloRaumbauteilRecord source;
         AcDbDwgMemoryFiler filer;
-        writeBase(filer, source);
-        filer.writeInt32(4);
-        filer.writeInt8(0);
-        filer.writeInt8(0);
-        for (int i = 0; i < 4; ++i)
-            filer.writeDouble(0);
-        filer.writeString(L"");
-        filer.writeHardPointerId(AcDbObjectId::kNull);
-        filer.writeHardPointerId(AcDbObjectId::kNull);
-        filer.writeVector3d(AcGeVector3d::kZAxis);
+        writeComponentHead(filer, 4);
         filer.writeInt32(-5);
         WexloRaumbauteilRecord read;
         EXPECT_EQ(readInto(read, filer), Acad::eFilerError);
