@@ -97,20 +97,27 @@ AcDbObjectId WexloBaseManager::appendRec(WexloBaseRecord* record, AcDbDatabase* 
         if (!dict->has(key))
             break;
     }
+    // The parent opens before the record is filed: the record joins the dictionary and its parent's
+    // children together or not at all.
     const AcDbObjectId parentId = record->getParentId();
+    WexloBaseRecord* parent = nullptr;
+    if (!parentId.isNull() && acdbOpenObject(parent, parentId, AcDb::kForWrite) != Acad::eOk) {
+        dict->close();
+        dropRecord(record);
+        return AcDbObjectId::kNull;
+    }
     AcDbObjectId id;
     const Acad::ErrorStatus es = dict->setAt(key, record, id);
     dict->close();
     if (es != Acad::eOk) {
+        if (parent != nullptr)
+            parent->close();
         dropRecord(record);
         return AcDbObjectId::kNull;
     }
-    if (!parentId.isNull()) {
-        WexloBaseRecord* parent = nullptr;
-        if (acdbOpenObject(parent, parentId, AcDb::kForWrite) == Acad::eOk) {
-            parent->addChild(id);
-            parent->close();
-        }
+    if (parent != nullptr) {
+        parent->addChild(id);
+        parent->close();
     }
     m_laufnummer = static_cast<std::int32_t>(number == INT32_MAX ? number : number + 1);
     record->close();

@@ -32,10 +32,11 @@ public:
     // made.
     AcDbDictionary* getDict(AcDbDatabase* db, AcDb::OpenMode mode);
     // Files the record under the first number from the counter up that is no key yet, adds it to
-    // its parent's children (when the parent opens for write), sets the counter past that number
-    // and closes the record. The new id. Without dictionary, or when the record cannot be filed,
-    // the answer is null, the counter stays and the record is deleted (closed instead when it
-    // belongs to a database already). The caller must not use the pointer afterwards.
+    // its parent's children, sets the counter past that number and closes the record; the new id.
+    // Without dictionary, when the parent (if any) does not open for write, or when the record
+    // cannot be filed, the answer is null, nothing is filed, the counter stays and the record is
+    // deleted (closed instead when it belongs to a database already). The caller must not use the
+    // pointer afterwards.
     AcDbObjectId appendRec(WexloBaseRecord* record, AcDbDatabase* db);
     // The first record of db whose name equals name ignoring case and whose parent is parentId;
     // null when there is none.

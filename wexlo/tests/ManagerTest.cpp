@@ -212,6 +212,22 @@ TEST_F(ManagerTest, AFailedAppendDeletesTheRecordAndLeavesTheCounter)
     EXPECT_EQ(rooms->laufnummer(), 1);
     EXPECT_EQ(rooms->getCount(db), 1);
 
+    // A parent that does not open: the room is neither filed nor the parent's child.
+    const AcDbObjectId storey = file<WexloGeschossRecord>(WexloGeschossManager::instance(), L"EG");
+    deleted = false;
+    auto* orphan = new WatchedRoom(deleted);
+    orphan->setParentId(storey);
+    AcDbFaultInjection::failOpen(storey, Acad::eWasOpenForRead);
+    EXPECT_TRUE(rooms->appendRec(orphan, db).isNull());
+    EXPECT_TRUE(deleted);
+    EXPECT_EQ(rooms->laufnummer(), 1);
+    EXPECT_EQ(rooms->getCount(db), 1);
+    {
+        AcDbObjectPointer<WexloGeschossRecord> parent(storey, AcDb::kForRead);
+        AcDbObjectIdArray children;
+        EXPECT_EQ(parent->getChildIds(children), 0);
+    }
+
     deleted = false;
     EXPECT_TRUE(rooms->appendRec(new WatchedRoom(deleted), nullptr).isNull());
     EXPECT_TRUE(deleted);

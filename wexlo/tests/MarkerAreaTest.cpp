@@ -118,6 +118,21 @@ TEST_F(MarkerAreaTest, MarkerHasNoStretchPointsAndSnapsToItsOuterCornersOnly)
     }
 }
 
+TEST_F(MarkerAreaTest, ConnectedQueriesGetNeutralAnswers)
+{
+    auto area = triangleWithHole();
+    EXPECT_EQ(area->getAnschlussCount(true), 0);
+    EXPECT_EQ(area->getAnschluss(0), nullptr);
+    EXPECT_TRUE(qenDbConnectedObject::isUndefined(area->midpoint()));
+    EXPECT_TRUE(qenDbConnectedObject::isUndefined(area->axisPointFromAnschluss(0)));
+    EXPECT_TRUE(qenDbConnectedObject::isUndefined(area->nextAxisPointToStartPoint()));
+    EXPECT_EQ(area->startpoint(), AcGePoint3d::kOrigin);
+    EXPECT_EQ(area->endpoint(), AcGePoint3d::kOrigin);
+    EXPECT_EQ(area->isoDicke(), 0.0);
+    EXPECT_TRUE(area->connectedTextHook().IsEmpty());
+    EXPECT_TRUE(area->getPcfComponentText().IsEmpty());
+}
+
 TEST_F(MarkerAreaTest, NameAndSummaryLineInSquareMetres)
 {
     auto area = triangleWithHole();
