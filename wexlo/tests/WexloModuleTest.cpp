@@ -12,7 +12,12 @@
 
 #include <acad/AcDbModeler.h>
 #include <acad/AcRxClass.h>
+#include <mfc/AfxExtension.h>
+#include <win/Module.h>
 
+#include <dlfcn.h>
+
+#include <filesystem>
 #include <map>
 #include <stdexcept>
 
@@ -168,4 +173,39 @@ TEST_F(WexloTest, DrawingWithARecordTreeAndMarkersSavesAndReadsBack)
     EXPECT_TRUE(component->eraseMarker());
     EXPECT_TRUE(component->getMarkerId().isErased());
     EXPECT_EQ(rooms->getCount(read.get()), 1);
+}
+
+namespace {
+
+bool fileLoaded(const std::string& path)
+{
+    void* handle = dlopen(path.c_str(), RTLD_NOLOAD | RTLD_LAZY);
+    if (handle != nullptr)
+        dlclose(handle);
+    return handle != nullptr;
+}
+
+}  // namespace
+
+// The module file under another name in the test's folder, so that it comes and goes with the test
+// although the test program links the module (its neighbours are loaded already).
+TEST_F(WexloTest, ARefusedExtensionStartUpRefusesTheLoadAndUnloadingLetsTheFileGo)
+{
+    const std::wstring wide = QEN_WEXLO_MODULE_W;
+    const std::filesystem::path copy = qentest::testPath("WexloUnderTest_2k25x64.dbx");
+    std::filesystem::copy_file(std::filesystem::path(std::string(wide.begin(), wide.end())), copy);
+    const std::string path = copy.string();
+    const std::wstring widePath(path.begin(), path.end());
+
+    qenmfc::failExtensionModuleInit(1);
+    EXPECT_FALSE(acrxDynamicLinker->loadModule(widePath.c_str(), false));
+    EXPECT_FALSE(fileLoaded(path));
+
+    ASSERT_TRUE(acrxDynamicLinker->loadModule(widePath.c_str(), false)) << acrxDynamicLinker->lastErrorText();
+    EXPECT_TRUE(fileLoaded(path));
+    EXPECT_TRUE(acrxDynamicLinker->isAppMDIAware(widePath.c_str()));
+    ASSERT_TRUE(acrxDynamicLinker->unloadModule(widePath.c_str(), false)) << acrxDynamicLinker->lastErrorText();
+    EXPECT_FALSE(fileLoaded(path));
+    // The module the program links keeps its classes.
+    EXPECT_NE(acrxFindAcRxClass(L"WexloRaumRecord"), nullptr);
 }
