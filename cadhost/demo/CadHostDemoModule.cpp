@@ -3,6 +3,7 @@
 #include "CadHostDemo.h"
 #include "DemoContourArea.h"
 #include "DemoDucts.h"
+#include "DemoMarkerArea.h"
 #include "DemoNetComponent.h"
 
 #include <acad/AcRxDynamicLinker.h>
@@ -30,23 +31,28 @@ extern "C" QEN_EXPORT Acad::ErrorStatus cadhostDemoAddEntities(AcDbDatabase* db,
         return es;
     if (const Acad::ErrorStatus es = demo::addDuctEntities(db, space); es != Acad::eOk)
         return es;
-    return demo::addContourArea(space);
+    if (const Acad::ErrorStatus es = demo::addContourArea(space); es != Acad::eOk)
+        return es;
+    return demo::addMarkerArea(space);
 }
 
 extern "C" QEN_EXPORT int cadhostDemoCompare(AcDbDatabase* saved, AcDbDatabase* read)
 {
-    return demo::compareDucts(saved, read);
+    const int ducts = demo::compareDucts(saved, read);
+    const int markers = demo::compareMarkerAreas(saved, read);
+    return ducts < 0 || markers < 0 ? -1 : ducts + markers;
 }
 
 extern "C" QEN_EXPORT const wchar_t* cadhostDemoDescription()
 {
     return L", a net component of block DEMO_VALVE with two ends, a connection entity, "
-           L"3 joined ducts 400x200 of 1500, 800 and 1500 mm, a 90-degree bend, a transition to 300x200 and a room contour with a hole";
+           L"3 joined ducts 400x200 of 1500, 800 and 1500 mm, a 90-degree bend, a transition to 300x200, "
+           L"a room contour with a hole and an area marker with a hole";
 }
 
 extern "C" QEN_EXPORT const wchar_t* const* cadhostDemoReportedClasses()
 {
     static const wchar_t* const classes[] = {L"qenDbNetComponent", L"AcDbAnschluss", L"qenDbDuct",
-                                             L"qenDbContourArea", nullptr};
+                                             L"qenDbContourArea", L"qenDbMarkerArea", nullptr};
     return classes;
 }

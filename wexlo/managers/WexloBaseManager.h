@@ -1,0 +1,72 @@
+#pragma once
+// The common manager of one kind of building-structure record: the records are the entries of a
+// dictionary under the manager's name in the drawing's named-object dictionary, filed under their
+// running number ("%i"). The manager keeps only that name and the running counter, which never
+// decreases and is not reset between drawings (updateLaufnummer raises it to the highest number
+// of the working drawing's records). Every lookup opens records for read and closes them again;
+// records that do not open are skipped. Each kind has one process-wide manager (WexloManagers.h).
+#include "wexlo/app/WexloExport.h"
+
+#include <acad/AcDb.h>
+#include <acad/AcDbObjectId.h>
+#include <mfc/CString.h>
+
+#include <cstdint>
+#include <unordered_set>
+
+class AcDbDatabase;
+class AcDbDictionary;
+class AcDbDictionaryIterator;
+class WexloBaseRecord;
+
+class WEXLO_API WexloBaseManager {
+public:
+    WexloBaseManager(const WexloBaseManager&) = delete;
+    WexloBaseManager& operator=(const WexloBaseManager&) = delete;
+
+    const CString& dictName() const noexcept { return m_dictName; }
+    std::int32_t laufnummer() const noexcept { return m_laufnummer; }
+
+    // The manager's dictionary opened in mode (the caller closes it), made when the named-object
+    // dictionary has no entry of the name; null without database or when it cannot be opened or
+    // made.
+    AcDbDictionary* getDict(AcDbDatabase* db, AcDb::OpenMode mode);
+    // Files the record under the first number from the counter up that is no key yet, adds it to
+    // its parent's children, sets the counter past that number and closes the record; the new id.
+    // Without dictionary, when the parent (if any) does not open for write, or when the record
+    // cannot be filed, the answer is null, nothing is filed, the counter stays and the record is
+    // deleted (closed instead when it belongs to a database already). The caller must not use the
+    // pointer afterwards.
+    AcDbObjectId appendRec(WexloBaseRecord* record, AcDbDatabase* db);
+    // The first record of db whose name equals name ignoring case and whose parent is parentId;
+    // null when there is none.
+    AcDbObjectId findRecAtName(const CString& name, AcDbObjectId parentId, AcDbDatabase* db);
+    // The entries of the dictionary (0 without one: an empty one is made).
+    int getCount(AcDbDatabase* db);
+    // An iterator over the dictionary (the caller deletes it); null without dictionary. The type
+    // is unused.
+    AcDbDictionaryIterator* newIterator(int iterationType, AcDbDatabase* db);
+    // Takes every record out of the dictionary and erases it; a record that does not open for
+    // write keeps its entry.
+    void removeAll(AcDbDatabase* db);
+    // Raises the counter to the highest number of the working drawing's records (decimal; a text
+    // that does not start with a number counts 0).
+    void updateLaufnummer();
+
+    // Collects the room components below the record of id: kinds 0 to 5 make the manager of the
+    // next level exist (kinds 4 and 5 the room manager) and go into every child, kind 6 is
+    // appended. True for kinds 0 to 6, false for another kind or a record that does not open; the
+    // children's answers are not combined. A record met again (its own ancestor) is not entered.
+    static bool collectRaumbauteilIds(AcDbObjectId id, AcDbObjectIdArray& ids);
+
+protected:
+    // Sets the name and updates the counter from the working drawing.
+    explicit WexloBaseManager(const wchar_t* dictName);
+    ~WexloBaseManager() = default;
+
+private:
+    static bool collect(AcDbObjectId id, AcDbObjectIdArray& ids, std::unordered_set<AcDbObjectId>& met);
+
+    CString m_dictName;
+    std::int32_t m_laufnummer = 0;
+};
