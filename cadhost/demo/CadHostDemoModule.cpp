@@ -1,6 +1,7 @@
 // Entry points of the demo module. The classes and views its objects need are the modules' own:
 // the modules register them when they initialise.
 #include "CadHostDemo.h"
+#include "DemoAttTable.h"
 #include "DemoDucts.h"
 #include "DemoNetComponent.h"
 
@@ -30,6 +31,11 @@ extern "C" QEN_EXPORT Acad::ErrorStatus cadhostDemoAddEntities(AcDbDatabase* db,
     return demo::addDuctEntities(db, space);
 }
 
+extern "C" QEN_EXPORT const wchar_t* cadhostDemoAddLater(AcDbDatabase* db)
+{
+    return demo::addAttributeTable(db);
+}
+
 extern "C" QEN_EXPORT int cadhostDemoCompare(AcDbDatabase* saved, AcDbDatabase* read)
 {
     return demo::compareDucts(saved, read);
@@ -43,6 +49,7 @@ extern "C" QEN_EXPORT const wchar_t* cadhostDemoDescription()
 
 extern "C" QEN_EXPORT const wchar_t* const* cadhostDemoReportedClasses()
 {
-    static const wchar_t* const classes[] = {L"qenDbNetComponent", L"AcDbAnschluss", L"qenDbDuct", nullptr};
+    static const wchar_t* const classes[] = {L"qenDbNetComponent", L"AcDbAnschluss", L"qenDbDuct", L"AcDbTable",
+                                                   nullptr};
     return classes;
 }

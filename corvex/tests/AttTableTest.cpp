@@ -117,6 +117,26 @@ TEST_F(AttTableTest, NumbersShowTheirUnitTopRightAndTextsTopCentre)
     EXPECT_DOUBLE_EQ(table->margin(3, 1, AcDb::kCellMarginTop), 1.5);
 }
 
+// The count column of a grouped list shows each group's count, right-aligned as a number.
+TEST_F(AttTableTest, GroupedRowsShowTheirCounts)
+{
+    const AcDbObjectId a = part(L"Zuluft", L"2500"), b = part(L"Zuluft", L"2500"), c = part(L"Abluft", L"800");
+    qenCadAttList list(qenCadAttList::eListMode);
+    showParts(list, ids({a, b, c}));
+    list.setGroupers({L"QEN_G"});
+    list.setSorters({{L"QEN_G", false}});
+    const AcDbObjectId id = qenCadAttTable::create(list, AcGePoint3d(0, 0, 0), true, L"Teile", AcDbObjectId::kNull);
+    Table table(id, AcDb::kForRead);
+    ASSERT_EQ(table.openStatus(), Acad::eOk);
+    ASSERT_EQ(table->numRows(), 4u);
+    ASSERT_EQ(table->numColumns(), 3u);
+    EXPECT_STREQ(table->textStringConst(1, 0), L"QEN_CNT_GROUPED_ELEMENTS");
+    EXPECT_STREQ(table->textStringConst(2, 0), L"2");
+    EXPECT_STREQ(table->textStringConst(3, 0), L"1");
+    EXPECT_STREQ(table->textStringConst(2, 1), L"Zuluft");
+    EXPECT_EQ(table->alignment(2, 0), AcDb::kTopRight);
+}
+
 TEST_F(AttTableTest, PaperSpaceIsNotScaledTheModelByDrawingUnitTimesScale)
 {
     setScale(2.0, 50.0);
