@@ -6,6 +6,7 @@
 #include "corvex/framework/CorvexDbData.h"
 
 #include <acad/AcDbDictionary.h>
+#include <acad/AcDbFaultInjection.h>
 #include <acad/AcDbObjectPointer.h>
 #include <acad/AcDbTable.h>
 #include <acad/AcDbTableStyle.h>
@@ -291,6 +292,40 @@ TEST_F(AttTableTest, NothingIsMadeOrChangedWithoutWhatATableNeeds)
     EXPECT_TRUE(qenCadAttTable::create(list, AcGePoint3d::kOrigin, false, L"T", AcDbObjectId::kNull).isNull());
     EXPECT_EQ(entitiesIn(ACDB_MODEL_SPACE), 2);
     EXPECT_EQ(entitiesIn(ACDB_PAPER_SPACE), 0);
+}
+
+// A replacement whose old table cannot be erased (someone reads it) is taken back.
+TEST_F(AttTableTest, ReplaceThatCannotEraseTheOldTableLeavesOnlyTheOld)
+{
+    const AcDbObjectId a = part(L"Zuluft", L"2500");
+    qenCadAttList list(qenCadAttList::eListMode);
+    showParts(list, ids({a}));
+    const AcDbObjectId old = qenCadAttTable::create(list, AcGePoint3d::kOrigin, true, L"T", AcDbObjectId::kNull);
+    ASSERT_FALSE(old.isNull());
+    {
+        Table reader(old, AcDb::kForRead);
+        ASSERT_EQ(reader.openStatus(), Acad::eOk);
+        EXPECT_TRUE(qenCadAttTable::replace(old, list).isNull());
+    }
+    EXPECT_FALSE(old.isErased());
+    EXPECT_EQ(entitiesIn(ACDB_PAPER_SPACE), 1);
+    EXPECT_FALSE(qenCadAttTable::replace(old, list).isNull());
+    EXPECT_TRUE(old.isErased());
+    EXPECT_EQ(entitiesIn(ACDB_PAPER_SPACE), 1);
+}
+
+// A table whose settings cannot be stored could never be refreshed: it is not left behind.
+TEST_F(AttTableTest, TableWhoseSettingsCannotBeStoredIsErased)
+{
+    const AcDbObjectId a = part(L"Zuluft", L"2500");
+    qenCadAttList list(qenCadAttList::eListMode);
+    showParts(list, ids({a}));
+    AcDbFaultInjection::failSetAt(Acad::eHandleInUse, 100);
+    EXPECT_TRUE(qenCadAttTable::create(list, AcGePoint3d::kOrigin, true, L"T", AcDbObjectId::kNull).isNull());
+    AcDbFaultInjection::reset();
+    EXPECT_EQ(entitiesIn(ACDB_PAPER_SPACE), 0);
+    EXPECT_FALSE(qenCadAttTable::create(list, AcGePoint3d::kOrigin, true, L"T", AcDbObjectId::kNull).isNull());
+    EXPECT_EQ(entitiesIn(ACDB_PAPER_SPACE), 1);
 }
 
 }  // namespace
