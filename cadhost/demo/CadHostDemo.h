@@ -19,6 +19,9 @@ using CadHostDemoReportedClassesFn = const wchar_t* const* (*)();
 // Optional: compares the modules' objects of the saved drawing with those read back; how many
 // were compared, or -1 when they differ.
 using CadHostDemoCompareFn = int (*)(AcDbDatabase* saved, AcDbDatabase* read);
+// Optional: adds what needs the space closed again (a table over the modules' objects); its
+// line for the report, or null when it failed.
+using CadHostDemoAddLaterFn = const wchar_t* (*)(AcDbDatabase* db);
 
 }
 
@@ -26,5 +29,6 @@ inline constexpr const char* kCadHostDemoAddEntities = "cadhostDemoAddEntities";
 inline constexpr const char* kCadHostDemoDescription = "cadhostDemoDescription";
 inline constexpr const char* kCadHostDemoReportedClasses = "cadhostDemoReportedClasses";
 inline constexpr const char* kCadHostDemoCompare = "cadhostDemoCompare";
+inline constexpr const char* kCadHostDemoAddLater = "cadhostDemoAddLater";
 // The module file below the host library's folder: "demo/CadHostDemo" plus the release's suffix.
 inline constexpr const wchar_t* kCadHostDemoModule = L"demo/CadHostDemo";

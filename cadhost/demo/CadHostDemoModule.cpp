@@ -1,6 +1,7 @@
 // Entry points of the demo module. The classes and views its objects need are the modules' own:
 // the modules register them when they initialise.
 #include "CadHostDemo.h"
+#include "DemoAttTable.h"
 #include "DemoContourArea.h"
 #include "DemoDucts.h"
 #include "DemoMarkerArea.h"
@@ -36,6 +37,11 @@ extern "C" QEN_EXPORT Acad::ErrorStatus cadhostDemoAddEntities(AcDbDatabase* db,
     return demo::addMarkerArea(space);
 }
 
+extern "C" QEN_EXPORT const wchar_t* cadhostDemoAddLater(AcDbDatabase* db)
+{
+    return demo::addAttributeTable(db);
+}
+
 extern "C" QEN_EXPORT int cadhostDemoCompare(AcDbDatabase* saved, AcDbDatabase* read)
 {
     const int ducts = demo::compareDucts(saved, read);
@@ -53,6 +59,6 @@ extern "C" QEN_EXPORT const wchar_t* cadhostDemoDescription()
 extern "C" QEN_EXPORT const wchar_t* const* cadhostDemoReportedClasses()
 {
     static const wchar_t* const classes[] = {L"qenDbNetComponent", L"AcDbAnschluss", L"qenDbDuct",
-                                             L"qenDbContourArea", L"qenDbMarkerArea", nullptr};
+                                             L"qenDbContourArea", L"qenDbMarkerArea", L"AcDbTable", nullptr};
     return classes;
 }

@@ -50,6 +50,19 @@ int liveEntityCount(const AcDbBlockTableRecord* block)
     return count;
 }
 
+// The objects a save writes: the live ones (an erased object is not written).
+std::int64_t liveObjectCount(AcDbDatabase* db)
+{
+    std::int64_t count = 0;
+    const std::uint64_t end = db->handseed().value();
+    for (std::uint64_t handle = 1; handle < end; ++handle) {
+        AcDbObjectId id;
+        if (db->getAcDbObjectId(id, false, AcDbHandle(handle)) == Acad::eOk && !id.isErased())
+            ++count;
+    }
+    return count;
+}
+
 // The block: a by-block circle and a by-block tick that shows which way a reference is mirrored.
 Acad::ErrorStatus addMarkBlock(AcDbDatabase* db, AcDbObjectId& blockId)
 {
@@ -157,6 +170,7 @@ bool DemoDrawing::loadDemoModule()
     m_reportedClasses =
         reinterpret_cast<CadHostDemoReportedClassesFn>(GetProcAddress(module, kCadHostDemoReportedClasses));
     m_compare = reinterpret_cast<CadHostDemoCompareFn>(GetProcAddress(module, kCadHostDemoCompare));
+    m_addLater = reinterpret_cast<CadHostDemoAddLaterFn>(GetProcAddress(module, kCadHostDemoAddLater));
     if (m_addEntities == nullptr || m_description == nullptr || m_reportedClasses == nullptr) {
         consolePrint(L"Demo failed: the demo module lacks its entry points\n");
         return false;
@@ -170,6 +184,7 @@ bool DemoDrawing::unloadDemoModule()
     m_description = nullptr;
     m_reportedClasses = nullptr;
     m_compare = nullptr;
+    m_addLater = nullptr;
     if (m_demoModule.empty())
         return true;
     const bool unloaded = acrxDynamicLinker->unloadModule(m_demoModule.c_str(), true);
@@ -257,6 +272,13 @@ bool DemoDrawing::addEntities()
     consolePrint(qenmfc::format(L"Model space: %d entities (line, circle, polyline with a bulge, "
                                 L"2 references to block %s of a by-block circle and tick, one mirrored%s)\n",
                                 liveEntityCount(space), kBlockName, m_description()));
+    if (m_addLater != nullptr) {
+        space.close();
+        const wchar_t* added = m_addLater(db);
+        if (added == nullptr)
+            return fail(L"add the modules' later objects", Acad::eNotHandled);
+        consolePrint(std::wstring(added) + L"\n");
+    }
     return true;
 }
 
@@ -265,7 +287,7 @@ bool DemoDrawing::save()
     AcDbDatabase* db = m_document->database();
     if (const Acad::ErrorStatus es = db->saveAs(wide(m_drawingFile).c_str()); es != Acad::eOk)
         return fail(L"save " + wide(m_drawingFile), es);
-    m_savedObjects = db->approxNumObjects();
+    m_savedObjects = liveObjectCount(db);
     std::error_code error;
     consolePrint(qenmfc::format(L"Saved %s: %d objects, %d bytes\n", wide(m_drawingFile).c_str(),
                                 static_cast<int>(m_savedObjects),

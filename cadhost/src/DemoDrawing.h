@@ -52,4 +52,5 @@ private:
     CadHostDemoDescriptionFn m_description = nullptr;
     CadHostDemoReportedClassesFn m_reportedClasses = nullptr;
     CadHostDemoCompareFn m_compare = nullptr;
+    CadHostDemoAddLaterFn m_addLater = nullptr;
 };

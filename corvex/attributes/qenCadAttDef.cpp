@@ -201,6 +201,9 @@ CString qenCadAttDef::getStrValue(bool display, bool resolve, const AcDbObjectId
 void qenCadAttDef::setStrValue(const CString& text, bool raw)
 {
     if (raw) {
+        // The cached display text belongs to the old value.
+        if (text != m_value)
+            m_displayText.Empty();
         m_value = text;
         return;
     }

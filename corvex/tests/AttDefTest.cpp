@@ -120,6 +120,12 @@ TEST(AttDefDisplay, FormatsNumbersAndRemembersLabels)
     EXPECT_EQ(w(text.m_unitLabel), L"none");
     EXPECT_EQ(w(text.getStrValue(true, false, AcDbObjectId::kNull)), L"x");
 
+    // A raw change (a group's count) is shown, not the text cached for the old value.
+    qenCadAttDef count = number(L"1", qenCadAttDef::kUnitWholeNumber);
+    EXPECT_EQ(w(count.getStrValue(true, false, AcDbObjectId::kNull)), L"1");
+    count.setStrValue(L"3", true);
+    EXPECT_EQ(w(count.getStrValue(true, false, AcDbObjectId::kNull)), L"3");
+
     qenCadAttDef mixed = number(L"", eUnitM);
     mixed.m_value = qenCadAttDef::mixedValueMarker();
     EXPECT_EQ(mixed.getStrValue(true, true, AcDbObjectId::kNull), qenCadAttDef::mixedValueMarker());

@@ -42,7 +42,8 @@ public:
   };
 
   // A new drawing holds the symbol tables with their standard records, "*Model_Space" and
-  // "*Paper_Space", the named-object dictionary with "ACAD_GROUP" and "ACAD_MATERIAL". Without a
+  // "*Paper_Space", the named-object dictionary with "ACAD_GROUP", "ACAD_MATERIAL" and
+  // "ACAD_TABLESTYLE" (its style "Standard" in text style "Standard"). Without a
   // default drawing the database is empty (for readDwgFile).
   explicit AcDbDatabase(bool buildDefaultDrawing = true, bool noDocument = false);
   ~AcDbDatabase() override;
@@ -100,6 +101,10 @@ public:
   AcDbObjectId groupDictionaryId() const;
   Acad::ErrorStatus getMaterialDictionary(AcDbDictionary*& dict, AcDb::OpenMode mode = AcDb::kForRead);
   AcDbObjectId materialDictionaryId() const;
+  // "ACAD_TABLESTYLE" of the named-object dictionary (a new drawing's holds "Standard");
+  // eKeyNotFound when the drawing has none.
+  Acad::ErrorStatus getTableStyleDictionary(AcDbDictionary*& dict, AcDb::OpenMode mode = AcDb::kForRead);
+  AcDbObjectId tableStyleDictionaryId() const;
 
   // Standard records.
   AcDbObjectId layerZero() const;

@@ -94,6 +94,12 @@ constexpr bool isStandardLineWeight(int weight) {
   return std::find(kStandardLineWeights.begin(), kStandardLineWeights.end(), weight) != kStandardLineWeights.end();
 }
 
+// A standard weight or one of the three special values.
+constexpr bool isValidLineWeight(int weight) {
+  return weight == AcDb::kLnWtByLayer || weight == AcDb::kLnWtByBlock || weight == AcDb::kLnWtByLwDefault ||
+         isStandardLineWeight(weight);
+}
+
 }  // namespace qenacad
 
 // The marker of a drawn sub-entity (selection marker).

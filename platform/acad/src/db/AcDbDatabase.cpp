@@ -4,6 +4,7 @@
 #include <acad/AcDbHostApplicationServices.h>
 #include <acad/AcDbMaterial.h>
 #include <acad/AcDbSymbolTable.h>
+#include <acad/AcDbTableStyle.h>
 #include <acad/AcTransactionManager.h>
 
 #include <cstdio>
@@ -72,6 +73,25 @@ AcDbObjectId recordOf(AcDbObjectId tableId, const wchar_t* name) {
     table->close();
   }
   return id;
+}
+
+// "ACAD_TABLESTYLE" with the style "Standard", its texts in that text style.
+void addStandardTableStyle(AcDbDatabase* db, AcDbObjectId textStyleId) {
+  AcDbDictionary* nod = nullptr;
+  if (db->getNamedObjectsDictionary(nod, AcDb::kForWrite) != Acad::eOk) return;
+  const AcDbObjectId dictId = addDictionary(nod, L"ACAD_TABLESTYLE");
+  nod->close();
+  AcDbDictionary* styles = nullptr;
+  if (acdbOpenObject(styles, dictId, AcDb::kForWrite) != Acad::eOk) return;
+  auto* style = new AcDbTableStyle();
+  style->setName(L"Standard");
+  style->setTextStyle(textStyleId);
+  AcDbObjectId styleId;
+  if (styles->setAt(L"Standard", style, styleId) == Acad::eOk)
+    style->close();
+  else
+    delete style;
+  styles->close();
 }
 
 template <class T>
@@ -165,6 +185,7 @@ AcDbDatabase::AcDbDatabase(bool buildDefaultDrawing, bool) : m_impl(std::make_un
     if (std::wstring(name) == L"ByLayer") byLayerMaterial = id;
   }
   materials->close();
+  addStandardTableStyle(this, standardStyle);
 
   d.header.clayer = zeroId;
   d.header.celtype = byLayer;
@@ -251,6 +272,12 @@ Acad::ErrorStatus AcDbDatabase::getMaterialDictionary(AcDbDictionary*& dict, AcD
   return id.isNull() ? Acad::eKeyNotFound : acdbOpenObject(dict, id, mode);
 }
 AcDbObjectId AcDbDatabase::materialDictionaryId() const { return lookup(m_impl->nod, L"ACAD_MATERIAL"); }
+Acad::ErrorStatus AcDbDatabase::getTableStyleDictionary(AcDbDictionary*& dict, AcDb::OpenMode mode) {
+  dict = nullptr;
+  const AcDbObjectId id = tableStyleDictionaryId();
+  return id.isNull() ? Acad::eKeyNotFound : acdbOpenObject(dict, id, mode);
+}
+AcDbObjectId AcDbDatabase::tableStyleDictionaryId() const { return lookup(m_impl->nod, L"ACAD_TABLESTYLE"); }
 
 AcDbObjectId AcDbDatabase::layerZero() const { return recordOf<AcDbLayerTable>(m_impl->layerTable, L"0"); }
 AcDbObjectId AcDbDatabase::byBlockLinetype() const { return recordOf<AcDbLinetypeTable>(m_impl->linetypeTable, L"ByBlock"); }

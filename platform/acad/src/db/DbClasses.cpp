@@ -9,6 +9,7 @@
 #include <acad/AcDbMaterial.h>
 #include <acad/AcDbProxyObject.h>
 #include <acad/AcDbSymbolTable.h>
+#include <acad/AcDbTableStyle.h>
 #include <acad/AcDbXrecord.h>
 
 namespace {
@@ -27,6 +28,7 @@ struct DbClasses {
     AcDbXrecord::rxInit();
     AcDbGroup::rxInit();
     AcDbMaterial::rxInit();
+    AcDbTableStyle::rxInit();
     AcDbProxyObject::rxInit();
     AcDbProxyEntity::rxInit();
     AcDbSymbolTable::rxInit();

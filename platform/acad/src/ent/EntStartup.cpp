@@ -17,6 +17,7 @@
 #include <acad/AcDbPolyFaceMeshVertex.h>
 #include <acad/AcDbPolyline.h>
 #include <acad/AcDbRegion.h>
+#include <acad/AcDbTable.h>
 
 namespace {
 
@@ -45,6 +46,7 @@ struct EntStartup {
     AcDbHatch::rxInit();
     AcDbRegion::rxInit();
     AcDb3dSolid::rxInit();
+    AcDbTable::rxInit();
     acrxBuildClassHierarchy();
   }
 };

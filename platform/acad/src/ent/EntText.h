@@ -15,3 +15,13 @@ inline wchar_t* mallocCopy(const std::wstring& text) {
 }
 
 }  // namespace qenacad::ent
+
+namespace qenacad::ent {
+
+// The advance of a single-line text in the host's stand-in font: every character as wide as
+// high, times the width factor.
+inline double textWidth(const std::wstring& text, double height, double widthFactor) {
+  return static_cast<double>(text.size()) * height * widthFactor;
+}
+
+}  // namespace qenacad::ent
