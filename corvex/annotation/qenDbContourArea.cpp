@@ -213,9 +213,10 @@ AcGePoint3d qenDbContourArea::getRoofPoint(int index) const
 {
     assertReadEnabled();
     AcGePoint3d point = m_flmp.getKonturPoint(index);
-    // The height of the point the contour answered: -1 is the last, the count the first.
+    // The height of the point the contour answered: a negative index is the last, the count the
+    // first.
     const int count = m_flmp.getKonturPoints().length();
-    const int own = index == -1 ? count - 1 : index == count ? 0 : index;
+    const int own = index < 0 ? count - 1 : index == count ? 0 : index;
     point.z += getPointHeight(own) * objZeinh();
     return point;
 }

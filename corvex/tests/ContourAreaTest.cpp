@@ -339,7 +339,11 @@ TEST(ContourAreaHeights, ARoofPointLiesItsHeightTimesTheFactorAboveItsPoint)
     const struct {
         int index;
         AcGePoint3d point;
-    } cases[] = {{1, {2000, 0, 0.02}}, {-1, {0, 1000, 0.04}} /* the last point */, {4, {0, 0, 0.01}} /* the first */};
+    } cases[] = {{1, {2000, 0, 0.02}},
+                 {-1, {0, 1000, 0.04}} /* the last point */,
+                 {-2, {0, 1000, 0.04}} /* any negative index: the last point too */,
+                 {4, {0, 0, 0.01}} /* the first */,
+                 {5, {0, 0, 0}} /* beyond: the origin, no height */};
     for (const auto& c : cases)
         EXPECT_TRUE(area.getRoofPoint(c.index).isEqualTo(c.point, AcGeTol(1e-12, 1e-12))) << c.index;
 }

@@ -53,5 +53,8 @@ AcRx::AppRetCode CApp::initApp()
 AcRx::AppRetCode CApp::exitApp()
 {
     acdbModelerEnd();
+    // The function lives in this file: the store must not call it once the file is gone.
+    if (QENTARVARS* vars = wexloVars())
+        vars->RemoveDwgInitFunc(noVariables);
     return QenAppDbx::exitApp();
 }

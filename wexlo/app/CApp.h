@@ -1,8 +1,9 @@
 #pragma once
 // The building-structure module's application object. On initialisation it starts the solid
 // modeller, hooks an initialisation function that makes no variables into the drawing variables
-// and lets the framework register the module's ten classes and the marker's view; each loaded
-// drawing brings the running numbers of seven record managers up to date.
+// (withdrawn again on exit) and lets the framework register the module's ten classes and the
+// marker's view; each loaded drawing brings the running numbers of seven record managers up to
+// date.
 #include "corvex/framework/QenAppDbx.h"
 
 class CApp : public QenAppDbx {

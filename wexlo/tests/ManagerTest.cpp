@@ -142,10 +142,11 @@ TEST_F(ManagerTest, LoadingUpdatesSevenManagersAndLeavesDrawingsWithoutTheirDict
         sub->appendRec(record, db);
     }
     EXPECT_EQ(sub->laufnummer(), 1);
-    for (WexloBaseManager* manager : std::initializer_list<WexloBaseManager*>{
-             WexloProjektManager::instance(), WexloGebaeudeManager::instance(), WexloBauabschnittManager::instance(),
-             WexloGeschossManager::instance(), WexloWohnungManager::instance(), WexloRaumManager::instance(),
-             WexloRaumbauteilManager::instance()}) {
+    const std::initializer_list<WexloBaseManager*> seven = {
+        WexloProjektManager::instance(), WexloGebaeudeManager::instance(), WexloBauabschnittManager::instance(),
+        WexloGeschossManager::instance(), WexloWohnungManager::instance(), WexloRaumManager::instance(),
+        WexloRaumbauteilManager::instance()};
+    for (WexloBaseManager* manager : seven) {
         auto* record = new WexloBaseRecord();
         record->setNumber(L"50");
         manager->appendRec(record, db);
@@ -158,8 +159,8 @@ TEST_F(ManagerTest, LoadingUpdatesSevenManagersAndLeavesDrawingsWithoutTheirDict
     acDocManager->activateDocument(acDocManager->documents().front().get());
     ASSERT_EQ(acdbHostApplicationServices()->workingDatabase(), db);
     loadDrawing();
-    EXPECT_EQ(WexloProjektManager::instance()->laufnummer(), 50);
-    EXPECT_EQ(WexloRaumbauteilManager::instance()->laufnummer(), 50);
+    for (WexloBaseManager* manager : seven)
+        EXPECT_EQ(manager->laufnummer(), 50) << std::wstring(manager->dictName().GetString());
     EXPECT_EQ(sub->laufnummer(), 1);
 }
 

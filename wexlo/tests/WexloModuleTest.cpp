@@ -9,6 +9,7 @@
 #include "wexlo/records/WexloRaumbauteilRecord.h"
 
 #include "corvex/display/QenDispRepMgr.h"
+#include "halvik/QENTARVARS.h"
 
 #include <acad/AcDbModeler.h>
 #include <acad/AcRxClass.h>
@@ -17,6 +18,7 @@
 
 #include <dlfcn.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <map>
 #include <stdexcept>
@@ -208,4 +210,25 @@ TEST_F(WexloTest, ARefusedExtensionStartUpRefusesTheLoadAndUnloadingLetsTheFileG
     EXPECT_FALSE(fileLoaded(path));
     // The module the program links keeps its classes.
     EXPECT_NE(acrxFindAcRxClass(L"WexloRaumRecord"), nullptr);
+}
+
+// The initialisation function the module hands the drawing variables lives in the module file:
+// once the file is gone, resetting the variables must not call it.
+TEST_F(WexloTest, UnloadingWithdrawsTheDrawingVariablesInitialisation)
+{
+    ASSERT_NE(GetQeNtarVarsPtr(), nullptr);
+    const std::wstring wide = QEN_WEXLO_MODULE_W;
+    const std::filesystem::path copy = qentest::testPath("WexloVarsUnderTest_2k25x64.dbx");
+    std::filesystem::copy_file(std::filesystem::path(std::string(wide.begin(), wide.end())), copy);
+    const std::string path = copy.string();
+    const std::wstring widePath(path.begin(), path.end());
+    ASSERT_TRUE(acrxDynamicLinker->loadModule(widePath.c_str(), false)) << acrxDynamicLinker->lastErrorText();
+    ASSERT_TRUE(acrxDynamicLinker->unloadModule(widePath.c_str(), false)) << acrxDynamicLinker->lastErrorText();
+    ASSERT_FALSE(fileLoaded(path));
+    EXPECT_EXIT(
+        {
+            QENTARVARS::newInit();
+            std::exit(0);
+        },
+        ::testing::ExitedWithCode(0), "");
 }
