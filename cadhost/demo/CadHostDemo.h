@@ -19,6 +19,8 @@ using CadHostDemoReportedClassesFn = const wchar_t* const* (*)();
 // Optional: compares the modules' objects of the saved drawing with those read back; how many
 // were compared, or -1 when they differ.
 using CadHostDemoCompareFn = int (*)(AcDbDatabase* saved, AcDbDatabase* read);
+// Optional: exports the model space of db as an IFC file; the number of elements written, or -1.
+using CadHostDemoExportIfcFn = int (*)(AcDbDatabase* db, const wchar_t* path);
 
 }
 
@@ -26,5 +28,6 @@ inline constexpr const char* kCadHostDemoAddEntities = "cadhostDemoAddEntities";
 inline constexpr const char* kCadHostDemoDescription = "cadhostDemoDescription";
 inline constexpr const char* kCadHostDemoReportedClasses = "cadhostDemoReportedClasses";
 inline constexpr const char* kCadHostDemoCompare = "cadhostDemoCompare";
+inline constexpr const char* kCadHostDemoExportIfc = "cadhostDemoExportIfc";
 // The module file below the host library's folder: "demo/CadHostDemo" plus the release's suffix.
 inline constexpr const wchar_t* kCadHostDemoModule = L"demo/CadHostDemo";

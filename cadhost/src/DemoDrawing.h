@@ -37,6 +37,8 @@ private:
     bool save();
     bool readBack();
     bool render();
+    // With the demo module's IFC export: the read drawing as "demo.ifc".
+    bool exportIfc();
     bool closeDocuments();
     // Prints the failed step with its status; answers false.
     static bool fail(std::wstring_view step, Acad::ErrorStatus status);
@@ -52,4 +54,5 @@ private:
     CadHostDemoDescriptionFn m_description = nullptr;
     CadHostDemoReportedClassesFn m_reportedClasses = nullptr;
     CadHostDemoCompareFn m_compare = nullptr;
+    CadHostDemoExportIfcFn m_exportIfc = nullptr;
 };
