@@ -5,6 +5,10 @@
 #include "corvex/exports/qenCaptureGiDraws.h"
 #include "corvex/exports/qenCaptureGiGeometry.h"
 #include "corvex/exports/qenCaptureGiSubEntityTraits.h"
+#include "corvex/exports/qenCaptureTraits.h"
+
+#include <acad/AcDbLine.h>
+#include <acad/AcDbXrecord.h>
 
 #include <acad/AcGeCircArc3d.h>
 #include <acad/AcGiGraphicsKernel.h>
@@ -174,6 +178,50 @@ TEST(CaptureSharedTest, GeometriesForwardToTheirSinkAndViewportAnswers)
     EXPECT_EQ(store.lineWeight, AcDb::kLnWtByLwDefault);
     EXPECT_TRUE(store.sectionable);
     EXPECT_EQ(store.color, AcCmEntityColor(0, 0, 0));
+}
+
+// Traits that note the order of the setters a family tells its consumer about.
+class NotingTraits : public qenCaptureGiSubEntityTraits {
+public:
+    void setColor(std::uint16_t color) override
+    {
+        m_traits.color.setColorIndex(static_cast<std::int16_t>(color));
+        calls.push_back("color");
+    }
+    void setTrueColor(const AcCmEntityColor& color) override
+    {
+        m_traits.color = color;
+        calls.push_back("trueColor");
+    }
+    void setMaterial(AcDbObjectId materialId) override { m_traits.material = materialId; }
+    std::vector<std::string> calls;
+};
+
+TEST(CaptureSharedTest, TraitsComeFromTheEntityOrTheParent)
+{
+    AcDbLine line(AcGePoint3d(0, 0, 0), AcGePoint3d(1, 0, 0));
+    line.setColorIndex(3);
+    line.setLinetypeScale(2.5);
+    line.setLineWeight(AcDb::kLnWt050);
+    NotingTraits traits;
+    NotingTraits parent;
+    parent.setColor(5);
+    parent.setLineTypeScale(4.0);
+    parent.setLineWeight(AcDb::kLnWt013);
+    setTraitsFromEntityOrParent(&line, traits, parent);
+    EXPECT_EQ(traits.calls, std::vector<std::string>{"trueColor"});
+    EXPECT_EQ(traits.trueColor(), line.entityColor());
+    EXPECT_EQ(traits.lineTypeScale(), 2.5);
+    EXPECT_EQ(traits.lineWeight(), AcDb::kLnWt050);
+
+    // Not an entity: the parent's, its colour by index.
+    AcDbXrecord record;
+    NotingTraits other;
+    setTraitsFromEntityOrParent(&record, other, parent);
+    EXPECT_EQ(other.calls, std::vector<std::string>{"color"});
+    EXPECT_EQ(other.color(), 5);
+    EXPECT_EQ(other.lineTypeScale(), 4.0);
+    EXPECT_EQ(other.lineWeight(), AcDb::kLnWt013);
 }
 
 }  // namespace
