@@ -22,6 +22,8 @@ using CadHostDemoCompareFn = int (*)(AcDbDatabase* saved, AcDbDatabase* read);
 // Optional: adds what needs the space closed again (a table over the modules' objects); its
 // line for the report, or null when it failed.
 using CadHostDemoAddLaterFn = const wchar_t* (*)(AcDbDatabase* db);
+// Optional: exports the model space of db as an IFC file; the number of elements written, or -1.
+using CadHostDemoExportIfcFn = int (*)(AcDbDatabase* db, const wchar_t* path);
 
 }
 
@@ -30,5 +32,6 @@ inline constexpr const char* kCadHostDemoDescription = "cadhostDemoDescription";
 inline constexpr const char* kCadHostDemoReportedClasses = "cadhostDemoReportedClasses";
 inline constexpr const char* kCadHostDemoCompare = "cadhostDemoCompare";
 inline constexpr const char* kCadHostDemoAddLater = "cadhostDemoAddLater";
+inline constexpr const char* kCadHostDemoExportIfc = "cadhostDemoExportIfc";
 // The module file below the host library's folder: "demo/CadHostDemo" plus the release's suffix.
 inline constexpr const wchar_t* kCadHostDemoModule = L"demo/CadHostDemo";

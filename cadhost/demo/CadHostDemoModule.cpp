@@ -7,7 +7,14 @@
 #include "DemoMarkerArea.h"
 #include "DemoNetComponent.h"
 
+#include "corvex/ifcexport/IfcGiWrapper.h"
+#include "corvex/ifcexport/ifcMaker.h"
+
+#include <acad/AcDbBlockTableRecord.h>
+#include <acad/AcDbDatabase.h>
+#include <acad/AcDbHostApplicationServices.h>
 #include <acad/AcRxDynamicLinker.h>
+#include <halcore/CNode.h>
 #include <acad/acrxEntryPoint.h>
 #include <win/Export.h>
 
@@ -40,6 +47,33 @@ extern "C" QEN_EXPORT Acad::ErrorStatus cadhostDemoAddEntities(AcDbDatabase* db,
 extern "C" QEN_EXPORT const wchar_t* cadhostDemoAddLater(AcDbDatabase* db)
 {
     return demo::addAttributeTable(db);
+}
+
+// Every model-space object as one element of the building, through the product export.
+extern "C" QEN_EXPORT int cadhostDemoExportIfc(AcDbDatabase* db, const wchar_t* path)
+{
+    AcDbHostApplicationServices* services = acdbHostApplicationServices();
+    AcDbDatabase* working = services->workingDatabase();
+    services->setWorkingDatabase(db);
+    const CNode product(L"Demo");
+    std::vector<std::pair<const CNode*, AcDbObjectId>> items;
+    AcDbBlockTableRecord* space = nullptr;
+    if (acdbOpenObject(space, db->currentSpaceId(), AcDb::kForRead) == Acad::eOk) {
+        for (const AcDbObjectId& id : space->entityIds())
+            items.emplace_back(&product, id);
+        space->close();
+    }
+    int elements = -1;
+    {
+        ifcMaker maker;
+        maker.includeBlockReferences = 1;
+        IfcGiWrapper::setIfcMakerPtr(&maker);
+        if (maker.createIfcFileForProduct(path, items) == 1)
+            elements = static_cast<int>(maker.elementTable().size());
+        IfcGiWrapper::setIfcMakerPtr(nullptr);
+    }
+    services->setWorkingDatabase(working);
+    return elements;
 }
 
 extern "C" QEN_EXPORT int cadhostDemoCompare(AcDbDatabase* saved, AcDbDatabase* read)

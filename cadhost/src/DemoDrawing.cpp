@@ -150,7 +150,7 @@ DemoDrawing::~DemoDrawing()
 bool DemoDrawing::run()
 {
     const bool done = loadDemoModule() && prepareFolder() && createDocument() && addEntities() && save() &&
-                      readBack() && render() && closeDocuments();
+                      readBack() && render() && exportIfc() && closeDocuments();
     return unloadDemoModule() && done;
 }
 
@@ -171,6 +171,7 @@ bool DemoDrawing::loadDemoModule()
         reinterpret_cast<CadHostDemoReportedClassesFn>(GetProcAddress(module, kCadHostDemoReportedClasses));
     m_compare = reinterpret_cast<CadHostDemoCompareFn>(GetProcAddress(module, kCadHostDemoCompare));
     m_addLater = reinterpret_cast<CadHostDemoAddLaterFn>(GetProcAddress(module, kCadHostDemoAddLater));
+    m_exportIfc = reinterpret_cast<CadHostDemoExportIfcFn>(GetProcAddress(module, kCadHostDemoExportIfc));
     if (m_addEntities == nullptr || m_description == nullptr || m_reportedClasses == nullptr) {
         consolePrint(L"Demo failed: the demo module lacks its entry points\n");
         return false;
@@ -375,6 +376,20 @@ bool DemoDrawing::render()
         return fail(L"write " + wide(m_svgFile), es);
     consolePrint(qenmfc::format(L"SVG written: %s (%d model-space entities, %d primitives, top view)\n",
                                 wide(m_svgFile).c_str(), drawn, static_cast<int>(recording.primitives().size())));
+    return true;
+}
+
+bool DemoDrawing::exportIfc()
+{
+    if (m_exportIfc == nullptr)
+        return true;
+    const fs::path file = m_outDir / L"demo.ifc";
+    const int elements = m_exportIfc(m_readDocument->database(), wide(file).c_str());
+    if (elements < 0) {
+        consolePrint(L"Demo failed: the IFC export did not write " + wide(file) + L"\n");
+        return false;
+    }
+    consolePrint(qenmfc::format(L"IFC written: %s (%d elements)\n", wide(file).c_str(), elements));
     return true;
 }
 

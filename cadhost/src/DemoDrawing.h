@@ -37,6 +37,8 @@ private:
     bool save();
     bool readBack();
     bool render();
+    // With the demo module's IFC export: the read drawing as "demo.ifc".
+    bool exportIfc();
     bool closeDocuments();
     // Prints the failed step with its status; answers false.
     static bool fail(std::wstring_view step, Acad::ErrorStatus status);
@@ -53,4 +55,5 @@ private:
     CadHostDemoReportedClassesFn m_reportedClasses = nullptr;
     CadHostDemoCompareFn m_compare = nullptr;
     CadHostDemoAddLaterFn m_addLater = nullptr;
+    CadHostDemoExportIfcFn m_exportIfc = nullptr;
 };

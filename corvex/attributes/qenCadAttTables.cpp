@@ -94,6 +94,32 @@ CString ifcGuidsText(AcDbDatabase* db)
     return text;
 }
 
+// The database's GUID table, read from "IFCGUIDS" when it has none or an empty one.
+const std::map<CString, CString>& guidTableOf(AcDbDatabase* db)
+{
+    auto known = guidTables().find(db);
+    if (known != guidTables().end() && !known->second.empty())
+        return known->second;
+    const CString text = ifcGuidsText(db);
+    std::map<CString, CString>& guids = guidTables()[db];
+    guids.clear();
+    int pos = 0;
+    while (pos <= text.GetLength()) {
+        const int colon = text.Find(L':', pos);
+        if (colon < 0)
+            break;
+        const CString handle = text.Mid(pos, colon - pos);
+        const int next = text.Find(L':', colon + 1);
+        const CString value = next < 0 ? text.Mid(colon + 1) : text.Mid(colon + 1, next - colon - 1);
+        if (!handle.IsEmpty())
+            guids.emplace(handle, value);
+        if (next < 0)
+            break;
+        pos = next + 1;
+    }
+    return guids;
+}
+
 struct Classification {
     bool read = false;
     std::map<CString, CString> classes;
@@ -153,28 +179,9 @@ bool ifcGuidFor(AcDbDatabase* db, const CString& handleText, CString& guid)
 {
     if (db == nullptr)
         return false;
-    auto known = guidTables().find(db);
-    if (known == guidTables().end()) {
-        const CString text = ifcGuidsText(db);
-        std::map<CString, CString>& guids = guidTables()[db];
-        int pos = 0;
-        while (pos <= text.GetLength()) {
-            const int colon = text.Find(L':', pos);
-            const CString handle = colon < 0 ? text.Mid(pos) : text.Mid(pos, colon - pos);
-            if (colon < 0)
-                break;
-            const int next = text.Find(L':', colon + 1);
-            const CString value = next < 0 ? text.Mid(colon + 1) : text.Mid(colon + 1, next - colon - 1);
-            if (!handle.IsEmpty())
-                guids.emplace(handle, value);
-            if (next < 0)
-                break;
-            pos = next + 1;
-        }
-        known = guidTables().find(db);
-    }
-    auto found = known->second.find(handleText);
-    if (found == known->second.end())
+    const std::map<CString, CString>& guids = guidTableOf(db);
+    auto found = guids.find(handleText);
+    if (found == guids.end())
         return false;
     guid = found->second;
     return true;
@@ -200,3 +207,10 @@ void noteWithoutClass(const CString& lookupKey) { classification().withoutClass.
 void resetClassification() { classification() = Classification(); }
 
 }  // namespace qenCadAttTables
+
+const std::map<CString, CString>& getIfcGuidsMap()
+{
+    static const std::map<CString, CString> none;
+    AcDbDatabase* db = acdbHostApplicationServices()->workingDatabase();
+    return db != nullptr ? guidTableOf(db) : none;
+}

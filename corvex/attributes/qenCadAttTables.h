@@ -4,8 +4,9 @@
 //
 // IFC GUIDs: per database the map handle text -> GUID of the drawing variable "IFCGUIDS" (save
 // type 2, alternating handle texts and GUIDs separated by ':'; the first GUID of a handle wins),
-// read again after the variable or the drawing's variables dictionary changed (a reactor on
-// both drops the table; a database's table goes with its dictionary).
+// read on first use while it is empty, and again after the variable or the drawing's variables
+// dictionary changed (a reactor on both drops the table; a database's table goes with its
+// dictionary). getIfcGuidsMap answers the working drawing's table.
 //
 // Classification: lookup key -> IFC class from the files "*.csv" of the folder "Classification\"
 // below the module's data folder, read once per process. A file's prefix is the first two letters
@@ -15,6 +16,8 @@
 #include "corvex/framework/CorvexExport.h"
 
 #include <mfc/CString.h>
+
+#include <map>
 
 class AcDbDatabase;
 
@@ -32,3 +35,7 @@ CORVEX_API void noteWithoutClass(const CString& lookupKey);
 CORVEX_API void resetClassification();
 
 }  // namespace qenCadAttTables
+
+// The working drawing's map handle text -> IFC GlobalId from "IFCGUIDS"; valid until the
+// variable changes.
+CORVEX_API const std::map<CString, CString>& getIfcGuidsMap();

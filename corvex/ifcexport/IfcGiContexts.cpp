@@ -2,12 +2,7 @@
 
 #include "corvex/framework/CorvexModule.h"
 #include "corvex/framework/QenRxClassDecorator.h"
-
-#include <acad/AcGiContext.h>
-#include <acad/AcGiSubEntityTraits.h>
-#include <acad/AcGiViewport.h>
-#include <acad/AcGiViewportGeometry.h>
-#include <acad/AcGiWorldGeometry.h>
+#include "corvex/ifcexport/IfcGiWrapper.h"
 
 QEN_RX_CONTEXT_DEFINE_MEMBERS(IfcGiContext, AcGiContext)
 QEN_RX_DECLARE_CLASS(IfcGiContext, AcGiContext, hCorvexInstance);
@@ -30,17 +25,70 @@ IfcGiContext::~IfcGiContext() = default;
 IfcGiSubEntityTraits::IfcGiSubEntityTraits() = default;
 IfcGiSubEntityTraits::~IfcGiSubEntityTraits() = default;
 
+void IfcGiSubEntityTraits::setColor(std::uint16_t color)
+{
+    m_traits.color.setColorIndex(static_cast<std::int16_t>(color));
+    IfcGiWrapper::setCurrentColor(m_traits.color);
+}
+
+void IfcGiSubEntityTraits::setTrueColor(const AcCmEntityColor& color)
+{
+    m_traits.color = color;
+    IfcGiWrapper::setCurrentColor(color);
+}
+
+void IfcGiSubEntityTraits::setMaterial(AcDbObjectId materialId)
+{
+    m_traits.material = materialId;
+    IfcGiWrapper::setCurrentMaterial(materialId);
+}
+
 IfcGiViewport::IfcGiViewport() = default;
 IfcGiViewport::~IfcGiViewport() = default;
-
-IfcGiViewportDraw::IfcGiViewportDraw() = default;
-IfcGiViewportDraw::~IfcGiViewportDraw() = default;
+void IfcGiViewport::getCameraLocation(AcGePoint3d& location) const { location.set(200000.0, 200000.0, 200000.0); }
+void IfcGiViewport::getCameraTarget(AcGePoint3d& target) const { target.set(0.0, 0.0, 0.0); }
 
 IfcGiViewportGeometry::IfcGiViewportGeometry() = default;
 IfcGiViewportGeometry::~IfcGiViewportGeometry() = default;
+IfcGiWorldGeometry::IfcGiWorldGeometry() = default;
+IfcGiWorldGeometry::~IfcGiWorldGeometry() = default;
+
+IfcGiViewportDraw::IfcGiViewportDraw() = default;
+IfcGiViewportDraw::~IfcGiViewportDraw() { delete m_viewport; }
+AcGiSubEntityTraits& IfcGiViewportDraw::subEntityTraits() const { return IfcGiWrapper::traits(); }
+AcGiGeometry* IfcGiViewportDraw::rawGeometry() const { return &IfcGiWrapper::viewportGeometry(); }
+AcGiContext* IfcGiViewportDraw::context() const { return &IfcGiWrapper::context(); }
+AcGiViewportGeometry& IfcGiViewportDraw::geometry() const { return IfcGiWrapper::viewportGeometry(); }
+
+AcGiViewport& IfcGiViewportDraw::viewport() const
+{
+    if (m_viewport == nullptr)
+        const_cast<IfcGiViewportDraw*>(this)->m_viewport = new IfcGiViewport();
+    return *m_viewport;
+}
 
 IfcGiWorldDraw::IfcGiWorldDraw() = default;
 IfcGiWorldDraw::~IfcGiWorldDraw() = default;
+AcGiSubEntityTraits& IfcGiWorldDraw::subEntityTraits() const { return IfcGiWrapper::traits(); }
+AcGiGeometry* IfcGiWorldDraw::rawGeometry() const { return &IfcGiWrapper::worldGeometry(); }
+AcGiContext* IfcGiWorldDraw::context() const { return &IfcGiWrapper::context(); }
+AcGiWorldGeometry& IfcGiWorldDraw::geometry() const { return IfcGiWrapper::worldGeometry(); }
 
-IfcGiWorldGeometry::IfcGiWorldGeometry() = default;
-IfcGiWorldGeometry::~IfcGiWorldGeometry() = default;
+void initCaptureDrawState(IfcGiWorldDraw& draw, int regenType)
+{
+    draw.m_state = qenCaptureDrawState();
+    draw.m_state.regenType = regenType;
+}
+
+void initCaptureDrawState(IfcGiViewportDraw& draw, int regenType)
+{
+    delete draw.m_viewport;
+    draw.m_viewport = new IfcGiViewport();
+    draw.m_state = qenCaptureDrawState();
+    draw.m_state.regenType = regenType;
+}
+
+void resetCaptureTraits(qenCaptureGiSubEntityTraits& traits, int mode)
+{
+    traits.m_traits.reset(mode == 2 ? kAcGiFillNever : kAcGiFillAlways);
+}

@@ -46,6 +46,11 @@ int ifcEllipseArgs::write(ifcOutputFile& file, const AcGeEllipArc3d& arc)
     return finish(file, text);
 }
 
+namespace {
+// The template's plane-angle unit is the degree.
+constexpr double kDegreesPerRadian = 57.29577951308232;
+}  // namespace
+
 int ifcTrimmedCurveArgs::write(ifcOutputFile& file, const AcGeEllipArc3d& arc, const AcGePoint3d&, const AcGePoint3d&,
                                bool sense)
 {
@@ -54,7 +59,8 @@ int ifcTrimmedCurveArgs::write(ifcOutputFile& file, const AcGeEllipArc3d& arc, c
     senseAgreement = sense ? L".T." : L".F.";
     CString text;
     text.Format(L"#%s = IFCTRIMMEDCURVE(#%s, (IFCPARAMETERVALUE(%f)),(IFCPARAMETERVALUE(%f)), %s, %s);",
-                number.GetString(), ellipse.GetString(), arc.startAng(), arc.endAng(), senseAgreement.GetString(),
+                number.GetString(), ellipse.GetString(), arc.startAng() * kDegreesPerRadian,
+                arc.endAng() * kDegreesPerRadian, senseAgreement.GetString(),
                 masterRepresentation.GetString());
     return finish(file, text);
 }

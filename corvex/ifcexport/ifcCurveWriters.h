@@ -26,7 +26,8 @@ struct CORVEX_API ifcEllipseArgs : ifcLineRecord {
     int write(ifcOutputFile& file, const AcGeEllipArc3d& arc);
 };
 
-// The ellipse trimmed by the arc's start and end angles (radians); the points are not written.
+// The ellipse trimmed by the arc's start and end angles, written in degrees (the plane-angle
+// unit of the template); the points are not written.
 struct CORVEX_API ifcTrimmedCurveArgs : ifcLineRecord {
     CString masterRepresentation = L".PARAMETER.";
     CString senseAgreement;

@@ -1,6 +1,7 @@
 #include "corvex/ifcexport/ifcRoot.h"
 
 #include "corvex/attributes/qenCadAttMan.h"
+#include "corvex/attributes/qenCadAttTables.h"
 #include "corvex/ifcexport/ifcLineText.h"
 #include "halvik/qenDbIdUtil.h"
 
@@ -34,9 +35,17 @@ ifcVisibleObject::ifcVisibleObject(const AcDbObjectId& objectId)
 
 CString ifcVisibleObject::getGuid(ifcOutputFile& file)
 {
-    // An object's own GlobalId; an empty or unusable one gives way when it is claimed.
-    if (!entity.isNull())
-        return quoted(qenCadAttMan::getStrValue(entity, L"IFC_GUID", true, true));
+    // An object's own GlobalId, else one the model import stored for the key; an empty or
+    // unusable one gives way when it is claimed.
+    if (!entity.isNull()) {
+        const CString own = qenCadAttMan::getStrValue(entity, L"IFC_GUID", true, true);
+        if (!own.IsEmpty())
+            return quoted(own);
+    }
+    const std::map<CString, CString>& imported = getIfcGuidsMap();
+    const auto found = imported.find(guidKey);
+    if (found != imported.end() && !found->second.IsEmpty())
+        return quoted(found->second);
     return quoted(CreateIFCGuidStringFromString(guidKey + file.fingerprint));
 }
 

@@ -34,8 +34,9 @@ protected:
     int m_number = 0;
 };
 
-// Objects with a placement. The GlobalId comes from the object's IFC_GUID attribute when the
-// record was made for an object; otherwise it is made from guidKey and the file's fingerprint.
+// Objects with a placement. The GlobalId is the object's IFC_GUID attribute when the record was
+// made for an object that has one; else the one "IFCGUIDS" holds for guidKey (getIfcGuidsMap);
+// else one made from guidKey and the file's fingerprint.
 struct CORVEX_API ifcVisibleObject : ifcRoot {
     CString objectType = L"$";
     CString objectPlacement = L"$";

@@ -1,6 +1,7 @@
 #include "IfcExportFixture.h"
 
 #include "corvex/attributes/qenCadAttMan.h"
+#include "corvex/attributes/qenCadAttTables.h"
 #include "corvex/ifcexport/ifcDefinitionRecords.h"
 #include "corvex/ifcexport/ifcElementRecords.h"
 #include "corvex/ifcexport/ifcPropertyValueRecords.h"
@@ -336,4 +337,28 @@ TEST_F(IfcRecordsTest, ObjectsWriteTheirIfcGuidAttributeUnlessAnotherHasIt)
     EXPECT_EQ(*file->findGuid(ec), L"'" + qenCadAttMan::getStrValue(c, L"IFC_GUID", true, true) + L"'");
     EXPECT_EQ(*file->findGuid(ec),
               L"'" + CreateIFCGuidStringFromString(handleStringFromObjId(c, false) + CString(db->fingerprintGuid())) + L"'");
+}
+
+// A record made from a key text (a storey record's handle) takes the GlobalId the model import
+// stored for that key; the map is read once the variable holds entries and follows it.
+TEST_F(IfcRecordsTest, KeyRecordsTakeTheImportedGlobalIdOfTheirKey)
+{
+    EXPECT_TRUE(getIfcGuidsMap().empty());
+    const CString imported = L"0Yk2VPt6z0jgGd9ud3tSXl";
+    ASSERT_GT(GetQeNtarVarsPtr()->make_set(L"IFCGUIDS", CString(L"5A:") + imported + L":5B:", eVarSaveDwg), 0);
+    ASSERT_EQ(getIfcGuidsMap().size(), 2u);
+    EXPECT_EQ(getIfcGuidsMap().at(L"5A"), imported);
+
+    const double level = 0.0;
+    const int stored = ifcBuildingStorey(L"EG", L"5A", L"", &level).write(*file);
+    EXPECT_EQ(*file->findGuid(stored), L"'" + imported + L"'");
+    // An empty stored GlobalId, and a key the map lacks, give the one made from key and fingerprint.
+    const int empty = ifcBuildingStorey(L"OG", L"5B", L"", &level).write(*file);
+    EXPECT_EQ(*file->findGuid(empty), L"'" + CreateIFCGuidStringFromString(L"5B{FINGERPRINT}") + L"'");
+    const int other = ifcBuildingStorey(L"DG", L"5C", L"", &level).write(*file);
+    EXPECT_EQ(*file->findGuid(other), L"'" + CreateIFCGuidStringFromString(L"5C{FINGERPRINT}") + L"'");
+
+    ASSERT_GT(GetQeNtarVarsPtr()->make_set(L"IFCGUIDS", CString(L"5C:") + imported, eVarSaveDwg), 0);
+    EXPECT_EQ(getIfcGuidsMap().count(L"5A"), 0u) << "read again after the change";
+    EXPECT_EQ(getIfcGuidsMap().at(L"5C"), imported);
 }

@@ -130,7 +130,8 @@ TEST_F(IfcWritersTest, CirclesAndTrimmedEllipses)
     const int t = ifcTrimmedCurveArgs().write(file, ellipse, ellipse.startPoint(), ellipse.endPoint(), false);
     EXPECT_EQ(lineOf(t + 1), L"#" + n(t + 1) + L" = IFCELLIPSE(#" + n(t + 2) + L", 3.000000, 1.000000);");
     EXPECT_EQ(lineOf(t), L"#" + n(t) + L" = IFCTRIMMEDCURVE(#" + n(t + 1) +
-                             L", (IFCPARAMETERVALUE(0.500000)),(IFCPARAMETERVALUE(2.000000)), .F., .PARAMETER.);");
+                             L", (IFCPARAMETERVALUE(28.647890)),(IFCPARAMETERVALUE(114.591559)), .F., .PARAMETER.);")
+        << "in the template's degrees";
 }
 
 TEST_F(IfcWritersTest, ExtrudedBoxesAndCylinders)

@@ -75,12 +75,16 @@ public:
   bool isVPDFLT() const;
   bool VPDFLT() const { return isVPDFLT(); }
   void setVPDFLT(bool frozen);
+  // The layer's render material (null: the drawing's global material).
+  AcDbObjectId materialId() const;
+  Acad::ErrorStatus setMaterialId(AcDbObjectId id);
 
   Acad::ErrorStatus dwgInFields(AcDbDwgFiler* filer) override;
   Acad::ErrorStatus dwgOutFields(AcDbDwgFiler* filer) const override;
 
 private:
   bool m_off = false, m_frozen = false, m_locked = false, m_vpdflt = false;
+  AcDbObjectId m_material;
   AcCmColor m_color;
   AcDbObjectId m_linetype;
   AcDb::LineWeight m_lineWeight = AcDb::kLnWtByLwDefault;

@@ -6,6 +6,7 @@
 #include <acad/AcRxObject.h>
 
 class AcDbDatabase;
+class AcGiGraphicsKernel;
 
 class ACAD_API AcGiContext : public AcRxObject {
 public:
@@ -25,6 +26,8 @@ public:
   virtual AcDb::LineWeight byBlockLineWeight() const { return AcDb::kLnWt000; }
   virtual AcDbObjectId byBlockLinetype() const { return AcDbObjectId(); }
   virtual AcDbObjectId byBlockMaterial() const { return AcDbObjectId(); }
+  // The graphics system drawn for; null when there is none.
+  virtual AcGiGraphicsKernel* graphicsKernel() const { return nullptr; }
 
 protected:
   AcGiContext() = default;

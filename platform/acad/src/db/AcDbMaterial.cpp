@@ -41,7 +41,52 @@ Acad::ErrorStatus AcDbMaterial::setAmbient(const AcGiMaterialColor& color) {
   return Acad::eOk;
 }
 
+void AcDbMaterial::specular(AcGiMaterialColor& color, AcGiMaterialMap& map, double& gloss) const {
+  color = m_specularColor;
+  map = m_specularMap;
+  gloss = m_gloss;
+}
+
+Acad::ErrorStatus AcDbMaterial::setSpecular(const AcGiMaterialColor& color, const AcGiMaterialMap& map, double gloss) {
+  if (!(gloss >= 0.0 && gloss <= 1.0)) return Acad::eInvalidInput;
+  assertWriteEnabled();
+  m_specularColor = color;
+  m_specularMap = map;
+  m_gloss = gloss;
+  return Acad::eOk;
+}
+
+void AcDbMaterial::opacity(double& percentage, AcGiMaterialMap& map) const {
+  percentage = m_opacity;
+  map = m_opacityMap;
+}
+
+Acad::ErrorStatus AcDbMaterial::setOpacity(double percentage, const AcGiMaterialMap& map) {
+  if (!(percentage >= 0.0 && percentage <= 1.0)) return Acad::eInvalidInput;
+  assertWriteEnabled();
+  m_opacity = percentage;
+  m_opacityMap = map;
+  return Acad::eOk;
+}
+
 namespace {
+
+// A map's source and blend factor (its texture is the diffuse channel's only).
+void writeMap(AcDbDwgFiler* filer, const AcGiMaterialMap& map) {
+  filer->writeInt16(static_cast<std::int16_t>(map.source()));
+  filer->writeDouble(map.blendFactor());
+}
+
+void readMap(AcDbDwgFiler* filer, AcGiMaterialMap& map) {
+  std::int16_t source = 0;
+  double blend = 1.0;
+  filer->readInt16(&source);
+  filer->readDouble(&blend);
+  map.setSource(source == AcGiMaterialMap::kFile         ? AcGiMaterialMap::kFile
+                : source == AcGiMaterialMap::kProcedural ? AcGiMaterialMap::kProcedural
+                                                         : AcGiMaterialMap::kScene);
+  map.setBlendFactor(blend);
+}
 
 void writeColor(AcDbDwgFiler* filer, const AcGiMaterialColor& color) {
   filer->writeInt16(static_cast<std::int16_t>(color.method()));
@@ -80,6 +125,12 @@ Acad::ErrorStatus AcDbMaterial::dwgOutFields(AcDbDwgFiler* filer) const {
   if (image != nullptr) filer->writeString(std::wstring(image->sourceFileName()));
   // The ambient colour follows; records written before it had none.
   writeColor(filer, m_ambientColor);
+  // Specular channel and opacity follow; records written before them had none.
+  writeColor(filer, m_specularColor);
+  writeMap(filer, m_specularMap);
+  filer->writeDouble(m_gloss);
+  filer->writeDouble(m_opacity);
+  writeMap(filer, m_opacityMap);
   return filer->filerStatus();
 }
 
@@ -90,6 +141,11 @@ Acad::ErrorStatus AcDbMaterial::dwgInFields(AcDbDwgFiler* filer) {
   m_diffuseColor = AcGiMaterialColor();
   m_diffuseMap = AcGiMaterialMap();
   m_ambientColor = AcGiMaterialColor();
+  m_specularColor = AcGiMaterialColor();
+  m_specularMap = AcGiMaterialMap();
+  m_gloss = 0.5;
+  m_opacity = 1.0;
+  m_opacityMap = AcGiMaterialMap();
   bool hasDiffuse = false;
   if (filer->readBool(&hasDiffuse) == Acad::eEndOfObject) {
     filer->resetFilerStatus();
@@ -130,5 +186,15 @@ Acad::ErrorStatus AcDbMaterial::dwgInFields(AcDbDwgFiler* filer) {
     return Acad::eOk;
   }
   readColor(filer, ambientMethod, m_ambientColor);
+  std::int16_t specularMethod = 0;
+  if (filer->readInt16(&specularMethod) == Acad::eEndOfObject) {
+    filer->resetFilerStatus();
+    return Acad::eOk;
+  }
+  readColor(filer, specularMethod, m_specularColor);
+  readMap(filer, m_specularMap);
+  filer->readDouble(&m_gloss);
+  filer->readDouble(&m_opacity);
+  readMap(filer, m_opacityMap);
   return filer->filerStatus();
 }

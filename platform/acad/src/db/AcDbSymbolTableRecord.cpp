@@ -135,7 +135,17 @@ Acad::ErrorStatus AcDbLayerTableRecord::dwgOutFields(AcDbDwgFiler* filer) const 
   filer->writeHardPointerId(m_linetype);
   filer->writeInt16(static_cast<std::int16_t>(m_lineWeight));
   filer->writeBool(m_vpdflt);
+  // The material follows; records written before it had none.
+  filer->writeHardPointerId(m_material);
   return filer->filerStatus();
+}
+
+AcDbObjectId AcDbLayerTableRecord::materialId() const { return m_material; }
+
+Acad::ErrorStatus AcDbLayerTableRecord::setMaterialId(AcDbObjectId id) {
+  assertWriteEnabled();
+  m_material = id;
+  return Acad::eOk;
 }
 
 Acad::ErrorStatus AcDbLayerTableRecord::dwgInFields(AcDbDwgFiler* filer) {
@@ -156,7 +166,13 @@ Acad::ErrorStatus AcDbLayerTableRecord::dwgInFields(AcDbDwgFiler* filer) {
     return Acad::eFilerError;
   }
   m_lineWeight = static_cast<AcDb::LineWeight>(lineWeight);
-  return Acad::eOk;
+  AcDbHardPointerId material;
+  if (filer->readHardPointerId(&material) == Acad::eEndOfObject) {
+    filer->resetFilerStatus();
+    material = AcDbHardPointerId();
+  }
+  m_material = material;
+  return filer->filerStatus();
 }
 
 // ---- linetype -------------------------------------------------------------------------------------

@@ -158,7 +158,12 @@ Acad::ErrorStatus AcDb3dSolid::subGetGeomExtents(AcDbExtents& extents) const {
 bool AcDb3dSolid::subWorldDraw(AcGiWorldDraw* mode) {
   if (mode == nullptr) return true;
   assertReadEnabled();
-  qenacad::solid::drawEdges(mShape->shape, mode->geometry(), mode->deviation(kAcGiMaxDevForCurve, AcGePoint3d()));
+  const double deviation = mode->deviation(kAcGiMaxDevForCurve, AcGePoint3d());
+  // Hidden, shaded and rendered forms draw the faces; the standard display the edges.
+  if (mode->regenType() == kAcGiHideOrShadeCommand || mode->regenType() == kAcGiRenderCommand)
+    qenacad::solid::drawFaceShells(mShape->shape, mode->geometry(), deviation);
+  else
+    qenacad::solid::drawEdges(mShape->shape, mode->geometry(), deviation);
   return true;
 }
 

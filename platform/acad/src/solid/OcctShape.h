@@ -28,5 +28,9 @@ Acad::ErrorStatus readShape(AcDbDwgFiler* filer, TopoDS_Shape& shape);
 // Draws every edge once: lines as two-point polylines, circles and arcs of circles as such,
 // other curves as polylines within the deviation.
 void drawEdges(const TopoDS_Shape& shape, AcGiGeometry& geometry, double deviation);
+// Draws one shell per face from the face's triangulation within the deviation (triangles facing
+// out of the solid; edges on the face's boundary visible, inner edges silhouettes); true when
+// a shell answered true.
+bool drawFaceShells(const TopoDS_Shape& shape, AcGiGeometry& geometry, double deviation);
 
 }  // namespace qenacad::solid

@@ -18,6 +18,7 @@
 #include <TopExp.hxx>
 #include <TopTools_IndexedMapOfShape.hxx>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <memory>
@@ -319,3 +320,40 @@ TEST_F(RegionSolidTest, DrawsTheEdgesOfTheShape) {
 }
 
 }  // namespace
+
+// In the hidden, shaded and rendered forms a solid draws one shell of triangles per face: a
+// cube's six faces of two triangles each, the four outer edges of a face visible, its
+// diagonal a silhouette, every triangle facing out.
+TEST_F(RegionSolidTest, ShadedFormsDrawAShellPerFace) {
+  Made square = regionsFrom(polygonLines(kUnitSquare));
+  AcDb3dSolid cube;
+  ASSERT_EQ(cube.extrude(region(square), 1.0), Acad::eOk);
+  for (AcGiRegenType type : {kAcGiHideOrShadeCommand, kAcGiRenderCommand}) {
+    AcGiRecording recording;
+    recording.setRegenType(type);
+    recording.draw(&cube);
+    const auto shells = recording.primitives(AcGiRecordedPrimitive::kShell);
+    ASSERT_EQ(shells.size(), 6u) << type;
+    EXPECT_TRUE(recording.primitives(AcGiRecordedPrimitive::kPolyline).empty());
+    for (const AcGiRecordedPrimitive* shell : shells) {
+      ASSERT_EQ(shell->faceList.size(), 8u);
+      ASSERT_TRUE(shell->edgeData.has_value());
+      const std::vector<std::uint8_t>& visibility = shell->edgeData->visibility;
+      ASSERT_EQ(visibility.size(), 6u);
+      EXPECT_EQ(std::count(visibility.begin(), visibility.end(), kAcGiVisible), 4);
+      EXPECT_EQ(std::count(visibility.begin(), visibility.end(), kAcGiSilhouette), 2);
+      for (std::size_t t = 0; t < 2; ++t) {
+        const AcGePoint3d& a = shell->points[shell->faceList[t * 4 + 1]];
+        const AcGePoint3d& b = shell->points[shell->faceList[t * 4 + 2]];
+        const AcGePoint3d& c = shell->points[shell->faceList[t * 4 + 3]];
+        const AcGeVector3d normal = (b - a).crossProduct(c - a);
+        const AcGeVector3d outward = a + (b - a) / 3.0 + (c - a) / 3.0 - AcGePoint3d(0.5, 0.5, 0.5);
+        EXPECT_GT(normal.dotProduct(outward), 0.0);
+      }
+    }
+  }
+  AcGiRecording standard;
+  standard.setRegenType(kAcGiStandardDisplay);
+  standard.draw(&cube);
+  EXPECT_TRUE(standard.primitives(AcGiRecordedPrimitive::kShell).empty());
+}

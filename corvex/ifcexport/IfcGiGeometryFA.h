@@ -1,0 +1,57 @@
+#pragma once
+// The sink of the IFC capture family: what a drawable draws goes into the registered maker's
+// current representation (IfcGiWrapper). Points are kept untransformed; only the mapped items of
+// block references carry the representation's transform, which pushModelTransform (matrix)
+// composes and popModelTransform undoes. Without a maker or a current representation every
+// primitive is ignored (answers true).
+//   circle, circular arc  full circles are kept as arcs; an arc by centre becomes a polyline of
+//                         5° steps up to its exact end (its last step shorter);
+//   polyline              without thickness the points without repeated ones; with thickness
+//                         and a normal one face per segment; none without a normal;
+//   polygon, mesh, shell  face loops (a shell's hole joins its face: the joined loop and the
+//                         four-point bridge); polygons drawn with fill "never" are ignored;
+//   pline                 a lightweight polyline by its vertices, or its width outlines as faces;
+//                         an open one without width and thickness is ignored;
+//   ellipticalArc         kept as an elliptical arc;
+//   draw                  a block definition once per export as a representation map ("AVE_GLOBAL",
+//                         "AVE_RENDER" and "RM_SDB" ignored), one mapped item per reference; a
+//                         block reference through its definition; a 3D solid by its faces.
+#include "corvex/exports/qenCaptureGiGeometry.h"
+#include "corvex/framework/CorvexExport.h"
+
+class ifcGraphicalRepresentationDirect;
+
+class CORVEX_API IfcGiGeometryFA : public qenCaptureGiGeometry {
+public:
+    void getModelToWorldTransform(AcGeMatrix3d& xform) const override;
+    void getWorldToModelTransform(AcGeMatrix3d& xform) const override;
+    bool pushModelTransform(const AcGeMatrix3d& xform) override;
+    bool pushModelTransform(const AcGeVector3d& normal) override;
+    bool popModelTransform() override;
+
+    using qenCaptureGiGeometry::circle;
+    using qenCaptureGiGeometry::circularArc;
+    using qenCaptureGiGeometry::polyline;
+    bool circle(const AcGePoint3d& center, double radius, const AcGeVector3d& normal) const override;
+    bool circularArc(const AcGePoint3d& center, double radius, const AcGeVector3d& normal,
+                     const AcGeVector3d& startVector, double sweepAngle,
+                     AcGiArcType arcType = kAcGiArcSimple) const override;
+    bool polyline(std::uint32_t numPoints, const AcGePoint3d* points, const AcGeVector3d* normal = nullptr,
+                  AcGsMarker baseSubEntMarker = -1) const override;
+    bool polygon(std::uint32_t numPoints, const AcGePoint3d* points) const override;
+    bool mesh(std::uint32_t rows, std::uint32_t columns, const AcGePoint3d* vertices,
+              const AcGiEdgeData* edgeData = nullptr, const AcGiFaceData* faceData = nullptr,
+              const AcGiVertexData* vertexData = nullptr, bool autoGenerateNormals = true) const override;
+    bool shell(std::uint32_t numVertices, const AcGePoint3d* vertices, std::uint32_t faceListSize,
+               const std::int32_t* faceList, const AcGiEdgeData* edgeData = nullptr,
+               const AcGiFaceData* faceData = nullptr, const AcGiVertexData* vertexData = nullptr,
+               const resbuf* extraData = nullptr, bool autoGenerateNormals = true) const override;
+    bool pline(const AcDbPolyline& lwBuf, std::uint32_t fromIndex = 0, std::uint32_t numSegs = 0) const override;
+    bool draw(AcGiDrawable* drawable) const override;
+    bool ellipticalArc(const AcGePoint3d& center, const AcGeVector3d& normal, double majorAxisLength,
+                       double minorAxisLength, double startAngle, double endAngle, double tiltAngle,
+                       AcGiArcType arcType = kAcGiArcSimple) const override;
+
+    // The representation primitives go to: the maker's current one, null without.
+    static ifcGraphicalRepresentationDirect* representation();
+};
