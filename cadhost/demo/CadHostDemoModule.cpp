@@ -37,12 +37,13 @@ extern "C" QEN_EXPORT int cadhostDemoCompare(AcDbDatabase* saved, AcDbDatabase* 
 
 extern "C" QEN_EXPORT const wchar_t* cadhostDemoDescription()
 {
-    return L", a net component of block DEMO_VALVE with two ends, a connection entity, "
+    return L", a net component of block DEMO_VALVE with two ends and a label of block DEMO_LABEL, a connection entity, "
            L"3 joined ducts 400x200 of 1500, 800 and 1500 mm";
 }
 
 extern "C" QEN_EXPORT const wchar_t* const* cadhostDemoReportedClasses()
 {
-    static const wchar_t* const classes[] = {L"qenDbNetComponent", L"AcDbAnschluss", L"qenDbDuct", nullptr};
+    static const wchar_t* const classes[] = {L"qenDbNetComponent", L"qenDbLabel", L"AcDbAnschluss", L"qenDbDuct",
+                                                nullptr};
     return classes;
 }

@@ -3,8 +3,8 @@
 #include "CorvexAppFixture.h"
 
 #include "corvex/annotation/qenDbContourArea.h"
-#include "corvex/annotation/qenDbLabel.h"
-#include "corvex/annotation/qenLabelManager.h"
+#include "corvex/annotation/CQenBemDictRecord.h"
+#include "corvex/annotation/qenDbBemassung.h"
 
 #include <acad/AcDbDwgMemoryFiler.h>
 #include <acad/AcDbIdMapping.h>
@@ -18,8 +18,7 @@ namespace {
 
 const wchar_t* const kKeepingClasses[] = {
     L"qenContourAreaDispRep", L"qenDbContourArea", L"qenDbVdiAnschluss", L"qenDbVdiEntity",
-    L"qenGraphMultiText",     L"qenDbLabel",       L"qenLabelManager",   L"qenDbBemassung",
-    L"qenDbInfoEntity",       L"CQenBemDictRecord",
+    L"qenGraphMultiText",     L"qenDbBemassung",   L"qenDbInfoEntity",   L"CQenBemDictRecord",
 };
 
 std::unique_ptr<AcDbObject> make(const wchar_t* className)
@@ -104,22 +103,22 @@ TEST_F(KeptRecord, EveryClassWritesBackTheRecordItRead)
 
 TEST_F(KeptRecord, KeptRecordsSurviveASaveAndRead)
 {
-    qenDbLabel* label = readLater<qenDbLabel>();
-    const std::vector<std::uint8_t> labelItems = label->keptRecord().items();
-    ASSERT_FALSE(labelItems.empty());
-    const AcDbObjectId labelId = addToModelSpace(label);
+    qenDbBemassung* dimension = readLater<qenDbBemassung>();
+    const std::vector<std::uint8_t> dimensionItems = dimension->keptRecord().items();
+    ASSERT_FALSE(dimensionItems.empty());
+    const AcDbObjectId dimensionId = addToModelSpace(dimension);
     qenDbContourArea* area = readLater<qenDbContourArea>();
     const std::vector<std::uint8_t> areaItems = area->keptRecord().items();
     const AcDbObjectId areaId = addToModelSpace(area);
-    qenLabelManager* manager = readLater<qenLabelManager>();
-    const std::vector<std::uint8_t> managerItems = manager->keptRecord().items();
-    const AcDbObjectId managerId = addObject(manager);
+    CQenBemDictRecord* record = readLater<CQenBemDictRecord>();
+    const std::vector<std::uint8_t> recordItems = record->keptRecord().items();
+    const AcDbObjectId recordId = addObject(record);
 
     std::unique_ptr<AcDbDatabase> read = saveAndRead();
     {
-        AcDbObjectPointer<qenDbLabel> back(sameObjectIn(read.get(), labelId), AcDb::kForRead);
+        AcDbObjectPointer<qenDbBemassung> back(sameObjectIn(read.get(), dimensionId), AcDb::kForRead);
         ASSERT_EQ(back.openStatus(), Acad::eOk);
-        EXPECT_EQ(back->keptRecord().items(), labelItems);
+        EXPECT_EQ(back->keptRecord().items(), dimensionItems);
     }
     {
         AcDbObjectPointer<qenDbContourArea> back(sameObjectIn(read.get(), areaId), AcDb::kForRead);
@@ -127,16 +126,16 @@ TEST_F(KeptRecord, KeptRecordsSurviveASaveAndRead)
         EXPECT_EQ(back->keptRecord().items(), areaItems);
     }
     {
-        AcDbObjectPointer<qenLabelManager> back(sameObjectIn(read.get(), managerId), AcDb::kForRead);
+        AcDbObjectPointer<CQenBemDictRecord> back(sameObjectIn(read.get(), recordId), AcDb::kForRead);
         ASSERT_EQ(back.openStatus(), Acad::eOk);
-        EXPECT_EQ(back->keptRecord().items(), managerItems);
+        EXPECT_EQ(back->keptRecord().items(), recordItems);
     }
 }
 
 TEST_F(KeptRecord, ObjectThatKeepsARecordIsNotCloned)
 {
-    const AcDbObjectId kept = addToModelSpace(readLater<qenDbLabel>());
-    const AcDbObjectId fresh = addToModelSpace(static_cast<qenDbLabel*>(make(L"qenDbLabel").release()));
+    const AcDbObjectId kept = addToModelSpace(readLater<qenDbBemassung>());
+    const AcDbObjectId fresh = addToModelSpace(static_cast<qenDbBemassung*>(make(L"qenDbBemassung").release()));
     const AcDbObjectId space = db->currentSpaceId();
 
     AcDbObjectIdArray keptIds;

@@ -100,6 +100,9 @@ public:
   AcDbObjectId groupDictionaryId() const;
   Acad::ErrorStatus getMaterialDictionary(AcDbDictionary*& dict, AcDb::OpenMode mode = AcDb::kForRead);
   AcDbObjectId materialDictionaryId() const;
+  // "ACAD_LAYOUT": the layouts (AcDbLayout.h).
+  Acad::ErrorStatus getLayoutDictionary(AcDbDictionary*& dict, AcDb::OpenMode mode = AcDb::kForRead);
+  AcDbObjectId layoutDictionaryId() const;
 
   // Standard records.
   AcDbObjectId layerZero() const;

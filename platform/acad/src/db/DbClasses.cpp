@@ -6,6 +6,7 @@
 #include <acad/AcDbDxfMemoryFiler.h>
 #include <acad/AcDbEntity.h>
 #include <acad/AcDbGroup.h>
+#include <acad/AcDbLayout.h>
 #include <acad/AcDbMaterial.h>
 #include <acad/AcDbProxyObject.h>
 #include <acad/AcDbSymbolTable.h>
@@ -27,6 +28,8 @@ struct DbClasses {
     AcDbXrecord::rxInit();
     AcDbGroup::rxInit();
     AcDbMaterial::rxInit();
+    AcDbPlotSettings::rxInit();
+    AcDbLayout::rxInit();
     AcDbProxyObject::rxInit();
     AcDbProxyEntity::rxInit();
     AcDbSymbolTable::rxInit();

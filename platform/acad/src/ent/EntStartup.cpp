@@ -17,6 +17,7 @@
 #include <acad/AcDbPolyFaceMeshVertex.h>
 #include <acad/AcDbPolyline.h>
 #include <acad/AcDbRegion.h>
+#include <acad/AcDbWipeout.h>
 
 namespace {
 
@@ -43,6 +44,7 @@ struct EntStartup {
     AcDbEllipse::rxInit();
     AcDbMText::rxInit();
     AcDbHatch::rxInit();
+    AcDbWipeout::rxInit();
     AcDbRegion::rxInit();
     AcDb3dSolid::rxInit();
     acrxBuildClassHierarchy();
