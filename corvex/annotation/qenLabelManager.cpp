@@ -149,6 +149,11 @@ public:
         of(db).edited.insert(id);
     }
     void goodbye(const AcDbDatabase* dwg) override { m_work.erase(const_cast<AcDbDatabase*>(dwg)); }
+    bool hasWork() const
+    {
+        return std::any_of(m_work.begin(), m_work.end(),
+                           [](const auto& entry) { return !entry.second.labels.empty() || !entry.second.copies.empty(); });
+    }
 
     bool busy = false;
 
@@ -533,6 +538,10 @@ void qenLabelManager::modifyLabelsAfterCommandEnded()
     PendingRegistry& registry = PendingRegistry::instance();
     if (registry.busy)
         return;
+    if (!registry.hasWork()) {
+        registry.takeAll();
+        return;
+    }
     const qenWaitCursor wait;
     registry.busy = true;
     // Labels followed now report themselves as edited: those reports are not kept.

@@ -8,10 +8,14 @@
 #include <acad/AcDbGripData.h>
 #include <acad/AcDbBlockReference.h>
 #include <acad/AcDbCircle.h>
+#include <acad/AcDbLayoutManager.h>
 #include <acad/AcDbLine.h>
 #include <acad/AcDbObjectPointer.h>
 #include <acad/AcDbWipeout.h>
 #include <acad/AcGiRecording.h>
+#include <acad/acutPrint.h>
+
+#include <cwchar>
 
 namespace {
 
@@ -267,4 +271,45 @@ TEST_F(LabelDrawTest, GripsStretchSnapsAndTransform)
     l->getLabelGeometrics(aim, position, x, y);
     EXPECT_DOUBLE_EQ(x.length(), 3.0);
     EXPECT_EQ(position, AcGePoint3d(15, 18, 0));
+}
+
+TEST_F(LabelDrawTest, PlotGenerationAlsoDrawsInTheCurrentViewport)
+{
+    const AcDbObjectId block = addBlock(L"LB", {text(L"<<NAME>>")});
+    const AcDbObjectId own = layoutViewport(0.02);
+    auto l = label(block, AcGePoint3d::kOrigin, AcGePoint3d::kOrigin, {{L"NAME", L"x"}});
+    const AcDbObjectId id = addToModelSpace(l.release());
+    ASSERT_EQ(acdbLayoutManager()->setCurrentLayout(L"Layout1", db), Acad::eOk);
+    {
+        AcDbObjectPointer<AcDbViewport> viewport(own, AcDb::kForRead);
+        ASSERT_EQ(acedSetCurrentVPort(viewport.object()), Acad::eOk);
+    }
+    {
+        AcDbObjectPointer<qenDbLabel> placed(id, AcDb::kForWrite);
+        placed->setViewportDependency(own);
+    }
+    AcDbObjectPointer<qenDbLabel> placed(id, AcDb::kForRead);
+    AcGiRecording recording;
+    recording.draw(placed.object());
+    EXPECT_TRUE(recording.primitives(AcGiRecordedPrimitive::kText).empty());
+    recording.setPlotGeneration(true);
+    recording.draw(placed.object());
+    EXPECT_FALSE(recording.primitives(AcGiRecordedPrimitive::kText).empty());
+}
+
+TEST_F(LabelDrawTest, ListShowsTheComponentAndSortedVariables)
+{
+    const AcDbObjectId block = addBlock(L"LB", {text(L"<<NAME>>")});
+    auto l = label(block, AcGePoint3d(1, 2, 0), AcGePoint3d(3, 4, 0), {{L"b", L"2"}, {L"NAME", L"x"}, {L"A", L"1"}});
+    l->setReferences(addLine(), AcDbObjectId::kNull);
+    qenacad::commandLine().clear();
+    l->list();
+    const std::wstring out = qenacad::commandLine().text();
+    // Points and lengths need the user-interface module's formatting, which the tests lack.
+    for (const wchar_t* expected : {L"QENDBLABEL", L"Beschriftetes Bauteil", L"LINE"})
+        EXPECT_NE(out.find(expected), std::wstring::npos) << std::string(expected, expected + std::wcslen(expected));
+    const std::size_t a = out.find(L"\n        A "), b = out.find(L"\n        b "), name = out.find(L"\n        NAME ");
+    ASSERT_NE(a, std::wstring::npos);
+    EXPECT_LT(a, b);
+    EXPECT_LT(b, name) << "sorted without regard to case";
 }

@@ -274,3 +274,26 @@ TEST_F(LabelManagerTest, LabelsWithoutViewportAreFoundAfterSaveAndReopen)
     ASSERT_EQ(manager.openStatus(), Acad::eOk);
     EXPECT_EQ(manager->fileVersion(), 1);
 }
+
+TEST_F(LabelManagerTest, VariablesComeFromTheAttributesAndPreparedLabelsAppend)
+{
+    qenLabelVariables variables;
+    EXPECT_EQ(qenLabelManager::fillVariablesFrom(variables, component, false), 1);
+    ASSERT_EQ(variables.count(L"LAYER"), 1u);
+    EXPECT_EQ(variables.at(L"LAYER"), CString(L"0"));
+    EXPECT_EQ(variables.count(L"ObjectHandle"), 1u);
+
+    ASSERT_GT(GetQeNtarVarsPtr()->make_set(L"CRVX_LABEL_PGLYPH_STYLE", 3, eVarSaveDwg), 0);
+    qenDbLabel* prepared =
+        qenLabelManager::prepareLabel(block, component, 1, qenEntPropsContainer(), {{L"NAME", L"x"}});
+    ASSERT_NE(prepared, nullptr);
+    EXPECT_EQ(prepared->glyphKind(), 3);
+    EXPECT_DOUBLE_EQ(prepared->glyphSizeFactor(), 1.8) << "the size variable is missing";
+    const AcDbObjectId id = qenLabelManager::appendLabel(prepared, L"CRVX_TEST", component, AcDbObjectId::kNull);
+    ASSERT_FALSE(id.isNull());
+    AcDbObjectIdArray found;
+    ASSERT_EQ(qenLabelManager::getLabelsFor(found, L"CRVX_TEST", component, AcDbObjectId::kNull, block), 1);
+    EXPECT_EQ(found.length(), 1);
+    EXPECT_EQ(qenLabelManager::prepareLabel(block, component, 1, qenEntPropsContainer(), {{L"OTHER", L"x"}}),
+              nullptr);
+}

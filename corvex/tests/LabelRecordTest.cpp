@@ -4,9 +4,12 @@
 
 #include <acad/AcDbAttributeDefinition.h>
 #include <acad/AcDbDwgMemoryFiler.h>
+#include <acad/AcDbDxfMemoryFiler.h>
 #include <acad/AcDbMText.h>
 #include <acad/AcDbObjectPointer.h>
 #include <acad/AcGiRecording.h>
+
+#include <cwchar>
 
 namespace {
 
@@ -214,4 +217,39 @@ TEST_F(LabelRecordTest, LabelWithLostViewportIsErasedOnceTheDrawingIsRead)
     AcDbObjectPointer<qenDbLabel> readKept(sameObjectIn(read.get(), keptId), AcDb::kForRead);
     ASSERT_EQ(readKept.openStatus(), Acad::eOk);
     EXPECT_TRUE(readKept->isViewportDependent());
+}
+
+TEST_F(LabelRecordTest, DxfRecordsServeEveryFilerButFiles)
+{
+    const struct {
+        const wchar_t* name;
+        std::unique_ptr<AcDbObject> object;
+        int version;
+    } classes[] = {{L"qenDbLabel", std::make_unique<qenDbLabel>(), qenDbLabel::kCurrentVersion},
+                   {L"qenLabelManager", std::make_unique<qenLabelManager>(), qenLabelManager::kCurrentVersion}};
+    for (const auto& c : classes) {
+        SCOPED_TRACE(std::string(c.name, c.name + std::wcslen(c.name)));
+        AcDbDxfMemoryFiler copy(AcDb::kCopyFiler);
+        ASSERT_EQ(c.object->dxfOutFields(&copy), Acad::eOk);
+        bool marker = false, version = false;
+        resbuf* items = copy.items();
+        for (resbuf* rb = items; rb != nullptr; rb = rb->rbnext) {
+            marker = marker || (rb->restype == AcDb::kDxfSubclass && std::wcscmp(rb->resval.rstring, c.name) == 0);
+            version = version || (rb->restype == AcDb::kDxfInt32 && rb->resval.rlong == c.version);
+            // A later version is refused.
+            if (rb->restype == AcDb::kDxfInt32)
+                rb->resval.rlong = c.version + 1;
+        }
+        EXPECT_TRUE(marker);
+        EXPECT_TRUE(version);
+        copy.setItems(items);
+        acutRelRb(items);
+        std::unique_ptr<AcDbObject> read(AcDbObject::cast(c.object->isA()->create()));
+        EXPECT_EQ(read->dxfInFields(&copy), Acad::eMakeMeProxy);
+
+        AcDbDxfMemoryFiler file(AcDb::kFileFiler);
+        EXPECT_EQ(c.object->dxfOutFields(&file), Acad::eNotImplementedYet);
+        EXPECT_EQ(file.items(), nullptr);
+        EXPECT_EQ(read->dxfInFields(&file), Acad::eBadDxfSequence);
+    }
 }
