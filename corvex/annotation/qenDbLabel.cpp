@@ -129,6 +129,12 @@ public:
         return ids;
     }
     void goodbye(const AcDbDatabase* dwg) override { m_ids.erase(const_cast<AcDbDatabase*>(dwg)); }
+    void clear()
+    {
+        for (auto& entry : m_ids)
+            entry.first->removeReactor(this);
+        m_ids.clear();
+    }
 
 private:
     std::map<AcDbDatabase*, std::vector<AcDbObjectId>> m_ids;
@@ -660,6 +666,8 @@ void qenDbLabel::eraseLabelsWithLostViewport(AcDbDatabase* db)
         label->close();
     }
 }
+
+void qenDbLabel::forgetViewportChecks() { LostViewportChecks::instance().clear(); }
 
 void qenDbLabel::readOldOwnedObjects(AcDbDwgFiler* filer)
 {

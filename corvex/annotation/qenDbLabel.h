@@ -154,6 +154,8 @@ public:
     // Erases the labels read from the drawing file into db whose viewport is lost (done when a
     // drawing file has been read).
     static void eraseLabelsWithLostViewport(AcDbDatabase* db);
+    // Forgets the labels still to be checked (when the module unloads).
+    static void forgetViewportChecks();
 
 protected:
     using AcDbEntity::subGetGripPoints;

@@ -30,6 +30,9 @@ void qenLabelCommandReactor::remove()
         return;
     acedEditor->removeReactor(&reactor);
     reactor.m_installed = false;
+    // The databases must not keep reactors of a module that goes.
+    qenLabelManager::forgetCollectedWork();
+    qenDbLabel::forgetViewportChecks();
 }
 
 void qenLabelCommandReactor::commandWillStart(const ACHAR* /*cmdStr*/) { ++m_depth; }

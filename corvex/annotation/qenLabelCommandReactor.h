@@ -8,7 +8,8 @@
 
 class CORVEX_API qenLabelCommandReactor : public AcEditorReactor {
 public:
-    // Adds the reactor to the editor once; remove takes it off again.
+    // Adds the reactor to the editor once; remove takes it off again and forgets the collected
+    // label work.
     static void install();
     static void remove();
 

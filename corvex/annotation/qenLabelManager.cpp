@@ -533,6 +533,8 @@ void qenLabelManager::noteEditedLabel(const AcDbObjectId& labelId)
         PendingRegistry::instance().noteEdited(db, labelId);
 }
 
+void qenLabelManager::forgetCollectedWork() { PendingRegistry::instance().takeAll(); }
+
 void qenLabelManager::modifyLabelsAfterCommandEnded()
 {
     PendingRegistry& registry = PendingRegistry::instance();

@@ -91,6 +91,8 @@ public:
     static void modifyLabelsAfterCommandEnded();
     // A label that was edited itself in the current command (qenDbLabel reports at close).
     static void noteEditedLabel(const AcDbObjectId& labelId);
+    // Forgets what the notifications collected (when the module unloads).
+    static void forgetCollectedWork();
 
     // The entries, for inspection.
     const CLabelingInfo* componentEntry(const AcDbObjectId& componentId) const;
