@@ -510,8 +510,12 @@ Acad::ErrorStatus qenDbLabel::dwgOutFields(AcDbDwgFiler* filer) const
         filer->writeAcDbHandle(m_componentHandle);
     filer->writeSoftPointerId(m_viewport);
     filer->writeHardPointerId(m_block);
-    filer->writeInt32(static_cast<std::int32_t>(m_vars.size()));
+    // A scale of 1 writes no variable, also when one is left from an earlier scale.
+    const bool staleScale = m_content.extraScale == 1.0 && m_vars.count(kExtraScaleVariable) != 0;
+    filer->writeInt32(static_cast<std::int32_t>(m_vars.size() - (staleScale ? 1 : 0)));
     for (const auto& [name, value] : m_vars) {
+        if (staleScale && name == kExtraScaleVariable)
+            continue;
         filer->writeString(name.str());
         filer->writeString(value.str());
     }

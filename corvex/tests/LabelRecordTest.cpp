@@ -87,6 +87,12 @@ TEST_F(LabelRecordTest, ExtraScaleTravelsAsAVariable)
     EXPECT_EQ(back->variables().at(L"EXTRA_SCALE"), CString(L"2.00"));
     EXPECT_DOUBLE_EQ(back->extraScale(), 2.0);
     EXPECT_EQ(back->recordVersion(), qenDbLabel::kCurrentVersion);
+
+    // Back to 1: the variable left from before does not bring the old scale back.
+    back->setExtraScale(1.0);
+    const std::unique_ptr<qenDbLabel> again = readBack(*back);
+    EXPECT_DOUBLE_EQ(again->extraScale(), 1.0);
+    EXPECT_EQ(again->variables().count(L"EXTRA_SCALE"), 0u);
 }
 
 TEST_F(LabelRecordTest, CurrentRecordKeepsEveryField)
