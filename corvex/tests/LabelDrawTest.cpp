@@ -313,3 +313,37 @@ TEST_F(LabelDrawTest, ListShowsTheComponentAndSortedVariables)
     EXPECT_LT(a, b);
     EXPECT_LT(b, name) << "sorted without regard to case";
 }
+
+TEST_F(LabelDrawTest, UpdatePositionFollowsTheComponentsPlane)
+{
+    const AcDbObjectId block = addBlock(L"LB", {text(L"<<NAME>>")});
+    const AcDbObjectId line = addToModelSpace(new AcDbLine(AcGePoint3d(0, 0, 0), AcGePoint3d(10, 0, 0)));
+    auto whole = label(block, AcGePoint3d(5, 20, 0), AcGePoint3d(5, 0, 0), {{L"NAME", L"x"}});
+    whole->setPosition(AcGePoint3d(5, 0, 0), AcGePoint3d(5, 20, 0), AcGeVector3d(2, 0, 0), AcGeVector3d(0, 3, 0));
+    whole->setFlags(qenDbLabel::kShowPointer | qenDbLabel::kFollowComponent);
+    whole->setReferences(line, AcDbObjectId::kNull);
+    auto aimOnly = label(block, AcGePoint3d(5, 20, 0), AcGePoint3d(5, 0, 0), {{L"NAME", L"x"}});
+    aimOnly->setReferences(line, AcDbObjectId::kNull);
+    {
+        AcDbObjectPointer<AcDbLine> turned(line, AcDb::kForWrite);
+        ASSERT_EQ(turned->transformBy(AcGeMatrix3d::rotation(M_PI / 2.0, AcGeVector3d::kZAxis)), Acad::eOk);
+    }
+    whole->updatePosition(0);
+    aimOnly->updatePosition(0);
+    AcGePoint3d aim, position;
+    AcGeVector3d x, y;
+    whole->getLabelGeometrics(aim, position, x, y);
+    EXPECT_TRUE(aim.isEqualTo(AcGePoint3d(0, 5, 0)));
+    EXPECT_TRUE(position.isEqualTo(AcGePoint3d(-20, 5, 0)));
+    EXPECT_TRUE(x.isEqualTo(AcGeVector3d(0, 2, 0)));
+    EXPECT_TRUE(y.isEqualTo(AcGeVector3d(-3, 0, 0)));
+    aimOnly->getLabelGeometrics(aim, position, x, y);
+    EXPECT_TRUE(aim.isEqualTo(AcGePoint3d(0, 5, 0)));
+    EXPECT_TRUE(position.isEqualTo(AcGePoint3d(5, 20, 0))) << "the position follows only with its flag";
+
+    // An unchanged plane moves nothing unless forced.
+    whole->setPosition(AcGePoint3d(1, 1, 0), AcGePoint3d(2, 2, 0), AcGeVector3d(1, 0, 0), AcGeVector3d(0, 1, 0));
+    whole->updatePosition(0);
+    whole->getLabelGeometrics(aim, position, x, y);
+    EXPECT_EQ(position, AcGePoint3d(2, 2, 0));
+}
