@@ -85,14 +85,15 @@ extern "C" QEN_EXPORT int cadhostDemoCompare(AcDbDatabase* saved, AcDbDatabase* 
 
 extern "C" QEN_EXPORT const wchar_t* cadhostDemoDescription()
 {
-    return L", a net component of block DEMO_VALVE with two ends, a connection entity, "
+    return L", a net component of block DEMO_VALVE with two ends and a label of block DEMO_LABEL, a connection entity, "
            L"3 joined ducts 400x200 of 1500, 800 and 1500 mm, a 90-degree bend, a transition to 300x200, "
            L"a room contour with a hole and an area marker with a hole";
 }
 
 extern "C" QEN_EXPORT const wchar_t* const* cadhostDemoReportedClasses()
 {
-    static const wchar_t* const classes[] = {L"qenDbNetComponent", L"AcDbAnschluss", L"qenDbDuct",
-                                             L"qenDbContourArea", L"qenDbMarkerArea", L"AcDbTable", nullptr};
+    static const wchar_t* const classes[] = {L"qenDbNetComponent", L"qenDbLabel",       L"AcDbAnschluss",
+                                             L"qenDbDuct",         L"qenDbContourArea", L"qenDbMarkerArea",
+                                             L"AcDbTable",         nullptr};
     return classes;
 }

@@ -1,5 +1,7 @@
 #include "DemoNetComponent.h"
 
+#include "DemoLabel.h"
+
 #include "corvex/display/qenDbNetComponent.h"
 #include "corvex/framework/AcDbAnschluss.h"
 
@@ -85,6 +87,10 @@ Acad::ErrorStatus addNetComponentEntities(AcDbDatabase* db, AcDbBlockTableRecord
     if (component->setMainData(valve, {}, {}, {}, {}) != 1 || component->getAnschlussCount(false) != 2)
         return Acad::eInvalidInput;
     if (const Acad::ErrorStatus es = space->appendAcDbEntity(component); es != Acad::eOk)
+        return es;
+    const AcDbObjectId componentId = component->objectId();
+    component.close();
+    if (const Acad::ErrorStatus es = addComponentLabel(db, space, componentId); es != Acad::eOk)
         return es;
 
     AcDbObjectPointer<AcDbAnschluss> marker;

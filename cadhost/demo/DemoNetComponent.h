@@ -9,8 +9,8 @@ class AcDbDatabase;
 
 namespace demo {
 
-// A valve body block "DEMO_VALVE", a net component placed from it and a connection entity, both
-// appended to the space.
+// A valve body block "DEMO_VALVE", a net component placed from it with its label and a
+// connection entity, all appended to the space.
 Acad::ErrorStatus addNetComponentEntities(AcDbDatabase* db, AcDbBlockTableRecord* space);
 
 }  // namespace demo

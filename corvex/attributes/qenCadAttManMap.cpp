@@ -8,6 +8,7 @@
 #include "corvex/attributes/qenCadAttTables.h"
 #include "corvex/attributes/qenGarvoldBinding.h"
 #include "corvex/attributes/qenSlotOpeningAttDefs.h"
+#include "corvex/annotation/qenDbLabel.h"
 #include "corvex/framework/qenDbBaseObject.h"
 #include "corvex/project/CRoomData.h"
 #include "corvex/project/FrameworkHelpers.h"
@@ -410,11 +411,14 @@ qenCadAttDefMap& qenCadAttBuilder::rebuild(const AcDbObjectId& id)
 void qenCadAttMan::appendOwnDefinitions(const AcDbObjectId& object, std::vector<qenCadAttDef>& definitions)
 {
     const CTimeTracker timing(L"dbObjects");
-    qenDbBaseObject* own = nullptr;
-    if (acdbOpenObject(own, object, AcDb::kForRead) != Acad::eOk)
+    AcDbObject* obj = nullptr;
+    if (acdbOpenObject(obj, object, AcDb::kForRead) != Acad::eOk)
         return;
-    own->getCadAttDefs(definitions);
-    own->close();
+    if (auto* own = qenDbBaseObject::cast(obj))
+        own->getCadAttDefs(definitions);
+    else if (const auto* label = qenDbLabel::cast(obj))
+        label->getCadAttDefs(definitions);
+    obj->close();
 }
 
 qenCadAttDefMap& qenCadAttMan::getCadAttributeDefMap(AcDbObjectId object)

@@ -2,6 +2,7 @@
 
 #include "corvex/annotation/CQenBemDictRecord.h"
 #include "corvex/annotation/QenPosNr.h"
+#include "corvex/annotation/qenLabelCommandReactor.h"
 #include "corvex/annotation/qenContourAreaDispRep.h"
 #include "corvex/annotation/qenDbContourArea.h"
 #include "corvex/annotation/qenDbInfoEntity.h"
@@ -115,12 +116,14 @@ AcRx::AppRetCode CApp::initApp()
     if (m_dimAssoc == nullptr)
         m_dimAssoc = qenDimAssoc::enableFor(qenDimAssoc::modulePath(), qenDbConnectedObject::desc());
     QenModifiedComponentsReactor::install();
+    qenLabelCommandReactor::install();
     return answer;
 }
 
 AcRx::AppRetCode CApp::exitApp()
 {
     QenModifiedComponentsReactor::remove();
+    qenLabelCommandReactor::remove();
     CCabinetHandling::destroy();
     const AcRx::AppRetCode answer = QenAppDbx::exitApp();
     // Nothing of Corvex stays with the representation manager, which outlives the unload while

@@ -2,9 +2,9 @@
 // read, through a save too, and refuse to be cloned while they keep one.
 #include "CorvexAppFixture.h"
 
+#include "corvex/annotation/CQenBemDictRecord.h"
 #include "corvex/annotation/qenDbBemassung.h"
-#include "corvex/annotation/qenDbLabel.h"
-#include "corvex/annotation/qenLabelManager.h"
+#include "corvex/annotation/qenDbInfoEntity.h"
 
 #include <acad/AcDbDwgMemoryFiler.h>
 #include <acad/AcDbIdMapping.h>
@@ -17,8 +17,8 @@
 namespace {
 
 const wchar_t* const kKeepingClasses[] = {
-    L"qenDbVdiAnschluss", L"qenDbVdiEntity",  L"qenGraphMultiText", L"qenDbLabel",
-    L"qenLabelManager",   L"qenDbBemassung",  L"qenDbInfoEntity",   L"CQenBemDictRecord",
+    L"qenDbVdiAnschluss", L"qenDbVdiEntity",  L"qenGraphMultiText",
+    L"qenDbBemassung",    L"qenDbInfoEntity", L"CQenBemDictRecord",
 };
 
 std::unique_ptr<AcDbObject> make(const wchar_t* className)
@@ -103,39 +103,39 @@ TEST_F(KeptRecord, EveryClassWritesBackTheRecordItRead)
 
 TEST_F(KeptRecord, KeptRecordsSurviveASaveAndRead)
 {
-    qenDbLabel* label = readLater<qenDbLabel>();
-    const std::vector<std::uint8_t> labelItems = label->keptRecord().items();
-    ASSERT_FALSE(labelItems.empty());
-    const AcDbObjectId labelId = addToModelSpace(label);
     qenDbBemassung* dimension = readLater<qenDbBemassung>();
     const std::vector<std::uint8_t> dimensionItems = dimension->keptRecord().items();
+    ASSERT_FALSE(dimensionItems.empty());
     const AcDbObjectId dimensionId = addToModelSpace(dimension);
-    qenLabelManager* manager = readLater<qenLabelManager>();
-    const std::vector<std::uint8_t> managerItems = manager->keptRecord().items();
-    const AcDbObjectId managerId = addObject(manager);
+    qenDbInfoEntity* info = readLater<qenDbInfoEntity>();
+    const std::vector<std::uint8_t> infoItems = info->keptRecord().items();
+    const AcDbObjectId infoId = addToModelSpace(info);
+    CQenBemDictRecord* record = readLater<CQenBemDictRecord>();
+    const std::vector<std::uint8_t> recordItems = record->keptRecord().items();
+    const AcDbObjectId recordId = addObject(record);
 
     std::unique_ptr<AcDbDatabase> read = saveAndRead();
-    {
-        AcDbObjectPointer<qenDbLabel> back(sameObjectIn(read.get(), labelId), AcDb::kForRead);
-        ASSERT_EQ(back.openStatus(), Acad::eOk);
-        EXPECT_EQ(back->keptRecord().items(), labelItems);
-    }
     {
         AcDbObjectPointer<qenDbBemassung> back(sameObjectIn(read.get(), dimensionId), AcDb::kForRead);
         ASSERT_EQ(back.openStatus(), Acad::eOk);
         EXPECT_EQ(back->keptRecord().items(), dimensionItems);
     }
     {
-        AcDbObjectPointer<qenLabelManager> back(sameObjectIn(read.get(), managerId), AcDb::kForRead);
+        AcDbObjectPointer<qenDbInfoEntity> back(sameObjectIn(read.get(), infoId), AcDb::kForRead);
         ASSERT_EQ(back.openStatus(), Acad::eOk);
-        EXPECT_EQ(back->keptRecord().items(), managerItems);
+        EXPECT_EQ(back->keptRecord().items(), infoItems);
+    }
+    {
+        AcDbObjectPointer<CQenBemDictRecord> back(sameObjectIn(read.get(), recordId), AcDb::kForRead);
+        ASSERT_EQ(back.openStatus(), Acad::eOk);
+        EXPECT_EQ(back->keptRecord().items(), recordItems);
     }
 }
 
 TEST_F(KeptRecord, ObjectThatKeepsARecordIsNotCloned)
 {
-    const AcDbObjectId kept = addToModelSpace(readLater<qenDbLabel>());
-    const AcDbObjectId fresh = addToModelSpace(static_cast<qenDbLabel*>(make(L"qenDbLabel").release()));
+    const AcDbObjectId kept = addToModelSpace(readLater<qenDbBemassung>());
+    const AcDbObjectId fresh = addToModelSpace(static_cast<qenDbBemassung*>(make(L"qenDbBemassung").release()));
     const AcDbObjectId space = db->currentSpaceId();
 
     AcDbObjectIdArray keptIds;

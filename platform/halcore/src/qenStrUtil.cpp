@@ -103,6 +103,12 @@ CString qenStrUtil::SubStrLeftFromLastOccurence(const CString& text, const CStri
     return at < 0 ? text : text.Left(at);
 }
 
+CString qenStrUtil::SubStrLeftFromFirstOccurence(const CString& text, const CString& what)
+{
+    const int at = what.IsEmpty() ? -1 : text.Find(what);
+    return at < 0 ? text : text.Left(at);
+}
+
 CString qenStrUtil::SubStrRightFromLastOccurence(const CString& text, const CString& what)
 {
     const int at = lastOccurrence(text, what);

@@ -112,6 +112,11 @@ TEST(StrUtil, Fields)
     EXPECT_EQ(qenStrUtil::SubStrLeftFromLastOccurence(L"a--b--c", L"--"), L"a--b");
     EXPECT_EQ(qenStrUtil::SubStrRightFromLastOccurence(L"Rohr\\DN 50", L'\\'), L"DN 50");  // a character
     EXPECT_EQ(qenStrUtil::SubStrLeftFromLastOccurence(L"a.b.c", L'.'), L"a.b");
+    EXPECT_EQ(qenStrUtil::SubStrLeftFromFirstOccurence(L"DUCT_X_Y", L'_'), L"DUCT");
+    EXPECT_EQ(qenStrUtil::SubStrLeftFromFirstOccurence(L"DUCT", L'_'), L"DUCT");
+    EXPECT_EQ(qenStrUtil::SubStrLeftFromFirstOccurence(L"_X", L"_"), L"");
+    EXPECT_EQ(qenStrUtil::SubStrLeftFromFirstOccurence(L"a--b--c", L"--"), L"a");
+    EXPECT_EQ(qenStrUtil::SubStrLeftFromFirstOccurence(L"abc", L""), L"abc");
 }
 
 TEST(StrUtil, WritesStringList)

@@ -58,6 +58,8 @@ public:
   bool isAnonymous() const;
   // "*Model_Space" and "*Paper_Space".
   bool isLayout() const;
+  // The layout (AcDbLayout.h) that shows this space; null when none does.
+  AcDbObjectId getLayoutId() const;
 
   // External references: a block with a path name stands for that drawing file (not read).
   bool isFromExternalReference() const;

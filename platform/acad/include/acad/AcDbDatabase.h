@@ -105,6 +105,9 @@ public:
   // eKeyNotFound when the drawing has none.
   Acad::ErrorStatus getTableStyleDictionary(AcDbDictionary*& dict, AcDb::OpenMode mode = AcDb::kForRead);
   AcDbObjectId tableStyleDictionaryId() const;
+  // "ACAD_LAYOUT": the layouts (AcDbLayout.h).
+  Acad::ErrorStatus getLayoutDictionary(AcDbDictionary*& dict, AcDb::OpenMode mode = AcDb::kForRead);
+  AcDbObjectId layoutDictionaryId() const;
 
   // Standard records.
   AcDbObjectId layerZero() const;

@@ -3,6 +3,7 @@
 #include <acad/AcRxObject.h>
 
 class AcDbDatabase;
+class AcDbLayoutManager;
 
 class ACAD_API AcDbHostApplicationServices {
 public:
@@ -12,6 +13,8 @@ public:
   // The database that operations without an explicit database work on; null when none.
   AcDbDatabase* workingDatabase() const { return m_working; }
   void setWorkingDatabase(AcDbDatabase* db) { m_working = db; }
+  // The layouts of the drawings (AcDbLayoutManager.h).
+  AcDbLayoutManager* layoutManager() const;
 
 private:
   AcDbDatabase* m_working = nullptr;

@@ -218,4 +218,22 @@ public:
   using TableType = AcDbViewportTable;
   AcDbViewportTableRecord();
   ~AcDbViewportTableRecord() override;
+
+  // The view: the model-space target, the direction from the target to the camera (not zero;
+  // the Z axis by default) and the twist about it. A zero direction is eInvalidInput.
+  AcGePoint3d target() const;
+  Acad::ErrorStatus setTarget(const AcGePoint3d& target);
+  AcGeVector3d viewDirection() const;
+  Acad::ErrorStatus setViewDirection(const AcGeVector3d& direction);
+  double viewTwist() const;
+  Acad::ErrorStatus setViewTwist(double angle);
+
+  // The view is filed after the base fields (read from drawing files of format 3 on).
+  Acad::ErrorStatus dwgInFields(AcDbDwgFiler* filer) override;
+  Acad::ErrorStatus dwgOutFields(AcDbDwgFiler* filer) const override;
+
+private:
+  AcGePoint3d m_target;
+  AcGeVector3d m_viewDirection{0, 0, 1};
+  double m_viewTwist = 0.0;
 };

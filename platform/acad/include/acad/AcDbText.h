@@ -49,6 +49,11 @@ public:
   bool isMirroredInY() const;
   Acad::ErrorStatus mirrorInY(bool mirror);
 
+  // Places the position from the alignment point, height and width (justified texts other
+  // than aligned and fitted ones); a left baseline text is left as it is. db (the text's own or
+  // the working database when null) is where its style would be found.
+  Acad::ErrorStatus adjustAlignment(const AcDbDatabase* db = nullptr);
+
   Acad::ErrorStatus dwgInFields(AcDbDwgFiler* filer) override;
   Acad::ErrorStatus dwgOutFields(AcDbDwgFiler* filer) const override;
   Acad::ErrorStatus dxfInFields(AcDbDxfFiler* filer) override;

@@ -4,6 +4,8 @@
 
 #include <vector>
 
+class AcDbDatabase;
+
 // Override what you need; the defaults do nothing. cmdStr is the command's global name.
 class ACAD_API AcEditorReactor : public AcRxObject {
 public:
@@ -15,6 +17,8 @@ public:
     virtual void commandEnded(const ACHAR* cmdStr);
     // After the command was cancelled; its undo group is closed and what it did stays.
     virtual void commandCancelled(const ACHAR* cmdStr);
+    // After a drawing file was read into the database (readDwgFile succeeded).
+    virtual void dwgFileOpened(AcDbDatabase* db, const ACHAR* fileName);
 
 protected:
     AcEditorReactor() = default;
@@ -39,6 +43,7 @@ public:
     void notifyCommandWillStart(const ACHAR* cmdStr);
     void notifyCommandEnded(const ACHAR* cmdStr);
     void notifyCommandCancelled(const ACHAR* cmdStr);
+    void notifyDwgFileOpened(AcDbDatabase* db, const ACHAR* fileName);
 
 private:
     friend AcEditor* acedEditorPtr();

@@ -2,6 +2,7 @@
 
 #include <acad/AcDbDictionary.h>
 #include <acad/AcDbHostApplicationServices.h>
+#include <acad/AcDbLayout.h>
 #include <acad/AcDbMaterial.h>
 #include <acad/AcDbSymbolTable.h>
 #include <acad/AcDbTableStyle.h>
@@ -100,6 +101,27 @@ Acad::ErrorStatus openRoot(T*& obj, AcDbObjectId id, AcDb::OpenMode mode) {
   return acdbOpenObject(obj, id, mode);
 }
 
+// "ACAD_LAYOUT" with "Model" for the model space and "Layout1" for the paper space.
+void addLayouts(AcDbDatabase* db) {
+  AcDbDictionary* nod = nullptr;
+  if (acdbOpenObject(nod, db->namedObjectsDictionaryId(), AcDb::kForWrite) != Acad::eOk) return;
+  auto* layouts = new AcDbDictionary();
+  AcDbObjectId layoutsId;
+  nod->setAt(L"ACAD_LAYOUT", layouts, layoutsId);
+  nod->close();
+  int order = 0;
+  for (const auto& [name, space] : {std::pair{L"Model", ACDB_MODEL_SPACE}, std::pair{L"Layout1", ACDB_PAPER_SPACE}}) {
+    auto* layout = new AcDbLayout();
+    layout->setLayoutName(name);
+    layout->setTabOrder(order++);
+    layout->setBlockTableRecordId(recordOf<AcDbBlockTable>(db->blockTableId(), space));
+    AcDbObjectId id;
+    layouts->setAt(name, layout, id);
+    layout->close();
+  }
+  layouts->close();
+}
+
 }  // namespace
 
 AcDbDatabase::AcDbDatabase(bool buildDefaultDrawing, bool) : m_impl(std::make_unique<AcDbDatabaseImpl>(this)) {
@@ -186,6 +208,7 @@ AcDbDatabase::AcDbDatabase(bool buildDefaultDrawing, bool) : m_impl(std::make_un
   }
   materials->close();
   addStandardTableStyle(this, standardStyle);
+  addLayouts(this);
 
   d.header.clayer = zeroId;
   d.header.celtype = byLayer;

@@ -6,6 +6,7 @@
 #include <cwchar>
 
 #include "DbInternal.h"
+#include "../ent/EntFiling.h"
 
 ACRX_NO_CONS_DEFINE_MEMBERS(AcDbSymbolTableRecord, AcDbObject)
 ACRX_DXF_DEFINE_MEMBERS(AcDbLayerTableRecord, AcDbSymbolTableRecord, 0, 0, 0, LAYER, ObjectDBX)
@@ -353,3 +354,53 @@ AcDbUCSTableRecord::AcDbUCSTableRecord() = default;
 AcDbUCSTableRecord::~AcDbUCSTableRecord() = default;
 AcDbViewportTableRecord::AcDbViewportTableRecord() = default;
 AcDbViewportTableRecord::~AcDbViewportTableRecord() = default;
+AcGePoint3d AcDbViewportTableRecord::target() const {
+  assertReadEnabled();
+  return m_target;
+}
+Acad::ErrorStatus AcDbViewportTableRecord::setTarget(const AcGePoint3d& target) {
+  assertWriteEnabled();
+  m_target = target;
+  return Acad::eOk;
+}
+AcGeVector3d AcDbViewportTableRecord::viewDirection() const {
+  assertReadEnabled();
+  return m_viewDirection;
+}
+Acad::ErrorStatus AcDbViewportTableRecord::setViewDirection(const AcGeVector3d& direction) {
+  if (direction.isZeroLength()) return Acad::eInvalidInput;
+  assertWriteEnabled();
+  m_viewDirection = direction;
+  return Acad::eOk;
+}
+double AcDbViewportTableRecord::viewTwist() const {
+  assertReadEnabled();
+  return m_viewTwist;
+}
+Acad::ErrorStatus AcDbViewportTableRecord::setViewTwist(double angle) {
+  assertWriteEnabled();
+  m_viewTwist = angle;
+  return Acad::eOk;
+}
+Acad::ErrorStatus AcDbViewportTableRecord::dwgOutFields(AcDbDwgFiler* filer) const {
+  if (const Acad::ErrorStatus es = AcDbAbstractViewTableRecord::dwgOutFields(filer); es != Acad::eOk) return es;
+  filer->writePoint3d(m_target);
+  filer->writeVector3d(m_viewDirection);
+  filer->writeDouble(m_viewTwist);
+  return filer->filerStatus();
+}
+Acad::ErrorStatus AcDbViewportTableRecord::dwgInFields(AcDbDwgFiler* filer) {
+  if (const Acad::ErrorStatus es = AcDbAbstractViewTableRecord::dwgInFields(filer); es != Acad::eOk) return es;
+  if (qenacad::ent::drawingFileFormat(filer) < 3) return filer->filerStatus();
+  AcGePoint3d target;
+  AcGeVector3d direction;
+  double twist = 0.0;
+  filer->readPoint3d(&target);
+  filer->readVector3d(&direction);
+  filer->readDouble(&twist);
+  if (const Acad::ErrorStatus es = filer->filerStatus(); es != Acad::eOk) return es;
+  m_target = target;
+  m_viewDirection = direction.isZeroLength() ? AcGeVector3d::kZAxis : direction;
+  m_viewTwist = twist;
+  return Acad::eOk;
+}

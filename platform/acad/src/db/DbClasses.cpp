@@ -6,6 +6,7 @@
 #include <acad/AcDbDxfMemoryFiler.h>
 #include <acad/AcDbEntity.h>
 #include <acad/AcDbGroup.h>
+#include <acad/AcDbLayout.h>
 #include <acad/AcDbMaterial.h>
 #include <acad/AcDbProxyObject.h>
 #include <acad/AcDbSymbolTable.h>
@@ -29,6 +30,8 @@ struct DbClasses {
     AcDbGroup::rxInit();
     AcDbMaterial::rxInit();
     AcDbTableStyle::rxInit();
+    AcDbPlotSettings::rxInit();
+    AcDbLayout::rxInit();
     AcDbProxyObject::rxInit();
     AcDbProxyEntity::rxInit();
     AcDbSymbolTable::rxInit();

@@ -29,6 +29,8 @@
 #include <tuple>
 #include <unordered_map>
 
+#include <acad/AcEditorReactor.h>
+
 #include "Crc32.h"
 #include "DbInternal.h"
 #include "../ent/EntFiling.h"
@@ -38,7 +40,8 @@ using I = AcDbInternals;
 namespace {
 
 constexpr char kMagic[8] = {'Q', 'E', 'N', 'D', 'W', 'G', '\r', '\n'};
-constexpr std::uint32_t kFormatVersion = 2;
+// 2: viewports keep their lock state; 3: viewport table records their view.
+constexpr std::uint32_t kFormatVersion = 3;
 constexpr std::uint32_t kFirstFormatVersion = 1;
 
 // The memory a closed drawing frees stays with the process for the next one. By default glibc
@@ -681,5 +684,6 @@ Acad::ErrorStatus AcDbDatabase::readDwgFile(const ACHAR* fileName, OpenMode open
   d.filename = fileName;
   d.dbmod = 0;
   hold(key, this, openMode);
+  acedEditor->notifyDwgFileOpened(this, fileName);
   return Acad::eOk;
 }

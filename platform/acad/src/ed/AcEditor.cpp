@@ -11,6 +11,7 @@ AcEditorReactor::~AcEditorReactor()
 void AcEditorReactor::commandWillStart(const ACHAR*) {}
 void AcEditorReactor::commandEnded(const ACHAR*) {}
 void AcEditorReactor::commandCancelled(const ACHAR*) {}
+void AcEditorReactor::dwgFileOpened(AcDbDatabase*, const ACHAR*) {}
 
 AcEditor* acedEditorPtr()
 {
@@ -55,4 +56,9 @@ void AcEditor::notifyCommandEnded(const ACHAR* cmdStr)
 void AcEditor::notifyCommandCancelled(const ACHAR* cmdStr)
 {
     notify([cmdStr](AcEditorReactor* r) { r->commandCancelled(cmdStr); });
+}
+
+void AcEditor::notifyDwgFileOpened(AcDbDatabase* db, const ACHAR* fileName)
+{
+    notify([db, fileName](AcEditorReactor* r) { r->dwgFileOpened(db, fileName); });
 }

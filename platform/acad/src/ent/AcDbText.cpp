@@ -231,6 +231,17 @@ void AcDbText::textFrame(AcGePoint3d& origin, AcGeVector3d& xDir, AcGeVector3d& 
   origin = reference + xDir * x0 + yDir * y0;
 }
 
+Acad::ErrorStatus AcDbText::adjustAlignment(const AcDbDatabase* /*db*/) {
+  assertWriteEnabled();
+  if (isDefaultAlignment() || mHorzMode == AcDb::kTextAlign || mHorzMode == AcDb::kTextFit) return Acad::eOk;
+  AcGePoint3d origin;
+  AcGeVector3d xDir;
+  AcGeVector3d yDir;
+  textFrame(origin, xDir, yDir);
+  mPosition = origin;
+  return Acad::eOk;
+}
+
 Acad::ErrorStatus AcDbText::subGetGeomExtents(AcDbExtents& extents) const {
   extents = AcDbExtents();
   const double width = static_cast<double>(mText.size()) * mHeight * mWidthFactor;

@@ -18,6 +18,7 @@
 #include <acad/AcDbPolyline.h>
 #include <acad/AcDbRegion.h>
 #include <acad/AcDbTable.h>
+#include <acad/AcDbWipeout.h>
 
 namespace {
 
@@ -44,6 +45,7 @@ struct EntStartup {
     AcDbEllipse::rxInit();
     AcDbMText::rxInit();
     AcDbHatch::rxInit();
+    AcDbWipeout::rxInit();
     AcDbRegion::rxInit();
     AcDb3dSolid::rxInit();
     AcDbTable::rxInit();

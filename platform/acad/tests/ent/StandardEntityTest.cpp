@@ -17,6 +17,7 @@
 #include <acad/AcDbPolyline.h>
 #include <acad/AcDbText.h>
 #include <acad/AcGeCircArc3d.h>
+#include <acad/AcDbWipeout.h>
 #include <acad/AcGeLineSeg3d.h>
 #include <acad/AcGePlane.h>
 
@@ -106,6 +107,14 @@ std::vector<Sample> samples() {
                              true, false, true, true);
        }},
       {"point", [](AcDbObjectId) { return new AcDbPoint(AcGePoint3d(5, -2, 1)); }},
+      {"wipeout",
+       [](AcDbObjectId) {
+         auto* w = new AcDbWipeout();
+         w->setFrom(arrayOf({AcGePoint3d(0, 0, 1), AcGePoint3d(3, 0, 1), AcGePoint3d(3, 2, 1), AcGePoint3d(0, 0, 1)}),
+                    AcGeVector3d::kZAxis);
+         w->setFrameVisible(false);
+         return w;
+       }},
       {"text",
        [](AcDbObjectId) {
          auto* t = new AcDbText(AcGePoint3d(1, 1, 0), L"Hello", AcDbObjectId::kNull, 0.5, 0.3);

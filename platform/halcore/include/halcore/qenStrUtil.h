@@ -34,6 +34,13 @@ public:
     // The text before / after the last occurrence of what; the whole text when it does not occur.
     static CString SubStrLeftFromLastOccurence(const CString& text, const CString& what);
     static CString SubStrRightFromLastOccurence(const CString& text, const CString& what);
+    // The text before the first occurrence of what; the whole text when it does not occur (or
+    // what is empty).
+    static CString SubStrLeftFromFirstOccurence(const CString& text, const CString& what);
+    static CString SubStrLeftFromFirstOccurence(const CString& text, wchar_t what)
+    {
+        return SubStrLeftFromFirstOccurence(text, CString(what));
+    }
     static CString SubStrLeftFromLastOccurence(const CString& text, wchar_t what)
     {
         return SubStrLeftFromLastOccurence(text, CString(what));
