@@ -1,6 +1,7 @@
 // The IFC reader on generated files of about 100,000 and 1,000,000 instances (walls with
 // placements and openings, property sets): reading and indexing, the relation passes, and
-// every element's getInstance; peak memory (maximum resident size of the process) and, when
+// every element's getInstance; peak memory (maximum resident size of the process so far: run
+// one benchmark at a time with --benchmark_filter for the figure of one size) and, when
 // node with web-ifc is there, web-ifc's OpenModel of the same file in the same run and the
 // ratio of our reading to it.
 #include "corvex/IfcImport/IfcFileModel.h"
@@ -33,7 +34,6 @@ constexpr int kInstancesPerWall = 16;
 
 struct Generated {
     fs::path path;
-    std::wstring text;
     std::vector<int> elements;
 };
 
@@ -44,7 +44,8 @@ const Generated& generated(int instances)
     Generated& g = it->second;
     if (!isNew)
         return g;
-    std::ostringstream s;
+    g.path = fs::temp_directory_path() / ("qen_ifc_bench_" + std::to_string(instances) + ".ifc");
+    std::ofstream s(g.path, std::ios::binary);
     s << "ISO-10303-21;\nHEADER;\nFILE_DESCRIPTION(('ViewDefinition [CoordinationView]'),'2;1');\n"
          "FILE_NAME('bench.ifc','2024-01-01T00:00:00',(''),(''),'','','');\nFILE_SCHEMA(('IFC2X3'));\nENDSEC;\nDATA;\n"
          "#1=IFCSIUNIT(*,.LENGTHUNIT.,.MILLI.,.METRE.);\n#2=IFCUNITASSIGNMENT((#1));\n"
@@ -87,10 +88,6 @@ const Generated& generated(int instances)
         s << "),#8);\n";
     }
     s << "#9=IFCRELAGGREGATES('a',$,$,$,#6,(#8));\nENDSEC;\nEND-ISO-10303-21;\n";
-    const std::string text = s.str();
-    g.path = fs::temp_directory_path() / ("qen_ifc_bench_" + std::to_string(instances) + ".ifc");
-    std::ofstream(g.path, std::ios::binary) << text;
-    g.text.assign(text.begin(), text.end());
     return g;
 }
 
@@ -176,7 +173,7 @@ void BM_IfcGetEveryElement(benchmark::State& state)
     for (auto _ : state) {
         state.PauseTiming();
         auto model = std::make_unique<IfcFileModel>();
-        model->readText(g.text);
+        model->readFile(CString(g.path.wstring().c_str()));
         state.ResumeTiming();
         for (const int id : g.elements)
             benchmark::DoNotOptimize(model->getInstance(id));

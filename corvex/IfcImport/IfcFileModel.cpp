@@ -6,11 +6,14 @@
 #include "corvex/IfcImport/IfcWorkflowLogger.h"
 #include "corvex/ifcexport/IfcStringConverter.h"
 
-#include <halcore/qenStrUtil.h>
+#include <win/CodePage.h>
+#include <win/Path.h>
 
 #include <cmath>
 #include <cwchar>
 #include <cwctype>
+#include <fstream>
+#include <iterator>
 
 namespace {
 
@@ -335,12 +338,18 @@ enIfcInstance IfcFileModel::kindOfName(std::wstring_view entityName)
 
 bool IfcFileModel::readFile(const CString& path)
 {
-    CString text;
-    if (!qenStrUtil::readStringBufferFromFile(text, path, 1252, false))
-        return false;
-    std::wstring whole = text.str();
-    text.Empty();
-    return readText(std::move(whole));
+    // The file's bytes converted from code page 1252 in one wide text (no second copy of it).
+    std::wstring text;
+    {
+        std::ifstream in(qenwin::toNativePath(path.str()), std::ios::binary);
+        if (!in)
+            return false;
+        std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        if (in.bad())
+            return false;
+        text = qenwin::codePageToWide(bytes, 1252);
+    }
+    return readText(std::move(text));
 }
 
 bool IfcFileModel::readText(std::wstring text)
@@ -433,7 +442,8 @@ bool IfcFileModel::readText(std::wstring text)
         out = start;  // not kept
     }
     t.resize(out);
-    t.shrink_to_fit();
+    if (out < t.capacity() / 2)
+        t.shrink_to_fit();
     return dataClosed && !inData;
 }
 

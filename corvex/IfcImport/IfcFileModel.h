@@ -56,7 +56,7 @@ public:
     IfcFileModel(const IfcFileModel&) = delete;
     IfcFileModel& operator=(const IfcFileModel&) = delete;
 
-    // Reads the file (code page 1252) and indexes it. False when it cannot be read, when the
+    // Reads the file (code page 1252; a path in Windows or native form) and indexes it. False when it cannot be read, when the
     // data section is not closed by "ENDSEC" (a truncated file, an open string or comment), or
     // when the text has no data section; what was indexed before stays.
     bool readFile(const CString& path);
