@@ -20,12 +20,6 @@ namespace E = IfcEnumerationReaders;
 
 namespace {
 
-template <class R>
-std::function<IfcInstance*()> make()
-{
-    return [] { return new R; };
-}
-
 using Fields = std::vector<IfcField>;
 
 // Two or three coordinates of a list text; false for fewer than two.

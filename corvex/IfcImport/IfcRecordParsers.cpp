@@ -16,12 +16,6 @@ namespace E = IfcEnumerationReaders;
 
 namespace {
 
-template <class R>
-std::function<IfcInstance*()> make()
-{
-    return [] { return new R; };
-}
-
 using Fields = std::vector<IfcField>;
 
 Fields join(Fields a, const Fields& b)

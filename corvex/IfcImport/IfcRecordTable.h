@@ -54,6 +54,13 @@ const std::vector<const std::vector<IfcEntityRow>*>& ifcGeometryTables();
 
 namespace ifcfield {
 
+// The factory of a row.
+template <class R>
+std::function<IfcInstance*()> make()
+{
+    return [] { return new R; };
+}
+
 inline double toNumber(const std::wstring& text, bool unsetIsMax)
 {
     if (unsetIsMax && text == L"$")

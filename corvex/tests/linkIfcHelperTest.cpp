@@ -91,6 +91,11 @@ protected:
 TEST_F(LinkIfcHelperTest, TheReferenceIsScaledByTheDrawingUnitAndGoesOnTheIfcLayer)
 {
     EXPECT_FALSE(linkIfcHelper::detachAllXRefs(db));
+    setLayerManagement(true);
+    setLayerMask(L"<<GG>>_<<KKKK>>_<<MM>>");
+    addRow(qenGewerkeManager::instance(), L"A", L"AR");
+    addRow(qenMedienManager::instance(), L"$OHNE$", L"OM");
+    addRow(qenKomponentenManager::instance(), L"@IFC", L"@IFC");
     for (const double unit : {0.0, 0.001}) {
         if (unit > 0.0)
             ASSERT_GT(GetQeNtarVarsPtr()->make_set(L"ZEICHNUNGSEINHEIT", unit, eVarSaveDwg), 0);
@@ -118,6 +123,7 @@ TEST_F(LinkIfcHelperTest, TheReferenceIsScaledByTheDrawingUnitAndGoesOnTheIfcLay
         const AcDbObjectId component = qenKomponentenManager::instance()->getAtDictkuerzel(L"@IFC", db);
         EXPECT_EQ(CString(ref->layer()), qenFrameworkManager::getLayername(nullptr, nullptr, &trade, nullptr, &component,
                                                                           &medium, true, false, db));
+        EXPECT_EQ(CStringA(ref->layer()), "IFC");  // a special component key names its own layer
         ref->close();
     }
     // A second attach of the same name fails.
