@@ -6,6 +6,8 @@
 #include "corvex/IfcImport/IfcRepresentationRecords.h"
 #include "corvex/IfcImport/IfcSpatialRecords.h"
 
+#include <qentest/TestEnv.h>
+
 #include <chrono>
 #include <future>
 #include <random>
@@ -81,6 +83,14 @@ TEST(IfcDamagedFilesTest, BinaryNoiseReadsFalse)
     EXPECT_FALSE(readAndAskAll(noise, model));
     IfcParser parser;
     EXPECT_EQ(parser.parseText(kHead + noise + kTail, {}), nullptr);
+
+    // The same bytes as a file, NUL bytes and all.
+    std::string bytes;
+    for (const wchar_t c : noise)
+        bytes += static_cast<char>(c);
+    const auto path = qentest::writeFile("noise.ifc", bytes);
+    IfcParser fromFile;
+    EXPECT_TRUE(inTime([&] { return fromFile.parse(CString(path.wstring().c_str()), {}) == nullptr; }));
 }
 
 TEST(IfcDamagedFilesTest, ReferenceCyclesGiveNullAndALogLine)
