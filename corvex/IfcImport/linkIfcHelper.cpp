@@ -178,12 +178,20 @@ bool linkIfcHelper::copyStoreyDictionary(const AcDbDatabase* sourceDatabase, AcD
     }
     std::wstring freshKey;
     nod->nameAt(freshId, freshKey);
+    // The old table steps aside under a key of its own and comes back when the new one cannot
+    // take its key; it is erased only once the new one has it.
     AcDbObjectId oldId;
-    if (nod->getAt(name, oldId) == Acad::eOk)
-        nod->remove(name);
-    else
+    const CString aside = name + L"_REPLACED";
+    if (nod->getAt(name, oldId) != Acad::eOk)
         oldId.setNull();
-    const bool renamed = nod->setName(freshKey.c_str(), name);
+    bool renamed = oldId.isNull() || nod->setName(name, aside);
+    if (renamed && !nod->setName(freshKey.c_str(), name)) {
+        if (!oldId.isNull())
+            nod->setName(aside, name);
+        renamed = false;
+    }
+    if (renamed && !oldId.isNull())
+        nod->remove(aside);
     nod->close();
     if (!renamed) {
         eraseObject(freshId);
