@@ -161,6 +161,10 @@ TEST_F(LinkIfcHelperTest, StoreysOfTheLinkedDrawingReplaceTheTable)
     EXPECT_TRUE(GetQeNtarVarsPtr()->get(L"StoreyTableIsImported", imported, eVarSaveDwg));
     EXPECT_EQ(imported, 1);
     EXPECT_TRUE(reportTexts().empty());
+    AcDbDictionary* nod = nullptr;
+    ASSERT_EQ(db->getNamedObjectsDictionary(nod, AcDb::kForRead), Acad::eOk);
+    EXPECT_FALSE(nod->has(L"QEN_GESCHOSSE_DICT_REPLACED"));
+    nod->close();
 
     linkIfcHelper::importStoreysFromLink(&linked, 1);
     EXPECT_EQ(storeyNames(db), (std::vector<CString>{L"KG", L"EG"}));
