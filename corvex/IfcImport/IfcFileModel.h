@@ -8,9 +8,10 @@
 // them with itself.
 //
 // The schema is decided by the first FILE_SCHEMA naming 'IFC4' (0) or 'IFC2X3' (1); otherwise it
-// stays 2 and the IFC2X3 argument counts apply. A reference cycle, or a chain of references
-// deeper than kMaxReferenceDepth, gives null for the instance asked for (and for every instance
-// of that chain from then on) and a line in the workflow log; it never recurses without bound.
+// stays 2 and the IFC2X3 argument counts apply. A reference cycle, or a chain of nested parses
+// deeper than kMaxReferenceDepth, gives null for the instance asked for and for every instance
+// that was being parsed with it (from then on), and a line in the workflow log; parsing never
+// recurses without bound.
 #include "corvex/IfcImport/enIfcInstance.h"
 #include "corvex/framework/CorvexExport.h"
 
