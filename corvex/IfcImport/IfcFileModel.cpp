@@ -12,6 +12,7 @@
 #include <cmath>
 #include <cwchar>
 #include <cwctype>
+#include <exception>
 #include <fstream>
 #include <iterator>
 
@@ -340,7 +341,7 @@ bool IfcFileModel::readFile(const CString& path)
 {
     // The file's bytes converted from code page 1252 in one wide text (no second copy of it).
     std::wstring text;
-    {
+    try {
         std::ifstream in(qenwin::toNativePath(path.str()), std::ios::binary);
         if (!in)
             return false;
@@ -348,6 +349,8 @@ bool IfcFileModel::readFile(const CString& path)
         if (in.bad())
             return false;
         text = qenwin::codePageToWide(bytes, 1252);
+    } catch (const std::exception&) {
+        return false;  // no code page 1252, no memory for the text
     }
     return readText(std::move(text));
 }
