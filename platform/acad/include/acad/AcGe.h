@@ -44,7 +44,9 @@ enum EntityId {
   kCylinder,
   kCone,
   kTorus,
-  kEllipArc3d
+  kEllipArc3d,
+  kPolyline3d,
+  kCompositeCrv3d
 };
 
 }  // namespace AcGe

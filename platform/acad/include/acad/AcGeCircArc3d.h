@@ -66,6 +66,10 @@ public:
   bool hasEndPoint(AcGePoint3d& endPoint) const override;
   bool isClosed(const AcGeTol& tol = AcGeContext::gTol) const override;
   bool isFullCircle() const;
+  void getInterval(AcGeInterval& intrvl) const override { intrvl = AcGeInterval(mStartAngle, mEndAngle); }
+  // Equal angle steps whose sagitta stays within approxEps.
+  void getSamplePoints(double fromParam, double toParam, double approxEps, AcGePoint3dArray& pointArray,
+                       AcGeDoubleArray& paramArray) const override;
 
   AcGe::EntityId type() const override { return AcGe::kCircArc3d; }
   bool isKindOf(AcGe::EntityId id) const override { return id == AcGe::kCircArc3d || AcGeCurve3d::isKindOf(id); }

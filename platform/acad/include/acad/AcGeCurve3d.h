@@ -1,6 +1,11 @@
 #pragma once
 // Base of the curves of 3D space. A curve maps parameters to points.
+#include <acad/AcGeDoubleArray.h>
 #include <acad/AcGeEntity3d.h>
+#include <acad/AcGeIntArray.h>
+#include <acad/AcGeInterval.h>
+#include <acad/AcGePoint3dArray.h>
+#include <acad/AcGeVoidPointerArray.h>
 
 class ACAD_API AcGeCurve3d : public AcGeEntity3d {
 public:
@@ -20,6 +25,19 @@ public:
   virtual bool hasStartPoint(AcGePoint3d& startPoint) const = 0;
   virtual bool hasEndPoint(AcGePoint3d& endPoint) const = 0;
   virtual bool isClosed(const AcGeTol& tol = AcGeContext::gTol) const = 0;
+
+  // The parameter range; unbounded unless the curve says otherwise.
+  virtual void getInterval(AcGeInterval& intrvl) const { intrvl = AcGeInterval(); }
+  // The simple curves the curve is made of, in order. A compound curve (polyline, composite)
+  // answers new heap pieces, flagged 1 in newExplodedCurve (the caller deletes them); a simple
+  // curve answers itself, flagged 0. intrvl, when given, keeps the pieces that overlap it.
+  virtual bool explode(AcGeVoidPointerArray& explodedCurves, AcGeIntArray& newExplodedCurve,
+                       const AcGeInterval* intrvl = nullptr) const;
+  // Points from fromParam to toParam (both included) such that the chords between them stay
+  // within approxEps of the curve; paramArray gets their parameters. The arrays are appended to.
+  // The base divides the range in halves until a chord's middle is within approxEps of the curve.
+  virtual void getSamplePoints(double fromParam, double toParam, double approxEps, AcGePoint3dArray& pointArray,
+                               AcGeDoubleArray& paramArray) const;
 
 protected:
   AcGeCurve3d() = default;

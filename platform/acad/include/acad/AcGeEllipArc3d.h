@@ -25,6 +25,7 @@ public:
   double minorRadius() const { return mMinorRadius; }
   double startAng() const { return mStartAngle; }
   double endAng() const { return mEndAngle; }
+  void getInterval(AcGeInterval& intrvl) const override { intrvl = AcGeInterval(mStartAngle, mEndAngle); }
   AcGePoint3d startPoint() const { return evalPoint(mStartAngle); }
   AcGePoint3d endPoint() const { return evalPoint(mEndAngle); }
   bool isFullEllipse() const;

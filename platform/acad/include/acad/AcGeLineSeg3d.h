@@ -40,6 +40,10 @@ public:
     return true;
   }
   bool isClosed(const AcGeTol& tol = AcGeContext::gTol) const override { return mVector.length() <= tol.equalPoint(); }
+  void getInterval(AcGeInterval& intrvl) const override { intrvl = AcGeInterval(0.0, 1.0); }
+  // A straight piece needs only its two ends.
+  void getSamplePoints(double fromParam, double toParam, double approxEps, AcGePoint3dArray& pointArray,
+                       AcGeDoubleArray& paramArray) const override;
 
 protected:
   double clampParam(double param) const override { return param < 0.0 ? 0.0 : param > 1.0 ? 1.0 : param; }

@@ -2,6 +2,7 @@
 
 #include <acad/AcGePlane.h>
 
+#include <algorithm>
 #include <cmath>
 #include <stdexcept>
 
@@ -148,4 +149,24 @@ AcGeCircArc3d& AcGeCircArc3d::transformBy(const AcGeMatrix3d& xfm) {
   mNormal = ref.crossProduct(perp).normal();
   mRefVec = ref.normal();
   return *this;
+}
+
+void AcGeCircArc3d::getSamplePoints(double fromParam, double toParam, double approxEps, AcGePoint3dArray& pointArray,
+                                    AcGeDoubleArray& paramArray) const {
+  const double span = toParam - fromParam;
+  // The sagitta of a step d is r (1 - cos(d / 2)).
+  int steps = 1;
+  if (mRadius > 0.0 && approxEps > 0.0 && approxEps < mRadius) {
+    const double step = 2.0 * std::acos(1.0 - approxEps / mRadius);
+    steps = static_cast<int>(std::ceil(std::fabs(span) / step));
+  } else if (approxEps <= 0.0) {
+    steps = 64;
+  }
+  steps = std::max(steps, std::fabs(span) > 3.0 ? 4 : 1);
+  steps = std::min(steps, 100000);
+  for (int i = 0; i <= steps; ++i) {
+    const double param = i == steps ? toParam : fromParam + span * i / steps;
+    pointArray.append(evalPoint(param));
+    paramArray.append(param);
+  }
 }

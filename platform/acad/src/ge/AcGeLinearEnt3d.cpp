@@ -115,3 +115,12 @@ AcGeLinearEnt3d& AcGeLinearEnt3d::transformBy(const AcGeMatrix3d& xfm) {
   mVector = end - mPoint;
   return *this;
 }
+
+void AcGeLineSeg3d::getSamplePoints(double fromParam, double toParam, double, AcGePoint3dArray& pointArray,
+                                    AcGeDoubleArray& paramArray) const {
+  pointArray.append(evalPoint(fromParam));
+  paramArray.append(fromParam);
+  if (toParam == fromParam) return;
+  pointArray.append(evalPoint(toParam));
+  paramArray.append(toParam);
+}

@@ -7,6 +7,7 @@
 #include <win/Heap.h>
 #include <win/IoControl.h>
 #include <win/Locale.h>
+#include <win/MessageQueue.h>
 #include <win/Module.h>
 #include <win/Path.h>
 #include <win/Process.h>

@@ -1,0 +1,4 @@
+#pragma once
+#include <acad/AcArray.h>
+
+using AcGeVoidPointerArray = AcArray<void*>;
