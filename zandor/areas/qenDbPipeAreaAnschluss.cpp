@@ -41,6 +41,21 @@ AcGePoint3d chainCentre(const AcGePoint3d& a, const AcGePoint3d& b, const AcGeVe
     return pick;
 }
 
+// The areas a swap of supply and return holds open for write (the first one opened by the caller,
+// the chain's by the swap): re-targeting a partner among them uses the open object.
+std::vector<qenDbPipeArea*>& swappingAreas()
+{
+    static std::vector<qenDbPipeArea*> areas;
+    return areas;
+}
+
+struct SwappingArea {
+    explicit SwappingArea(qenDbPipeArea* area) { swappingAreas().push_back(area); }
+    ~SwappingArea() { swappingAreas().pop_back(); }
+    SwappingArea(const SwappingArea&) = delete;
+    SwappingArea& operator=(const SwappingArea&) = delete;
+};
+
 }  // namespace
 
 // Pairs and occupation ------------------------------------------------------------------------
@@ -459,6 +474,8 @@ void qenDbPipeArea::tauscheAnschluesse(int a, int b)
         alignAnschlusseOnKontur();
         return;
     }
+    const AcDbObjectId partnerA = sa.con.getConBauteilId(), partnerB = sb.con.getConBauteilId();
+    const int numberA = sa.con.getConAnsNr(), numberB = sb.con.getConAnsNr();
     const Slot pa = sa, pb = sb;
     setAnschlussDesc(a, pb.start, pb.end, pb.offset);
     setAnschlussDesc(b, pa.start, pa.end, pa.offset);
@@ -467,8 +484,6 @@ void qenDbPipeArea::tauscheAnschluesse(int a, int b)
     sb.con.setCoords(pa.con.getXVec(), pa.con.getYVec());
     sb.con.setPosition(pa.con.getPosition());
 
-    const AcDbObjectId partnerA = pa.con.getConBauteilId(), partnerB = pb.con.getConBauteilId();
-    const int numberA = pa.con.getConAnsNr(), numberB = pb.con.getConAnsNr();
     const auto take = [](QenAnschluss& c, const AcDbObjectId& id, int number) {
         if (c.isPermanentlyOccupied())
             return;
@@ -482,6 +497,16 @@ void qenDbPipeArea::tauscheAnschluesse(int a, int b)
     const auto retarget = [this](const AcDbObjectId& id, int number, int slot) {
         if (id.isNull() || number < 0)
             return;
+        for (qenDbPipeArea* open : swappingAreas()) {
+            if (open != this && open->objectId() == id) {
+                if (QenAnschluss* back = open->getAnschluss(number)) {
+                    open->assertWriteEnabled();
+                    open->setChanged();
+                    back->setConnection(objectId(), slot);
+                }
+                return;
+            }
+        }
         AcDbObjectPointer<qenDbConnectedObject> partner(id, AcDb::kForWrite);
         if (partner.openStatus() != Acad::eOk || number >= partner->getAnschlussCount(false))
             return;
@@ -496,6 +521,7 @@ void qenDbPipeArea::tauscheAnschluesse(int a, int b)
 void qenDbPipeArea::swapAnschluesse(bool propagate, AcDbObjectIdArray& done)
 {
     beginEdit();
+    const SwappingArea swapping(this);
     done.append(objectId());
     AcDbObjectIdArray handled;
     const auto propagateFrom = [&](int first, int second) {
