@@ -5,6 +5,7 @@
 
 #include "halvik/QENTARVARS.h"
 
+#include <acad/AcRxDynamicLinker.h>
 #include <acad/acrxEntryPoint.h>
 #include <halcore/CTranslationModule.h>
 #include <mfc/AfxExtension.h>
@@ -53,4 +54,12 @@ BOOL WINAPI DllMain(HINSTANCE instance, DWORD reason, LPVOID)
     return TRUE;
 }
 
-extern "C" QEN_EXPORT AcRx::AppRetCode acrxEntryPoint(AcRx::AppMsgCode, void*) { return AcRx::kRetOK; }
+// Until the application object comes, the module only lets the host unload it again.
+extern "C" QEN_EXPORT AcRx::AppRetCode acrxEntryPoint(AcRx::AppMsgCode msg, void* appId)
+{
+    if (msg == AcRx::kInitAppMsg) {
+        acrxUnlockApplication(appId);
+        acrxRegisterAppMDIAware(appId);
+    }
+    return AcRx::kRetOK;
+}

@@ -21,8 +21,10 @@
 #include <halcore/CQenSubStr.h>
 #include <mfc/CException.h>
 
+#include <algorithm>
 #include <cfloat>
 #include <cmath>
+#include <vector>
 
 QEN_RX_DXF_DEFINE_MEMBERS(qenDbIsoArea, qenDbBaseArea, L"QENDBISOAREA", zandorAppDescription())
 
@@ -41,6 +43,99 @@ double closedLength(const AcGePoint3dArray& points)
         sum += points[i].distanceTo(points[(i + 1) % n]);
     return sum;
 }
+
+// The contour and holes in the plane's 2D system: a board that lies inside the contour without
+// touching an edge or a hole is its own piece, so only the boards at edges and holes go through
+// the boolean operation.
+class BoardFilter {
+public:
+    explicit BoardFilter(const qenFlaecheMitPunkten& contour)
+    {
+        AcGePoint3d origin;
+        contour.getPlane().getCoordSystem(origin, m_x, m_y);
+        m_origin = origin;
+        m_x.normalize();
+        m_y.normalize();
+        m_loops.push_back(toPlane(contour.getKonturPoints()));
+        for (const qenFlaecheMitPunkten* hole : contour.getLoecher())
+            m_loops.push_back(toPlane(hole->getKonturPoints()));
+    }
+
+    // The board lies strictly inside the contour, away from every hole.
+    bool isClear(const AcGePoint3d (&corners)[4]) const
+    {
+        Loop board;
+        for (const AcGePoint3d& c : corners)
+            board.push_back(toPlane(c));
+        for (const Pt& c : board)
+            if (!inside(m_loops[0], c))
+                return false;
+        for (std::size_t l = 0; l < m_loops.size(); ++l) {
+            const Loop& loop = m_loops[l];
+            for (std::size_t i = 0; i < loop.size(); ++i) {
+                const Pt& a = loop[i];
+                const Pt& b = loop[(i + 1) % loop.size()];
+                for (std::size_t k = 0; k < 4; ++k)
+                    if (touches(a, b, board[k], board[(k + 1) % 4]))
+                        return false;
+                if (l > 0 && inside(board, a))
+                    return false;
+            }
+            if (l > 0 && inside(loop, board[0]))
+                return false;
+        }
+        return true;
+    }
+
+private:
+    struct Pt {
+        double u, v;
+    };
+    using Loop = std::vector<Pt>;
+
+    Pt toPlane(const AcGePoint3d& p) const
+    {
+        const AcGeVector3d d = p - m_origin;
+        return {d.dotProduct(m_x), d.dotProduct(m_y)};
+    }
+    Loop toPlane(const AcGePoint3dArray& points) const
+    {
+        Loop loop;
+        for (int i = 0; i < points.length(); ++i)
+            loop.push_back(toPlane(points[i]));
+        return loop;
+    }
+    static bool inside(const Loop& loop, const Pt& p)
+    {
+        bool in = false;
+        for (std::size_t i = 0, j = loop.size() - 1; i < loop.size(); j = i++)
+            if ((loop[i].v > p.v) != (loop[j].v > p.v) &&
+                p.u < (loop[j].u - loop[i].u) * (p.v - loop[i].v) / (loop[j].v - loop[i].v) + loop[i].u)
+                in = !in;
+        return in;
+    }
+    static double cross(const Pt& o, const Pt& a, const Pt& b)
+    {
+        return (a.u - o.u) * (b.v - o.v) - (a.v - o.v) * (b.u - o.u);
+    }
+    // The segments meet or come closer than a small tolerance (boxes overlapping included).
+    static bool touches(const Pt& a, const Pt& b, const Pt& c, const Pt& d)
+    {
+        constexpr double eps = 1e-6;
+        if (std::max(a.u, b.u) + eps < std::min(c.u, d.u) || std::max(c.u, d.u) + eps < std::min(a.u, b.u) ||
+            std::max(a.v, b.v) + eps < std::min(c.v, d.v) || std::max(c.v, d.v) + eps < std::min(a.v, b.v))
+            return false;
+        const double d1 = cross(a, b, c), d2 = cross(a, b, d), d3 = cross(c, d, a), d4 = cross(c, d, b);
+        const double la = std::hypot(b.u - a.u, b.v - a.v) * eps, lc = std::hypot(d.u - c.u, d.v - c.v) * eps;
+        if (std::fabs(d1) <= la || std::fabs(d2) <= la || std::fabs(d3) <= lc || std::fabs(d4) <= lc)
+            return true;
+        return (d1 > 0) != (d2 > 0) && (d3 > 0) != (d4 > 0);
+    }
+
+    AcGePoint3d m_origin;
+    AcGeVector3d m_x, m_y;
+    std::vector<Loop> m_loops;
+};
 
 // A board size in millimetres as the laying takes it: unset (0 or less) stands for a board that
 // crosses the whole area.
@@ -365,6 +460,7 @@ bool qenDbIsoArea::layQuadrant(int q, const AcGeVector3d& direction, const AcGeP
     const bool even = q % 2 == 0;
     const AcGeVector3d a = u * (even ? length : width);
     const AcGeVector3d b = v * (even ? width : length);
+    const BoardFilter filter(getFlMp());
     const AcGeVector3d ua = a.normal() * reach;
     const AcGeVector3d ub = b.normal() * reach;
     constexpr double tol = 1e-10;
@@ -395,12 +491,17 @@ bool qenDbIsoArea::layQuadrant(int q, const AcGeVector3d& direction, const AcGeP
                     return true;
                 break;
             }
+            const AcGePoint3d corners[4] = {p, p + a, p + a + b, p + b};
             AcGePoint3dArray board;
-            board.append(p);
-            board.append(p + a);
-            board.append(p + a + b);
-            board.append(p + b);
+            for (const AcGePoint3d& corner : corners)
+                board.append(corner);
             qenFlaecheMitPunkten boardArea(board);
+            if (filter.isClear(corners)) {
+                if (m_platten.GetSize() >= kMaxPieces)
+                    return false;
+                m_platten.Add(boardArea);
+                continue;
+            }
             qenFlaecheMitPunktenArray pieces;
             if (!qenFlaechenUtil::booleanOper(pieces, AcDb::kBoolIntersect, getFlMp(), boardArea, false,
                                               AcGeContext::gTol))

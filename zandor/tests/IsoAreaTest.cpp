@@ -189,6 +189,28 @@ TEST_F(IsoAreaTest, AreaNotLongerThanABoardIsNotStaggeredAndHolesAreCutOut)
     EXPECT_NEAR(sum, 600.0 * 600.0 - 100.0 * 100.0, 1e-6);
 }
 
+TEST_F(IsoAreaTest, InnerBoardsStayWholeAndThePiecesCoverTheAreaOnce)
+{
+    // An L-shaped area with two holes: boards inside stay whole, the others are cut; together
+    // they cover the area once.
+    auto area = isoArea(points({{0, 0, 0}, {6000, 0, 0}, {6000, 3000, 0}, {3000, 3000, 0}, {3000, 5000, 0}, {0, 5000, 0}}));
+    area->setLoch(L"", rectangle(1000, 1000, 1700, 1400));
+    area->setLoch(L"", rectangle(4000, 500, 4300, 2500));
+    area->setElementLaenge(1000.0);
+    area->setElementBreite(500.0);
+    area->recalculateDaemmung();
+    double sum = 0.0;
+    int whole = 0;
+    for (INT_PTR i = 0; i < area->getDaemmPlatten().GetSize(); ++i) {
+        const double piece = area->getDaemmPlatten()[i].getArea(true);
+        EXPECT_LE(piece, 500000.0 + 1e-3);
+        whole += piece > 500000.0 - 1e-3;
+        sum += piece;
+    }
+    EXPECT_GT(whole, 20);
+    EXPECT_NEAR(sum, area->getFlMp().getArea(true), 1e-3);
+}
+
 TEST_F(IsoAreaTest, TooManyBoardPositionsLayNothing)
 {
     auto area = isoArea(rectangle(0, 0, 100000, 100000));
