@@ -411,8 +411,8 @@ const qenFlaecheMitPunktenArray& qenDbIsoArea::getDaemmPlatten() const
 // (row r, column c) starts at S + c·a + r·b, shifted for the running bond with half-board offset
 // (quadrant 0 odd rows by -a/2, 1 odd columns by +b/2, 2 even rows by -a/2, 3 even columns by
 // +b/2) unless the area's extents diagonal is not longer than a board. A row ends when the square
-// of side D (the diagonal) from the board origin no longer reaches the extents; a quadrant ends
-// when that happens in column 0. Each board is intersected with the contour, holes cut out.
+// of side D (the diagonal) neither from the board origin nor from its unshifted origin reaches the
+// extents; a quadrant ends when that happens in column 0. Each board is intersected with the contour, holes cut out.
 
 void qenDbIsoArea::recalculateDaemmung()
 {
@@ -479,14 +479,17 @@ bool qenDbIsoArea::layQuadrant(int q, const AcGeVector3d& direction, const AcGeP
     };
     for (int r = 0;; ++r) {
         for (int c = 0;; ++c) {
-            AcGePoint3d p = start + a * c + b * r;
+            const AcGePoint3d unshifted = start + a * c + b * r;
+            AcGePoint3d p = unshifted;
             if (staggered) {
                 if ((q == 0 && r % 2 == 1) || (q == 2 && r % 2 == 0))
                     p -= a / 2.0;
                 else if ((q == 1 && c % 2 == 1) || (q == 3 && c % 2 == 0))
                     p += b / 2.0;
             }
-            if (!reaches(p)) {
+            // The reach is also tried from the unshifted origin: a shift at column 0 could end a
+            // quadrant whose next columns still cover the area.
+            if (!reaches(p) && !reaches(unshifted)) {
                 if (c == 0)
                     return true;
                 break;

@@ -211,6 +211,23 @@ TEST_F(IsoAreaTest, InnerBoardsStayWholeAndThePiecesCoverTheAreaOnce)
     EXPECT_NEAR(sum, area->getFlMp().getArea(true), 1e-3);
 }
 
+TEST_F(IsoAreaTest, TurnedLayingsCoverTheAreaOnce)
+{
+    // At 0.3 rad the shifted first column of the last quadrant misses the extents while its next
+    // column still covers the area's right edge.
+    for (double angle : {0.3, 1.0, 2.5}) {
+        auto area = isoArea(rectangle(0, 0, 6000, 5000));
+        area->setElementLaenge(1000.0);
+        area->setElementBreite(500.0);
+        area->setVerlegeWinkel(angle);
+        area->recalculateDaemmung();
+        double sum = 0.0;
+        for (INT_PTR i = 0; i < area->getDaemmPlatten().GetSize(); ++i)
+            sum += area->getDaemmPlatten()[i].getArea(true);
+        EXPECT_NEAR(sum, 30e6, 1e-3) << angle;
+    }
+}
+
 TEST_F(IsoAreaTest, TooManyBoardPositionsLayNothing)
 {
     auto area = isoArea(rectangle(0, 0, 100000, 100000));
