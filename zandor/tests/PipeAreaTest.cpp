@@ -187,6 +187,18 @@ TEST_F(PipeAreaTest, OldRecordsReplaceZoneTypesAndKeepTheNewerMembers)
 
 TEST_F(PipeAreaTest, DxfFileFilerIsRefused)
 {
+    qenDbIsoArea iso;
+    AcDbDxfMemoryFiler isoFile(AcDb::kFileFiler);
+    EXPECT_EQ(iso.dxfInFields(&isoFile), Acad::eBadDxfSequence);
+    EXPECT_STREQ(isoFile.errorMessage(), L"dxfNotSupported");
+    EXPECT_EQ(iso.dxfOutFields(&isoFile), Acad::eNotImplementedYet);
+    AcDbDxfMemoryFiler isoCopy(AcDb::kCopyFiler);
+    ASSERT_EQ(iso.dxfOutFields(&isoCopy), Acad::eOk);
+    isoCopy.rewind();
+    qenDbIsoArea isoRead;
+    EXPECT_EQ(isoRead.dxfInFields(&isoCopy), Acad::eOk);
+    EXPECT_EQ(isoRead.areaVersion(), 3);
+
     qenDbPipeArea area;
     AcDbDxfMemoryFiler file(AcDb::kFileFiler);
     EXPECT_EQ(area.dxfInFields(&file), Acad::eBadDxfSequence);
