@@ -56,20 +56,33 @@ bool ensureRegApp(AcDbDatabase* db, const wchar_t* name)
     return ok;
 }
 
-// Manufacturer table -> manufacturer name, built once.
-const std::map<CMatTable*, CString>& manufacturerNames()
+// The manufacturer name of a manufacturer table, from a process-wide map of Nuvrel's list. The
+// map is built on first use and built again when a table is not in it (a database loaded or
+// reloaded after the first use), so that it never answers from a list older than the table.
+CString manufacturerName(CMatTable* table)
 {
+    static std::mutex mutex;
     static std::map<CMatTable*, CString> names;
-    static std::once_flag once;
-    std::call_once(once, [] {
+    static bool built = false;
+    std::lock_guard lock(mutex);
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        if (built) {
+            const auto it = names.find(table);
+            if (it != names.end())
+                return it->second;
+            if (attempt == 1)
+                break;
+        }
         CStringArray list;
         CArray<CMatTable*, CMatTable*> tables;
         CStringArray infos;
         qenFhkMmdSysUtil::getFhkSystemHerstellerList(list, tables, infos, CString());
+        names.clear();
         for (INT_PTR i = 0; i < list.GetSize() && i < tables.GetSize(); ++i)
             names[tables[i]] = list[i];
-    });
-    return names;
+        built = true;
+    }
+    return CString();
 }
 
 }  // namespace
@@ -396,10 +409,7 @@ int qenDbPipeArea::getCadAttDefs(std::vector<qenCadAttDef>& definitions) const
         if (CMatManager::FindTable(pipes, systemTable, L"Rohrdaten") == 0 && pipes != nullptr)
             CMatManager::GetStringValue(pipe, pipes, pipeRow, 0, 0);
         systemName = plate + L" " + pipe;
-        const auto& names = manufacturerNames();
-        const auto it = names.find(manufacturerTable);
-        if (it != names.end())
-            manufacturer = it->second;
+        manufacturer = manufacturerName(manufacturerTable);
     }
     double total = 0.0, feed = 0.0;
     kreisRohrLaengeInMeter(total, feed, false);

@@ -419,6 +419,13 @@ TEST_F(PipeAreaTest, NetworkDataWritesTheInstallationNameAndTheExtendedData)
 TEST_F(PipeAreaTest, AttributesNameTheManufacturerAndTheSystem)
 {
     CMatManager::UnloadAll();
+    // Asked before the database is loaded: the manufacturer list is empty then.
+    {
+        auto early = std::make_unique<qenDbPipeArea>();
+        early->setSystemKey(L"FH:Noppensystem:0:1");
+        const AcDbObjectId earlyId = addToModelSpace(early.release());
+        EXPECT_TRUE(qenCadAttMan::getStrValue(earlyId, L"QEN_MANUFACTURER", true, true).IsEmpty());
+    }
     ASSERT_EQ(CMatManager::loadMMDFileAndGetKuerzel(CString(QEN_ZANDOR_TEST_DATA "/fhk.mmd"), false), CString(L"FH"));
     auto* area = new qenDbPipeArea();
     area->setKontur(rectangle(0, 0, 2000, 1000));
