@@ -228,6 +228,19 @@ TEST_F(IsoAreaTest, TurnedLayingsCoverTheAreaOnce)
     }
 }
 
+TEST_F(IsoAreaTest, LayingStopsAtThePieceLimitOfTheRecord)
+{
+    // 200 x 170 boards of 10 x 10 mm: more pieces than the record's 16-bit count holds.
+    auto area = isoArea(rectangle(0, 0, 2000, 1700));
+    area->setElementLaenge(10.0);
+    area->setElementBreite(10.0);
+    area->recalculateDaemmung();
+    EXPECT_EQ(area->getDaemmPlatten().GetSize(), qenDbIsoArea::kMaxPieces);
+    qenDbIsoArea read;
+    ASSERT_EQ(copyRecord(*area, read), Acad::eOk);
+    EXPECT_EQ(read.getDaemmPlatten().GetSize(), qenDbIsoArea::kMaxPieces);
+}
+
 TEST_F(IsoAreaTest, TooManyBoardPositionsLayNothing)
 {
     auto area = isoArea(rectangle(0, 0, 100000, 100000));
