@@ -30,6 +30,12 @@ const qenFlaecheMitPunkten& qenDbBaseArea::getFlMp() const { return m_flmp; }
 
 CString qenDbBaseArea::getHtPin() const { return m_htPin; }
 
+void qenDbBaseArea::setHtPin(const CString& htPin)
+{
+    beginEdit();
+    m_htPin = htPin;
+}
+
 void qenDbBaseArea::beginEdit()
 {
     assertWriteEnabled();

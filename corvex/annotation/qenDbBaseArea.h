@@ -27,6 +27,7 @@ public:
 
     const qenFlaecheMitPunkten& getFlMp() const;
     CString getHtPin() const;
+    void setHtPin(const CString& htPin);
 
     // Forwarders to the contour (write-open and changed flag first).
     bool addLoch(const AcGePoint3dArray& points);

@@ -15,6 +15,7 @@
 #include <acad/AcHostRelease.h>
 #include <acad/AcRxDynamicLinker.h>
 
+#include <qentest/DwgItems.h>
 #include <qentest/TestEnv.h>
 
 #include <gtest/gtest.h>
@@ -31,92 +32,12 @@ inline std::wstring moduleBeside(const wchar_t* name)
     return self.substr(0, self.find_last_of(L'/') + 1) + name + acHostRelease().moduleSuffix;
 }
 
-// The bytes the host object writes for the object (the part before a record's own fields).
-inline std::size_t hostObjectBytes(const AcDbObject& object)
-{
-    AcDbDwgMemoryFiler filer(AcDb::kCopyFiler);
-    object.AcDbObject::dwgOutFields(&filer);
-    return filer.data().size();
-}
+using qentest::dwgHostObjectBytes;
+using qentest::dwgItemsFrom;
 
-// The items of the stream from byte skip on, as "I32:2 I8:5 S:text D:1.5 HP:null ...".
-inline std::string itemsFrom(AcDbDwgMemoryFiler& filer, std::size_t skip)
-{
-    filer.rewind();
-    filer.seek(static_cast<std::int64_t>(skip), SEEK_SET);
-    std::string text;
-    char buffer[128];
-    while (filer.nextItemType() != AcDbDwgMemoryFiler::kEnd) {
-        switch (filer.nextItemType()) {
-        case AcDbDwgMemoryFiler::kInt8: {
-            std::int8_t v = 0;
-            filer.readInt8(&v);
-            std::snprintf(buffer, sizeof buffer, "I8:%d", v);
-            break;
-        }
-        case AcDbDwgMemoryFiler::kInt16: {
-            std::int16_t v = 0;
-            filer.readInt16(&v);
-            std::snprintf(buffer, sizeof buffer, "I16:%d", v);
-            break;
-        }
-        case AcDbDwgMemoryFiler::kInt32: {
-            std::int32_t v = 0;
-            filer.readInt32(&v);
-            std::snprintf(buffer, sizeof buffer, "I32:%d", v);
-            break;
-        }
-        case AcDbDwgMemoryFiler::kBool: {
-            bool v = false;
-            filer.readBool(&v);
-            std::snprintf(buffer, sizeof buffer, "B:%d", v ? 1 : 0);
-            break;
-        }
-        case AcDbDwgMemoryFiler::kDouble: {
-            double v = 0.0;
-            filer.readDouble(&v);
-            std::snprintf(buffer, sizeof buffer, "D:%g", v);
-            break;
-        }
-        case AcDbDwgMemoryFiler::kString: {
-            std::wstring v;
-            filer.readString(v);
-            std::snprintf(buffer, sizeof buffer, "S:%ls", v.c_str());
-            break;
-        }
-        case AcDbDwgMemoryFiler::kHardPointerId: {
-            AcDbHardPointerId v;
-            filer.readHardPointerId(&v);
-            std::snprintf(buffer, sizeof buffer, "HP:%s", v.isNull() ? "null" : "id");
-            break;
-        }
-        case AcDbDwgMemoryFiler::kPoint2d: {
-            AcGePoint2d v;
-            filer.readPoint2d(&v);
-            std::snprintf(buffer, sizeof buffer, "P2:%g,%g", v.x, v.y);
-            break;
-        }
-        case AcDbDwgMemoryFiler::kPoint3d: {
-            AcGePoint3d v;
-            filer.readPoint3d(&v);
-            std::snprintf(buffer, sizeof buffer, "P3:%g,%g,%g", v.x, v.y, v.z);
-            break;
-        }
-        case AcDbDwgMemoryFiler::kVector3d: {
-            AcGeVector3d v;
-            filer.readVector3d(&v);
-            std::snprintf(buffer, sizeof buffer, "V3:%g,%g,%g", v.x, v.y, v.z);
-            break;
-        }
-        default:
-            return text + "?";
-        }
-        if (!text.empty())
-            text += ' ';
-        text += buffer;
-    }
-    return text;
-}
+inline std::size_t hostObjectBytes(const AcDbObject& object) { return dwgHostObjectBytes(object); }
+
+inline std::string itemsFrom(AcDbDwgMemoryFiler& filer, std::size_t skip) { return dwgItemsFrom(filer, skip); }
 
 // The record's own items (after the host object's part) as itemsFrom gives them.
 inline std::string ownItems(const AcDbObject& record)

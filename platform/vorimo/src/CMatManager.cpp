@@ -112,6 +112,11 @@ CString CMatManager::loadMMDFileAndGetKuerzel(const CString& path, bool bReload)
     db.pathKey = pathKey;
     db.code = parsed.code;
     db.bitmapDir = joinFolder(folderOf(db.path), parsed.bitmapDir);
+    db.tables.clear();
+    for (auto& table : parsed.tables) {
+        db.tables.push_back(table.get());
+        store.tables.push_back(std::move(table));
+    }
     for (Article& a : parsed.articles) {
         a.database = index;
         store.articles.push_back(std::move(a));
@@ -119,6 +124,57 @@ CString CMatManager::loadMMDFileAndGetKuerzel(const CString& path, bool bReload)
         store.byKey[MaterialStore::keyOf(db.code, added.number)] = static_cast<long>(store.articles.size());
     }
     return CString(db.code);
+}
+
+int CMatManager::FindTable(CMatTable*& table, CMatTable* parent, const CString& key)
+{
+    table = nullptr;
+    if (parent != nullptr) {
+        table = parent->FindChild(key);
+    } else {
+        MaterialStore& store = MaterialStore::instance();
+        std::lock_guard lock(store.mutex);
+        for (auto db = store.databases.rbegin(); db != store.databases.rend() && table == nullptr; ++db)
+            for (CMatTable* top : db->tables)
+                if (top->GetKey() == key) {
+                    table = top;
+                    break;
+                }
+    }
+    return table != nullptr ? 0 : 1;
+}
+
+std::vector<CMatTable*> CMatManager::GetTopTables()
+{
+    MaterialStore& store = MaterialStore::instance();
+    std::lock_guard lock(store.mutex);
+    std::vector<CMatTable*> tables;
+    for (const Database& db : store.databases)
+        tables.insert(tables.end(), db.tables.begin(), db.tables.end());
+    return tables;
+}
+
+int CMatManager::GetStringValue(CString& text, const CMatTable* table, int row, int column, int trim)
+{
+    text.Empty();
+    if (table == nullptr || row < 0 || row >= table->GetRowCount() || column < 0)
+        return 1;
+    CString value = table->GetRow(row);
+    {
+        int start = 0;
+        for (int k = 0; k < column; ++k) {
+            start = value.Find(L';', start);
+            if (start < 0)
+                return 1;
+            ++start;
+        }
+        const int end = value.Find(L';', start);
+        value = end < 0 ? value.Mid(start) : value.Mid(start, end - start);
+    }
+    if (trim != 0)
+        value.Trim();
+    text = value;
+    return 0;
 }
 
 int CMatManager::FindKatalog(const CString& code)

@@ -87,6 +87,7 @@ bool parseDatabase(std::string_view utf8, ParsedDatabase& out)
         utf8.remove_prefix(3);
     const std::wstring text = qenwin::codePageToWide(utf8, CP_UTF8);
     bool header = false;
+    std::vector<CMatTable*> open;  // the last table of each level
     std::size_t start = 0;
     while (start < text.size()) {
         std::size_t end = text.find(L'\n', start);
@@ -119,6 +120,23 @@ bool parseDatabase(std::string_view utf8, ParsedDatabase& out)
             if (f.size() > 5 && !parseParts(f[5], a.parts))
                 return false;
             out.articles.push_back(std::move(a));
+        } else if (f[0] == L"TABLE" && f.size() >= 3 && !f[2].empty()) {
+            wchar_t* stop = nullptr;
+            const std::wstring levelText = trimmed(f[1]);
+            const long level = std::wcstol(levelText.c_str(), &stop, 10);
+            if (levelText.empty() || *stop != 0 || level < 0 || static_cast<std::size_t>(level) > open.size())
+                return false;
+            open.resize(static_cast<std::size_t>(level));
+            CMatTable* table = nullptr;
+            if (level == 0) {
+                out.tables.push_back(std::make_unique<CMatTable>(CString(f[2].c_str())));
+                table = out.tables.back().get();
+            } else {
+                table = open.back()->AddChild(CString(f[2].c_str()));
+            }
+            open.push_back(table);
+        } else if (f[0] == L"ROW" && f.size() >= 2 && !open.empty()) {
+            open.back()->AddRow(CString(f[1].c_str()));
         } else {
             return false;
         }

@@ -1,6 +1,9 @@
 #pragma once
 // The loaded material databases of the process (not exported).
+#include <vorimo/CMatTable.h>
+
 #include <map>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <string_view>
@@ -29,6 +32,7 @@ struct Database {
     std::wstring pathKey;    // upper-cased, for comparing
     std::wstring code;
     std::wstring bitmapDir;  // ends with a separator
+    std::vector<CMatTable*> tables;  // top level, owned by the store
 };
 
 // What one file holds; false with a reason when it is no material database.
@@ -36,6 +40,7 @@ struct ParsedDatabase {
     std::wstring code;
     std::wstring bitmapDir;  // relative, as written
     std::vector<Article> articles;
+    std::vector<std::unique_ptr<CMatTable>> tables;  // top level
 };
 bool parseDatabase(std::string_view utf8, ParsedDatabase& out);
 
@@ -47,6 +52,8 @@ public:
     std::vector<Database> databases;
     std::vector<Article> articles;        // handle = index + 1
     std::map<std::wstring, long> byKey;   // upper-cased code, '\', number
+    // Every table ever loaded: tables handed out stay valid after a reload or unload.
+    std::vector<std::unique_ptr<CMatTable>> tables;
 
     static std::wstring upper(std::wstring_view text);
     static std::wstring keyOf(std::wstring_view code, std::wstring_view number);

@@ -12,6 +12,13 @@
 //   ART<tab>4711<tab>Pumpe<tab>Pumpe DN 25\nmit Motor<tab>pump.bmp<tab>
 //   ART<tab>S100<tab><tab><tab><tab>4711*2;4712     an article made of two 4711 and one 4712
 //
+//   TABLE<tab>0<tab>AB\FHK                         a table of the top level
+//   TABLE<tab>1<tab>System A                       a table below the last table of level 0
+//   ROW<tab>Noppenplatte 30;30                     a row of the table last opened
+//
+// TABLE fields: the level (0 for the top; level n lies below the last table of level n - 1) and
+// the key. Row texts are kept as written; their fields are separated by ';'.
+//
 // ART fields: article number (required), short text, complete text, bitmap file (in the bitmap
 // folder; empty: the article has none), parts (article numbers of the same database separated
 // by ';', each optionally followed by '*' and a quantity). Short fields may be left off at the
@@ -20,6 +27,7 @@
 // An article is found by its key: the manufacturer code (ignoring case), '\' and the article
 // number (exact). A key met again in a later file names the later file's article.
 #include <vorimo/CArtikelSet.h>
+#include <vorimo/CMatTable.h>
 #include <vorimo/VorimoExport.h>
 
 #include <mfc/CString.h>
@@ -54,6 +62,16 @@ public:
     // set would grow beyond MaxExplodedEntries entries.
     static constexpr int MaxExplodedEntries = 100000;
     static int ExplodeSet(CArtikelSet& set);
+
+    // Tables: 0 and the first table of that key (exact) below parent, or of the top level of all
+    // loaded databases (the latest file first) for a null parent; 1 and null when none.
+    static int FindTable(CMatTable*& table, CMatTable* parent, const CString& key);
+    // The top-level tables of the loaded databases, in load order.
+    static std::vector<CMatTable*> GetTopTables();
+    // 0 and the value of row and column: the column's ';'-separated field of the row (from 0; a
+    // row without ';' is one field); a non-zero trim removes the blanks around it. 1 and the empty text for
+    // a null table or a row or field that does not exist.
+    static int GetStringValue(CString& text, const CMatTable* table, int row, int column, int trim);
 
     // Unloads every database (handles handed out become invalid).
     static void UnloadAll();

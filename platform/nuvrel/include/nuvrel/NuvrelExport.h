@@ -1,0 +1,6 @@
+#pragma once
+#include <win/Export.h>
+
+#ifndef NUVREL_API
+#define NUVREL_API QEN_EXPORT
+#endif
