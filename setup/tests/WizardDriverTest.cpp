@@ -269,7 +269,10 @@ TEST_F(Driver, AnOldHostEditionIsRemovedFirstAndAFailedRemovalEndsTheSilentRun)
     ScopedSetting limit("QEN_SILENT_WAIT_LIMIT", "1");
     const CString edition = L"Software\\qeNtar GmbH\\Pavlok\\R26\\TELVAN-5101:407";
     qentest::writeFile("drive/Host/TELVAN.exe", "");
-    const std::wstring msiexec = setuptest::installFakeSetup("Tools/MsiExec.exe", "unreg|" + std::string(CW2A(edition).str()) + "\n");
+    // The sample medium's stand-in for the Windows installer.
+    std::filesystem::copy(std::filesystem::path(QEN_SAMPLE_MEDIUM) / "Setup" / "Tools", qentest::testPath("drive/Tools"),
+                          std::filesystem::copy_options::recursive);
+    const std::wstring msiexec = L"C:\\Tools\\MsiExec.exe";
     struct Case {
         std::wstring program;
         int result;
