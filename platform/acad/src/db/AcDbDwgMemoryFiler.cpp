@@ -143,21 +143,9 @@ bool AcDbDwgMemoryFiler::isWellFormed(const std::uint8_t* data, std::size_t size
   return true;
 }
 
-inline std::uint8_t* AcDbDwgMemoryFiler::grow(std::size_t n) {
+void AcDbDwgMemoryFiler::growData(std::size_t n) {
   if (m_view) own();
   if (m_data.size() - m_size < n) m_data.resize(std::max({m_data.size() * 2, m_size + n, std::size_t{256}}));
-  std::uint8_t* p = m_data.data() + m_size;
-  m_size += n;
-  return p;
-}
-
-template <std::size_t size>
-inline Acad::ErrorStatus AcDbDwgMemoryFiler::put(ItemType type, const void* payload) {
-  if (m_status != Acad::eOk) return m_status;
-  std::uint8_t* p = grow(1 + size);
-  p[0] = type;
-  std::memcpy(p + 1, payload, size);
-  return Acad::eOk;
 }
 
 

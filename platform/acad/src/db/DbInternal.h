@@ -219,6 +219,11 @@ struct AcDbInternals {
   static Acad::ErrorStatus readItem(AcDbDwgMemoryFiler& filer, AcDbDwgMemoryFiler::ItemType type, T* value) {
     return filer.get<sizeof(T)>(type, value);
   }
+  // A fixed-size item of this type, as the filer's write of the type files it.
+  template <class T>
+  static Acad::ErrorStatus writeItem(AcDbDwgMemoryFiler& filer, AcDbDwgMemoryFiler::ItemType type, const T& value) {
+    return filer.put<sizeof(T)>(type, &value);
+  }
   // A text item of n units, as writeString files it.
   static Acad::ErrorStatus writeText(AcDbDwgMemoryFiler& filer, const wchar_t* text, std::size_t n) {
     if (n > 0xFFFFFFFFu) return filer.m_status = Acad::eInvalidInput;
@@ -269,6 +274,24 @@ inline Acad::ErrorStatus AcDbDwgMemoryFiler::get(ItemType type, void* payload) {
   std::memset(payload, 0, size);
   if (m_status != Acad::eOk) return m_status;
   return m_status = m_pos >= avail ? Acad::eEndOfObject : Acad::eFilerError;
+}
+
+inline std::uint8_t* AcDbDwgMemoryFiler::grow(std::size_t n) {
+  if (m_view || m_data.size() - m_size < n) [[unlikely]]
+    growData(n);
+  std::uint8_t* p = m_data.data() + m_size;
+  m_size += n;
+  return p;
+}
+
+// A fixed-size item at the end of the stream (the writes of the filer's scalar items).
+template <std::size_t size>
+inline Acad::ErrorStatus AcDbDwgMemoryFiler::put(ItemType type, const void* payload) {
+  if (m_status != Acad::eOk) return m_status;
+  std::uint8_t* p = grow(1 + size);
+  p[0] = type;
+  std::memcpy(p + 1, payload, size);
+  return Acad::eOk;
 }
 
 // A result-buffer chain packed in one allocation: the elements side by side, linked, then their

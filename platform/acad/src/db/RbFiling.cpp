@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "DbInternal.h"
+#include "DwgItems.h"
 
 namespace {
 
@@ -25,33 +26,38 @@ constexpr std::size_t padded(std::size_t n) { return (n + sizeof(wchar_t) - 1) /
 }  // namespace
 
 Acad::ErrorStatus writeRbChain(AcDbDwgFiler* filer, const resbuf* chain) {
+  DwgItems out(filer);
   std::uint32_t count = 0;
   for (const resbuf* rb = chain; rb; rb = rb->rbnext) ++count;
-  filer->writeUInt32(count);
+  out.write(count);
   for (const resbuf* rb = chain; rb; rb = rb->rbnext) {
     const int code = rb->restype;
-    filer->writeInt16(rb->restype);
+    out.write(static_cast<std::int16_t>(rb->restype));
     switch (acutResbufKind(code)) {
-      case AcResbufKind::kInt16: filer->writeInt16(rb->resval.rint); break;
-      case AcResbufKind::kInt32: filer->writeInt32(rb->resval.rlong); break;
-      case AcResbufKind::kInt64: filer->writeInt64(rb->resval.mnInt64); break;
-      case AcResbufKind::kReal: filer->writeDouble(rb->resval.rreal); break;
+      case AcResbufKind::kInt16: out.write(static_cast<std::int16_t>(rb->resval.rint)); break;
+      case AcResbufKind::kInt32: out.write(static_cast<std::int32_t>(rb->resval.rlong)); break;
+      case AcResbufKind::kInt64: out.write(static_cast<std::int64_t>(rb->resval.mnInt64)); break;
+      case AcResbufKind::kReal: out.write(rb->resval.rreal); break;
       case AcResbufKind::kPoint:
-        filer->writePoint3d(AcGePoint3d(rb->resval.rpoint[0], rb->resval.rpoint[1], rb->resval.rpoint[2]));
+        out.writePoint3d(AcGePoint3d(rb->resval.rpoint[0], rb->resval.rpoint[1], rb->resval.rpoint[2]));
         break;
-      case AcResbufKind::kString: filer->writeString(rb->resval.rstring ? rb->resval.rstring : L""); break;
+      case AcResbufKind::kString: {
+        const wchar_t* text = rb->resval.rstring ? rb->resval.rstring : L"";
+        out.writeText(text, std::wcslen(text));
+        break;
+      }
       case AcResbufKind::kBinary: filer->writeBChunk(rb->resval.rbinary); break;
       case AcResbufKind::kHandle:
       case AcResbufKind::kName: {
         AcDbObjectId id;
         id.setFromOldId(static_cast<std::intptr_t>(rb->resval.rlname[0]));
-        if (inRange(code, 330, 339)) filer->writeSoftPointerId(id);
-        else if (inRange(code, 340, 349) || inRange(code, 390, 399) || inRange(code, 480, 481)) filer->writeHardPointerId(id);
-        else if (inRange(code, 350, 359)) filer->writeSoftOwnershipId(id);
-        else if (inRange(code, 360, 369)) filer->writeHardOwnershipId(id);
+        if (inRange(code, 330, 339)) out.writeSoftPointerId(id);
+        else if (inRange(code, 340, 349) || inRange(code, 390, 399) || inRange(code, 480, 481)) out.writeHardPointerId(id);
+        else if (inRange(code, 350, 359)) out.writeSoftOwnershipId(id);
+        else if (inRange(code, 360, 369)) out.writeHardOwnershipId(id);
         else {
-          filer->writeInt64(rb->resval.rlname[0]);
-          filer->writeInt64(rb->resval.rlname[1]);
+          out.write(static_cast<std::int64_t>(rb->resval.rlname[0]));
+          out.write(static_cast<std::int64_t>(rb->resval.rlname[1]));
         }
         break;
       }
@@ -59,48 +65,15 @@ Acad::ErrorStatus writeRbChain(AcDbDwgFiler* filer, const resbuf* chain) {
       case AcResbufKind::kUnknown: break;
     }
   }
-  return filer->filerStatus();
+  return out.status();
 }
 
 namespace {
 
-// The fixed-size items of any filer, through its virtual reads.
-struct FilerItems {
-  AcDbDwgFiler* filer;
-  Acad::ErrorStatus status() const { return filer->filerStatus(); }
-  void read(std::uint32_t* v) { filer->readUInt32(v); }
-  void read(std::int16_t* v) { filer->readInt16(v); }
-  void read(std::int32_t* v) { filer->readInt32(v); }
-  void read(std::int64_t* v) { filer->readInt64(v); }
-  void read(double* v) { filer->readDouble(v); }
-  void read(AcGePoint3d* v) { filer->readPoint3d(v); }
-  void read(AcDbSoftPointerId* v) { filer->readSoftPointerId(v); }
-  void read(AcDbHardPointerId* v) { filer->readHardPointerId(v); }
-  void read(AcDbSoftOwnershipId* v) { filer->readSoftOwnershipId(v); }
-  void read(AcDbHardOwnershipId* v) { filer->readHardOwnershipId(v); }
-};
-
-// The same items of the host's memory filer, read in place without a virtual call each.
-struct MemoryItems {
-  using M = AcDbDwgMemoryFiler;
-  M* filer;
-  Acad::ErrorStatus status() const { return filer->M::filerStatus(); }
-  void read(std::uint32_t* v) { AcDbInternals::readItem(*filer, M::kUInt32, v); }
-  void read(std::int16_t* v) { AcDbInternals::readItem(*filer, M::kInt16, v); }
-  void read(std::int32_t* v) { AcDbInternals::readItem(*filer, M::kInt32, v); }
-  void read(std::int64_t* v) { AcDbInternals::readItem(*filer, M::kInt64, v); }
-  void read(double* v) { AcDbInternals::readItem(*filer, M::kDouble, v); }
-  void read(AcGePoint3d* v) { filer->M::readPoint3d(v); }
-  void read(AcDbSoftPointerId* v) { filer->M::readSoftPointerId(v); }
-  void read(AcDbHardPointerId* v) { filer->M::readHardPointerId(v); }
-  void read(AcDbSoftOwnershipId* v) { filer->M::readSoftOwnershipId(v); }
-  void read(AcDbHardOwnershipId* v) { filer->M::readHardOwnershipId(v); }
-};
-
 // Reads count, then (code, value) per element. Store gives each element to fill (add) and reads
 // its text (string) and chunk (binary).
-template <class Items, class Store>
-Acad::ErrorStatus readRbItems(Items in, AcDbDwgFiler* filer, Store& store) {
+template <class Store>
+Acad::ErrorStatus readRbItems(DwgItems in, AcDbDwgFiler* filer, Store& store) {
   std::uint32_t count = 0;
   in.read(&count);
   for (std::uint32_t i = 0; i < count && in.status() == Acad::eOk; ++i) {
@@ -115,7 +88,7 @@ Acad::ErrorStatus readRbItems(Items in, AcDbDwgFiler* filer, Store& store) {
       case AcResbufKind::kReal: in.read(&rb->resval.rreal); break;
       case AcResbufKind::kPoint: {
         AcGePoint3d p;
-        in.read(&p);
+        in.readPoint3d(&p);
         rb->resval.rpoint[0] = p.x;
         rb->resval.rpoint[1] = p.y;
         rb->resval.rpoint[2] = p.z;
@@ -132,19 +105,19 @@ Acad::ErrorStatus readRbItems(Items in, AcDbDwgFiler* filer, Store& store) {
         AcDbObjectId id;
         if (inRange(code, 330, 339)) {
           AcDbSoftPointerId x;
-          in.read(&x);
+          in.readSoftPointerId(&x);
           id = x;
         } else if (inRange(code, 340, 349) || inRange(code, 390, 399) || inRange(code, 480, 481)) {
           AcDbHardPointerId x;
-          in.read(&x);
+          in.readHardPointerId(&x);
           id = x;
         } else if (inRange(code, 350, 359)) {
           AcDbSoftOwnershipId x;
-          in.read(&x);
+          in.readSoftOwnershipId(&x);
           id = x;
         } else if (inRange(code, 360, 369)) {
           AcDbHardOwnershipId x;
-          in.read(&x);
+          in.readHardOwnershipId(&x);
           id = x;
         } else {
           in.read(&rb->resval.rlname[0]);
@@ -159,14 +132,6 @@ Acad::ErrorStatus readRbItems(Items in, AcDbDwgFiler* filer, Store& store) {
     }
   }
   return in.status();
-}
-
-// readRbItems through the filer's own reads, in place for the host's memory filer.
-template <class Store>
-Acad::ErrorStatus readRbItems(AcDbDwgFiler* filer, Store& store) {
-  if (typeid(*filer) == typeid(AcDbDwgMemoryFiler))
-    return readRbItems(MemoryItems{static_cast<AcDbDwgMemoryFiler*>(filer)}, filer, store);
-  return readRbItems(FilerItems{filer}, filer, store);
 }
 
 // Elements each from std::malloc, linked as they come.
@@ -305,13 +270,13 @@ struct PackStore {
 Acad::ErrorStatus readRbChain(AcDbDwgFiler* filer, RbChain& chain) {
   chain = RbChain();
   ChainStore store{&chain.head};
-  return readRbItems(filer, store);
+  return readRbItems(DwgItems(filer), filer, store);
 }
 
 Acad::ErrorStatus readPackedRbChain(AcDbDwgFiler* filer, PackedRbChain& chain) {
   chain = PackedRbChain();
   PackStore store;
-  Acad::ErrorStatus es = readRbItems(filer, store);
+  Acad::ErrorStatus es = readRbItems(DwgItems(filer), filer, store);
   if (es == Acad::eOk) {
     bool oom = false;
     chain = PackedRbChain(store.pack(oom));
