@@ -219,6 +219,13 @@ struct AcDbInternals {
   static Acad::ErrorStatus readItem(AcDbDwgMemoryFiler& filer, AcDbDwgMemoryFiler::ItemType type, T* value) {
     return filer.get<sizeof(T)>(type, value);
   }
+  // The filer's bytes not read yet (none after a failure), and a move of the read position past
+  // n of them.
+  static std::pair<const std::uint8_t*, std::size_t> unread(const AcDbDwgMemoryFiler& filer) {
+    if (filer.m_status != Acad::eOk || filer.m_pos >= filer.inSize()) return {nullptr, 0};
+    return {filer.in() + filer.m_pos, filer.inSize() - filer.m_pos};
+  }
+  static void skip(AcDbDwgMemoryFiler& filer, std::size_t n) { filer.m_pos += n; }
   // A fixed-size item of this type, as the filer's write of the type files it.
   template <class T>
   static Acad::ErrorStatus writeItem(AcDbDwgMemoryFiler& filer, AcDbDwgMemoryFiler::ItemType type, const T& value) {

@@ -265,6 +265,114 @@ struct PackStore {
   }
 };
 
+// The items of a memory filer's stream, walked in place.
+struct ItemCursor {
+  using M = AcDbDwgMemoryFiler;
+  const std::uint8_t* p;
+  const std::uint8_t* end;
+  bool fixed(M::ItemType type, std::size_t size, void* value) {
+    if (static_cast<std::size_t>(end - p) < 1 + size || *p != type) return false;
+    if (value) std::memcpy(value, p + 1, size);
+    p += 1 + size;
+    return true;
+  }
+  // A text (units) or chunk (bytes) item: its payload and count.
+  bool sized(M::ItemType type, const std::uint8_t*& payload, std::uint32_t& count) {
+    if (end - p < 5 || *p != type) return false;
+    std::memcpy(&count, p + 1, 4);
+    const std::uint64_t bytes = type == M::kString ? std::uint64_t{count} * 4 : count;
+    if (static_cast<std::uint64_t>(end - p - 5) < bytes) return false;
+    payload = p + 5;
+    p += 5 + bytes;
+    return true;
+  }
+};
+
+// readPackedRbChain of the host's memory filer, in place: a first walk checks the items and sizes
+// the block, a second fills it. False, with nothing read, for a chain the item-by-item reads must
+// take (ids, handles, unknown codes, anything not well formed): they give it its statuses.
+bool readPackedInPlace(AcDbDwgMemoryFiler& filer, PackedRbChain& chain) {
+  using M = AcDbDwgMemoryFiler;
+  const auto [data, size] = AcDbInternals::unread(filer);
+  if (!data) return false;
+  ItemCursor c{data, data + size};
+  std::uint32_t count = 0;
+  if (!c.fixed(M::kUInt32, 4, &count)) return false;
+  const ItemCursor first = c;
+  std::size_t pool = 0;
+  for (std::uint32_t i = 0; i < count; ++i) {
+    std::int16_t code = 0;
+    if (!c.fixed(M::kInt16, 2, &code)) return false;
+    const std::uint8_t* payload = nullptr;
+    std::uint32_t n = 0;
+    bool ok = true;
+    switch (acutResbufKind(code)) {
+      case AcResbufKind::kInt16: ok = c.fixed(M::kInt16, 2, nullptr); break;
+      case AcResbufKind::kInt32: ok = c.fixed(M::kInt32, 4, nullptr); break;
+      case AcResbufKind::kInt64: ok = c.fixed(M::kInt64, 8, nullptr); break;
+      case AcResbufKind::kReal: ok = c.fixed(M::kDouble, 8, nullptr); break;
+      case AcResbufKind::kPoint: ok = c.fixed(M::kPoint3d, 24, nullptr); break;
+      case AcResbufKind::kString:
+        ok = c.sized(M::kString, payload, n);
+        pool += (std::size_t{n} + 1) * sizeof(wchar_t);
+        break;
+      case AcResbufKind::kBinary:
+        ok = c.sized(M::kBChunk, payload, n) && n <= 0x7FFF;
+        pool += padded(n);
+        break;
+      case AcResbufKind::kNone: break;
+      default: return false;
+    }
+    if (!ok) return false;
+  }
+  const std::size_t consumed = static_cast<std::size_t>(c.p - data);
+  chain = PackedRbChain();
+  if (count > 0) {
+    static_assert(alignof(resbuf) >= alignof(wchar_t));
+    auto* block = static_cast<resbuf*>(std::malloc(count * sizeof(resbuf) + pool));
+    if (!block) return false;
+    char* bytes = reinterpret_cast<char*>(block + count);
+    c = first;
+    for (std::uint32_t i = 0; i < count; ++i) {
+      resbuf& rb = block[i];
+      rb = resbuf{};
+      rb.rbnext = i + 1 < count ? &block[i + 1] : nullptr;
+      std::int16_t code = 0;
+      c.fixed(M::kInt16, 2, &code);
+      rb.restype = code;
+      const std::uint8_t* payload = nullptr;
+      std::uint32_t n = 0;
+      switch (acutResbufKind(code)) {
+        case AcResbufKind::kInt16: c.fixed(M::kInt16, 2, &rb.resval.rint); break;
+        case AcResbufKind::kInt32: c.fixed(M::kInt32, 4, &rb.resval.rlong); break;
+        case AcResbufKind::kInt64: c.fixed(M::kInt64, 8, &rb.resval.mnInt64); break;
+        case AcResbufKind::kReal: c.fixed(M::kDouble, 8, &rb.resval.rreal); break;
+        case AcResbufKind::kPoint: c.fixed(M::kPoint3d, 24, rb.resval.rpoint); break;
+        case AcResbufKind::kString: {
+          c.sized(M::kString, payload, n);
+          const std::size_t textBytes = std::size_t{n} * sizeof(wchar_t);
+          if (textBytes) std::memcpy(bytes, payload, textBytes);
+          std::memset(bytes + textBytes, 0, sizeof(wchar_t));
+          rb.resval.rstring = reinterpret_cast<wchar_t*>(bytes);
+          bytes += textBytes + sizeof(wchar_t);
+          break;
+        }
+        case AcResbufKind::kBinary:
+          c.sized(M::kBChunk, payload, n);
+          rb.resval.rbinary.clen = static_cast<short>(n);
+          rb.resval.rbinary.buf = n ? bytes : nullptr;
+          if (n) std::memcpy(bytes, payload, n);
+          bytes += padded(n);
+          break;
+        default: break;
+      }
+    }
+    chain = PackedRbChain(block);
+  }
+  AcDbInternals::skip(filer, consumed);
+  return true;
+}
+
 }  // namespace
 
 Acad::ErrorStatus readRbChain(AcDbDwgFiler* filer, RbChain& chain) {
@@ -275,6 +383,7 @@ Acad::ErrorStatus readRbChain(AcDbDwgFiler* filer, RbChain& chain) {
 
 Acad::ErrorStatus readPackedRbChain(AcDbDwgFiler* filer, PackedRbChain& chain) {
   chain = PackedRbChain();
+  if (const DwgItems in(filer); in.memory() && readPackedInPlace(*in.memory(), chain)) return Acad::eOk;
   PackStore store;
   Acad::ErrorStatus es = readRbItems(DwgItems(filer), filer, store);
   if (es == Acad::eOk) {
