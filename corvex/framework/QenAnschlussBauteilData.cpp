@@ -432,7 +432,16 @@ int QenAnschlussBauteilData::screwCountFromKeyValues(const CString& keyValues, i
         const bool screws = key == L"SCREWCOUNT";
         if (!next(value) || !screws)
             continue;
-        if (value.empty()) {
+        // Up to nine digits, as written, read here; anything else as CQenSubStr reads it.
+        const bool negative = !value.empty() && value.front() == L'-';
+        const std::wstring_view digits = value.substr(negative ? 1 : 0);
+        if (!digits.empty() && digits.size() <= 9 &&
+            digits.find_first_not_of(L"0123456789") == std::wstring_view::npos) {
+            int n = 0;
+            for (wchar_t d : digits)
+                n = n * 10 + (d - L'0');
+            current = negative ? -n : n;
+        } else if (value.empty()) {
             current = 0;
         } else {
             CQenSubStr number;

@@ -309,7 +309,9 @@ TEST(ConnectionDataFiling, ScrewCountIsTheNumberAfterItsKeyAsTheTokenReaderReads
     for (const wchar_t* text :
          {L"", L"SCREWCOUNT:4", L"SCREWCOUNT:-12", L"SCREWCOUNT:", L"SCREWCOUNT", L"A:5:SCREWCOUNT", L"A:SCREWCOUNT:7",
           L"SCREWCOUNT:3:SCREWCOUNT:9", L"SCREWCOUNT:4x", L"SCREWCOUNT:x", L"X:SCREWCOUNT:SCREWCOUNT:2", L"screwcount:5",
-          L"::SCREWCOUNT:6", L"SCREWCOUNT:99999999999", L"SCREWCOUNT: 8"}) {
+          L"::SCREWCOUNT:6", L"SCREWCOUNT:99999999999", L"SCREWCOUNT: 8", L"SCREWCOUNT:-",
+          L"SCREWCOUNT:+5", L"SCREWCOUNT:007", L"SCREWCOUNT:999999999", L"SCREWCOUNT:-2147483648",
+          L"SCREWCOUNT:-0"}) {
         EXPECT_EQ(QenAnschlussBauteilData::screwCountFromKeyValues(text, 42), byTokens(text, 42)) << text;
     }
 }
