@@ -195,7 +195,9 @@ Acad::ErrorStatus AcDbDwgMemoryFiler::readId(AcDbObjectId* id, ItemType type) {
   const Acad::ErrorStatus es = get<8>(type, &value);
   if (es == Acad::eOk && value != 0) {
     if (m_type == AcDb::kFileFiler) {
-      if (m_db) m_db->getAcDbObjectId(result, true, AcDbHandle(value));
+      // Ids of objects already known are found in place; others get their stub.
+      if (AcDbStub* known = m_db ? implOf(m_db)->findStub(value) : nullptr) result = AcDbObjectId(known);
+      else if (m_db) m_db->getAcDbObjectId(result, true, AcDbHandle(value));
     } else {
       result.setFromOldId(static_cast<std::intptr_t>(value));
     }

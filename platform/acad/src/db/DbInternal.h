@@ -152,7 +152,11 @@ struct AcDbDatabaseImpl {
   std::vector<std::uint8_t> saveBytes;
 
   AcDbStub* newStub(std::uint64_t handle);
-  AcDbStub* findStub(std::uint64_t handle) const;
+  AcDbStub* findStub(std::uint64_t handle) const {
+    if (handle < byHandle.size() && byHandle[handle]) return byHandle[handle];
+    return sparse.empty() ? nullptr : findSparse(handle);
+  }
+  AcDbStub* findSparse(std::uint64_t handle) const;
   AcDbStub* stubAt(std::size_t i) const { return &chunks[i / kChunk][i % kChunk]; }
   // Deletes every object; stubs stay (their ids are no longer valid).
   void dropObjects();
