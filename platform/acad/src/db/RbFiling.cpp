@@ -288,36 +288,49 @@ struct ItemCursor {
   }
 };
 
-// readPackedRbChain of the host's memory filer, in place: a first walk checks the items and sizes
-// the block, a second fills it. False, with nothing read, for a chain the item-by-item reads must
-// take (ids, handles, unknown codes, anything not well formed): they give it its statuses.
-bool readPackedInPlace(AcDbDwgMemoryFiler& filer, PackedRbChain& chain) {
+// The elements of a chain of count in the cursor's items: checked and, with a block (room for
+// count elements, then their texts and chunks), filled in. pool: the bytes of texts and chunks.
+// False for a chain the item-by-item reads must take (ids, handles, unknown codes, anything not
+// well formed): they give it its statuses.
+bool walkPacked(ItemCursor& c, std::uint32_t count, resbuf* block, std::size_t& pool) {
   using M = AcDbDwgMemoryFiler;
-  const auto [data, size] = AcDbInternals::unread(filer);
-  if (!data) return false;
-  ItemCursor c{data, data + size};
-  std::uint32_t count = 0;
-  if (!c.fixed(M::kUInt32, 4, &count)) return false;
-  const ItemCursor first = c;
-  std::size_t pool = 0;
+  char* bytes = block ? reinterpret_cast<char*>(block + count) : nullptr;
+  pool = 0;
   for (std::uint32_t i = 0; i < count; ++i) {
+    resbuf scratch;
+    resbuf& rb = block ? block[i] : scratch;
+    rb = resbuf{};
     std::int16_t code = 0;
     if (!c.fixed(M::kInt16, 2, &code)) return false;
+    rb.restype = code;
+    rb.rbnext = block && i + 1 < count ? &block[i + 1] : nullptr;
     const std::uint8_t* payload = nullptr;
     std::uint32_t n = 0;
     bool ok = true;
     switch (acutResbufKind(code)) {
-      case AcResbufKind::kInt16: ok = c.fixed(M::kInt16, 2, nullptr); break;
-      case AcResbufKind::kInt32: ok = c.fixed(M::kInt32, 4, nullptr); break;
-      case AcResbufKind::kInt64: ok = c.fixed(M::kInt64, 8, nullptr); break;
-      case AcResbufKind::kReal: ok = c.fixed(M::kDouble, 8, nullptr); break;
-      case AcResbufKind::kPoint: ok = c.fixed(M::kPoint3d, 24, nullptr); break;
-      case AcResbufKind::kString:
-        ok = c.sized(M::kString, payload, n);
-        pool += (std::size_t{n} + 1) * sizeof(wchar_t);
+      case AcResbufKind::kInt16: ok = c.fixed(M::kInt16, 2, &rb.resval.rint); break;
+      case AcResbufKind::kInt32: ok = c.fixed(M::kInt32, 4, &rb.resval.rlong); break;
+      case AcResbufKind::kInt64: ok = c.fixed(M::kInt64, 8, &rb.resval.mnInt64); break;
+      case AcResbufKind::kReal: ok = c.fixed(M::kDouble, 8, &rb.resval.rreal); break;
+      case AcResbufKind::kPoint: ok = c.fixed(M::kPoint3d, 24, rb.resval.rpoint); break;
+      case AcResbufKind::kString: {
+        if (!(ok = c.sized(M::kString, payload, n))) break;
+        const std::size_t textBytes = std::size_t{n} * sizeof(wchar_t);
+        if (bytes) {
+          if (textBytes) std::memcpy(bytes + pool, payload, textBytes);
+          std::memset(bytes + pool + textBytes, 0, sizeof(wchar_t));
+          rb.resval.rstring = reinterpret_cast<wchar_t*>(bytes + pool);
+        }
+        pool += textBytes + sizeof(wchar_t);
         break;
+      }
       case AcResbufKind::kBinary:
-        ok = c.sized(M::kBChunk, payload, n) && n <= 0x7FFF;
+        if (!(ok = c.sized(M::kBChunk, payload, n) && n <= 0x7FFF)) break;
+        rb.resval.rbinary.clen = static_cast<short>(n);
+        if (bytes && n) {
+          std::memcpy(bytes + pool, payload, n);
+          rb.resval.rbinary.buf = bytes + pool;
+        }
         pool += padded(n);
         break;
       case AcResbufKind::kNone: break;
@@ -325,51 +338,40 @@ bool readPackedInPlace(AcDbDwgMemoryFiler& filer, PackedRbChain& chain) {
     }
     if (!ok) return false;
   }
-  const std::size_t consumed = static_cast<std::size_t>(c.p - data);
-  chain = PackedRbChain();
+  return true;
+}
+
+// readPackedRbChain of the host's memory filer, in place, in one walk when the rest of the stream
+// is short (the block then has room for all of it as texts), else sized by a first walk. False,
+// with nothing read, for a chain walkPacked refuses.
+bool readPackedInPlace(AcDbDwgMemoryFiler& filer, PackedRbChain& chain) {
+  using M = AcDbDwgMemoryFiler;
+  constexpr std::size_t kOneWalkBytes = 1024;
+  const auto [data, size] = AcDbInternals::unread(filer);
+  if (!data) return false;
+  ItemCursor c{data, data + size};
+  std::uint32_t count = 0;
+  if (!c.fixed(M::kUInt32, 4, &count)) return false;
+  const ItemCursor first = c;
+  // Every element takes at least its code item, every text and chunk takes no more room in the
+  // block than its item in the stream.
+  const auto rest = static_cast<std::size_t>(c.end - c.p);
+  if (count > rest / 3) return false;
+  std::size_t pool = rest;
+  if (rest > kOneWalkBytes && !walkPacked(c, count, nullptr, pool)) return false;
+  resbuf* block = nullptr;
   if (count > 0) {
     static_assert(alignof(resbuf) >= alignof(wchar_t));
-    auto* block = static_cast<resbuf*>(std::malloc(count * sizeof(resbuf) + pool));
+    block = static_cast<resbuf*>(std::malloc(count * sizeof(resbuf) + pool));
     if (!block) return false;
-    char* bytes = reinterpret_cast<char*>(block + count);
     c = first;
-    for (std::uint32_t i = 0; i < count; ++i) {
-      resbuf& rb = block[i];
-      rb = resbuf{};
-      rb.rbnext = i + 1 < count ? &block[i + 1] : nullptr;
-      std::int16_t code = 0;
-      c.fixed(M::kInt16, 2, &code);
-      rb.restype = code;
-      const std::uint8_t* payload = nullptr;
-      std::uint32_t n = 0;
-      switch (acutResbufKind(code)) {
-        case AcResbufKind::kInt16: c.fixed(M::kInt16, 2, &rb.resval.rint); break;
-        case AcResbufKind::kInt32: c.fixed(M::kInt32, 4, &rb.resval.rlong); break;
-        case AcResbufKind::kInt64: c.fixed(M::kInt64, 8, &rb.resval.mnInt64); break;
-        case AcResbufKind::kReal: c.fixed(M::kDouble, 8, &rb.resval.rreal); break;
-        case AcResbufKind::kPoint: c.fixed(M::kPoint3d, 24, rb.resval.rpoint); break;
-        case AcResbufKind::kString: {
-          c.sized(M::kString, payload, n);
-          const std::size_t textBytes = std::size_t{n} * sizeof(wchar_t);
-          if (textBytes) std::memcpy(bytes, payload, textBytes);
-          std::memset(bytes + textBytes, 0, sizeof(wchar_t));
-          rb.resval.rstring = reinterpret_cast<wchar_t*>(bytes);
-          bytes += textBytes + sizeof(wchar_t);
-          break;
-        }
-        case AcResbufKind::kBinary:
-          c.sized(M::kBChunk, payload, n);
-          rb.resval.rbinary.clen = static_cast<short>(n);
-          rb.resval.rbinary.buf = n ? bytes : nullptr;
-          if (n) std::memcpy(bytes, payload, n);
-          bytes += padded(n);
-          break;
-        default: break;
-      }
+    if (!walkPacked(c, count, block, pool)) {
+      std::free(block);
+      return false;
     }
-    chain = PackedRbChain(block);
   }
-  AcDbInternals::skip(filer, consumed);
+  chain = PackedRbChain(block);
+  AcDbInternals::skip(filer, static_cast<std::size_t>(c.p - data));
   return true;
 }
 
