@@ -244,13 +244,6 @@ struct AcDbInternals {
   static void patchUInt32(AcDbDwgMemoryFiler& filer, std::size_t pos, std::uint32_t value) {
     std::memcpy(filer.m_data.data() + pos + 1, &value, sizeof value);
   }
-  // Raw bytes at the end of the filer's written stream (no item), and over bytes at pos of it.
-  static void appendBytes(AcDbDwgMemoryFiler& filer, const void* data, std::size_t n) {
-    std::memcpy(filer.grow(n), data, n);
-  }
-  static void patchBytes(AcDbDwgMemoryFiler& filer, std::size_t pos, const void* data, std::size_t n) {
-    std::memcpy(filer.m_data.data() + pos, data, n);
-  }
   // The filer's bytes, all of them (the stream and the room after it); the filer is left empty.
   static std::vector<std::uint8_t> takeBytes(AcDbDwgMemoryFiler& filer) {
     filer.own();

@@ -474,53 +474,40 @@ Acad::ErrorStatus AcDbDatabase::saveAs(const ACHAR* fileName) {
   const auto byHandle = [](const AcDbStub* a, const AcDbStub* b) { return a->handle < b->handle; };
   if (!std::is_sorted(stubs.begin(), stubs.end(), byHandle)) std::sort(stubs.begin(), stubs.end(), byHandle);
 
-  // The objects' records go straight into one stream of the file filer: each record's head, then
-  // the object's items; its stream length is filled in after them. The CRC follows a block behind.
   ClassTable classes;
+  Writer objects;
   AcDbDwgMemoryFiler filer(AcDb::kFileFiler, this);
   filer.setData(std::move(d.saveBytes));
-  filer.clear();
   struct KeepBytes {
     AcDbDwgMemoryFiler& filer;
     std::vector<std::uint8_t>& bytes;
     ~KeepBytes() { bytes = I::takeBytes(filer); }
   } keep{filer, d.saveBytes};
-  std::uint32_t objectsCrc = 0;
-  std::size_t crcDone = 0;
-  const auto crcUpTo = [&](std::size_t end) {
-    objectsCrc = crc32Update(objectsCrc, I::stream(filer).first + crcDone, end - crcDone);
-    crcDone = end;
-  };
-  constexpr std::size_t kCrcBlock = std::size_t{64} << 10;
   std::uint64_t count = 0;
   for (AcDbStub* stub : stubs) {
     AcDbObject* obj = stub->object;
     if (I::flag(obj, kFlagErased)) continue;
     const std::uint32_t classIndex = classes.indexOf(obj);
     if (classIndex == ClassTable::kMissing) return Acad::eNotThatKindOfClass;
-    const AcDbStub* owner = I::owner(obj).stub();
-    const std::uint64_t ownerHandle = owner && owner->database == this ? owner->handle : 0;
-    const std::size_t at = I::stream(filer).second;
-    std::uint8_t record[24] = {};
-    std::memcpy(record, &classIndex, 4);
-    std::memcpy(record + 4, &stub->handle, 8);
-    std::memcpy(record + 12, &ownerHandle, 8);
-    I::appendBytes(filer, record, sizeof record);
-    // Each object begins with a sound filer, as with a filer of its own.
-    filer.resetFilerStatus();
+    filer.clear();
     const OpenState mode = I::mode(obj);
     if (mode == OpenState::kClosed) I::setMode(obj, OpenState::kRead);
     const Acad::ErrorStatus es = obj->dwgOutFields(&filer);
     I::setMode(obj, mode);
     if (es != Acad::eOk) return es;
-    const std::size_t end = I::stream(filer).second;
-    const auto size = static_cast<std::uint32_t>(end - at - sizeof record);
-    I::patchBytes(filer, at + 20, &size, 4);
-    if (end - crcDone >= kCrcBlock) crcUpTo(end);
+    const auto [stream, streamSize] = I::stream(filer);
+    const AcDbStub* owner = I::owner(obj).stub();
+    const std::uint64_t ownerHandle = owner && owner->database == this ? owner->handle : 0;
+    const auto size = static_cast<std::uint32_t>(streamSize);
+    std::uint8_t record[24];
+    std::memcpy(record, &classIndex, 4);
+    std::memcpy(record + 4, &stub->handle, 8);
+    std::memcpy(record + 12, &ownerHandle, 8);
+    std::memcpy(record + 20, &size, 4);
+    objects.append(record, sizeof record);
+    objects.append(stream, streamSize);
     ++count;
   }
-  const std::size_t objectsSize = I::stream(filer).second;
-  crcUpTo(objectsSize);
   head.put(static_cast<std::uint32_t>(classes.classes().size()));
   for (const AcDbProxyClassInfo& c : classes.classes()) {
     head.text(c.className);
@@ -530,14 +517,13 @@ Acad::ErrorStatus AcDbDatabase::saveAs(const ACHAR* fileName) {
     head.put(static_cast<std::uint8_t>(c.isEntity ? 1 : 0));
   }
   head.put(count);
-  const std::uint32_t crc = crc32Combine(head.crc(), objectsCrc, objectsSize);
+  const std::uint32_t objectsCrc = objects.crc();
+  const std::uint32_t crc = crc32Combine(head.crc(), objectsCrc, objects.size());
 
   {
     std::unique_ptr<std::FILE, FileCloser> out(std::fopen(native.c_str(), "wb"));
     if (!out) return Acad::eFileAccessErr;
-    const std::uint8_t* objects = I::stream(filer).first;
-    if (!head.writeTo(out.get()) || (objectsSize && std::fwrite(objects, 1, objectsSize, out.get()) != objectsSize) ||
-        std::fwrite(&crc, 4, 1, out.get()) != 1)
+    if (!head.writeTo(out.get()) || !objects.writeTo(out.get()) || std::fwrite(&crc, 4, 1, out.get()) != 1)
       return Acad::eFileAccessErr;
     if (std::fclose(out.release()) != 0) return Acad::eFileAccessErr;
   }
