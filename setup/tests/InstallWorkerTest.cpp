@@ -107,6 +107,7 @@ TEST_F(Worker, YesAfterAFailureEndsTheRunAndACancelRequestAsksNothing)
 // process that ends while it is asked lets Retry go on to the installation.
 TEST_F(Worker, ARunningAutoCadIsAskedForUntilItEndsOrCancel)
 {
+    setuptest::ownRunningPrograms();
     fakeSetup("acad/acad.exe", "sleep|20000\n");
     const std::string native = qentest::testPath("drive/acad/acad.exe").string();
     struct Case {

@@ -55,6 +55,7 @@ TEST(SampleMedium, ProductSetupRefusesAFeatureOutsideItsFolder)
 
 TEST(SampleMedium, DemoInstallsEveryProductAndTheSecondRunShowsThemInstalled)
 {
+    setuptest::shareRunningPrograms();
     const auto result = setuptest::run(QEN_SETUP_PROGRAM, {"--demo"});
     EXPECT_EQ(0, result.exitCode) << result.err;
     const std::string& out = result.out;

@@ -289,8 +289,9 @@ TEST_F(Driver, AnOldHostEditionIsRemovedFirstAndAFailedRemovalEndsTheSilentRun)
         const int result = RunWizardPages(cell);
         EXPECT_EQ(c.removed, !RegistryUtils::KeyExists(HKEY_LOCAL_MACHINE, edition));
         EXPECT_EQ(c.removed ? 0 : 1, product(host).installed);
-        if (!c.removed)
+        if (!c.removed) {
             EXPECT_EQ(c.result, result);
+        }
     }
 }
 
