@@ -168,16 +168,6 @@ Acad::ErrorStatus AcDbDwgMemoryFiler::getSized(ItemType type, const std::uint8_t
   return Acad::eOk;
 }
 
-Acad::ErrorStatus AcDbDwgMemoryFiler::writeSized(ItemType type, const void* bytes, std::uint32_t count, std::size_t unit) {
-  if (m_status != Acad::eOk) return m_status;
-  const std::size_t n = count * unit;
-  std::uint8_t* p = grow(5 + n);
-  p[0] = type;
-  std::memcpy(p + 1, &count, 4);
-  if (n) std::memcpy(p + 5, bytes, n);
-  return Acad::eOk;
-}
-
 Acad::ErrorStatus AcDbDwgMemoryFiler::writeId(const AcDbObjectId& given, ItemType type) {
   const AcDbObjectId id = m_translator ? m_translator(given, type) : given;
   std::uint64_t value = 0;

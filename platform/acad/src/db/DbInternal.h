@@ -235,6 +235,15 @@ struct AcDbInternals {
   static Acad::ErrorStatus writeItem(AcDbDwgMemoryFiler& filer, AcDbDwgMemoryFiler::ItemType type, const T& value) {
     return filer.put<sizeof(T)>(type, &value);
   }
+  // An id item of this type, as the filer's write of the type files it (a file filer without a
+  // translator writes the handle in place).
+  static Acad::ErrorStatus writeId(AcDbDwgMemoryFiler& filer, const AcDbObjectId& id,
+                                   AcDbDwgMemoryFiler::ItemType type) {
+    if (filer.m_translator || filer.m_type != AcDb::kFileFiler) return filer.writeId(id, type);
+    const AcDbStub* stub = id.stub();
+    const std::uint64_t value = stub && (!filer.m_db || stub->database == filer.m_db) ? stub->handle : 0;
+    return filer.put<8>(type, &value);
+  }
   // A text item of n units, as writeString files it.
   static Acad::ErrorStatus writeText(AcDbDwgMemoryFiler& filer, const wchar_t* text, std::size_t n) {
     if (n > 0xFFFFFFFFu) return filer.m_status = Acad::eInvalidInput;
@@ -302,6 +311,18 @@ inline Acad::ErrorStatus AcDbDwgMemoryFiler::put(ItemType type, const void* payl
   std::uint8_t* p = grow(1 + size);
   p[0] = type;
   std::memcpy(p + 1, payload, size);
+  return Acad::eOk;
+}
+
+// A text or chunk item at the end of the stream.
+inline Acad::ErrorStatus AcDbDwgMemoryFiler::writeSized(ItemType type, const void* bytes, std::uint32_t count,
+                                                        std::size_t unit) {
+  if (m_status != Acad::eOk) return m_status;
+  const std::size_t n = count * unit;
+  std::uint8_t* p = grow(5 + n);
+  p[0] = type;
+  std::memcpy(p + 1, &count, 4);
+  if (n) std::memcpy(p + 5, bytes, n);
   return Acad::eOk;
 }
 

@@ -52,7 +52,21 @@ public:
     else m_filer->writeBool(v);
   }
 
-  // Ids and points: the memory filer's own functions, called directly.
+  // Ids in place; points through the memory filer's own functions, called directly.
+#define QEN_DWG_ID(TYPE, NAME)                                                                      \
+  void read##NAME(TYPE* v) {                                                                        \
+    if (m_memory) m_memory->M::read##NAME(v);                                                       \
+    else m_filer->read##NAME(v);                                                                    \
+  }                                                                                                 \
+  void write##NAME(const TYPE& v) {                                                                 \
+    if (m_memory) AcDbInternals::writeId(*m_memory, v, M::k##NAME);                                 \
+    else m_filer->write##NAME(v);                                                                   \
+  }
+  QEN_DWG_ID(AcDbSoftPointerId, SoftPointerId)
+  QEN_DWG_ID(AcDbHardPointerId, HardPointerId)
+  QEN_DWG_ID(AcDbSoftOwnershipId, SoftOwnershipId)
+  QEN_DWG_ID(AcDbHardOwnershipId, HardOwnershipId)
+#undef QEN_DWG_ID
 #define QEN_DWG_CALL(TYPE, NAME)                                                                    \
   void read##NAME(TYPE* v) {                                                                        \
     if (m_memory) m_memory->M::read##NAME(v);                                                       \
@@ -62,10 +76,6 @@ public:
     if (m_memory) m_memory->M::write##NAME(v);                                                      \
     else m_filer->write##NAME(v);                                                                   \
   }
-  QEN_DWG_CALL(AcDbSoftPointerId, SoftPointerId)
-  QEN_DWG_CALL(AcDbHardPointerId, HardPointerId)
-  QEN_DWG_CALL(AcDbSoftOwnershipId, SoftOwnershipId)
-  QEN_DWG_CALL(AcDbHardOwnershipId, HardOwnershipId)
   QEN_DWG_CALL(AcGePoint3d, Point3d)
 #undef QEN_DWG_CALL
 
