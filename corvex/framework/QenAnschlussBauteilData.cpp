@@ -339,7 +339,7 @@ Acad::ErrorStatus QenAnschlussBauteilData::readDwgV1(AcDbDwgFiler* filer)
     m_pn = pn;
     m_verbindungsTyp = static_cast<eVerbindungsTyp>(typ);
     m_ext->spezialKennung.Empty();
-    m_verwendung = CString(usage);
+    m_verwendung = CString(std::move(usage));
     return Acad::eOk;
 }
 
@@ -386,18 +386,18 @@ Acad::ErrorStatus QenAnschlussBauteilData::readDwgV2To4(AcDbDwgFiler* filer, int
     m_pn = pn;
     m_minPn = minPn;
     m_ext->screwCount = screwCountFromKeyValues(CString(std::move(keyValues)), m_ext->screwCount);
-    const CString usageText(usage);
+    CString usageText(std::move(usage));
     const int colon = usageText.Find(L':');
-    m_verwendung = colon < 0 ? usageText : usageText.Left(colon);
     m_ext->dimensionBezeichnung = colon < 0 ? CString() : usageText.Mid(colon + 1);
-    m_berechnungsTyp = CString(berechnungsTyp);
+    m_verwendung = colon < 0 ? std::move(usageText) : usageText.Left(colon);
+    m_berechnungsTyp = CString(std::move(berechnungsTyp));
     m_swpNr = swpNr;
 
     m_verbindungsTyp = static_cast<eVerbindungsTyp>(typ);
     m_ext->spezialKennung.Empty();
     if (!key.empty()) {
-        m_verbindungsTyp = getSpezialAnschlussVerbindungsTyp(CString(key));
-        m_ext->spezialKennung = CString(key);
+        m_ext->spezialKennung = CString(std::move(key));
+        m_verbindungsTyp = getSpezialAnschlussVerbindungsTyp(m_ext->spezialKennung);
         if (filer->filerType() == AcDb::kFileFiler) {
             std::int32_t count = 0;
             filer->readInt32(&count);
@@ -413,17 +413,40 @@ Acad::ErrorStatus QenAnschlussBauteilData::readDwgV2To4(AcDbDwgFiler* filer, int
 
 int QenAnschlussBauteilData::screwCountFromKeyValues(const CString& keyValues, int current)
 {
-    CQenSubStr items;
-    items.GetInit(keyValues, L':');
-    CString item;
-    CString ignored;
-    while (items.Get(item)) {
-        if (item == L"SCREWCOUNT") {
-            int count = 0;
-            if (items.Get(count))
-                current = count;
+    // Pairs of key and value separated by ':', walked in place: this runs for every connection of
+    // every part read. The value is read as a number as CQenSubStr reads it.
+    const std::wstring_view text = keyValues.str();
+    std::size_t pos = 0;
+    bool more = !text.empty();
+    const auto next = [&](std::wstring_view& token) {
+        if (!more)
+            return false;
+        const std::size_t end = text.find(L':', pos);
+        more = end != std::wstring_view::npos;
+        token = text.substr(pos, more ? end - pos : std::wstring_view::npos);
+        pos = more ? end + 1 : text.size();
+        return true;
+    };
+    std::wstring_view key, value;
+    while (next(key)) {
+        const bool screws = key == L"SCREWCOUNT";
+        if (!next(value) || !screws)
+            continue;
+        // Up to nine digits, as written, read here; anything else as CQenSubStr reads it.
+        const bool negative = !value.empty() && value.front() == L'-';
+        const std::wstring_view digits = value.substr(negative ? 1 : 0);
+        if (!digits.empty() && digits.size() <= 9 &&
+            digits.find_first_not_of(L"0123456789") == std::wstring_view::npos) {
+            int n = 0;
+            for (wchar_t d : digits)
+                n = n * 10 + (d - L'0');
+            current = negative ? -n : n;
+        } else if (value.empty()) {
+            current = 0;
         } else {
-            items.Get(ignored);
+            CQenSubStr number;
+            number.GetInit(CString(std::wstring(value)), L':');
+            number.Get(current);
         }
     }
     return current;

@@ -71,7 +71,7 @@ Acad::ErrorStatus readValue(AcDbDwgFiler* filer, CString& value)
     std::wstring text;
     const Acad::ErrorStatus es = filer->readString(text);
     if (es == Acad::eOk)
-        value = CString(text);
+        value = CString(std::move(text));
     return es;
 }
 Acad::ErrorStatus readValue(AcDbDwgFiler* filer, double& value) { return filer->readDouble(&value); }

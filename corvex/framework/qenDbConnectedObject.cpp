@@ -152,7 +152,7 @@ Acad::ErrorStatus qenDbConnectedObject::dwgInFields(AcDbDwgFiler* filer)
         if ((es = filer->readString(key)) != Acad::eOk || (es = filer->readInt32(&number)) != Acad::eOk ||
             (es = filer->readInt32(&idCount)) != Acad::eOk)
             return es;
-        entry.key = CString(key);
+        entry.key = CString(std::move(key));
         entry.number = number;
         for (std::int32_t k = 0; k < idCount; ++k) {
             AcDbSoftPointerId id;

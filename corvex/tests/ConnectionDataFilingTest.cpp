@@ -5,6 +5,7 @@
 
 #include <acad/AcDbDwgMemoryFiler.h>
 #include <acad/AcDbDxfMemoryFiler.h>
+#include <halcore/CQenSubStr.h>
 
 #include <string>
 #include <utility>
@@ -286,4 +287,31 @@ TEST(ConnectionDataFiling, DxfRecordRoundTripAndVersionOne)
     EXPECT_EQ(d.getVerbindungsTyp(), Aussengewinde);
     EXPECT_EQ(d.getVerwendung(), CString(L"WW"));
     EXPECT_EQ(d.getVersion(), 4);
+}
+
+// The screw count of the key-value text: the value after the key "SCREWCOUNT" of key-value pairs
+// separated by ':', as the token reader of the common library splits and reads them.
+TEST(ConnectionDataFiling, ScrewCountIsTheNumberAfterItsKeyAsTheTokenReaderReadsIt)
+{
+    const auto byTokens = [](const CString& text, int current) {
+        CQenSubStr items;
+        items.GetInit(text, L':');
+        CString item, ignored;
+        while (items.Get(item)) {
+            int count = 0;
+            if (item != L"SCREWCOUNT")
+                items.Get(ignored);
+            else if (items.Get(count))
+                current = count;
+        }
+        return current;
+    };
+    for (const wchar_t* text :
+         {L"", L"SCREWCOUNT:4", L"SCREWCOUNT:-12", L"SCREWCOUNT:", L"SCREWCOUNT", L"A:5:SCREWCOUNT", L"A:SCREWCOUNT:7",
+          L"SCREWCOUNT:3:SCREWCOUNT:9", L"SCREWCOUNT:4x", L"SCREWCOUNT:x", L"X:SCREWCOUNT:SCREWCOUNT:2", L"screwcount:5",
+          L"::SCREWCOUNT:6", L"SCREWCOUNT:99999999999", L"SCREWCOUNT: 8", L"SCREWCOUNT:-",
+          L"SCREWCOUNT:+5", L"SCREWCOUNT:007", L"SCREWCOUNT:999999999", L"SCREWCOUNT:-2147483648",
+          L"SCREWCOUNT:-0"}) {
+        EXPECT_EQ(QenAnschlussBauteilData::screwCountFromKeyValues(text, 42), byTokens(text, 42)) << text;
+    }
 }

@@ -61,6 +61,7 @@ void printRegistry()
 {
     for (const wchar_t* key : {L"Software\\Autodesk\\AutoCAD", L"Software\\Wow6432Node\\qeNtar GmbH\\Installations",
                                L"Software\\Wow6432Node\\Microsoft\\Windows\\CurrentVersion\\Uninstall",
+                               L"Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall", L"Software\\Microsoft\\DirectX",
                                L"Software\\qeNtar GmbH"}) {
         std::string bytes;
         if (qenwin::exportRegistryKey(HKEY_LOCAL_MACHINE, key, bytes) == ERROR_SUCCESS)
@@ -128,6 +129,8 @@ CString PrepareDemoRoot()
     ::setenv("QEN_CONFIG_FILE", (root / "config.cfg").c_str(), 1);
     ::setenv("TMPDIR", (root / "tmp").c_str(), 1);
     ::unsetenv("QEN_DIALOG_SCRIPT");
+    // The Windows installer that removes an old host edition: the medium's stand-in.
+    ::setenv("QEN_MSIEXEC", "C:\\Medium\\Setup\\Tools\\MsiExec.exe", 0);
     fs::copy(QEN_SAMPLE_MEDIUM, root / "drive" / "Medium", fs::copy_options::recursive, ec);
     if (ec)
         return CString();

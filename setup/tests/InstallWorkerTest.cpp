@@ -103,26 +103,52 @@ TEST_F(Worker, YesAfterAFailureEndsTheRunAndACancelRequestAsksNothing)
     EXPECT_EQ(0, GetSetupInfo().products[1].installed);
 }
 
-TEST_F(Worker, ARunningAutoCadIsAskedForUntilCancelAndNothingIsInstalled)
+// The question repeats while "acad.exe" runs: Cancel ends the run with nothing installed; a
+// process that ends while it is asked lets Retry go on to the installation.
+TEST_F(Worker, ARunningAutoCadIsAskedForUntilItEndsOrCancel)
 {
-    const CString acad = fakeSetup("acad/acad.exe", "sleep|20000\n");
+    setuptest::ownRunningPrograms();
+    fakeSetup("acad/acad.exe", "sleep|20000\n");
     const std::string native = qentest::testPath("drive/acad/acad.exe").string();
-    HANDLE running = qenwin::spawnProcess(std::wstring(CA2W(native.c_str()).str()), {L"acad.exe"}, std::wstring());
-    ASSERT_TRUE(running);
-    product(L"Alpha", true);
-    qenwin::UiService::instance().pushAnswer(IDRETRY);
-    qenwin::UiService::instance().pushAnswer(IDCANCEL);
-    runWorker();
-    TerminateProcess(running, 1);
-    WaitForSingleObject(running, 5000);
-    CloseHandle(running);
-    EXPECT_EQ(1, WorkerState().failed.load());
-    const auto shown = messages();
-    ASSERT_EQ(2u, shown.size());
-    EXPECT_EQ(L"Der Prozess acad.exe muss vorher geschlossen werden.", shown[1].text);
-    EXPECT_EQ(static_cast<UINT>(MB_RETRYCANCEL | MB_ICONQUESTION), shown[1].type);
-    EXPECT_FALSE(RegistryUtils::KeyExists(HKEY_LOCAL_MACHINE, kRecords + L"Alpha"));
-    (void)acad;
+    struct Case {
+        bool endsWhileAsked;
+        int failed;
+        size_t questions;
+    } cases[] = {{false, 1, 2}, {true, 0, 2}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.endsWhileAsked ? "ends while asked" : "cancel");
+        GetSetupInfo().ClearProducts();
+        RegistryUtils::DeleteKey(HKEY_LOCAL_MACHINE, kRecords + L"Alpha");
+        qenwin::UiService::instance().clear();
+        HANDLE running = qenwin::spawnProcess(std::wstring(CA2W(native.c_str()).str()), {L"acad.exe"}, std::wstring());
+        ASSERT_TRUE(running);
+        const auto end = [running] {
+            TerminateProcess(running, 1);
+            WaitForSingleObject(running, 5000);
+        };
+        product(L"Alpha", true);
+        qenwin::UiService::instance().pushAnswer(IDRETRY);
+        if (c.endsWhileAsked) {
+            qenwin::UiService::instance().pushAnswer([&] {
+                end();
+                return IDRETRY;
+            });
+        } else {
+            qenwin::UiService::instance().pushAnswer(IDCANCEL);
+        }
+        runWorker();
+        end();
+        CloseHandle(running);
+        EXPECT_EQ(c.failed, WorkerState().failed.load());
+        const auto shown = messages();
+        ASSERT_EQ(c.questions, shown.size());
+        for (const qenwin::MessageRecord& question : shown) {
+            EXPECT_EQ(L"Der Prozess acad.exe muss vorher geschlossen werden.", question.text);
+            EXPECT_EQ(static_cast<UINT>(MB_RETRYCANCEL | MB_ICONQUESTION), question.type);
+        }
+        EXPECT_EQ(c.endsWhileAsked, RegistryUtils::KeyExists(HKEY_LOCAL_MACHINE, kRecords + L"Alpha"));
+        EXPECT_EQ(c.endsWhileAsked ? 1 : 0, GetSetupInfo().products[0].installed);
+    }
 }
 
 TEST_F(Worker, HostProductIsFollowedIntoItsUnpackedSetupAndGetsDirectXOnlyWhenNotInstalled)

@@ -18,6 +18,7 @@ namespace setuptest {
 
 void PageTest::SetUp()
 {
+    shareRunningPrograms();
     useTestTemp();
     useMedium();
     qentest::testPath("medium/Setup");

@@ -55,6 +55,7 @@ TEST(SampleMedium, ProductSetupRefusesAFeatureOutsideItsFolder)
 
 TEST(SampleMedium, DemoInstallsEveryProductAndTheSecondRunShowsThemInstalled)
 {
+    setuptest::shareRunningPrograms();
     const auto result = setuptest::run(QEN_SETUP_PROGRAM, {"--demo"});
     EXPECT_EQ(0, result.exitCode) << result.err;
     const std::string& out = result.out;
@@ -64,8 +65,16 @@ TEST(SampleMedium, DemoInstallsEveryProductAndTheSecondRunShowsThemInstalled)
     EXPECT_NE(std::string::npos, out.find("\"LOADER\"=\"C:\\\\Programme\\\\qeNtar\\\\Rohrplan\\\\Pelmor_2k25x64.dbx\""));
     EXPECT_NE(std::string::npos, out.find("\"Region\"=\"OES\""));
     EXPECT_NE(std::string::npos, out.find("C:\\Programme\\qeNtar\\Rohrplan\\Rohre.csv"));
+    // The host product, first in the medium's order: DirectX updated, its bootstrapper's unpacked
+    // setup installed it, and the pipes module registered with it too.
+    EXPECT_LT(out.find("[x] Pavlok 2022"), out.find("[x] Rohr'Plan"));
+    EXPECT_NE(std::string::npos, out.find("[HKEY_LOCAL_MACHINE\\Software\\Microsoft\\DirectX]\n\"Version\"=\"4.09.00.0904\""));
+    EXPECT_NE(std::string::npos, out.find("TELVAN-5101:407]\n\"Location\"=\"C:\\\\Programme\\\\qeNtar\\\\Pavlok\""));
+    EXPECT_NE(std::string::npos, out.find("C:\\Programme\\qeNtar\\Pavlok\\TELVAN.exe\n"));
+    EXPECT_NE(std::string::npos, out.find("\"LOADER\"=\"C:\\\\Programme\\\\qeNtar\\\\Rohrplan\\\\Pelmor_2k21x64.dbx\""));
     const std::string second = out.substr(out.find("== second run =="));
-    for (const char* product : {"Kanalplan (installiert)", "Rohr'Plan (installiert)", "Werkzeuge (installiert)"})
+    for (const char* product : {"Pavlok 2022 (installiert)", "Kanalplan (installiert)", "Rohr'Plan (installiert)",
+                                "Werkzeuge (installiert)"})
         EXPECT_NE(std::string::npos, second.find(product)) << product;
     EXPECT_EQ(std::string::npos, out.find("line ")) << out;  // every scripted command fitted its page
 

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <fcntl.h>
+#include <sys/file.h>
 
 #include <cstdlib>
 
@@ -69,6 +70,27 @@ std::filesystem::path installProgram(const std::filesystem::path& root)
     for (const char* name : {"Halcore_140x64.so", "libqenxlsx.so", "qenSetupCore_140x64.so", "Ostrel_140x64.so"})
         fs::copy_file(fs::path(QEN_LIB_DIR) / name, root / "lib" / name);
     return program;
+}
+
+namespace {
+
+void lockRunningPrograms(int operation)
+{
+    static const int fd = ::open((std::string(QEN_SETUP_FAKES) + "/running-programs.lock").c_str(), O_RDWR | O_CREAT, 0644);
+    if (fd >= 0)
+        ::flock(fd, operation);
+}
+
+}  // namespace
+
+void shareRunningPrograms()
+{
+    lockRunningPrograms(LOCK_SH);
+}
+
+void ownRunningPrograms()
+{
+    lockRunningPrograms(LOCK_EX);
 }
 
 size_t count(const std::string& text, const std::string& needle)

@@ -32,6 +32,12 @@ std::filesystem::path installProgram(const std::filesystem::path& root);
 // fake/FakeProductSetup.cpp); answers its Windows-form path ("C:\...").
 std::wstring installFakeSetup(const std::string& relative, const std::string& plan);
 
+// Tests that start a program the installation worker refuses to run beside ("acad.exe", found by
+// name among all processes) must not overlap with tests whose worker looks for it: those hold
+// this lock shared for their whole run (their process), the others alone from the call on.
+void shareRunningPrograms();
+void ownRunningPrograms();
+
 // How often needle occurs in text.
 size_t count(const std::string& text, const std::string& needle);
 

@@ -37,12 +37,6 @@ target_compile_definitions(setup_tests PRIVATE
   QEN_ARGDUMP="${QEN_ARGDUMP}"
   QEN_SETUP_TESTS="${_tdir}")
 
-# A product setup that does what a plan file beside it says (installation records, pending file
-# operations, a bootstrapper's unpacking).
-add_executable(fake_product_setup ${_tdir}/fake/FakeProductSetup.cpp)
-target_link_libraries(fake_product_setup PRIVATE qenwin)
-set_target_properties(fake_product_setup PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/setup-fakes
-  BUILD_RPATH "${CMAKE_BINARY_DIR}/lib")
 add_dependencies(setup_tests fake_product_setup)
 target_compile_definitions(setup_tests PRIVATE QEN_FAKE_PRODUCT_SETUP="$<TARGET_FILE:fake_product_setup>")
 add_dependencies(setup_tests sample_medium)

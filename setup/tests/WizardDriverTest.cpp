@@ -269,7 +269,10 @@ TEST_F(Driver, AnOldHostEditionIsRemovedFirstAndAFailedRemovalEndsTheSilentRun)
     ScopedSetting limit("QEN_SILENT_WAIT_LIMIT", "1");
     const CString edition = L"Software\\qeNtar GmbH\\Pavlok\\R26\\TELVAN-5101:407";
     qentest::writeFile("drive/Host/TELVAN.exe", "");
-    const std::wstring msiexec = setuptest::installFakeSetup("Tools/MsiExec.exe", "unreg|" + std::string(CW2A(edition).str()) + "\n");
+    // The sample medium's stand-in for the Windows installer.
+    std::filesystem::copy(std::filesystem::path(QEN_SAMPLE_MEDIUM) / "Setup" / "Tools", qentest::testPath("drive/Tools"),
+                          std::filesystem::copy_options::recursive);
+    const std::wstring msiexec = L"C:\\Tools\\MsiExec.exe";
     struct Case {
         std::wstring program;
         int result;
@@ -286,8 +289,9 @@ TEST_F(Driver, AnOldHostEditionIsRemovedFirstAndAFailedRemovalEndsTheSilentRun)
         const int result = RunWizardPages(cell);
         EXPECT_EQ(c.removed, !RegistryUtils::KeyExists(HKEY_LOCAL_MACHINE, edition));
         EXPECT_EQ(c.removed ? 0 : 1, product(host).installed);
-        if (!c.removed)
+        if (!c.removed) {
             EXPECT_EQ(c.result, result);
+        }
     }
 }
 

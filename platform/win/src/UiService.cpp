@@ -82,17 +82,9 @@ int UiService::messageBox(const wchar_t* text, const wchar_t* caption, UINT type
   const size_t defIndex = (type & MB_DEFMASK) >> 8;
   const int labelDefault = static_cast<int>(defIndex < labels.size() ? defIndex + 1 : 1);
   const auto fallback = [&] { return labels.empty() ? defaultAnswer(type) : labelDefault; };
-  bool scripted = false;
-  {
-    std::lock_guard lock(mutex_);
-    if (!answers_.empty()) {
-      record.answer = answers_.front();
-      answers_.erase(answers_.begin());
-      scripted = true;
-      if (!labels.empty() && (record.answer < 1 || static_cast<size_t>(record.answer) > labels.size()))
-        record.answer = labelDefault;
-    }
-  }
+  const bool scripted = takeAnswer(record.answer);
+  if (scripted && !labels.empty() && (record.answer < 1 || static_cast<size_t>(record.answer) > labels.size()))
+    record.answer = labelDefault;
   if (!scripted) {
     if (interactive()) {
       record.answer = askTerminal(record);
@@ -157,16 +149,24 @@ int UiService::askChoice(const wchar_t* text, const wchar_t* caption, const std:
 }
 
 bool UiService::takeAnswer(int& answer) {
-  std::lock_guard lock(mutex_);
-  if (answers_.empty()) return false;
-  answer = answers_.front();
-  answers_.erase(answers_.begin());
+  std::function<int()> next;
+  {
+    std::lock_guard lock(mutex_);
+    if (answers_.empty()) return false;
+    next = std::move(answers_.front());
+    answers_.erase(answers_.begin());
+  }
+  answer = next();
   return true;
 }
 
 void UiService::pushAnswer(int answer) {
+  pushAnswer([answer] { return answer; });
+}
+
+void UiService::pushAnswer(std::function<int()> answer) {
   std::lock_guard lock(mutex_);
-  answers_.push_back(answer);
+  answers_.push_back(std::move(answer));
 }
 
 size_t UiService::pendingAnswers() const {

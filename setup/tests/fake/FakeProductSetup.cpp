@@ -1,7 +1,9 @@
-// A product setup for the installer's tests: does what the plan file beside it says
+// A product setup for the installer's tests and the sample medium (its host bootstrapper,
+// "DXSetup.exe" and "MsiExec.exe"): does what the plan file beside it says
 // ("<program file>.plan", one command a line, its words separated by '|'):
 //   reg|<key>|<name>|<value>   a string value below HKEY_LOCAL_MACHINE (the key is created)
 //   unreg|<key>                deletes the key below HKEY_LOCAL_MACHINE with everything below it
+//   file|<path>|<text>         writes a file (a Windows-form path; its folders are created)
 //   pending|<text>             one more "PendingFileRenameOperations" entry
 //   sleep|<ms>
 //   unpack                     a bootstrapper: copies itself with the rest of the plan into a new
@@ -88,6 +90,11 @@ int main(int, char** argv)
             writeValue(words[1], words[2], words[3]);
         } else if (verb == "unreg") {
             RegDeleteTreeW(HKEY_LOCAL_MACHINE, wide(words[1]).c_str());
+        } else if (verb == "file") {
+            const std::filesystem::path file = qenwin::toNativePath(wide(words[1]));
+            std::error_code ec;
+            std::filesystem::create_directories(file.parent_path(), ec);
+            std::ofstream(file, std::ios::binary) << words[2];
         } else if (verb == "pending") {
             addPending(words[1]);
         } else if (verb == "sleep") {

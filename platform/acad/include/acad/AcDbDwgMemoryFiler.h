@@ -118,6 +118,8 @@ private:
   void own() const;
   // n more bytes at the end of the stream.
   std::uint8_t* grow(std::size_t n);
+  // Room for n more bytes after the stream (the stream owned).
+  void growData(std::size_t n);
 
   Acad::ErrorStatus writeId(const AcDbObjectId& id, ItemType type);
   Acad::ErrorStatus readId(AcDbObjectId* id, ItemType type);

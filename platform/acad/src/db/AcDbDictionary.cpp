@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "DbInternal.h"
+#include "DwgItems.h"
 #include "DictionaryEntries.h"
 #include "FaultInjection.h"
 
@@ -319,7 +320,8 @@ Acad::ErrorStatus AcDbDictionary::dwgOutFields(AcDbDwgFiler* filer) const {
   else if (!memory)
     for (const auto& [key, id] : *m_entries) count += isLive(id) ? 1 : 0;
   const std::size_t countAt = memory ? I::stream(*memory).second : 0;
-  filer->writeUInt32(count);
+  DwgItems out(filer);
+  out.write(count);
   std::uint32_t written = 0;
   // The elements' stubs and objects lie anywhere in memory: each is fetched a few entries early.
   constexpr int kAhead = 8;
@@ -339,10 +341,9 @@ Acad::ErrorStatus AcDbDictionary::dwgOutFields(AcDbDwgFiler* filer) const {
       }
       if (!isLive(id)) continue;
     }
-    if (memory) I::writeText(*memory, key.data(), key.size());
-    else filer->writeString(std::wstring(key));
-    if (m_hard) filer->writeHardOwnershipId(id);
-    else filer->writeSoftOwnershipId(id);
+    out.writeText(key.data(), key.size());
+    if (m_hard) out.writeHardOwnershipId(id);
+    else out.writeSoftOwnershipId(id);
     ++written;
   }
   if (memory && file && filer->filerStatus() == Acad::eOk) I::patchUInt32(*memory, countAt, written);
@@ -352,20 +353,21 @@ Acad::ErrorStatus AcDbDictionary::dwgOutFields(AcDbDwgFiler* filer) const {
 Acad::ErrorStatus AcDbDictionary::dwgInFields(AcDbDwgFiler* filer) {
   if (const Acad::ErrorStatus es = AcDbObject::dwgInFields(filer); es != Acad::eOk) return es;
   const HeadFields head = readHeadFields(filer);
+  DwgItems in(filer);
   std::uint32_t count = 0;
-  filer->readUInt32(&count);
+  in.read(&count);
   DictionaryEntries entries;
   std::wstring key;
-  for (std::uint32_t i = 0; i < count && filer->filerStatus() == Acad::eOk; ++i) {
+  for (std::uint32_t i = 0; i < count && in.status() == Acad::eOk; ++i) {
     AcDbObjectId id;
     filer->readString(key);
     if (head.hard) {
       AcDbHardOwnershipId h;
-      filer->readHardOwnershipId(&h);
+      in.readHardOwnershipId(&h);
       id = h;
     } else {
       AcDbSoftOwnershipId s;
-      filer->readSoftOwnershipId(&s);
+      in.readSoftOwnershipId(&s);
       id = s;
     }
     if (id.isNull()) continue;

@@ -143,21 +143,9 @@ bool AcDbDwgMemoryFiler::isWellFormed(const std::uint8_t* data, std::size_t size
   return true;
 }
 
-inline std::uint8_t* AcDbDwgMemoryFiler::grow(std::size_t n) {
+void AcDbDwgMemoryFiler::growData(std::size_t n) {
   if (m_view) own();
   if (m_data.size() - m_size < n) m_data.resize(std::max({m_data.size() * 2, m_size + n, std::size_t{256}}));
-  std::uint8_t* p = m_data.data() + m_size;
-  m_size += n;
-  return p;
-}
-
-template <std::size_t size>
-inline Acad::ErrorStatus AcDbDwgMemoryFiler::put(ItemType type, const void* payload) {
-  if (m_status != Acad::eOk) return m_status;
-  std::uint8_t* p = grow(1 + size);
-  p[0] = type;
-  std::memcpy(p + 1, payload, size);
-  return Acad::eOk;
 }
 
 
@@ -180,16 +168,6 @@ Acad::ErrorStatus AcDbDwgMemoryFiler::getSized(ItemType type, const std::uint8_t
   return Acad::eOk;
 }
 
-Acad::ErrorStatus AcDbDwgMemoryFiler::writeSized(ItemType type, const void* bytes, std::uint32_t count, std::size_t unit) {
-  if (m_status != Acad::eOk) return m_status;
-  const std::size_t n = count * unit;
-  std::uint8_t* p = grow(5 + n);
-  p[0] = type;
-  std::memcpy(p + 1, &count, 4);
-  if (n) std::memcpy(p + 5, bytes, n);
-  return Acad::eOk;
-}
-
 Acad::ErrorStatus AcDbDwgMemoryFiler::writeId(const AcDbObjectId& given, ItemType type) {
   const AcDbObjectId id = m_translator ? m_translator(given, type) : given;
   std::uint64_t value = 0;
@@ -207,7 +185,9 @@ Acad::ErrorStatus AcDbDwgMemoryFiler::readId(AcDbObjectId* id, ItemType type) {
   const Acad::ErrorStatus es = get<8>(type, &value);
   if (es == Acad::eOk && value != 0) {
     if (m_type == AcDb::kFileFiler) {
-      if (m_db) m_db->getAcDbObjectId(result, true, AcDbHandle(value));
+      // Ids of objects already known are found in place; others get their stub.
+      if (AcDbStub* known = m_db ? implOf(m_db)->findStub(value) : nullptr) result = AcDbObjectId(known);
+      else if (m_db) m_db->getAcDbObjectId(result, true, AcDbHandle(value));
     } else {
       result.setFromOldId(static_cast<std::intptr_t>(value));
     }

@@ -12,6 +12,7 @@
 #include <cwctype>
 
 #include "DbInternal.h"
+#include "DwgItems.h"
 
 ACRX_NO_CONS_DEFINE_MEMBERS(AcDbObject, AcGiDrawable)
 
@@ -394,54 +395,62 @@ Acad::ErrorStatus AcDbObject::dxfOut(AcDbDxfFiler* filer) const { return filer ?
 
 Acad::ErrorStatus AcDbObject::dwgOutFields(AcDbDwgFiler* filer) const {
   assertReadEnabled();
-  if (filer->filerType() != AcDb::kFileFiler) filer->writeSoftPointerId(m_ownerId);
-  filer->writeHardOwnershipId(m_xDictId);
+  DwgItems out(filer);
+  if (out.filerType() != AcDb::kFileFiler) out.writeSoftPointerId(m_ownerId);
+  out.writeHardOwnershipId(m_xDictId);
   std::uint32_t persistent = 0;
   if (m_extras)
     for (void* r : m_extras->reactors) persistent += acdbIsPersistentReactor(r) ? 1 : 0;
-  filer->writeUInt32(persistent);
+  out.write(persistent);
   if (m_extras)
     for (void* r : m_extras->reactors)
-      if (acdbIsPersistentReactor(r)) filer->writeSoftPointerId(acdbPersistentReactorObjectId(r));
+      if (acdbIsPersistentReactor(r)) out.writeSoftPointerId(acdbPersistentReactorObjectId(r));
   const std::uint32_t apps = m_extras ? static_cast<std::uint32_t>(m_extras->xdata.size()) : 0;
-  filer->writeUInt32(apps);
+  out.write(apps);
   if (m_extras)
     for (const auto& app : m_extras->xdata) {
       filer->writeString(app.name);
       writeRbChain(filer, app.data.head);
     }
-  return filer->filerStatus();
+  return out.status();
 }
 
 Acad::ErrorStatus AcDbObject::dwgInFields(AcDbDwgFiler* filer) {
   assertWriteEnabled();
-  if (filer->filerType() != AcDb::kFileFiler) {
+  DwgItems in(filer);
+  if (in.filerType() != AcDb::kFileFiler) {
     AcDbSoftPointerId owner;
-    filer->readSoftPointerId(&owner);
+    in.readSoftPointerId(&owner);
     m_ownerId = owner;
   }
   AcDbHardOwnershipId xdict;
-  filer->readHardOwnershipId(&xdict);
+  in.readHardOwnershipId(&xdict);
   m_xDictId = xdict;
   std::uint32_t count = 0;
-  filer->readUInt32(&count);
-  if (filer->filerStatus() != Acad::eOk) return filer->filerStatus();
-  AcDbVoidPtrArray reactors;
-  for (std::uint32_t i = 0; i < count && filer->filerStatus() == Acad::eOk; ++i) {
-    AcDbSoftPointerId id;
-    filer->readSoftPointerId(&id);
-    if (!id.isNull()) reactors.append(tagged(id));
-  }
+  in.read(&count);
+  if (in.status() != Acad::eOk) return in.status();
   std::uint32_t apps = 0;
-  filer->readUInt32(&apps);
+  AcDbVoidPtrArray reactors;
   std::vector<AcDbObjectExtras::App> xdata;
-  for (std::uint32_t i = 0; i < apps && filer->filerStatus() == Acad::eOk; ++i) {
+  if (count == 0) {
+    in.read(&apps);
+    // Most objects have neither reactors nor XData.
+    if (apps == 0 && !m_extras) return in.status();
+  } else {
+    for (std::uint32_t i = 0; i < count && in.status() == Acad::eOk; ++i) {
+      AcDbSoftPointerId id;
+      in.readSoftPointerId(&id);
+      if (!id.isNull()) reactors.append(tagged(id));
+    }
+    in.read(&apps);
+  }
+  for (std::uint32_t i = 0; i < apps && in.status() == Acad::eOk; ++i) {
     AcDbObjectExtras::App app;
     filer->readString(app.name);
     readRbChain(filer, app.data);
     xdata.push_back(std::move(app));
   }
-  if (filer->filerStatus() != Acad::eOk) return filer->filerStatus();
+  if (in.status() != Acad::eOk) return in.status();
   if (m_extras || !reactors.isEmpty() || !xdata.empty()) {
     AcDbObjectExtras& extras = I::extras(this);
     for (void* r : extras.reactors)

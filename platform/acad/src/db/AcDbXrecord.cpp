@@ -6,6 +6,7 @@
 #include <cstdlib>
 
 #include "DbInternal.h"
+#include "DwgItems.h"
 
 ACRX_DXF_DEFINE_MEMBERS(AcDbXrecord, AcDbObject, 0, 0, 0, XRECORD, ObjectDBX)
 
@@ -46,8 +47,9 @@ void AcDbXrecord::setMergeStyle(AcDb::DuplicateRecordCloning style) {
 
 Acad::ErrorStatus AcDbXrecord::dwgOutFields(AcDbDwgFiler* filer) const {
   if (const Acad::ErrorStatus es = AcDbObject::dwgOutFields(filer); es != Acad::eOk) return es;
-  filer->writeBool(m_xlate);
-  filer->writeInt16(static_cast<std::int16_t>(m_mergeStyle));
+  DwgItems out(filer);
+  out.write(m_xlate);
+  out.write(static_cast<std::int16_t>(m_mergeStyle));
   return writeRbChain(filer, m_chain);
 }
 
@@ -55,8 +57,9 @@ Acad::ErrorStatus AcDbXrecord::dwgInFields(AcDbDwgFiler* filer) {
   if (const Acad::ErrorStatus es = AcDbObject::dwgInFields(filer); es != Acad::eOk) return es;
   bool xlate = true;
   std::int16_t merge = 0;
-  filer->readBool(&xlate);
-  filer->readInt16(&merge);
+  DwgItems in(filer);
+  in.read(&xlate);
+  in.read(&merge);
   PackedRbChain chain;
   if (const Acad::ErrorStatus es = readPackedRbChain(filer, chain); es != Acad::eOk) return es;
   if (!isMergeStyle(merge)) {

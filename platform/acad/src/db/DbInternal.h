@@ -152,7 +152,11 @@ struct AcDbDatabaseImpl {
   std::vector<std::uint8_t> saveBytes;
 
   AcDbStub* newStub(std::uint64_t handle);
-  AcDbStub* findStub(std::uint64_t handle) const;
+  AcDbStub* findStub(std::uint64_t handle) const {
+    if (handle < byHandle.size() && byHandle[handle]) return byHandle[handle];
+    return sparse.empty() ? nullptr : findSparse(handle);
+  }
+  AcDbStub* findSparse(std::uint64_t handle) const;
   AcDbStub* stubAt(std::size_t i) const { return &chunks[i / kChunk][i % kChunk]; }
   // Deletes every object; stubs stay (their ids are no longer valid).
   void dropObjects();
@@ -219,6 +223,27 @@ struct AcDbInternals {
   static Acad::ErrorStatus readItem(AcDbDwgMemoryFiler& filer, AcDbDwgMemoryFiler::ItemType type, T* value) {
     return filer.get<sizeof(T)>(type, value);
   }
+  // The filer's bytes not read yet (none after a failure), and a move of the read position past
+  // n of them.
+  static std::pair<const std::uint8_t*, std::size_t> unread(const AcDbDwgMemoryFiler& filer) {
+    if (filer.m_status != Acad::eOk || filer.m_pos >= filer.inSize()) return {nullptr, 0};
+    return {filer.in() + filer.m_pos, filer.inSize() - filer.m_pos};
+  }
+  static void skip(AcDbDwgMemoryFiler& filer, std::size_t n) { filer.m_pos += n; }
+  // A fixed-size item of this type, as the filer's write of the type files it.
+  template <class T>
+  static Acad::ErrorStatus writeItem(AcDbDwgMemoryFiler& filer, AcDbDwgMemoryFiler::ItemType type, const T& value) {
+    return filer.put<sizeof(T)>(type, &value);
+  }
+  // An id item of this type, as the filer's write of the type files it (a file filer without a
+  // translator writes the handle in place).
+  static Acad::ErrorStatus writeId(AcDbDwgMemoryFiler& filer, const AcDbObjectId& id,
+                                   AcDbDwgMemoryFiler::ItemType type) {
+    if (filer.m_translator || filer.m_type != AcDb::kFileFiler) return filer.writeId(id, type);
+    const AcDbStub* stub = id.stub();
+    const std::uint64_t value = stub && (!filer.m_db || stub->database == filer.m_db) ? stub->handle : 0;
+    return filer.put<8>(type, &value);
+  }
   // A text item of n units, as writeString files it.
   static Acad::ErrorStatus writeText(AcDbDwgMemoryFiler& filer, const wchar_t* text, std::size_t n) {
     if (n > 0xFFFFFFFFu) return filer.m_status = Acad::eInvalidInput;
@@ -269,6 +294,36 @@ inline Acad::ErrorStatus AcDbDwgMemoryFiler::get(ItemType type, void* payload) {
   std::memset(payload, 0, size);
   if (m_status != Acad::eOk) return m_status;
   return m_status = m_pos >= avail ? Acad::eEndOfObject : Acad::eFilerError;
+}
+
+inline std::uint8_t* AcDbDwgMemoryFiler::grow(std::size_t n) {
+  if (m_view || m_data.size() - m_size < n) [[unlikely]]
+    growData(n);
+  std::uint8_t* p = m_data.data() + m_size;
+  m_size += n;
+  return p;
+}
+
+// A fixed-size item at the end of the stream (the writes of the filer's scalar items).
+template <std::size_t size>
+inline Acad::ErrorStatus AcDbDwgMemoryFiler::put(ItemType type, const void* payload) {
+  if (m_status != Acad::eOk) return m_status;
+  std::uint8_t* p = grow(1 + size);
+  p[0] = type;
+  std::memcpy(p + 1, payload, size);
+  return Acad::eOk;
+}
+
+// A text or chunk item at the end of the stream.
+inline Acad::ErrorStatus AcDbDwgMemoryFiler::writeSized(ItemType type, const void* bytes, std::uint32_t count,
+                                                        std::size_t unit) {
+  if (m_status != Acad::eOk) return m_status;
+  const std::size_t n = count * unit;
+  std::uint8_t* p = grow(5 + n);
+  p[0] = type;
+  std::memcpy(p + 1, &count, 4);
+  if (n) std::memcpy(p + 5, bytes, n);
+  return Acad::eOk;
 }
 
 // A result-buffer chain packed in one allocation: the elements side by side, linked, then their

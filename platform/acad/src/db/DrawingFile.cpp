@@ -560,11 +560,18 @@ Acad::ErrorStatus AcDbDatabase::readDwgFile(const ACHAR* fileName, OpenMode open
   }
   const std::uint8_t* bytes = data->data();
 
-  // The whole layout is checked before the database changes.
+  // The whole layout and the CRC are checked before the database changes, in one walk: the CRC
+  // follows the walk a block behind, over bytes still in the cache.
   if (size < 8 + 16 + 4 || std::memcmp(bytes, kMagic, 8) != 0) return Acad::eBadDwgHeader;
   std::uint32_t storedCrc;
   std::memcpy(&storedCrc, bytes + size - 4, 4);
-  if (crc32Update(0, bytes, size - 4) != storedCrc) return Acad::eBadDwgHeader;
+  std::uint32_t crc = 0;
+  std::size_t crcDone = 0;
+  const auto crcUpTo = [&](std::size_t end) {
+    crc = crc32Update(crc, bytes + crcDone, end - crcDone);
+    crcDone = end;
+  };
+  constexpr std::size_t kCrcBlock = std::size_t{64} << 10;
   Reader r(bytes + 8, size - 8 - 4);
   const auto version = r.get<std::uint32_t>();
   const auto dwgVersion = r.get<std::int32_t>();
@@ -585,7 +592,8 @@ Acad::ErrorStatus AcDbDatabase::readDwgFile(const ACHAR* fileName, OpenMode open
     classes.push_back(std::move(c));
   }
   const auto objectCount = r.get<std::uint64_t>();
-  if (!r.ok() || objectCount > size) return Acad::eBadDwgHeader;
+  // An object takes at least its class index, handle, owner and stream length.
+  if (!r.ok() || objectCount > size / 24) return Acad::eBadDwgHeader;
   std::vector<ObjectRecord> records;
   records.reserve(static_cast<std::size_t>(objectCount));
   bool sorted = true;
@@ -600,8 +608,12 @@ Acad::ErrorStatus AcDbDatabase::readDwgFile(const ACHAR* fileName, OpenMode open
       return Acad::eBadDwgHeader;
     if (!records.empty() && rec.handle <= records.back().handle) sorted = false;
     records.push_back(rec);
+    if (const std::size_t walked = static_cast<std::size_t>(rec.stream + rec.size - bytes); walked - crcDone >= kCrcBlock)
+      crcUpTo(walked);
   }
-  if (!r.ok() || !r.atEnd() || !AcDbDwgMemoryFiler::isWellFormed(header, headerSize)) return Acad::eBadDwgHeader;
+  if (!r.ok() || !r.atEnd()) return Acad::eBadDwgHeader;
+  crcUpTo(size - 4);
+  if (crc != storedCrc || !AcDbDwgMemoryFiler::isWellFormed(header, headerSize)) return Acad::eBadDwgHeader;
   {
     // The header's types and values are checked on the side (ids read as null).
     AcDbDatabaseImpl scratch(nullptr);
@@ -646,12 +658,21 @@ Acad::ErrorStatus AcDbDatabase::readDwgFile(const ACHAR* fileName, OpenMode open
   }
   std::vector<std::uint8_t> taken(records.size(), 0);
   // One filer for the objects read in turn; an object read while another is being read gets its own.
+  // Objects of one owner tend to come together: the last owner looked up (none while 0).
+  std::uint64_t lastOwner = 0;
+  AcDbObjectId lastOwnerId;
   auto read = [&](std::size_t i, AcDbDwgMemoryFiler& filer) {
     if (taken[i]) return;
     taken[i] = 1;
     const ObjectRecord& rec = records[i];
     AcDbObjectId owner;
-    if (rec.owner) getAcDbObjectId(owner, true, AcDbHandle(rec.owner));
+    if (rec.owner && rec.owner == lastOwner) {
+      owner = lastOwnerId;
+    } else if (rec.owner) {
+      getAcDbObjectId(owner, true, AcDbHandle(rec.owner));
+      lastOwner = rec.owner;
+      lastOwnerId = owner;
+    }
     if (!readObject(this, filer, stubs[i], registered[rec.classIndex], rec, owner))
       readProxy(filer, stubs[i], classes[rec.classIndex], rec, owner);
   };

@@ -30,9 +30,7 @@ AcDbStub* AcDbDatabaseImpl::newStub(std::uint64_t handle) {
   return stub;
 }
 
-AcDbStub* AcDbDatabaseImpl::findStub(std::uint64_t handle) const {
-  if (handle < byHandle.size() && byHandle[handle]) return byHandle[handle];
-  if (sparse.empty()) return nullptr;
+AcDbStub* AcDbDatabaseImpl::findSparse(std::uint64_t handle) const {
   auto it = sparse.find(handle);
   return it == sparse.end() ? nullptr : it->second;
 }

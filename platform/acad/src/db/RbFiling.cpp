@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "DbInternal.h"
+#include "DwgItems.h"
 
 namespace {
 
@@ -25,33 +26,38 @@ constexpr std::size_t padded(std::size_t n) { return (n + sizeof(wchar_t) - 1) /
 }  // namespace
 
 Acad::ErrorStatus writeRbChain(AcDbDwgFiler* filer, const resbuf* chain) {
+  DwgItems out(filer);
   std::uint32_t count = 0;
   for (const resbuf* rb = chain; rb; rb = rb->rbnext) ++count;
-  filer->writeUInt32(count);
+  out.write(count);
   for (const resbuf* rb = chain; rb; rb = rb->rbnext) {
     const int code = rb->restype;
-    filer->writeInt16(rb->restype);
+    out.write(static_cast<std::int16_t>(rb->restype));
     switch (acutResbufKind(code)) {
-      case AcResbufKind::kInt16: filer->writeInt16(rb->resval.rint); break;
-      case AcResbufKind::kInt32: filer->writeInt32(rb->resval.rlong); break;
-      case AcResbufKind::kInt64: filer->writeInt64(rb->resval.mnInt64); break;
-      case AcResbufKind::kReal: filer->writeDouble(rb->resval.rreal); break;
+      case AcResbufKind::kInt16: out.write(static_cast<std::int16_t>(rb->resval.rint)); break;
+      case AcResbufKind::kInt32: out.write(static_cast<std::int32_t>(rb->resval.rlong)); break;
+      case AcResbufKind::kInt64: out.write(static_cast<std::int64_t>(rb->resval.mnInt64)); break;
+      case AcResbufKind::kReal: out.write(rb->resval.rreal); break;
       case AcResbufKind::kPoint:
-        filer->writePoint3d(AcGePoint3d(rb->resval.rpoint[0], rb->resval.rpoint[1], rb->resval.rpoint[2]));
+        out.writePoint3d(AcGePoint3d(rb->resval.rpoint[0], rb->resval.rpoint[1], rb->resval.rpoint[2]));
         break;
-      case AcResbufKind::kString: filer->writeString(rb->resval.rstring ? rb->resval.rstring : L""); break;
+      case AcResbufKind::kString: {
+        const wchar_t* text = rb->resval.rstring ? rb->resval.rstring : L"";
+        out.writeText(text, std::wcslen(text));
+        break;
+      }
       case AcResbufKind::kBinary: filer->writeBChunk(rb->resval.rbinary); break;
       case AcResbufKind::kHandle:
       case AcResbufKind::kName: {
         AcDbObjectId id;
         id.setFromOldId(static_cast<std::intptr_t>(rb->resval.rlname[0]));
-        if (inRange(code, 330, 339)) filer->writeSoftPointerId(id);
-        else if (inRange(code, 340, 349) || inRange(code, 390, 399) || inRange(code, 480, 481)) filer->writeHardPointerId(id);
-        else if (inRange(code, 350, 359)) filer->writeSoftOwnershipId(id);
-        else if (inRange(code, 360, 369)) filer->writeHardOwnershipId(id);
+        if (inRange(code, 330, 339)) out.writeSoftPointerId(id);
+        else if (inRange(code, 340, 349) || inRange(code, 390, 399) || inRange(code, 480, 481)) out.writeHardPointerId(id);
+        else if (inRange(code, 350, 359)) out.writeSoftOwnershipId(id);
+        else if (inRange(code, 360, 369)) out.writeHardOwnershipId(id);
         else {
-          filer->writeInt64(rb->resval.rlname[0]);
-          filer->writeInt64(rb->resval.rlname[1]);
+          out.write(static_cast<std::int64_t>(rb->resval.rlname[0]));
+          out.write(static_cast<std::int64_t>(rb->resval.rlname[1]));
         }
         break;
       }
@@ -59,48 +65,15 @@ Acad::ErrorStatus writeRbChain(AcDbDwgFiler* filer, const resbuf* chain) {
       case AcResbufKind::kUnknown: break;
     }
   }
-  return filer->filerStatus();
+  return out.status();
 }
 
 namespace {
 
-// The fixed-size items of any filer, through its virtual reads.
-struct FilerItems {
-  AcDbDwgFiler* filer;
-  Acad::ErrorStatus status() const { return filer->filerStatus(); }
-  void read(std::uint32_t* v) { filer->readUInt32(v); }
-  void read(std::int16_t* v) { filer->readInt16(v); }
-  void read(std::int32_t* v) { filer->readInt32(v); }
-  void read(std::int64_t* v) { filer->readInt64(v); }
-  void read(double* v) { filer->readDouble(v); }
-  void read(AcGePoint3d* v) { filer->readPoint3d(v); }
-  void read(AcDbSoftPointerId* v) { filer->readSoftPointerId(v); }
-  void read(AcDbHardPointerId* v) { filer->readHardPointerId(v); }
-  void read(AcDbSoftOwnershipId* v) { filer->readSoftOwnershipId(v); }
-  void read(AcDbHardOwnershipId* v) { filer->readHardOwnershipId(v); }
-};
-
-// The same items of the host's memory filer, read in place without a virtual call each.
-struct MemoryItems {
-  using M = AcDbDwgMemoryFiler;
-  M* filer;
-  Acad::ErrorStatus status() const { return filer->M::filerStatus(); }
-  void read(std::uint32_t* v) { AcDbInternals::readItem(*filer, M::kUInt32, v); }
-  void read(std::int16_t* v) { AcDbInternals::readItem(*filer, M::kInt16, v); }
-  void read(std::int32_t* v) { AcDbInternals::readItem(*filer, M::kInt32, v); }
-  void read(std::int64_t* v) { AcDbInternals::readItem(*filer, M::kInt64, v); }
-  void read(double* v) { AcDbInternals::readItem(*filer, M::kDouble, v); }
-  void read(AcGePoint3d* v) { filer->M::readPoint3d(v); }
-  void read(AcDbSoftPointerId* v) { filer->M::readSoftPointerId(v); }
-  void read(AcDbHardPointerId* v) { filer->M::readHardPointerId(v); }
-  void read(AcDbSoftOwnershipId* v) { filer->M::readSoftOwnershipId(v); }
-  void read(AcDbHardOwnershipId* v) { filer->M::readHardOwnershipId(v); }
-};
-
 // Reads count, then (code, value) per element. Store gives each element to fill (add) and reads
 // its text (string) and chunk (binary).
-template <class Items, class Store>
-Acad::ErrorStatus readRbItems(Items in, AcDbDwgFiler* filer, Store& store) {
+template <class Store>
+Acad::ErrorStatus readRbItems(DwgItems in, AcDbDwgFiler* filer, Store& store) {
   std::uint32_t count = 0;
   in.read(&count);
   for (std::uint32_t i = 0; i < count && in.status() == Acad::eOk; ++i) {
@@ -115,7 +88,7 @@ Acad::ErrorStatus readRbItems(Items in, AcDbDwgFiler* filer, Store& store) {
       case AcResbufKind::kReal: in.read(&rb->resval.rreal); break;
       case AcResbufKind::kPoint: {
         AcGePoint3d p;
-        in.read(&p);
+        in.readPoint3d(&p);
         rb->resval.rpoint[0] = p.x;
         rb->resval.rpoint[1] = p.y;
         rb->resval.rpoint[2] = p.z;
@@ -132,19 +105,19 @@ Acad::ErrorStatus readRbItems(Items in, AcDbDwgFiler* filer, Store& store) {
         AcDbObjectId id;
         if (inRange(code, 330, 339)) {
           AcDbSoftPointerId x;
-          in.read(&x);
+          in.readSoftPointerId(&x);
           id = x;
         } else if (inRange(code, 340, 349) || inRange(code, 390, 399) || inRange(code, 480, 481)) {
           AcDbHardPointerId x;
-          in.read(&x);
+          in.readHardPointerId(&x);
           id = x;
         } else if (inRange(code, 350, 359)) {
           AcDbSoftOwnershipId x;
-          in.read(&x);
+          in.readSoftOwnershipId(&x);
           id = x;
         } else if (inRange(code, 360, 369)) {
           AcDbHardOwnershipId x;
-          in.read(&x);
+          in.readHardOwnershipId(&x);
           id = x;
         } else {
           in.read(&rb->resval.rlname[0]);
@@ -159,14 +132,6 @@ Acad::ErrorStatus readRbItems(Items in, AcDbDwgFiler* filer, Store& store) {
     }
   }
   return in.status();
-}
-
-// readRbItems through the filer's own reads, in place for the host's memory filer.
-template <class Store>
-Acad::ErrorStatus readRbItems(AcDbDwgFiler* filer, Store& store) {
-  if (typeid(*filer) == typeid(AcDbDwgMemoryFiler))
-    return readRbItems(MemoryItems{static_cast<AcDbDwgMemoryFiler*>(filer)}, filer, store);
-  return readRbItems(FilerItems{filer}, filer, store);
 }
 
 // Elements each from std::malloc, linked as they come.
@@ -300,18 +265,129 @@ struct PackStore {
   }
 };
 
+// The items of a memory filer's stream, walked in place.
+struct ItemCursor {
+  using M = AcDbDwgMemoryFiler;
+  const std::uint8_t* p;
+  const std::uint8_t* end;
+  bool fixed(M::ItemType type, std::size_t size, void* value) {
+    if (static_cast<std::size_t>(end - p) < 1 + size || *p != type) return false;
+    if (value) std::memcpy(value, p + 1, size);
+    p += 1 + size;
+    return true;
+  }
+  // A text (units) or chunk (bytes) item: its payload and count.
+  bool sized(M::ItemType type, const std::uint8_t*& payload, std::uint32_t& count) {
+    if (end - p < 5 || *p != type) return false;
+    std::memcpy(&count, p + 1, 4);
+    const std::uint64_t bytes = type == M::kString ? std::uint64_t{count} * 4 : count;
+    if (static_cast<std::uint64_t>(end - p - 5) < bytes) return false;
+    payload = p + 5;
+    p += 5 + bytes;
+    return true;
+  }
+};
+
+// The elements of a chain of count in the cursor's items: checked and, with a block (room for
+// count elements, then their texts and chunks), filled in. pool: the bytes of texts and chunks.
+// False for a chain the item-by-item reads must take (ids, handles, unknown codes, anything not
+// well formed): they give it its statuses.
+bool walkPacked(ItemCursor& c, std::uint32_t count, resbuf* block, std::size_t& pool) {
+  using M = AcDbDwgMemoryFiler;
+  char* bytes = block ? reinterpret_cast<char*>(block + count) : nullptr;
+  pool = 0;
+  for (std::uint32_t i = 0; i < count; ++i) {
+    resbuf scratch;
+    resbuf& rb = block ? block[i] : scratch;
+    rb = resbuf{};
+    std::int16_t code = 0;
+    if (!c.fixed(M::kInt16, 2, &code)) return false;
+    rb.restype = code;
+    rb.rbnext = block && i + 1 < count ? &block[i + 1] : nullptr;
+    const std::uint8_t* payload = nullptr;
+    std::uint32_t n = 0;
+    bool ok = true;
+    switch (acutResbufKind(code)) {
+      case AcResbufKind::kInt16: ok = c.fixed(M::kInt16, 2, &rb.resval.rint); break;
+      case AcResbufKind::kInt32: ok = c.fixed(M::kInt32, 4, &rb.resval.rlong); break;
+      case AcResbufKind::kInt64: ok = c.fixed(M::kInt64, 8, &rb.resval.mnInt64); break;
+      case AcResbufKind::kReal: ok = c.fixed(M::kDouble, 8, &rb.resval.rreal); break;
+      case AcResbufKind::kPoint: ok = c.fixed(M::kPoint3d, 24, rb.resval.rpoint); break;
+      case AcResbufKind::kString: {
+        if (!(ok = c.sized(M::kString, payload, n))) break;
+        const std::size_t textBytes = std::size_t{n} * sizeof(wchar_t);
+        if (bytes) {
+          if (textBytes) std::memcpy(bytes + pool, payload, textBytes);
+          std::memset(bytes + pool + textBytes, 0, sizeof(wchar_t));
+          rb.resval.rstring = reinterpret_cast<wchar_t*>(bytes + pool);
+        }
+        pool += textBytes + sizeof(wchar_t);
+        break;
+      }
+      case AcResbufKind::kBinary:
+        if (!(ok = c.sized(M::kBChunk, payload, n) && n <= 0x7FFF)) break;
+        rb.resval.rbinary.clen = static_cast<short>(n);
+        if (bytes && n) {
+          std::memcpy(bytes + pool, payload, n);
+          rb.resval.rbinary.buf = bytes + pool;
+        }
+        pool += padded(n);
+        break;
+      case AcResbufKind::kNone: break;
+      default: return false;
+    }
+    if (!ok) return false;
+  }
+  return true;
+}
+
+// readPackedRbChain of the host's memory filer, in place, in one walk when the rest of the stream
+// is short (the block then has room for all of it as texts), else sized by a first walk. False,
+// with nothing read, for a chain walkPacked refuses.
+bool readPackedInPlace(AcDbDwgMemoryFiler& filer, PackedRbChain& chain) {
+  using M = AcDbDwgMemoryFiler;
+  constexpr std::size_t kOneWalkBytes = 1024;
+  const auto [data, size] = AcDbInternals::unread(filer);
+  if (!data) return false;
+  ItemCursor c{data, data + size};
+  std::uint32_t count = 0;
+  if (!c.fixed(M::kUInt32, 4, &count)) return false;
+  const ItemCursor first = c;
+  // Every element takes at least its code item, every text and chunk takes no more room in the
+  // block than its item in the stream.
+  const auto rest = static_cast<std::size_t>(c.end - c.p);
+  if (count > rest / 3) return false;
+  std::size_t pool = rest;
+  if (rest > kOneWalkBytes && !walkPacked(c, count, nullptr, pool)) return false;
+  resbuf* block = nullptr;
+  if (count > 0) {
+    static_assert(alignof(resbuf) >= alignof(wchar_t));
+    block = static_cast<resbuf*>(std::malloc(count * sizeof(resbuf) + pool));
+    if (!block) return false;
+    c = first;
+    if (!walkPacked(c, count, block, pool)) {
+      std::free(block);
+      return false;
+    }
+  }
+  chain = PackedRbChain(block);
+  AcDbInternals::skip(filer, static_cast<std::size_t>(c.p - data));
+  return true;
+}
+
 }  // namespace
 
 Acad::ErrorStatus readRbChain(AcDbDwgFiler* filer, RbChain& chain) {
   chain = RbChain();
   ChainStore store{&chain.head};
-  return readRbItems(filer, store);
+  return readRbItems(DwgItems(filer), filer, store);
 }
 
 Acad::ErrorStatus readPackedRbChain(AcDbDwgFiler* filer, PackedRbChain& chain) {
   chain = PackedRbChain();
+  if (const DwgItems in(filer); in.memory() && readPackedInPlace(*in.memory(), chain)) return Acad::eOk;
   PackStore store;
-  Acad::ErrorStatus es = readRbItems(filer, store);
+  Acad::ErrorStatus es = readRbItems(DwgItems(filer), filer, store);
   if (es == Acad::eOk) {
     bool oom = false;
     chain = PackedRbChain(store.pack(oom));

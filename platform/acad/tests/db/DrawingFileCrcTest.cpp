@@ -96,6 +96,20 @@ TEST(DrawingFileCrcTest, TrailerOfAFileOfSeveralBlocksIsTheCrcOfTheFile) {
   EXPECT_EQ(stored, bitwiseCrc32(file.data(), file.size() - 4));
   AcDbDatabase back(false, true);
   EXPECT_EQ(back.readDwgFile(path.c_str()), Acad::eOk);
+
+  // A changed byte inside a chunk leaves the layout sound: only the CRC, checked across every
+  // block of the file, refuses it, before the database changes.
+  const std::wstring bad = testFile("crc-large-bad.dwg");
+  for (std::size_t at : {file.size() / 8, file.size() / 2, file.size() - 1000}) {
+    std::vector<std::uint8_t> damaged = file;
+    damaged[at] ^= 0x01;
+    std::ofstream(std::filesystem::path(bad), std::ios::binary)
+        .write(reinterpret_cast<const char*>(damaged.data()), static_cast<std::streamsize>(damaged.size()));
+    AcDbDatabase other;
+    const AcDbObjectId keep = addTestObject(other, L"keep", 5);
+    EXPECT_EQ(other.readDwgFile(bad.c_str()), Acad::eBadDwgHeader) << "byte " << at;
+    EXPECT_EQ(valueOf(keep), 5) << "byte " << at;
+  }
 }
 
 }  // namespace

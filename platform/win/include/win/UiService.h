@@ -4,6 +4,7 @@
 #include <win/Export.h>
 #include <win/WinTypes.h>
 
+#include <functional>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -103,6 +104,9 @@ public:
 
   // Answers for the next message boxes and dialogs, used in order.
   void pushAnswer(int answer);
+  // An answer worked out when its box comes up (outside the service's lock), so that a test can
+  // change what the asking code sees while it is asked.
+  void pushAnswer(std::function<int()> answer);
   size_t pendingAnswers() const;
   // Every message box shown since the last clear().
   std::vector<MessageRecord> messages() const;
@@ -126,7 +130,7 @@ private:
   int askTerminal(const MessageRecord& record) const;
 
   mutable std::mutex mutex_;
-  std::vector<int> answers_;
+  std::vector<std::function<int()>> answers_;
   std::vector<MessageRecord> messages_;
   std::vector<int> keysDown_;
   std::wstring debugOutput_;
