@@ -108,12 +108,6 @@ QenAnschluss* qenDbDuct::getAnschlussOn(int& index, const AcGePoint3d& point, co
 
 // ---- cut-outs -----------------------------------------------------------------------------------
 
-qenDbDuctAusschnitt* qenDbDuct::getKanalAusschnitt(int slot) const
-{
-    assertReadEnabled();
-    return slot >= 0 && slot < m_ausschnittCount ? m_ausschnitte[slot] : nullptr;
-}
-
 qenDbDuctAusschnitt* qenDbDuct::addAusschnitt()
 {
     assertWriteEnabled();
