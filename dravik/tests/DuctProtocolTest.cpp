@@ -9,6 +9,7 @@
 #include "corvex/project/qenIsoManager.h"
 
 #include <acad/AcDbExtents.h>
+#include <acad/AcDbIdMapping.h>
 #include <acad/AcGiDrawable.h>
 
 class DuctProtocol : public DuctCatalogTest {
