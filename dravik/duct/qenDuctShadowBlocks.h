@@ -4,6 +4,8 @@
 // drawing file that is missing is remembered as missing for that drawing and not tried again.
 // Entries go with their drawing (a database reactor), so a new drawing never sees the ids of
 // an old one at the same address. Host main thread only.
+#include "dravik/duct/DravikExport.h"
+
 #include <acad/AcDbObjectId.h>
 #include <mfc/CString.h>
 
@@ -13,14 +15,14 @@ namespace qenDuctShadowBlocks {
 
 // Index 0..5: "q3dshadowRect", "q3dshadowRectI", "q3dshadowCircle", "q3dshadowCircleI",
 // "q3dshadowOval", "q3dshadowOvalI".
-const wchar_t* blockName(int index);
+DRAVIK_API const wchar_t* blockName(int index);
 // The block of db for the index, or null when it is neither there nor loadable.
-AcDbObjectId blockId(AcDbDatabase* db, int index);
+DRAVIK_API AcDbObjectId blockId(AcDbDatabase* db, int index);
 // The folder the symbol drawings are read from (ends with a separator); the module's folder
 // unless set (tests).
-CString symbolFolder();
-void setSymbolFolder(const CString& folder);
+DRAVIK_API CString symbolFolder();
+DRAVIK_API void setSymbolFolder(const CString& folder);
 // Drawings with entries (for tests).
-int cachedDatabaseCount();
+DRAVIK_API int cachedDatabaseCount();
 
 }  // namespace qenDuctShadowBlocks
