@@ -10,6 +10,7 @@
 #include "corvex/display/QenStreamAcad.h"
 
 #include <acad/AcDbLine.h>
+#include <acad/AcDbPolyline.h>
 #include <acad/AcGiRecording.h>
 #include <acad/acutPrint.h>
 
@@ -272,4 +273,46 @@ TEST_F(DuctEndDraw, CutoutOutlineAndCap)
     ASSERT_EQ(cut->drawIsoBody(stream, data, 0, 10.0), 0);
     ASSERT_EQ(shells(recording).size(), 1u);
     EXPECT_EQ(shells(recording)[0]->faceCount(), 4u);
+}
+
+TEST_F(DuctEndDraw, AnExplodeDrawsTheSymbolAsATemporaryReferenceOnThePartsLayer)
+{
+    writeSymbol(L"q3dshadowRect");
+    writeSymbol(L"q3dshadowRectI");
+    auto duct = straightDuct(1, 1000.0);
+    recording.view().setViewDirection(AcGeVector3d::kXAxis);
+    // The symbol's line, scaled by the width (400) along the end's X axis, in both regenerations.
+    std::vector<std::pair<AcGePoint3d, AcGePoint3d>> lines;
+    for (AcGiRegenType type : {kAcGiStandardDisplay, kAcGiForExplode}) {
+        recording.setRegenType(type);
+        recording.clear();
+        QenStreamAcad stream(&recording.viewportDraw(), duct.get());
+        stream.m_regenType = type;
+        QenDispRepTData data;
+        ASSERT_EQ(duct->getKanalAnschluss(1)->drawBody(stream, data, 16, 0.0), 0);
+        ASSERT_EQ(blockDraws(recording), 1) << type;
+        for (const AcGiRecordedPrimitive* p : recording.primitives(AcGiRecordedPrimitive::kPolyline))
+            if (p->depth > 0 && p->points.size() == 2)
+                lines.emplace_back(p->worldPoint(0), p->worldPoint(1));
+    }
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_NEAR(lines[0].first.distanceTo(lines[0].second), 400.0, 1e-9);
+    EXPECT_NEAR(lines[0].first.distanceTo(lines[1].first), 0.0, 1e-9);
+    EXPECT_NEAR(lines[0].second.distanceTo(lines[1].second), 0.0, 1e-9);
+}
+
+TEST_F(DuctEndDraw, SectionPolylineLiesInTheEndsPlane)
+{
+    auto duct = straightDuct(1, 1000.0);
+    AcDbPolyline polyline;
+    ASSERT_TRUE(duct->getKanalAnschluss(1)->createAnschlussPolyline(&polyline, duct.get(), CString(), 16, 10.0));
+    ASSERT_EQ(polyline.numVerts(), 4u);
+    EXPECT_TRUE(polyline.isClosed());
+    for (unsigned int i = 0; i < polyline.numVerts(); ++i) {
+        AcGePoint3d p;
+        polyline.getPointAt(i, p);
+        EXPECT_NEAR(p.x, 990.0, 1e-9) << "moved by the shift against the normal";
+        EXPECT_NEAR(std::fabs(p.y), 200.0, 1e-9);
+        EXPECT_NEAR(std::fabs(p.z), 100.0, 1e-9);
+    }
 }
