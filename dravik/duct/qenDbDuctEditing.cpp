@@ -512,11 +512,16 @@ bool qenDbDuct::turnStutzen(int bezug)
     case 5: newX = oldY; break;
     default: newX = oldX; break;
     }
+    // The sizes go back when the collar cannot be rebuilt with them.
+    const std::array<double, kDoubleParameters> before = m_params;
     if (bezug == 3 || bezug == 5)
         std::swap(m_params[1], m_params[4]);
     m_params[2] = m_params[4] + m_params[11];
     AcDbObjectId recordId = getPartRecId();
-    setDataWithStartPoint(recordId, startPoint(), m_richtVec, newX);
+    if (setDataWithStartPoint(recordId, startPoint(), m_richtVec, newX) != 1) {
+        m_params = before;
+        return false;
+    }
     const qenDbDuctAnschluss& turned = *m_anschluesse[0];
     setBauteilBezug(qenBezug::translate(oldX, oldY, turned.getXVec(), turned.getYVec(),
                                         static_cast<enBezugType>(bezug)));

@@ -105,7 +105,6 @@ Acad::ErrorStatus qenDbDuct::subMoveStretchPointsAt(const AcDbIntArray& indices,
     const int count = indices.length();
     const bool both = count == 2;
     bool whole = true;
-    bool moved = false;
     if (isRundOderOvalFormteil()) {
         whole = true;
     } else if (isKanal()) {
@@ -119,7 +118,6 @@ Acad::ErrorStatus qenDbDuct::subMoveStretchPointsAt(const AcDbIntArray& indices,
                 m_anschluesse[index]->setPosition(m_anschluesse[index]->getPosition() + offset);
                 updateGeometry();
             }
-            moved = true;
         } else if (!both) {
             whole = false;
         }
@@ -128,15 +126,13 @@ Acad::ErrorStatus qenDbDuct::subMoveStretchPointsAt(const AcDbIntArray& indices,
             whole = false;
             m_anschluesse[indices[0]]->setPosition(m_anschluesse[indices[0]]->getPosition() + offset);
             updateGeometry();
-            moved = true;
         }
     }
     if (whole) {
         transformBy(AcGeMatrix3d::translation(offset));
         return Acad::eOk;
     }
-    if (moved)
-        wasBinIch();
+    wasBinIch();
     return Acad::eOk;
 }
 

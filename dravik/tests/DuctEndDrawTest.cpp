@@ -316,3 +316,18 @@ TEST_F(DuctEndDraw, SectionPolylineLiesInTheEndsPlane)
         EXPECT_NEAR(std::fabs(p.z), 100.0, 1e-9);
     }
 }
+
+TEST_F(DuctEndDraw, AJoinedCappedCutoutKeepsItsCapAndDrawsNoArrow)
+{
+    auto duct = straightDuct(1, 2000.0);
+    auto collar = straightDuct(1, 300.0);
+    const AcDbObjectId collarId = addToModelSpace(collar.release());
+    qenDbDuctAusschnitt* cut = duct->addAusschnitt(100.0, 1000.0, 100.0, 0.0, 0.0, false);
+    cut->setFlags(qenDbDuctAnschluss::kDeckel);
+    cut->setConnection(collarId, 0);
+    const AcDbObjectId id = addToModelSpace(duct.release());
+    AcDbObjectPointer<qenDbDuct> part(id, AcDb::kForRead);
+    ASSERT_EQ(part->getKanalAusschnitt(0)->draw(&recording.viewportDraw(), 2, 30.0), Acad::eOk);
+    EXPECT_TRUE(recording.primitives().empty());
+    EXPECT_TRUE(part->getKanalAusschnitt(0)->hasDeckel());
+}
