@@ -456,9 +456,26 @@ public:
     static AcRxClass* cachedDesc();
 
 private:
-    // Marks the part changed first; 3 for an invalid value, then by the slot.
-    template <typename Setter>
-    Acad::ErrorStatus applyToAnschluesse(int index, bool valueValid, Setter&& setter);
+    // Marks the part changed first; 3 for an invalid value. A negative index applies the setter to
+    // every filled slot from 0 up to the first empty one, another index to that slot (3 when it
+    // is empty or beyond the slots).
+    template <typename End, std::size_t N, typename Setter>
+    Acad::ErrorStatus applyToSlots(std::array<End*, N>& slots, int index, bool valueValid, Setter&& setter)
+    {
+        assertWriteEnabled();
+        setChanged();
+        if (!valueValid)
+            return Acad::eInvalidInput;
+        if (index < 0) {
+            for (std::size_t i = 0; i < N && slots[i] != nullptr; ++i)
+                setter(*slots[i]);
+            return Acad::eOk;
+        }
+        if (index >= static_cast<int>(N) || slots[index] == nullptr)
+            return Acad::eInvalidInput;
+        setter(*slots[index]);
+        return Acad::eOk;
+    }
     const qenDbDuctAnschluss* anschlussForQuery(int index) const;
     void clearAnschluesse();
     void clearAusschnitte();
@@ -504,8 +521,6 @@ private:
     double ausschnittRand() const;
     // Placement of a new cut-out from its local coordinates and rotation.
     void placeAusschnitt(int slot, bool adjust);
-    template <typename Setter>
-    Acad::ErrorStatus applyToAusschnitte(int slot, bool valueValid, Setter&& setter);
     // The three- and four-point orientation rules; 3 when a connection is missing.
     Acad::ErrorStatus orientThreePoints(const AcGePoint3d& p1, AcGePoint3d p2, const AcGePoint3d& p3);
     Acad::ErrorStatus orientFourPoints(const AcGePoint3d& p1, const AcGePoint3d& p2, const AcGePoint3d& p3,
@@ -515,6 +530,9 @@ private:
     int moveEnd(int index, const AcGePoint3d& point);
     int movePossibleEnd(int index, const AcGePoint3d& point);
     int cutEnd(int index, const AcGePoint3d& point);
+    // The extents grown by the 16-point outline of every end, with withFrame widened by its
+    // frame width.
+    Acad::ErrorStatus addEndOutlines(AcDbExtents& extents, bool withFrame) const;
     // A fitting (not a straight, flexible or collar type) without rectangular ends.
     bool isRundOderOvalFormteil() const;
     // The collar turn; false without room.

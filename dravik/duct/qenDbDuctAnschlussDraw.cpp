@@ -286,8 +286,7 @@ int qenDbDuctAnschluss::drawBody(QenStreamAcad& stream, QenDispRepTData& data, i
     const lueftungAnschlussProperty kind = getAnschlussTyp();
     bool free = QenAnschluss::isFree();
     const bool capped = hasDeckel();
-    if (istRund() && getDurchmesser() == 0.0)
-        QenAnschlussBauteilData::setDurchmesser(getDn());
+    // A round end without diameter is drawn with its DN: getDurchmesser answers it.
     if (capped && !free) {
         const AcGePoint3d& p = getPosition();
         acutPrintf(dravikTranslateFormat(L"\nFehler: Ungültiger Deckel oder Boden in Position %.f,%.f,%.f").GetString(),

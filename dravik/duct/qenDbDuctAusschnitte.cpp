@@ -391,47 +391,31 @@ bool qenDbDuct::hasStutzen() const
 
 // ---- setters ------------------------------------------------------------------------------------
 
-template <typename Setter>
-Acad::ErrorStatus qenDbDuct::applyToAusschnitte(int slot, bool valueValid, Setter&& setter)
-{
-    assertWriteEnabled();
-    setChanged();
-    if (!valueValid)
-        return Acad::eInvalidInput;
-    if (slot < 0) {
-        for (int i = 0; i < kMaxAusschnitte && m_ausschnitte[i] != nullptr; ++i)
-            setter(*m_ausschnitte[i]);
-        return Acad::eOk;
-    }
-    if (slot >= kMaxAusschnitte || m_ausschnitte[slot] == nullptr)
-        return Acad::eInvalidInput;
-    setter(*m_ausschnitte[slot]);
-    return Acad::eOk;
-}
-
 Acad::ErrorStatus qenDbDuct::setAusschnittBreite(double breite, int slot)
 {
-    return applyToAusschnitte(slot, breite > 0.0, [breite](qenDbDuctAusschnitt& cut) { cut.setBreite(breite); });
+    return applyToSlots(m_ausschnitte, slot, breite > 0.0,
+                        [breite](qenDbDuctAusschnitt& cut) { cut.setBreite(breite); });
 }
 
 Acad::ErrorStatus qenDbDuct::setAusschnittHoehe(double hoehe, int slot)
 {
-    return applyToAusschnitte(slot, hoehe > 0.0, [hoehe](qenDbDuctAusschnitt& cut) { cut.setHoehe(hoehe); });
+    return applyToSlots(m_ausschnitte, slot, hoehe > 0.0,
+                        [hoehe](qenDbDuctAusschnitt& cut) { cut.setHoehe(hoehe); });
 }
 
 Acad::ErrorStatus qenDbDuct::setAusschnittDurchmesser(double durchmesser, int slot)
 {
-    return applyToAusschnitte(slot, durchmesser > 0.0,
+    return applyToSlots(m_ausschnitte, slot, durchmesser > 0.0,
                               [durchmesser](qenDbDuctAusschnitt& cut) { cut.setDurchmesser(durchmesser); });
 }
 
 Acad::ErrorStatus qenDbDuct::setAusschnittProfil(eVerbindungsTyp profil, int slot)
 {
-    return applyToAusschnitte(slot, true, [profil](qenDbDuctAusschnitt& cut) { cut.setVerbindungsTyp(profil); });
+    return applyToSlots(m_ausschnitte, slot, true, [profil](qenDbDuctAusschnitt& cut) { cut.setVerbindungsTyp(profil); });
 }
 
 Acad::ErrorStatus qenDbDuct::setAusschnittRotation(double rotation, int slot)
 {
     const bool valid = !(rotation < 0.0) && !(rotation > 2.0 * kPi);
-    return applyToAusschnitte(slot, valid, [rotation](qenDbDuctAusschnitt& cut) { cut.setRotation(rotation); });
+    return applyToSlots(m_ausschnitte, slot, valid, [rotation](qenDbDuctAusschnitt& cut) { cut.setRotation(rotation); });
 }

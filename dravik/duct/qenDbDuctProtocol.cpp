@@ -2,12 +2,8 @@
 // deep clone, material, stretch points, extents and copied properties.
 #include "dravik/duct/qenDbDuct.h"
 
-#include "corvex/framework/CAnschlussGeo.h"
-#include "corvex/project/qenIsoDictRec.h"
-#include "corvex/project/qenIsoManager.h"
 
 #include <acad/AcDbDatabase.h>
-#include <acad/AcDbDictionary.h>
 #include <acad/AcDbExtents.h>
 #include <acad/AcDbIdMapping.h>
 #include <acad/AcDbObjectPointer.h>
@@ -54,29 +50,9 @@ Acad::ErrorStatus qenDbDuct::subDeepClone(AcDbObject* ownerObject, AcDbObject*& 
     }
     if (m_innenIsoId.isNull())
         return Acad::eOk;
-    CString key;
-    {
-        AcDbObjectPointer<qenIsoDictRec> record(m_innenIsoId, AcDb::kForRead);
-        if (record.openStatus() != Acad::eOk)
-            return Acad::eOk;
-        key = record->kurzBezeichnung();
-    }
-    // Looked up before the dictionary is opened for write: a reader cannot open it while it is.
-    AcDbObjectId destRecord = qenIsoManager::instance()->findIsoDictRec(key, dest);
-    if (AcDbDictionary* dict =
-            qenIsoManager::instance()->getDict(dest, destRecord.isNull() ? AcDb::kForWrite : AcDb::kForRead)) {
-        if (destRecord.isNull()) {
-            AcDbObjectPointer<qenIsoDictRec> record(m_innenIsoId, AcDb::kForRead);
-            AcDbObject* copy = nullptr;
-            if (record.openStatus() == Acad::eOk && record->deepClone(dict, copy, idMap, false) == Acad::eOk &&
-                copy != nullptr) {
-                if (dict->setAt(key, copy, destRecord) != Acad::eOk)
-                    destRecord.setNull();
-                copy->close();
-            }
-        }
-        dict->close();
-    }
+    AcDbObjectId destRecord;
+    if (carryIsoRecord(m_innenIsoId, dest, idMap, destRecord) == kIsoSourceClosed)
+        return Acad::eOk;
     clone->setChanged();
     clone->m_innenIsoId = destRecord;
     return Acad::eOk;
@@ -139,17 +115,7 @@ Acad::ErrorStatus qenDbDuct::subMoveStretchPointsAt(const AcDbIntArray& indices,
 Acad::ErrorStatus qenDbDuct::subGetGeomExtents(AcDbExtents& extents) const
 {
     assertReadEnabled();
-    if (extents.minPoint() == AcGePoint3d::kOrigin && extents.maxPoint() == AcGePoint3d::kOrigin)
-        extents.set(AcGePoint3d(1.0, 1.0, 1.0), AcGePoint3d(-1.0, -1.0, -1.0));
-    CAnschlussGeo geo(m_anschluesse[0], m_anschluesse[1], m_anschluesse[2], m_anschluesse[3]);
-    geo.setUnitFactor(objZeinh());
-    for (int i = 0; i < m_anschlussCount; ++i) {
-        AcGePoint3dArray outline;
-        geo.getAnschlussPoints(i, outline, m_anschluesse[i]->getRahmenbreite(), 16, false);
-        for (int k = 0; k < outline.length(); ++k)
-            extents.addPoint(outline[k]);
-    }
-    return Acad::eOk;
+    return addEndOutlines(extents, true);
 }
 
 Acad::ErrorStatus qenDbDuct::setPropertiesFrom(const qenDbBaseObject* other)

@@ -80,17 +80,23 @@ protected:
     void writeSymbol(const wchar_t* name)
     {
         AcDbDatabase symbol(true, true);
-        AcDbBlockTable* table = nullptr;
-        ASSERT_EQ(symbol.getBlockTable(table, AcDb::kForRead), Acad::eOk);
-        AcDbObjectId spaceId;
-        table->getAt(ACDB_MODEL_SPACE, spaceId);
-        table->close();
-        AcDbBlockTableRecordPointer space(spaceId, AcDb::kForWrite);
+        AcDbBlockTableRecordPointer space(modelSpaceOf(&symbol), AcDb::kForWrite);
         auto* line = new AcDbLine(AcGePoint3d(-0.5, 0.0, 0.0), AcGePoint3d(0.5, 0.0, 0.0));
         ASSERT_EQ(space->appendAcDbEntity(line), Acad::eOk);
         line->close();
         space.close();
         ASSERT_EQ(symbol.saveAs((folder.wstring() + L"/" + name + L".dwg").c_str()), Acad::eOk);
+    }
+
+    static AcDbObjectId modelSpaceOf(AcDbDatabase* in)
+    {
+        AcDbBlockTable* table = nullptr;
+        AcDbObjectId id;
+        if (in->getBlockTable(table, AcDb::kForRead) == Acad::eOk) {
+            table->getAt(ACDB_MODEL_SPACE, id);
+            table->close();
+        }
+        return id;
     }
 
     int drawEnd(qenDbDuct& duct, int index, int count = 16)
@@ -182,12 +188,7 @@ TEST_F(DuctEndDraw, ShadowBlocksGoIntoThePartsDrawingAndAMissingFileIsNotRetried
     AcDbDatabase other(true, true);
     auto duct = std::unique_ptr<qenDbDuct>(straightDuct(1, 1000.0).release());
     {
-        AcDbBlockTable* table = nullptr;
-        ASSERT_EQ(other.getBlockTable(table, AcDb::kForRead), Acad::eOk);
-        AcDbObjectId spaceId;
-        table->getAt(ACDB_MODEL_SPACE, spaceId);
-        table->close();
-        AcDbBlockTableRecordPointer space(spaceId, AcDb::kForWrite);
+        AcDbBlockTableRecordPointer space(modelSpaceOf(&other), AcDb::kForWrite);
         ASSERT_EQ(space->appendAcDbEntity(duct.get()), Acad::eOk);
     }
     recording.view().setViewDirection(AcGeVector3d::kXAxis);
@@ -203,13 +204,8 @@ TEST_F(DuctEndDraw, ShadowBlocksGoIntoThePartsDrawingAndAMissingFileIsNotRetried
     AcDbDatabase third(true, true);
     const int before = qenDuctShadowBlocks::cachedDatabaseCount();
     {
-        AcDbBlockTable* table = nullptr;
-        ASSERT_EQ(third.getBlockTable(table, AcDb::kForRead), Acad::eOk);
-        AcDbObjectId spaceId;
-        table->getAt(ACDB_MODEL_SPACE, spaceId);
-        table->close();
         auto second = straightDuct(1, 1000.0);
-        AcDbBlockTableRecordPointer space(spaceId, AcDb::kForWrite);
+        AcDbBlockTableRecordPointer space(modelSpaceOf(&third), AcDb::kForWrite);
         ASSERT_EQ(space->appendAcDbEntity(second.get()), Acad::eOk);
         drawEnd(*second, 1);
         EXPECT_EQ(blockDraws(recording), 1);
@@ -330,4 +326,24 @@ TEST_F(DuctEndDraw, AJoinedCappedCutoutKeepsItsCapAndDrawsNoArrow)
     ASSERT_EQ(part->getKanalAusschnitt(0)->draw(&recording.viewportDraw(), 2, 30.0), Acad::eOk);
     EXPECT_TRUE(recording.primitives().empty());
     EXPECT_TRUE(part->getKanalAusschnitt(0)->hasDeckel());
+}
+
+TEST_F(DuctEndDraw, SeparateEntitiesOfANonUniformSymbol)
+{
+    writeSymbol(L"q3dshadowRect");
+    writeSymbol(L"q3dshadowRectI");
+    auto duct = straightDuct(1, 1000.0);
+    recording.view().setViewDirection(AcGeVector3d::kXAxis);
+    QenStreamAcad stream(&recording.viewportDraw(), duct.get());
+    stream.m_bSeparateBlockEntities = true;
+    QenDispRepTData data;
+    ASSERT_EQ(duct->getKanalAnschluss(1)->drawBody(stream, data, 16, 0.0), 0);
+    EXPECT_EQ(blockDraws(recording), 0) << "no block as a whole";
+    // The symbol's line with its end points carried by the 400 x 200 placement.
+    int scaled = 0;
+    for (const AcGiRecordedPrimitive* p : recording.primitives(AcGiRecordedPrimitive::kPolyline))
+        if (p->points.size() == 2 && std::fabs(p->worldPoint(0).distanceTo(p->worldPoint(1)) - 400.0) < 1e-9 &&
+            std::fabs(p->worldPoint(0).x - 1000.0) < 1e-9)
+            ++scaled;
+    EXPECT_EQ(scaled, 1);
 }
