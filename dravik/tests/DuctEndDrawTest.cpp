@@ -88,17 +88,6 @@ protected:
         ASSERT_EQ(symbol.saveAs((folder.wstring() + L"/" + name + L".dwg").c_str()), Acad::eOk);
     }
 
-    static AcDbObjectId modelSpaceOf(AcDbDatabase* in)
-    {
-        AcDbBlockTable* table = nullptr;
-        AcDbObjectId id;
-        if (in->getBlockTable(table, AcDb::kForRead) == Acad::eOk) {
-            table->getAt(ACDB_MODEL_SPACE, id);
-            table->close();
-        }
-        return id;
-    }
-
     int drawEnd(qenDbDuct& duct, int index, int count = 16)
     {
         recording.clear();

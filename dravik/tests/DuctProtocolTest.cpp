@@ -26,17 +26,6 @@ protected:
                 ids.push_back(id);
         return ids;
     }
-
-    static AcDbObjectId modelSpaceOf(AcDbDatabase* in)
-    {
-        AcDbBlockTable* table = nullptr;
-        AcDbObjectId id;
-        if (in->getBlockTable(table, AcDb::kForRead) == Acad::eOk) {
-            table->getAt(ACDB_MODEL_SPACE, id);
-            table->close();
-        }
-        return id;
-    }
 };
 
 TEST_F(DuctProtocol, ScalingDoublesTheUnitAndTheCutoutCoordinates)
