@@ -151,3 +151,25 @@ TEST_F(DuctEditing, ExtensibleEndsAndSwitches)
     EXPECT_DOUBLE_EQ(qenDbDuct::getTrennblechAbstand(), 1500.0);
     qenDbDuct::setTrennblechAbstand(2000.0);
 }
+
+TEST_F(DuctEditing, MovingTheEndOfABranchCarriesTheBranchAlong)
+{
+    qenDbDuct branch;
+    branch.setBauteilTyp(17);
+    const AcGePoint3d positions[3] = {{0.0, 0.0, 0.0}, {1000.0, 0.0, 0.0}, {500.0, 300.0, 0.0}};
+    for (const AcGePoint3d& p : positions) {
+        qenDbDuctAnschluss* end = branch.addAnschluss();
+        end->setVerbindungsTyp(KanalflanschRechteckig);
+        end->setBreite(200.0);
+        end->setHoehe(200.0);
+        end->setPosition(p);
+    }
+    ASSERT_EQ(branch.setEndPoint(AcGePoint3d(1200.0, 0.0, 0.0)), 1);
+    EXPECT_TRUE(branch.endPoint().isEqualTo(AcGePoint3d(1200.0, 0.0, 0.0)));
+    EXPECT_TRUE(branch.abzweigpoint().isEqualTo(AcGePoint3d(700.0, 300.0, 0.0)));
+    // The ends face outward along the run and the branch faces away from it.
+    EXPECT_TRUE(branch.getKanalAnschluss(0)->getNormal().isEqualTo(-AcGeVector3d::kXAxis));
+    EXPECT_TRUE(branch.getKanalAnschluss(1)->getNormal().isEqualTo(AcGeVector3d::kXAxis));
+    EXPECT_TRUE(branch.getKanalAnschluss(2)->getNormal().isEqualTo(AcGeVector3d::kYAxis));
+    EXPECT_TRUE(branch.getPoint().isEqualTo(AcGePoint3d(700.0, 0.0, 0.0)));
+}
