@@ -15,6 +15,7 @@
 #include <halcore/TreeItems.h>
 
 #include <memory>
+#include <numbers>
 #include <tuple>
 #include <vector>
 
@@ -187,6 +188,11 @@ Acad::ErrorStatus addDuctEntities(AcDbDatabase* db, AcDbBlockTableRecord* space)
                                         -AcGeVector3d::kYAxis) != 1)
             return Acad::eInvalidInput;
         duct->setColorIndex(4);
+        // The first duct carries a wall cut-out half way along its top.
+        if (ids.empty() && duct->addAusschnitt(KanalflanschRechteckig, kWidth / 2.0, kHeight / 2.0,
+                                               length * kUnit / 2.0, kWidth * kUnit / 2.0,
+                                               std::numbers::pi / 2.0, 0.0, true) == nullptr)
+            return Acad::eInvalidInput;
         AcDbObjectId id;
         if (const Acad::ErrorStatus es = space->appendAcDbEntity(id, duct); es != Acad::eOk)
             return es;

@@ -166,6 +166,9 @@ public:
     // Set by callers that draw through a geometry cache; null at first.
     qenGeoCache* m_pGeoCache = nullptr;
     int m_regenType = 0;
+    // Inserted blocks are drawn entity by entity (layer "0" taking the entity's layer) rather
+    // than as one block.
+    bool m_bSeparateBlockEntities = false;
 
 private:
     void openConfigurations(AcDbObjectId viewportId);

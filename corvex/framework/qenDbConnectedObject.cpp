@@ -635,11 +635,23 @@ Acad::ErrorStatus qenDbConnectedObject::subDeepClone_bool(AcDbObject* ownerObjec
     if (dest == nullptr || dest == database() || clone == nullptr)
         return es;
 
+    AcDbObjectId destRecord;
+    if (carryIsoRecord(m_isoRecordId, dest, idMap, destRecord) != kIsoCarried)
+        return es;
+    clone->m_changed = true;
+    clone->m_isoRecordId = destRecord;
+    return es;
+}
+
+int qenDbConnectedObject::carryIsoRecord(const AcDbObjectId& source, AcDbDatabase* dest, AcDbIdMapping& idMap,
+                                         AcDbObjectId& result)
+{
+    result.setNull();
     CString key;
     {
-        AcDbObjectPointer<qenIsoDictRec> record(m_isoRecordId, AcDb::kForRead);
+        AcDbObjectPointer<qenIsoDictRec> record(source, AcDb::kForRead);
         if (record.openStatus() != Acad::eOk)
-            return es;
+            return kIsoSourceClosed;
         key = record->kurzBezeichnung();
     }
     // Looked up before the dictionary is opened for write: a reader cannot open it while it is.
@@ -647,9 +659,9 @@ Acad::ErrorStatus qenDbConnectedObject::subDeepClone_bool(AcDbObject* ownerObjec
     AcDbDictionary* dict =
         qenIsoManager::instance()->getDict(dest, destRecord.isNull() ? AcDb::kForWrite : AcDb::kForRead);
     if (dict == nullptr)
-        return es;
+        return kIsoNoDictionary;
     if (destRecord.isNull()) {
-        AcDbObjectPointer<qenIsoDictRec> record(m_isoRecordId, AcDb::kForRead);
+        AcDbObjectPointer<qenIsoDictRec> record(source, AcDb::kForRead);
         AcDbObject* copy = nullptr;
         if (record.openStatus() == Acad::eOk && record->deepClone(dict, copy, idMap, false) == Acad::eOk &&
             copy != nullptr) {
@@ -659,9 +671,8 @@ Acad::ErrorStatus qenDbConnectedObject::subDeepClone_bool(AcDbObject* ownerObjec
         }
     }
     dict->close();
-    clone->m_changed = true;
-    clone->m_isoRecordId = destRecord;
-    return es;
+    result = destRecord;
+    return kIsoCarried;
 }
 
 // ---- snap and stretch ----

@@ -150,6 +150,13 @@ public:
     Acad::ErrorStatus subDeepClone_bool(AcDbObject* ownerObject, AcDbObject*& clonedObject, AcDbIdMapping& idMap,
                                         bool isPrimary) const;
 
+    // Carrying an insulation record into another drawing: the record of the same short name in
+    // dest's insulation dictionary, else a clone of the source record entered there (result null
+    // when that fails). kIsoCarried when result was set.
+    enum { kIsoCarried = 0, kIsoSourceClosed = 1, kIsoNoDictionary = 2 };
+    static int carryIsoRecord(const AcDbObjectId& source, AcDbDatabase* dest, AcDbIdMapping& idMap,
+                              AcDbObjectId& result);
+
 protected:
     qenDbConnectedObject();
 

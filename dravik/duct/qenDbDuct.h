@@ -249,10 +249,33 @@ public:
     bool isCoarseCurve() const { return m_coarseCurve != 0; }
     void setCoarseCurve(bool coarse) { m_coarseCurve = coarse ? 1u : 0u; }
 
+    // ---- entity protocol ----
+    // The inner insulation record and P20, P21 of another duct part after the base properties;
+    // 21 (after the base) for any other object.
+    Acad::ErrorStatus setPropertiesFrom(const qenDbBaseObject* other) override;
+    using qenDbMediumObject::setPropertiesFrom;
+    using qenDbMediumObject::setMaterial;
+    Acad::ErrorStatus setMaterial(AcDbObjectId materialId, bool doSubents = true) override;
+
 protected:
+    // View-independent viewport draw added to the host's flags.
+    std::uint32_t subSetAttributes(AcGiDrawableTraits* traits) override;
+    bool subWorldDraw(AcGiWorldDraw* mode) override;
+    Acad::ErrorStatus subClose() override;
+    // Marks the part changed, then the host's erase.
+    Acad::ErrorStatus subErase(bool erasing) override;
+    // The connected object's clone; inserting into another drawing carries the ends' connector
+    // records and the inner insulation record along.
+    Acad::ErrorStatus subDeepClone(AcDbObject* ownerObject, AcDbObject*& clonedObject, AcDbIdMapping& idMap,
+                                   bool isPrimary = true) const override;
     // Whole ends moved at scale 1; otherwise the unit factor scales and positions move; then the
     // geometry and a flexible duct's points.
     Acad::ErrorStatus subTransformBy(const AcGeMatrix3d& xform) override;
+    // Round and oval fittings their base point; others start and end point.
+    Acad::ErrorStatus subGetStretchPoints(AcGePoint3dArray& stretchPoints) const override;
+    Acad::ErrorStatus subMoveStretchPointsAt(const AcDbIntArray& indices, const AcGeVector3d& offset) override;
+    // The 16-point outlines of the ends widened by their frame widths.
+    Acad::ErrorStatus subGetGeomExtents(AcDbExtents& extents) const override;
 
 public:
 
@@ -351,17 +374,108 @@ public:
     void setPasslaenge(int index, double length);
 
     // ---- cut-outs ----
+    // Slots 0 .. count - 1 are filled; x runs along the axis from the start point, y across the
+    // wall face (both drawing units), the rotation picks the wall (radians).
     int getAusschnittCount() const { return m_ausschnittCount; }
+    // Null for a slot outside 0 .. count - 1.
     qenDbDuctAusschnitt* getKanalAusschnitt(int slot) const;
-    // A default cut-out in the next slot; null with 32.
+    // A default cut-out in the next slot, not placed; null with 32.
     qenDbDuctAusschnitt* addAusschnitt();
+    // A round cut-out of the DN (profile 14), placed at (x, y); null with 32.
+    qenDbDuctAusschnitt* addAusschnitt(double dn, double x, double y, double rotation, double onRadius, bool adjust);
+    // A cut-out of the profile and sizes, placed at (x, y); null with 32.
+    qenDbDuctAusschnitt* addAusschnitt(eVerbindungsTyp profil, double breite, double hoehe, double x, double y,
+                                       double rotation, double onRadius, bool adjust);
+    // False after erasing the cut-out when another one has the same position; else both checks.
+    bool checkAusschnitt(int slot);
+    // Whether x (y) is allowed; false otherwise, with adjust the corrected value in out.
+    bool checkAusschnittPositionX(int slot, bool adjust, double& x) const;
+    bool checkAusschnittPositionY(int slot, bool adjust, double& y) const;
+    bool checkAusschnittPositionX(int slot, bool adjust) const;
+    bool checkAusschnittPositionY(int slot, bool adjust) const;
+    // Marks the cut-out (slot below 0: every one) for removal, compacting with compact; 3
+    // without cut-outs or for a slot not below the count.
+    Acad::ErrorStatus eraseAusschnitt(int slot, bool compact);
+    // Destroys the marked cut-outs and closes the gaps in slot order.
+    void reorgAusschnittIndices();
+    // Places the cut-out (slot below 0: every one) again after the part changed.
+    void recalcAusschnitt(int slot);
+    // Some joined cut-out leads to a part with more than one connection.
+    bool hasStutzen() const;
+    // Slot below 0: every filled slot; 3 for an empty slot or a size not above 0. None places
+    // the cut-out again.
+    Acad::ErrorStatus setAusschnittBreite(double breite, int slot);
+    Acad::ErrorStatus setAusschnittHoehe(double hoehe, int slot);
+    Acad::ErrorStatus setAusschnittDurchmesser(double durchmesser, int slot);
+    Acad::ErrorStatus setAusschnittProfil(eVerbindungsTyp profil, int slot);
+    Acad::ErrorStatus setAusschnittTyp(eVerbindungsTyp profil, int slot) { return setAusschnittProfil(profil, slot); }
+    // 3 below 0 or above 2 pi.
+    Acad::ErrorStatus setAusschnittRotation(double rotation, int slot);
+
+    // ---- editing ----
+    // Each asserts write access and marks the part changed; lengths in millimetres.
+    Acad::ErrorStatus setAnschlussPosition(const AcGePoint3d& point, int index, int bezug);
+    // Connections 0 and 1 at start and end, X across from Y and the direction; 3 without them.
+    Acad::ErrorStatus setAnschlussPosition(const AcGePoint3d& start, const AcGePoint3d& end, const AcGeVector3d& yVec,
+                                           int bezug);
+    // The part's ends face the given ends; 3 without connections 0 and 1.
+    Acad::ErrorStatus setAnschlussPosition(const qenDbDuctAnschluss& a, const qenDbDuctAnschluss& b);
+    // Bend b turned from a by the angle (radians); an angle of 0 changes nothing.
+    Acad::ErrorStatus setAnschlussWinkel(int a, int b, double angle, double extensionA, double extensionB,
+                                         double innerRadius);
+    // A bend through start, corner and end (d2, d4, d5, d7, d8 used).
+    Acad::ErrorStatus setAnschlussWinkel(const AcGePoint3d& start, const AcGePoint3d& corner, const AcGePoint3d& end,
+                                         double d1, double d2, double d3, double d4, double d5, double d6, double d7,
+                                         double d8, int bezug);
+    // 1 moved or unchanged, 0 refused (shorter than 100 mm, or a cut-out left outside).
+    int setStartpoint(const AcGePoint3d& point) override;
+    int setEndpoint(const AcGePoint3d& point) override;
+    int setStartPoint(const AcGePoint3d& point) { return setStartpoint(point); }
+    int setEndPoint(const AcGePoint3d& point) { return setEndpoint(point); }
+    // Along the part's axis, never refusing: 1 moved, 0 unchanged or stopped at the minimum.
+    int setPossibleStartpoint(const AcGePoint3d& point);
+    int setPossibleEndpoint(const AcGePoint3d& point);
+    // Removes the part beyond the point and the cut-outs it reaches; 1 cut or unchanged, 0
+    // refused.
+    int cutStartpoint(const AcGePoint3d& point);
+    int cutEndpoint(const AcGePoint3d& point);
+    // From the other end along the moved end's normal.
+    void setLength(double length, bool fromStart);
+    // Ends moved onto their partners' ends; the number moved (no write access asked).
+    int realign();
+    void realignWithBezug(int index, int bezug);
+    // A straight duct's connection end that is not a cut-out.
+    bool kannVerlaengertWerden(const QenAnschluss* end) const;
+    void setIsoDicke(double thickness) override;
+    // The module-wide divider-plate spacing (mm) used without KANAL_TRENNBLECH_ABSTAND.
+    static void setTrennblechAbstand(double spacing);
+    static double getTrennblechAbstand();
+    // The type re-derived from the ends, and the sizes and lengths that follow; 1.
+    int wasBinIch();
 
     static AcRxClass* cachedDesc();
 
 private:
-    // Marks the part changed first; 3 for an invalid value, then by the slot.
-    template <typename Setter>
-    Acad::ErrorStatus applyToAnschluesse(int index, bool valueValid, Setter&& setter);
+    // Marks the part changed first; 3 for an invalid value. A negative index applies the setter to
+    // every filled slot from 0 up to the first empty one, another index to that slot (3 when it
+    // is empty or beyond the slots).
+    template <typename End, std::size_t N, typename Setter>
+    Acad::ErrorStatus applyToSlots(std::array<End*, N>& slots, int index, bool valueValid, Setter&& setter)
+    {
+        assertWriteEnabled();
+        setChanged();
+        if (!valueValid)
+            return Acad::eInvalidInput;
+        if (index < 0) {
+            for (std::size_t i = 0; i < N && slots[i] != nullptr; ++i)
+                setter(*slots[i]);
+            return Acad::eOk;
+        }
+        if (index >= static_cast<int>(N) || slots[index] == nullptr)
+            return Acad::eInvalidInput;
+        setter(*slots[index]);
+        return Acad::eOk;
+    }
     const qenDbDuctAnschluss* anschlussForQuery(int index) const;
     void clearAnschluesse();
     void clearAusschnitte();
@@ -401,6 +515,28 @@ private:
     double isoDistance(const AcGePoint3d& point, const AcGePoint3d& reference, bool fromEnd) const;
     // b of the flexible-duct rules.
     double flexAlignmentDistance() const;
+    // Sizes of a cut-out along the axis and across it, in drawing units.
+    double ausschnittLaenge(const qenDbDuctAusschnitt& cut) const;
+    double ausschnittQuer(const qenDbDuctAusschnitt& cut) const;
+    double ausschnittRand() const;
+    // Placement of a new cut-out from its local coordinates and rotation.
+    void placeAusschnitt(int slot, bool adjust);
+    // The three- and four-point orientation rules; 3 when a connection is missing.
+    Acad::ErrorStatus orientThreePoints(const AcGePoint3d& p1, AcGePoint3d p2, const AcGePoint3d& p3);
+    Acad::ErrorStatus orientFourPoints(const AcGePoint3d& p1, const AcGePoint3d& p2, const AcGePoint3d& p3,
+                                       const AcGePoint3d& p4);
+    int setAnschlussAufAchse(int a, int b, int bezug);
+    // The moved end of setStartpoint / setEndpoint (index 0 or 1).
+    int moveEnd(int index, const AcGePoint3d& point);
+    int movePossibleEnd(int index, const AcGePoint3d& point);
+    int cutEnd(int index, const AcGePoint3d& point);
+    // The extents grown by the 16-point outline of every end, with withFrame widened by its
+    // frame width.
+    Acad::ErrorStatus addEndOutlines(AcDbExtents& extents, bool withFrame) const;
+    // A fitting (not a straight, flexible or collar type) without rectangular ends.
+    bool isRundOderOvalFormteil() const;
+    // The collar turn; false without room.
+    bool turnStutzen(int bezug);
 
     std::int32_t m_recordVersion = 0;
     lueftungBauteilTyp m_bauteilTyp = -1;

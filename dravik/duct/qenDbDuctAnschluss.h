@@ -20,6 +20,9 @@
 class AcDbDwgFiler;
 class AcDbDxfFiler;
 class AcDbIdMapping;
+class AcDbPolyline;
+class QenDispRepTData;
+class QenStreamAcad;
 class qenDbConnectedObject;
 
 // Connector kind of an end.
@@ -148,6 +151,31 @@ public:
     // The nine alignment points of the end grown by distance, by reference position; mirrored
     // when the end is not the owner's first.
     void getAnschlussBoxPoints(const qenDbConnectedObject* owner, double distance, AcGePoint3dArray& points) const;
+    // Point operations of the end (each empties the array and answers the count): grip points
+    // and outline of the section, mirrored when the end is not the owner's first.
+    int getAnschlussGripPoints(const qenDbConnectedObject* owner, AcGePoint3dArray& points) const;
+    int getAnschlussOutlinePoints(const qenDbConnectedObject* owner, AcGePoint3dArray& points) const;
+    // The section outline for body building (appended), moved by shift against the normal.
+    int getAnschlussSectionPoints(const qenDbConnectedObject* part, int count, AcGePoint3dArray& points, double shift,
+                                  double offset);
+    // The rings of the connector body (appended): the outline grown by a positive ring offset,
+    // then, for a ring offset other than 0, the outline grown by a negative one.
+    int getBodySectionPoints(const qenDbConnectedObject* part, int count, AcGePoint3dArray& points, double shift,
+                             double offset);
+    // The section as a closed polyline in the end's plane; true.
+    bool createAnschlussPolyline(AcDbPolyline* polyline, const qenDbConnectedObject* part, const CString& text,
+                                 int count, double shift);
+    // The connector body, cap and shadow symbol of the end; 2 for a stream whose entity is not
+    // a connected object (duct part for drawIsoBody).
+    int drawBody(QenStreamAcad& stream, QenDispRepTData& data, int count, double shift);
+    int drawIsoBody(QenStreamAcad& stream, QenDispRepTData& data, int count, double thickness, double shift);
+    // The section symbol of a cut duct in a view along the end's axis; 0.
+    int drawShadow(QenStreamAcad& stream, QenDispRepTData& data, const qenDbConnectedObject* owner, bool flag,
+                   bool secondFlag);
+    // Success; the shadow blocks are cached per drawing by the module.
+    static Acad::ErrorStatus resetBlockDefIds();
+    int getSectionPointCount() const { return m_sectionPointCount; }
+
     // Cross-section area in m2, circumference in mm, connector weight in kg.
     static double calcAnschlussFlaeche(const qenDbDuctAnschluss& end, double dicke);
     static double calcAnschlussUmfang(const qenDbDuctAnschluss& end, double dicke);
@@ -171,6 +199,7 @@ public:
     static void setModeTooltip(int mode);
     static bool getShadows();
     static void setShadows(bool shadows);
+    static void setShadows(int shadows) { setShadows(shadows != 0); }
 
 protected:
     // Drawing units per millimetre of the parent (1 without one).
@@ -179,6 +208,12 @@ protected:
     bool parentWritable() const;
     AcDbObjectId selectMuffeSchaft(lueftungAnschlussProperty kind, int profile);
     AcDbObjectId selectRahmenverbinder(bool rechteckig);
+    // The sleeve's two silhouette lines (round and oval ends) between the shifted position and
+    // connector length 1 along the normal.
+    void drawSilhouettes(QenStreamAcad& stream, double shift, double frameWidth) const;
+    // Traits of the body by kind and display configuration.
+    void setBodyTraits(QenStreamAcad& stream, const qenDbConnectedObject& owner) const;
+    void setEdgeTraits(QenStreamAcad& stream, const qenDbConnectedObject& owner) const;
     // After a width or height change: the connector of the kind for the new size.
     void followSectionSize();
     // The parent's write access, when there is a parent.

@@ -198,3 +198,15 @@ void qenDbDuctAusschnitt::setTangential(bool tangential)
     assertParentWrite();
     m_flags = static_cast<std::uint16_t>(tangential ? (m_flags | kTangential) : (m_flags & ~kTangential));
 }
+
+double qenDbDuctAusschnitt::getRotation() const
+{
+    assertParentRead();
+    return m_rotation;
+}
+
+void qenDbDuctAusschnitt::setRotation(double rotation)
+{
+    assertParentWrite();
+    m_rotation = rotation;
+}

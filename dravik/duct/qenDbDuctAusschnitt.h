@@ -28,6 +28,13 @@ public:
     double getOnRadius() const override;
     bool isOnRadius() const override;
 
+    // A free cut-out's arrow, lifted off a curved wall by its chord depth; success.
+    Acad::ErrorStatus draw(AcGiCommonDraw* mode, int color, double size) override;
+    // Outline (or cap) and shadow of a free cut-out; 2 unless the entity is a duct part.
+    int drawBody(QenStreamAcad& stream, QenDispRepTData& data, int index);
+    // The insulation band between the outline and the outline grown by -thickness.
+    int drawIsoBody(QenStreamAcad& stream, QenDispRepTData& data, int index, double thickness);
+
     bool isMarkedForRemoval() const { return m_removalMark != 0; }
     void setMarkedForRemoval(bool marked) { m_removalMark = marked ? 1 : 0; }
 
@@ -43,6 +50,9 @@ public:
     // y is kept on a flat wall only: always on a rectangular part, on the flat sides of an oval
     // one, never on a round one. flag has no effect.
     bool setLocalCoordinates(double x, double y, double rotation, bool flag);
+
+    double getRotation() const;
+    void setRotation(double rotation);
 
     void setTangential(bool tangential);
     bool isTangential() const;

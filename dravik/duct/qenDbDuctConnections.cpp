@@ -108,12 +108,6 @@ QenAnschluss* qenDbDuct::getAnschlussOn(int& index, const AcGePoint3d& point, co
 
 // ---- cut-outs -----------------------------------------------------------------------------------
 
-qenDbDuctAusschnitt* qenDbDuct::getKanalAusschnitt(int slot) const
-{
-    assertReadEnabled();
-    return slot >= 0 && slot < m_ausschnittCount ? m_ausschnitte[slot] : nullptr;
-}
-
 qenDbDuctAusschnitt* qenDbDuct::addAusschnitt()
 {
     assertWriteEnabled();
@@ -165,37 +159,19 @@ int qenDbDuct::getAnschlussTyp(int index) const
     return index >= 0 && index < m_anschlussCount ? static_cast<int>(m_anschluesse[index]->getVerbindungsTyp()) : -1;
 }
 
-template <typename Setter>
-Acad::ErrorStatus qenDbDuct::applyToAnschluesse(int index, bool valueValid, Setter&& setter)
-{
-    assertWriteEnabled();
-    setChanged();
-    if (!valueValid)
-        return Acad::eInvalidInput;
-    if (index < 0) {
-        for (int i = 0; i < kMaxAnschluesse && m_anschluesse[i] != nullptr; ++i)
-            setter(*m_anschluesse[i]);
-        return Acad::eOk;
-    }
-    if (index >= kMaxAnschluesse || m_anschluesse[index] == nullptr)
-        return Acad::eInvalidInput;
-    setter(*m_anschluesse[index]);
-    return Acad::eOk;
-}
-
 Acad::ErrorStatus qenDbDuct::setAnschlussBreite(double breite, int index)
 {
-    return applyToAnschluesse(index, breite > 0.0, [breite](qenDbDuctAnschluss& end) { end.setBreite(breite); });
+    return applyToSlots(m_anschluesse, index, breite > 0.0, [breite](qenDbDuctAnschluss& end) { end.setBreite(breite); });
 }
 
 Acad::ErrorStatus qenDbDuct::setAnschlussHoehe(double hoehe, int index)
 {
-    return applyToAnschluesse(index, hoehe > 0.0, [hoehe](qenDbDuctAnschluss& end) { end.setHoehe(hoehe); });
+    return applyToSlots(m_anschluesse, index, hoehe > 0.0, [hoehe](qenDbDuctAnschluss& end) { end.setHoehe(hoehe); });
 }
 
 Acad::ErrorStatus qenDbDuct::setAnschlussDurchmesser(double dn, double durchmesser, int index)
 {
-    return applyToAnschluesse(index, dn > 0.0, [dn, durchmesser](qenDbDuctAnschluss& end) {
+    return applyToSlots(m_anschluesse, index, dn > 0.0, [dn, durchmesser](qenDbDuctAnschluss& end) {
         end.setDn(dn);
         end.setDurchmesser(durchmesser > 0.0 ? durchmesser : dn);
     });
@@ -203,22 +179,22 @@ Acad::ErrorStatus qenDbDuct::setAnschlussDurchmesser(double dn, double durchmess
 
 Acad::ErrorStatus qenDbDuct::setAnschlussHasDeckel(bool deckel, int index)
 {
-    return applyToAnschluesse(index, true, [deckel](qenDbDuctAnschluss& end) { end.setHasDeckel(deckel); });
+    return applyToSlots(m_anschluesse, index, true, [deckel](qenDbDuctAnschluss& end) { end.setHasDeckel(deckel); });
 }
 
 Acad::ErrorStatus qenDbDuct::setAnschlussIdVerbinder(const AcDbObjectId& recordId, int index)
 {
-    return applyToAnschluesse(index, true, [&recordId](qenDbDuctAnschluss& end) { end.setRecIdVerbinder(recordId); });
+    return applyToSlots(m_anschluesse, index, true, [&recordId](qenDbDuctAnschluss& end) { end.setRecIdVerbinder(recordId); });
 }
 
 Acad::ErrorStatus qenDbDuct::setAnschlussProfil(eVerbindungsTyp profil, int index)
 {
-    return applyToAnschluesse(index, true, [profil](qenDbDuctAnschluss& end) { end.setVerbindungsTyp(profil); });
+    return applyToSlots(m_anschluesse, index, true, [profil](qenDbDuctAnschluss& end) { end.setVerbindungsTyp(profil); });
 }
 
 Acad::ErrorStatus qenDbDuct::setAnschlussTyp(lueftungAnschlussProperty kind, int index)
 {
-    return applyToAnschluesse(index, true, [kind](qenDbDuctAnschluss& end) { end.setAnschlussTyp(kind); });
+    return applyToSlots(m_anschluesse, index, true, [kind](qenDbDuctAnschluss& end) { end.setAnschlussTyp(kind); });
 }
 
 // ---- lengths and catalogue link -----------------------------------------------------------------

@@ -180,7 +180,9 @@ Acad::ErrorStatus qenDbDuct::getBezugskanten(int a, int b, double offset, AcGePo
     return Acad::eOk;
 }
 
-Acad::ErrorStatus qenDbDuct::getGeomExtentsBody(AcDbExtents& extents) const
+Acad::ErrorStatus qenDbDuct::getGeomExtentsBody(AcDbExtents& extents) const { return addEndOutlines(extents, false); }
+
+Acad::ErrorStatus qenDbDuct::addEndOutlines(AcDbExtents& extents, bool withFrame) const
 {
     if (extents.minPoint() == AcGePoint3d::kOrigin && extents.maxPoint() == AcGePoint3d::kOrigin)
         extents.set(AcGePoint3d(1.0, 1.0, 1.0), AcGePoint3d(-1.0, -1.0, -1.0));
@@ -188,7 +190,7 @@ Acad::ErrorStatus qenDbDuct::getGeomExtentsBody(AcDbExtents& extents) const
     geo.setUnitFactor(objZeinh());
     for (int i = 0; i < m_anschlussCount; ++i) {
         AcGePoint3dArray outline;
-        geo.getAnschlussPoints(i, outline, 0.0, 16, false);
+        geo.getAnschlussPoints(i, outline, withFrame ? m_anschluesse[i]->getRahmenbreite() : 0.0, 16, false);
         for (int k = 0; k < outline.length(); ++k)
             extents.addPoint(outline[k]);
     }

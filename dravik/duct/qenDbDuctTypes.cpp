@@ -94,7 +94,6 @@ Acad::ErrorStatus qenDbDuct::setParameterDouble(int index, double value)
     if (index < 0 || index >= kDoubleParameters)
         return Acad::eInvalidInput;
     assertWriteEnabled();
-    setChanged();
     m_params[index] = value;
     return Acad::eOk;
 }
@@ -104,7 +103,6 @@ Acad::ErrorStatus qenDbDuct::setParameterInt(int index, int value)
     if (index < 0 || index >= kIntParameters)
         return Acad::eInvalidInput;
     assertWriteEnabled();
-    setChanged();
     m_intParams[index] = value;
     return Acad::eOk;
 }

@@ -69,6 +69,18 @@ protected:
         return duct;
     }
 
+    // The model space of a drawing (null when its block table does not open).
+    static AcDbObjectId modelSpaceOf(AcDbDatabase* in)
+    {
+        AcDbBlockTable* table = nullptr;
+        AcDbObjectId id;
+        if (in->getBlockTable(table, AcDb::kForRead) == Acad::eOk) {
+            table->getAt(ACDB_MODEL_SPACE, id);
+            table->close();
+        }
+        return id;
+    }
+
     // Appended to model space and closed.
     AcDbObjectId addToModelSpace(AcDbEntity* entity)
     {
