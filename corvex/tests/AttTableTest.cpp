@@ -14,6 +14,7 @@
 #include <halcore/TreeItems.h>
 
 #include <memory>
+#include <utility>
 
 namespace {
 
@@ -89,6 +90,38 @@ TEST_F(AttTableTest, ListWithoutRowsGivesTitleAndHeaderOnly)
     EXPECT_EQ(table->alignment(1, 1), AcDb::kTopCenter);
 }
 
+// Widths are measured in the header rows' style and take the left margin twice; every cell
+// written gets the left and top margins of cell (2, 0).
+TEST_F(AttTableTest, ColumnsAreAsWideAsTheirHeaderInTheHeaderStyle)
+{
+    {
+        AcDbDictionary* styles = nullptr;
+        ASSERT_EQ(db->getTableStyleDictionary(styles, AcDb::kForRead), Acad::eOk);
+        AcDbObjectId standardId;
+        ASSERT_EQ(styles->getAt(L"Standard", standardId), Acad::eOk);
+        styles->close();
+        AcDbObjectPointer<AcDbTableStyle> style(standardId, AcDb::kForWrite);
+        ASSERT_EQ(style.openStatus(), Acad::eOk);
+        ASSERT_EQ(style->setTextHeight(3.0, AcDb::kHeaderRow), Acad::eOk);
+        ASSERT_EQ(style->setTextHeight(8.0, AcDb::kDataRow | AcDb::kTitleRow), Acad::eOk);
+        ASSERT_EQ(style->setHorzCellMargin(2.0), Acad::eOk);
+        ASSERT_EQ(style->setVertCellMargin(0.5), Acad::eOk);
+    }
+    const AcDbObjectId a = part(L"Zuluft", L"2500");
+    qenCadAttList list(qenCadAttList::eListMode);
+    showParts(list, ids({a}));
+    const AcDbObjectId id = qenCadAttTable::create(list, AcGePoint3d(0, 0, 0), true, L"Teile", AcDbObjectId::kNull);
+    ASSERT_FALSE(id.isNull());
+    Table table(id, AcDb::kForRead);
+    ASSERT_EQ(table.openStatus(), Acad::eOk);
+    EXPECT_DOUBLE_EQ(table->columnWidth(0), 5 * 3.0 + 2 * 2.0);
+    EXPECT_DOUBLE_EQ(table->columnWidth(1), 5 * 3.0 + 2 * 2.0);
+    for (const auto& [r, c] : {std::pair{0, 0}, {1, 1}, {2, 0}, {2, 1}}) {
+        EXPECT_DOUBLE_EQ(table->margin(r, c, AcDb::kCellMarginLeft), 2.0) << r << c;
+        EXPECT_DOUBLE_EQ(table->margin(r, c, AcDb::kCellMarginTop), 0.5) << r << c;
+    }
+}
+
 TEST_F(AttTableTest, NumbersShowTheirUnitTopRightAndTextsTopCentre)
 {
     const AcDbObjectId a = part(L"Zuluft", L"2500"), b = part(L"Abluft", L"800");
@@ -116,6 +149,27 @@ TEST_F(AttTableTest, NumbersShowTheirUnitTopRightAndTextsTopCentre)
     EXPECT_EQ(table->alignment(2, 0), AcDb::kTopCenter);
     EXPECT_EQ(table->alignment(2, 1), AcDb::kTopRight);
     EXPECT_DOUBLE_EQ(table->margin(3, 1, AcDb::kCellMarginTop), 1.5);
+}
+
+// Without a unit or with the text unit a value is centred; any other unit aligns it right.
+TEST_F(AttTableTest, DataCellsAlignByTheirUnit)
+{
+    const AcDbObjectId a = lineOn(L"LU_ROHR_VL");
+    storeTree(a, L"FmAttribs",
+              {L"QEN_N:ohne:0:::0::::0", L"QEN_G:Zuluft:1000001:::0::::0", L"QEN_L:2500:1004:::0::::0"});
+    qenCadAttList list(qenCadAttList::eListMode);
+    list.setFullIdArray(ids({a}), 0);
+    list.setCheckedTypeKeys({L"AcDbLine"});
+    list.setCheckedParamNames({L"QEN_N", L"QEN_G", L"QEN_L"});
+    const AcDbObjectId id = qenCadAttTable::create(list, AcGePoint3d(0, 0, 0), true, L"Teile", AcDbObjectId::kNull);
+    ASSERT_FALSE(id.isNull());
+    Table table(id, AcDb::kForRead);
+    ASSERT_EQ(table.openStatus(), Acad::eOk);
+    ASSERT_EQ(table->numColumns(), 3u);
+    EXPECT_STREQ(table->textStringConst(2, 0), L"ohne");
+    EXPECT_EQ(table->alignment(2, 0), AcDb::kTopCenter);
+    EXPECT_EQ(table->alignment(2, 1), AcDb::kTopCenter);
+    EXPECT_EQ(table->alignment(2, 2), AcDb::kTopRight);
 }
 
 // The count column of a grouped list shows each group's count, right-aligned as a number.
@@ -175,6 +229,8 @@ TEST_F(AttTableTest, SettingsAreStoredAsATreeOnTheTable)
     qenCadAttList list(qenCadAttList::eListMode);
     showParts(list, ids({a}));
     list.setGroupers({L"QEN_G"});
+    // Values outside ASCII survive the stored text.
+    list.setFilters({{L"QEN_G", {L"Zuluft", L"Außenluft Ω"}}});
     const AcDbObjectId id = qenCadAttTable::create(list, AcGePoint3d(0, 0, 0), true, L"T", AcDbObjectId::kNull);
     ASSERT_FALSE(id.isNull());
     const CString stored = storedTree(id, qenCadAttTable::kSettingsVar);
@@ -185,6 +241,7 @@ TEST_F(AttTableTest, SettingsAreStoredAsATreeOnTheTable)
     EXPECT_EQ(read.getCheckedTypeKeys(), list.getCheckedTypeKeys());
     EXPECT_EQ(read.getCheckedParamNames(), list.getCheckedParamNames());
     EXPECT_EQ(read.getGroupers(), list.getGroupers());
+    EXPECT_EQ(read.getFilters(), list.getFilters());
 }
 
 // A table made in the model at a scale of 100, then formatted by hand: refreshing it for more
@@ -220,16 +277,20 @@ TEST_F(AttTableTest, RefreshKeepsTitlePositionSpaceStyleWidthsAndFormat)
         table->setGridColor(1, 0, AcDb::kBottomMask, blue);
         table->setGridLineWeight(2, 1, AcDb::kRightMask, AcDb::kLnWt050);
         table->setGridLinetype(1, 1, AcDb::kTopMask, db->continuousLinetype());
+        table->setAlignment(1, 0, AcDb::kBottomLeft);
+        table->setContentColor(1, 1, blue);
+        table->setMargin(2, 0, AcDb::kCellMarginLeft, 400.0);
+        table->setMargin(2, 0, AcDb::kCellMarginTop, 250.0);
         table->setColorIndex(3);
     }
     double widths[2] = {};
-    double margin = 0.0;
     {
         Table table(first, AcDb::kForRead);
         widths[0] = table->columnWidth(0);
         widths[1] = table->columnWidth(1);
-        margin = table->margin(2, 0, AcDb::kCellMarginLeft);
     }
+    // The old table's content scale counts, not the drawing's scale of now.
+    setScale(1.0, 1.0);
 
     const AcDbObjectId second = qenCadAttTable::refresh(first, ids({a, b}));
     ASSERT_FALSE(second.isNull());
@@ -246,7 +307,13 @@ TEST_F(AttTableTest, RefreshKeepsTitlePositionSpaceStyleWidthsAndFormat)
     EXPECT_DOUBLE_EQ(table->scale(0, 0), 100.0);
     EXPECT_NEAR(table->columnWidth(0), widths[0], 1e-9);
     EXPECT_NEAR(table->columnWidth(1), widths[1], 1e-9);
-    EXPECT_NEAR(table->margin(3, 0, AcDb::kCellMarginLeft), margin, 1e-9);
+    for (const auto& [r, c] : {std::pair{0, 0}, {1, 1}, {3, 0}, {3, 1}}) {
+        EXPECT_NEAR(table->margin(r, c, AcDb::kCellMarginLeft), 400.0, 1e-9) << r << c;
+        EXPECT_NEAR(table->margin(r, c, AcDb::kCellMarginTop), 250.0, 1e-9) << r << c;
+    }
+    EXPECT_EQ(table->alignment(1, 0), AcDb::kBottomLeft);
+    EXPECT_EQ(table->alignment(1, 1), AcDb::kTopCenter);
+    EXPECT_EQ(table->contentColor(1, 1).colorIndex(), 5);
     for (int r : {2, 3}) {
         EXPECT_EQ(table->alignment(r, 0), AcDb::kMiddleLeft) << r;
         EXPECT_EQ(table->alignment(r, 1), AcDb::kTopRight) << r;
