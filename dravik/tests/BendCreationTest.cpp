@@ -126,8 +126,14 @@ TEST_F(BendCreationTest, RecordsOfTheThreeProfilesGiveSizesRadiusAndExtensions)
     EXPECT_NEAR(ovalBend->getParameterDouble(6), 50.0, 1e-9);
     EXPECT_NEAR(ovalBend->getParameterDouble(5), 50.0, 1e-9);
     EXPECT_EQ(ovalBend->getParameterInt(1), 3);
-    EXPECT_EQ(ovalBend->getAnschlussBreite(1), 400.0);
-    EXPECT_EQ(ovalBend->getAnschlussHoehe(1), 200.0);
+    EXPECT_EQ(ovalBend->getParameterDouble(1), 200.0);
+    EXPECT_EQ(ovalBend->getParameterDouble(2), 400.0);
+    for (int i = 0; i < 2; ++i) {
+        EXPECT_EQ(ovalBend->getAnschlussBreite(i), 400.0) << i;
+        EXPECT_EQ(ovalBend->getAnschlussHoehe(i), 200.0) << i;
+    }
+    EXPECT_EQ(ovalBend->getKanalAnschluss(0)->getAnschlussTyp(), eMuffe);
+    EXPECT_EQ(ovalBend->getKanalAnschluss(1)->getAnschlussTyp(), eSchaft);
     EXPECT_NEAR(ovalBend->getTangentIn(), 300.0, 1e-9);
     EXPECT_POINT_NEAR(ovalBend->endPoint(), kS + kD * 350.0 - kU * 350.0, 1e-9);
 
@@ -146,6 +152,27 @@ TEST_F(BendCreationTest, RecordsOfTheThreeProfilesGiveSizesRadiusAndExtensions)
     EXPECT_NEAR(leg.length(), 100.0, 1e-9);
     EXPECT_NEAR(leg.normal().dotProduct(kD), std::cos(std::numbers::pi / 4.0), 1e-9);
     EXPECT_LT(leg.dotProduct(kU), 0.0);
+
+    // An outer diameter apart from the DN: the ends take both, P4 the DN, and the tangent rule
+    // the outer diameter (102 + 198 = 300, not 100 + 198).
+    AcDbObjectId wide = catalogRecord(L"RundBogenGlattV2", L"  R=A1::200:204:0.5:0:2:1:90:300:400:0:4\n");
+    auto wideBend = bareDuct(104, 2, KanalflanschRund, 160.0);
+    wideBend->setParameterDouble(15, 90.0);
+    ASSERT_EQ(wideBend->setDataWithStartPoint(wide, kS, kD, kU), 1);
+    for (int i = 0; i < 2; ++i) {
+        EXPECT_EQ(wideBend->getAnschlussDurchmesser(i), 204.0) << i;
+        EXPECT_EQ(wideBend->getAnschlussDn(i), 200.0) << i;
+    }
+    EXPECT_EQ(wideBend->getParameterDouble(4), 200.0);
+    EXPECT_EQ(wideBend->getParameterDouble(11), 198.0);
+    EXPECT_NEAR(wideBend->getParameterDouble(6), 100.0, 1e-9);
+    EXPECT_NEAR(wideBend->getParameterDouble(5), 100.0, 1e-9);
+    EXPECT_EQ(wideBend->getParameterInt(1), 4);
+    EXPECT_DOUBLE_EQ(wideBend->getTangentIn(), 300.0);
+    EXPECT_DOUBLE_EQ(wideBend->getTangentOut(), 300.0);
+    EXPECT_EQ(wideBend->getKanalAnschluss(0)->getAnschlussTyp(), eSchaft);
+    EXPECT_EQ(wideBend->getKanalAnschluss(1)->getAnschlussTyp(), eMuffe);
+    EXPECT_POINT_NEAR(wideBend->endPoint(), kS + kD * 400.0 - kU * 400.0, 1e-9);
 }
 
 TEST_F(BendCreationTest, TransitionBendKeepsBothWidthsAndTakesItsLegsFromTheTransitionRule)

@@ -57,7 +57,14 @@ TEST_F(FittingCreationTest, RectangularTransitionOutletProfileAndEccentricity)
         catalogRecord(L"KanalReduzierungExzentrisch", L"  R=A1::300:500:200:250:0.8:0:1:2:400:0:1:0:30:40\n");
     auto reducer = bareDuct(11, 2, KanalflanschRechteckig, 600.0, 400.0);
     reducer->setParameterDouble(5, 10.0);
+    reducer->setParameterDouble(6, 20.0);
+    reducer->setParameterDouble(17, 80.0);
     ASSERT_EQ(reducer->setDataWithStartPoint(toRound, kS, kD, kU), 1);
+    EXPECT_EQ(reducer->getParameterDouble(17), 0.0);
+    EXPECT_EQ(reducer->getParameterDouble(6), 0.0);
+    EXPECT_EQ(reducer->getKanalAnschluss(0)->getAnschlussTyp(), eMuffe);
+    EXPECT_EQ(reducer->getKanalAnschluss(1)->getAnschlussTyp(), eSchaft);
+    EXPECT_EQ(reducer->getKanalAnschluss(0)->getVerbindungsTyp(), KanalflanschRechteckig) << "inlet profile kept";
     const qenDbDuctAnschluss* out = reducer->getKanalAnschluss(1);
     EXPECT_TRUE(out->istRund());
     EXPECT_EQ(out->getDurchmesser(), 250.0);
@@ -183,6 +190,15 @@ TEST_F(FittingCreationTest, RoundReducerShiftsOnlyWhenEccentric)
         else
             EXPECT_TRUE(shift.isEqualTo(kU * (k - 25.0) + kW * (25.0 - k)));
     }
+
+    // Outer diameters apart from the DNs: each end takes its own pair.
+    AcDbObjectId outer = catalogRecord(L"RundReduzierungStandardV2", L"  R=A1::250:254:200:204:0.6:0:1:2:0:300\n");
+    auto concentric = bareDuct(105, 2, KanalflanschRund);
+    ASSERT_EQ(concentric->setDataWithStartPoint(outer, kS, kD, kU), 1);
+    EXPECT_EQ(concentric->getAnschlussDurchmesser(0), 254.0);
+    EXPECT_EQ(concentric->getAnschlussDn(0), 250.0);
+    EXPECT_EQ(concentric->getAnschlussDurchmesser(1), 204.0);
+    EXPECT_EQ(concentric->getAnschlussDn(1), 200.0);
 }
 
 TEST_F(FittingCreationTest, EndCapsTakeTheirLengthAndSitOnRoundWalls)
