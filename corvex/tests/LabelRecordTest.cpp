@@ -259,3 +259,23 @@ TEST_F(LabelRecordTest, DxfRecordsServeEveryFilerButFiles)
         EXPECT_EQ(read->dxfInFields(&file), Acad::eBadDxfSequence);
     }
 }
+
+TEST_F(LabelRecordTest, NewReferencesWithoutViewportKeepTheLabelsViewport)
+{
+    const AcDbObjectId block = addBlock(L"LB", {text(L"<<NAME>>")});
+    const AcDbObjectId viewport = layoutViewport(0.02);
+    auto l = label(block, AcGePoint3d::kOrigin, AcGePoint3d::kOrigin, {{L"NAME", L"x"}});
+    l->setViewportDependency(viewport);
+    const AcDbObjectId id = addToModelSpace(l.release());
+    {
+        AcDbObjectPointer<qenDbLabel> changed(id, AcDb::kForWrite);
+        changed->setReferences(addLine(), AcDbObjectId::kNull);
+        EXPECT_EQ(changed->getDependendViewport(), viewport);
+        EXPECT_TRUE(changed->viewportTransform().isEqualTo(AcGeMatrix3d::kIdentity));
+    }
+    // Still a label of a viewport that is there: kept when the drawing is read.
+    std::unique_ptr<AcDbDatabase> read = saveAndRead();
+    AcDbObjectPointer<qenDbLabel> back(sameObjectIn(read.get(), id), AcDb::kForRead);
+    ASSERT_EQ(back.openStatus(), Acad::eOk);
+    EXPECT_EQ(back->getDependendViewport(), sameObjectIn(read.get(), viewport));
+}
