@@ -265,7 +265,7 @@ void qenDbLabel::setReferences(const AcDbObjectId& componentId, const AcDbObject
         m_component = xrefBlock;
         component->getAcDbHandle(m_componentHandle);
     }
-    m_viewport = AcDbObjectId::kNull;
+    // Only a viewport replaces the label's own.
     if (viewportTransformOf(viewportId, m_viewportTransform)) {
         m_viewport = viewportId;
         m_content.viewportDependent = true;

@@ -84,7 +84,8 @@ public:
     // Copies the four values out and answers the flags.
     int getLabelGeometrics(AcGePoint3d& aimPoint, AcGePoint3d& position, AcGeVector3d& xDir, AcGeVector3d& yDir) const;
     // The component (in xref form when its database is an external reference's) and the
-    // viewport; the transform and the reference plane are taken from them.
+    // viewport; the transform and the reference plane are taken from them. An id that is no
+    // viewport leaves the label's viewport as it is (the transform becomes the identity).
     void setReferences(const AcDbObjectId& componentId, const AcDbObjectId& viewportId);
     void setViewportDependency(const AcDbObjectId& viewportId);
     // The viewport when the label depends on one, else null.

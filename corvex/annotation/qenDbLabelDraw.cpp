@@ -518,8 +518,7 @@ Acad::ErrorStatus qenDbLabel::subExplode(AcDbVoidPtrArray& entitySet) const
 Acad::ErrorStatus qenDbLabel::subGetGeomExtents(AcDbExtents& extents) const
 {
     assertReadEnabled();
-    if (extents.isEmpty() ||
-        (extents.minPoint().isEqualTo(AcGePoint3d::kOrigin) && extents.maxPoint().isEqualTo(AcGePoint3d::kOrigin)))
+    if (extents.minPoint().isEqualTo(AcGePoint3d::kOrigin) && extents.maxPoint().isEqualTo(AcGePoint3d::kOrigin))
         extents.set(AcGePoint3d(-1, -1, -1), AcGePoint3d(1, 1, 1));
     extents.addPoint(m_position);
     return Acad::eOk;

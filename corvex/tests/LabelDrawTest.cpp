@@ -8,9 +8,12 @@
 #include <acad/AcDbGripData.h>
 #include <acad/AcDbBlockReference.h>
 #include <acad/AcDbCircle.h>
+#include <acad/AcDbExtents.h>
+#include <acad/AcDbHatch.h>
 #include <acad/AcDbLayoutManager.h>
 #include <acad/AcDbLine.h>
 #include <acad/AcDbObjectPointer.h>
+#include <acad/AcDbPoint.h>
 #include <acad/AcDbWipeout.h>
 #include <acad/AcGiRecording.h>
 #include <acad/acutPrint.h>
@@ -21,6 +24,17 @@ namespace {
 
 class LabelDrawTest : public LabelTest {
 protected:
+    // A solid square hatch of side 2 at the block origin.
+    static AcDbHatch* square()
+    {
+        auto* area = new AcDbHatch();
+        area->setPattern(AcDbHatch::kPreDefined, L"SOLID");
+        AcGePoint2dArray outer;
+        for (const AcGePoint2d& p : {AcGePoint2d(0, 0), AcGePoint2d(2, 0), AcGePoint2d(2, 2), AcGePoint2d(0, 2)})
+            outer.append(p);
+        area->appendLoop(AcDbHatch::kExternal, outer, AcGeDoubleArray());
+        return area;
+    }
     static std::vector<const AcGiRecordedPrimitive*> lines(const AcGiRecording& recording)
     {
         return recording.primitives(AcGiRecordedPrimitive::kPolyline);
@@ -167,7 +181,7 @@ TEST_F(LabelDrawTest, ExplodeGivesOneReferenceToAnAnonymousBlock)
         corners.append(p);
     ASSERT_EQ(wipeout->setFrom(corners, AcGeVector3d::kZAxis), Acad::eOk);
     const AcDbObjectId block = addBlock(
-        L"LB", {text(L"<<NAME>>"), new AcDbLine(AcGePoint3d(0, 0, 0), AcGePoint3d(6, 0, 0)), wipeout});
+        L"LB", {text(L"<<NAME>>"), new AcDbLine(AcGePoint3d(0, 0, 0), AcGePoint3d(6, 0, 0)), wipeout, square()});
     auto l = label(block, AcGePoint3d(10, 0, 0), AcGePoint3d(13, -10, 0), {{L"NAME", L"Pumpe"}});
     l->setPosition(AcGePoint3d(13, -10, 0), AcGePoint3d(10, 0, 0), AcGeVector3d(2, 0, 0), AcGeVector3d(0, 2, 0));
     l->setColorIndex(3);
@@ -187,12 +201,13 @@ TEST_F(LabelDrawTest, ExplodeGivesOneReferenceToAnAnonymousBlock)
     std::vector<const wchar_t*> kinds;
     for (const AcDbObjectId& id : made->entityIds())
         kinds.push_back(id.objectClass()->name());
-    ASSERT_EQ(kinds.size(), 4u) << "wipeout, text, line, pointer";
+    ASSERT_EQ(kinds.size(), 5u) << "wipeout, hatch, text, line, pointer";
     EXPECT_STREQ(kinds[0], L"AcDbWipeout");
-    EXPECT_STREQ(kinds[1], L"AcDbText");
-    AcDbObjectPointer<AcDbText> expanded(made->entityIds()[1], AcDb::kForRead);
+    EXPECT_STREQ(kinds[1], L"AcDbHatch");
+    EXPECT_STREQ(kinds[2], L"AcDbText");
+    AcDbObjectPointer<AcDbText> expanded(made->entityIds()[2], AcDb::kForRead);
     EXPECT_STREQ(expanded->textStringConst(), L"Pumpe");
-    AcDbObjectPointer<AcDbLine> pointerLine(made->entityIds()[3], AcDb::kForRead);
+    AcDbObjectPointer<AcDbLine> pointerLine(made->entityIds()[4], AcDb::kForRead);
     ASSERT_EQ(pointerLine.openStatus(), Acad::eOk);
     EXPECT_STREQ(pointerLine->layer(), L"0");
     // In block units: the aim point 1.5 right and 5 below the block's origin, onto the line.
@@ -346,4 +361,74 @@ TEST_F(LabelDrawTest, UpdatePositionFollowsTheComponentsPlane)
     whole->updatePosition(0);
     whole->getLabelGeometrics(aim, position, x, y);
     EXPECT_EQ(position, AcGePoint3d(2, 2, 0));
+}
+
+TEST_F(LabelDrawTest, ExtentsAreTheGivenOnesWithThePosition)
+{
+    const AcDbObjectId block = addBlock(L"LB", {text(L"<<NAME>>")});
+    auto l = label(block, AcGePoint3d(500, 400, 0), AcGePoint3d(1, 1, 0), {{L"NAME", L"x"}});
+    const struct {
+        AcDbExtents given;
+        AcGePoint3d min, max;
+    } cases[] = {
+        // Nothing given: only the position, no box around the world origin.
+        {AcDbExtents(), AcGePoint3d(500, 400, 0), AcGePoint3d(500, 400, 0)},
+        {AcDbExtents(AcGePoint3d::kOrigin, AcGePoint3d::kOrigin), AcGePoint3d(-1, -1, -1), AcGePoint3d(500, 400, 1)},
+        {AcDbExtents(AcGePoint3d(10, 10, 0), AcGePoint3d(20, 30, 0)), AcGePoint3d(10, 10, 0), AcGePoint3d(500, 400, 0)},
+    };
+    for (const auto& c : cases) {
+        AcDbExtents extents = c.given;
+        ASSERT_EQ(l->getGeomExtents(extents), Acad::eOk);
+        EXPECT_EQ(extents.minPoint(), c.min);
+        EXPECT_EQ(extents.maxPoint(), c.max);
+    }
+}
+
+TEST_F(LabelDrawTest, HatchesAreDrawnBeforeTheRestOfTheBlock)
+{
+    const AcDbObjectId block =
+        addBlock(L"LB", {new AcDbLine(AcGePoint3d(0, 0, 0), AcGePoint3d(6, 0, 0)), square(), text(L"<<NAME>>")});
+    auto l = label(block, AcGePoint3d::kOrigin, AcGePoint3d(3, -5, 0), {{L"NAME", L"x"}});
+    AcGiRecording recording;
+    recording.draw(l.get());
+    std::ptrdiff_t hatch = -1, line = -1;
+    const auto& all = recording.primitives();
+    for (std::size_t i = 0; i < all.size(); ++i) {
+        if (all[i].kind == AcGiRecordedPrimitive::kShell && hatch < 0)
+            hatch = static_cast<std::ptrdiff_t>(i);
+        if (all[i].kind == AcGiRecordedPrimitive::kPolyline && all[i].points.size() == 2 &&
+            all[i].worldPoint(1).isEqualTo(AcGePoint3d(6, 0, 0)) && line < 0)
+            line = static_cast<std::ptrdiff_t>(i);
+    }
+    ASSERT_GE(hatch, 0);
+    ASSERT_GE(line, 0);
+    EXPECT_LT(hatch, line);
+}
+
+TEST_F(LabelDrawTest, PointerMeetsTheNearestPointOrTheOnlyCircle)
+{
+    const AcDbObjectId points = addBlock(
+        L"POINTS", {text(L"<<NAME>>"), new AcDbPoint(AcGePoint3d(0, 0, 0)), new AcDbPoint(AcGePoint3d(4, 0, 0))});
+    const AcDbObjectId circle =
+        addBlock(L"CIRCLE", {text(L"<<NAME>>"), new AcDbCircle(AcGePoint3d::kOrigin, AcGeVector3d::kZAxis, 2.0)});
+    const struct {
+        AcDbObjectId block;
+        AcGePoint3d aim, attach;
+    } cases[] = {
+        {points, AcGePoint3d(15, 0, 0), AcGePoint3d(14, 10, 0)},
+        // Equally near: the first point wins.
+        {points, AcGePoint3d(12, 0, 0), AcGePoint3d(10, 10, 0)},
+        {circle, AcGePoint3d(20, 10, 0), AcGePoint3d(12, 10, 0)},
+        {circle, AcGePoint3d(10, 0, 0), AcGePoint3d(10, 8, 0)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.aim.x);
+        auto l = label(c.block, AcGePoint3d(10, 10, 0), c.aim, {{L"NAME", L"x"}});
+        AcGiRecording recording;
+        recording.draw(l.get());
+        const AcGiRecordedPrimitive* line = pointer(recording, c.aim);
+        ASSERT_NE(line, nullptr);
+        EXPECT_TRUE(line->worldPoint(1).isEqualTo(c.attach));
+        EXPECT_TRUE(recording.primitives(AcGiRecordedPrimitive::kPolypoint).empty()) << "points are not drawn";
+    }
 }

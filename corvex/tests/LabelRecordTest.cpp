@@ -5,6 +5,7 @@
 #include <acad/AcDbAttributeDefinition.h>
 #include <acad/AcDbDwgMemoryFiler.h>
 #include <acad/AcDbDxfMemoryFiler.h>
+#include <acad/AcDbIdMapping.h>
 #include <acad/AcDbMText.h>
 #include <acad/AcDbObjectPointer.h>
 #include <acad/AcGiRecording.h>
@@ -258,4 +259,52 @@ TEST_F(LabelRecordTest, DxfRecordsServeEveryFilerButFiles)
         EXPECT_EQ(file.items(), nullptr);
         EXPECT_EQ(read->dxfInFields(&file), Acad::eBadDxfSequence);
     }
+}
+
+TEST_F(LabelRecordTest, NewReferencesWithoutViewportKeepTheLabelsViewport)
+{
+    const AcDbObjectId block = addBlock(L"LB", {text(L"<<NAME>>")});
+    const AcDbObjectId viewport = layoutViewport(0.02);
+    auto l = label(block, AcGePoint3d::kOrigin, AcGePoint3d::kOrigin, {{L"NAME", L"x"}});
+    l->setViewportDependency(viewport);
+    const AcDbObjectId id = addToModelSpace(l.release());
+    {
+        AcDbObjectPointer<qenDbLabel> changed(id, AcDb::kForWrite);
+        changed->setReferences(addLine(), AcDbObjectId::kNull);
+        EXPECT_EQ(changed->getDependendViewport(), viewport);
+        EXPECT_TRUE(changed->viewportTransform().isEqualTo(AcGeMatrix3d::kIdentity));
+    }
+    // Still a label of a viewport that is there: kept when the drawing is read.
+    std::unique_ptr<AcDbDatabase> read = saveAndRead();
+    AcDbObjectPointer<qenDbLabel> back(sameObjectIn(read.get(), id), AcDb::kForRead);
+    ASSERT_EQ(back.openStatus(), Acad::eOk);
+    EXPECT_EQ(back->getDependendViewport(), sameObjectIn(read.get(), viewport));
+}
+
+TEST_F(LabelRecordTest, CloneFilersNeverEraseALabelWhoseViewportStaysBehind)
+{
+    const AcDbObjectId block = addBlock(L"LB", {text(L"<<NAME>>")});
+    const AcDbObjectId viewport = layoutViewport(0.02);
+    auto l = label(block, AcGePoint3d::kOrigin, AcGePoint3d::kOrigin, {{L"NAME", L"x"}});
+    l->setViewportDependency(viewport);
+    const AcDbObjectId id = addToModelSpace(l.release());
+
+    // Into another drawing without its viewport.
+    AcDbDatabase other(true);
+    AcDbBlockTable* table = nullptr;
+    ASSERT_EQ(other.getBlockTable(table, AcDb::kForRead), Acad::eOk);
+    AcDbObjectId space;
+    ASSERT_EQ(table->getAt(ACDB_MODEL_SPACE, space), Acad::eOk);
+    table->close();
+    AcDbIdMapping map;
+    AcDbObjectIdArray ids;
+    ids.append(id);
+    ASSERT_EQ(other.wblockCloneObjects(ids, space, map, AcDb::kDrcIgnore), Acad::eOk);
+    AcDbIdPair pair(id, AcDbObjectId::kNull, true);
+    ASSERT_TRUE(map.compute(pair));
+    AcDbObject* clone = nullptr;
+    ASSERT_EQ(acdbOpenObject(clone, pair.value(), AcDb::kForRead, true), Acad::eOk);
+    EXPECT_FALSE(clone->isErased());
+    clone->close();
+    EXPECT_FALSE(id.isErased());
 }
