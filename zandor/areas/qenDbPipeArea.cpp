@@ -622,14 +622,12 @@ Acad::ErrorStatus qenDbPipeArea::dxfOutFields(AcDbDxfFiler* filer) const
 
 Acad::ErrorStatus qenDbPipeArea::dxfInFields(AcDbDxfFiler* filer)
 {
-    assertWriteEnabled();
+    beginEdit();
     std::int32_t version = 0;
     const Acad::ErrorStatus es = qenDxfRecord::readLevel(
         filer, [this](AcDbDxfFiler* f) { return qenDbBaseArea::dxfInFields(f); }, kClassName, kCurrentVersion,
         version);
-    if (es == Acad::eOk) {
-        setChanged();
+    if (es == Acad::eOk)
         m_version = version;
-    }
     return es;
 }

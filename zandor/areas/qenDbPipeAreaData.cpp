@@ -95,6 +95,11 @@ void qenDbPipeArea::setDataNode(CNode* node)
     if (node == nullptr)
         return;
     bool network = false;
+    // The numbers of the network record come from this node only (0 for a leaf it lacks).
+    struct {
+        std::array<double, 3> h{0.0, 0.0, 0.0}, k{0.0, 0.0, 0.0};
+        double wert = 0.0, laenge = 0.0, breite = 0.0;
+    } record;
     POSITION pos = node->GetFirstLeafPos();
     while (pos != nullptr) {
         CLeaf* leaf = node->GetNextLeaf(pos);
@@ -153,6 +158,8 @@ void qenDbPipeArea::setDataNode(CNode* node)
                 if (!block.isNull())
                     m_modulDisplayBtrId = block;
             }
+            record.laenge = m_laengeModul;
+            record.breite = m_breiteModul;
         } else if (name == L"Temperaturen") {
             for (std::size_t i = 0; i < m_temperaturen.size(); ++i)
                 if (i == 0 ? leaf->GetFirstValue(value) : leaf->GetNextValue(value))
@@ -186,11 +193,13 @@ void qenDbPipeArea::setDataNode(CNode* node)
                 m_rohrDurchmesser = value;
             if (leaf->GetNextValue(value))
                 m_rauhigkeit = value;
+            record.wert = m_netzWert;
         } else if (name == L"Rohrnetz_H" || name == L"Rohrnetz_K") {
             std::array<double, 3>& values = name == L"Rohrnetz_H" ? m_netzH : m_netzK;
             for (std::size_t i = 0; i < 3; ++i)
                 if (i == 0 ? leaf->GetFirstValue(value) : leaf->GetNextValue(value))
                     values[i] = value;
+            (name == L"Rohrnetz_H" ? record.h : record.k) = values;
             if (leaf->GetNextValue(value))
                 setNamedData(L"422", value);
             if (leaf->GetNextValue(value))
@@ -231,24 +240,24 @@ void qenDbPipeArea::setDataNode(CNode* node)
     chain.Add(1005, handleStringFromObjId(first, false).GetString());
     chain.Add(1005, handleStringFromObjId(second, false).GetString());
     chain.Add(1000, circuit.GetString());
-    chain.Add(1040, m_netzH[0]);
-    chain.Add(1040, m_netzH[1]);
+    chain.Add(1040, record.h[0]);
+    chain.Add(1040, record.h[1]);
     chain.Add(1071, 5);
     chain.Add(1040, 0.0);
-    chain.Add(1040, m_netzH[2]);
+    chain.Add(1040, record.h[2]);
     chain.Add(1040, 0.0);
-    chain.Add(1040, m_netzWert);
-    chain.Add(1040, m_breiteModul);
-    chain.Add(1040, m_laengeModul);
+    chain.Add(1040, record.wert);
+    chain.Add(1040, record.breite);
+    chain.Add(1040, record.laenge);
     chain.Add(1071, 2);
     chain.Add(1071, 0);
     chain.Add(1071, 2);
     chain.Add(1005, handleStringFromObjId(objectId(), false).GetString());
     chain.Add(1000, L"-1");
     chain.Add(1000, circuit.GetString());
-    chain.Add(1040, m_netzK[0]);
-    chain.Add(1040, m_netzK[1]);
-    chain.Add(1040, m_netzK[2]);
+    chain.Add(1040, record.k[0]);
+    chain.Add(1040, record.k[1]);
+    chain.Add(1040, record.k[2]);
     if (ensureRegApp(database(), kNetworkApp))
         setXData(chain);
 }

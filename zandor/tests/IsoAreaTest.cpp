@@ -325,7 +325,8 @@ TEST_F(IsoAreaTest, RecordKeepsEveryFieldAndNamesFollowTheKey)
 namespace {
 
 // A record of an older version: the base area's record, then the fields of that version.
-void writeOldRecord(const qenDbIsoArea& area, AcDbDwgMemoryFiler& filer, int version, const wchar_t* field14)
+void writeOldRecord(const qenDbIsoArea& area, AcDbDwgMemoryFiler& filer, int version, const wchar_t* field14,
+                    const qenFlaecheMitPunkten* piece = nullptr)
 {
     ASSERT_EQ(area.qenDbBaseArea::dwgOutFields(&filer), Acad::eOk);
     filer.writeInt32(version);
@@ -334,7 +335,9 @@ void writeOldRecord(const qenDbIsoArea& area, AcDbDwgMemoryFiler& filer, int ver
     filer.writeDouble(0.0);
     filer.writeDouble(0.0);
     filer.writeDouble(0.0);
-    filer.writeInt16(0);
+    filer.writeInt16(piece != nullptr ? 1 : 0);
+    if (piece != nullptr)
+        ASSERT_TRUE(piece->writeDwgFields(&filer, 1));
     filer.writeInt16(0);
     filer.writePoint3d(AcGePoint3d(std::nan(""), 1.0, 0.0));
     filer.writeBool(false);
@@ -380,6 +383,19 @@ TEST_F(IsoAreaTest, OlderRecordsGiveOneNamePerHoleAndSplitTheKeyAtTheFirstBar)
         // Surplus names are dropped.
         ASSERT_EQ(read.getLochNamen().GetSize(), 1);
         EXPECT_EQ(read.getLochNamen()[0], CString(L"x"));
+    }
+    {
+        // Pieces of an older record are area blocks of format 1.
+        const qenFlaecheMitPunkten piece(rectangle(0, 0, 50, 40));
+        AcDbDwgMemoryFiler filer(AcDb::kCopyFiler);
+        writeOldRecord(*single, filer, 2, L"K\u00A7n\u00A7", &piece);
+        qenDbIsoArea read;
+        ASSERT_EQ(read.dwgInFields(&filer), Acad::eOk);
+        ASSERT_EQ(read.getDaemmPlatten().GetSize(), 1);
+        EXPECT_EQ(read.getDaemmPlatten()[0].getKonturPoints().length(), 4);
+        EXPECT_NEAR(read.getDaemmPlatten()[0].getArea(true), 2000.0, 1e-9);
+        EXPECT_EQ(read.getSystemKey(), CString(L"K"));
+        EXPECT_EQ(read.getLochNamen()[0], CString(L"n"));
     }
     {
         AcDbDwgMemoryFiler filer(AcDb::kCopyFiler);

@@ -200,8 +200,11 @@ TEST_F(PipeAreaTest, DxfFileFilerIsRefused)
     EXPECT_EQ(isoRead.areaVersion(), 3);
 
     qenDbPipeArea area;
+    ASSERT_FALSE(area.isChanged());
     AcDbDxfMemoryFiler file(AcDb::kFileFiler);
     EXPECT_EQ(area.dxfInFields(&file), Acad::eBadDxfSequence);
+    // A refused read still marks the area changed.
+    EXPECT_TRUE(area.isChanged());
     EXPECT_STREQ(file.errorMessage(), L"dxfNotSupported");
     EXPECT_EQ(area.dxfOutFields(&file), Acad::eNotImplementedYet);
     AcDbDxfMemoryFiler bag(AcDb::kBagFiler);
@@ -386,29 +389,48 @@ TEST_F(PipeAreaTest, NetworkDataWritesTheInstallationNameAndTheExtendedData)
     area->setDataNode(&node);
     EXPECT_EQ(area->rohrDurchmesser(), 17.0);
 
-    resbuf* chain = area->xData(L"QEN_HZ_BT");
-    ASSERT_NE(chain, nullptr);
-    std::vector<std::string> items;
-    for (const resbuf* rb = chain; rb != nullptr; rb = rb->rbnext) {
-        char text[160];
-        if (rb->restype == 1040)
-            std::snprintf(text, sizeof text, "%d:%g", rb->restype, rb->resval.rreal);
-        else if (rb->restype == 1071)
-            std::snprintf(text, sizeof text, "%d:%d", rb->restype, static_cast<int>(rb->resval.rint));
-        else
-            std::snprintf(text, sizeof text, "%d:%s", rb->restype,
-                          CStringA(CString(rb->resval.rstring)).GetString());
-        items.emplace_back(text);
-    }
-    acutRelRb(chain);
+    const auto record = [&] {
+        std::vector<std::string> items;
+        resbuf* chain = area->xData(L"QEN_HZ_BT");
+        for (const resbuf* rb = chain; rb != nullptr; rb = rb->rbnext) {
+            char text[160];
+            if (rb->restype == 1040)
+                std::snprintf(text, sizeof text, "%d:%g", rb->restype, rb->resval.rreal);
+            else if (rb->restype == 1071)
+                std::snprintf(text, sizeof text, "%d:%d", rb->restype, static_cast<int>(rb->resval.rint));
+            else
+                std::snprintf(text, sizeof text, "%d:%s", rb->restype,
+                              CStringA(CString(rb->resval.rstring)).GetString());
+            items.emplace_back(text);
+        }
+        acutRelRb(chain);
+        return items;
+    };
+    const std::vector<std::string> items = record();
     const std::string own = CStringA(handleStringFromObjId(id, false)).GetString();
     const std::string partner = CStringA(handleStringFromObjId(otherId, false)).GetString();
     const std::string color = "1071:" + std::to_string(area->colorIndex());
     EXPECT_EQ(items, (std::vector<std::string>{"1001:QEN_HZ_BT", "1071:1", "1071:0", color, "1005:" + partner, "1005:",
                                                "1000:Kreisfl\xC3\xA4" "che", "1040:10", "1040:11", "1071:5", "1040:0",
-                                               "1040:12", "1040:0", "1040:2.5", "1040:600", "1040:1200", "1071:2",
+                                               "1040:12", "1040:0", "1040:2.5", "1040:0", "1040:0", "1071:2",
                                                "1071:0", "1071:2", "1005:" + own, "1000:-1",
                                                "1000:Kreisfl\xC3\xA4" "che", "1040:20", "1040:21", "1040:22"}));
+    // The numbers come from the node, not from the members: a node with a module and without
+    // cooling data.
+    CNode second(L"Daten");
+    second.AddLeaf(new CLeaf(L"Rohrnetz", L"1.5:3.5:a:b:17:0.007"));
+    second.AddLeaf(new CLeaf(L"Modul", L"1000:500:1:1:"));
+    area->setDataNode(&second);
+    const std::vector<std::string> again = record();
+    ASSERT_EQ(again.size(), 25u);
+    EXPECT_EQ(std::vector<std::string>(again.begin() + 7, again.begin() + 16),
+              (std::vector<std::string>{"1040:0", "1040:0", "1071:5", "1040:0", "1040:0", "1040:0", "1040:3.5",
+                                        "1040:500", "1040:1000"}));
+    EXPECT_EQ(std::vector<std::string>(again.begin() + 22, again.end()),
+              (std::vector<std::string>{"1040:0", "1040:0", "1040:0"}));
+    double cooling = 0.0;
+    EXPECT_EQ(area->getArbitraryData(static_cast<qenArbData::enWhat>(500), &cooling), 1);
+    EXPECT_EQ(cooling, 20.0);
     area->close();
     ASSERT_NE(GetQeNtarVarsPtr(), nullptr);
     CString installation;
