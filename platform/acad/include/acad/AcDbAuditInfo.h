@@ -10,6 +10,8 @@ class ACAD_API AcDbAuditInfo {
 public:
   explicit AcDbAuditInfo(bool fixErrors = false, AcDbDatabase* database = nullptr);
   virtual ~AcDbAuditInfo();
+  AcDbAuditInfo(const AcDbAuditInfo&) = delete;
+  AcDbAuditInfo& operator=(const AcDbAuditInfo&) = delete;
 
   bool fixErrors() const { return m_fix; }
   void setFixErrors(bool fix) { m_fix = fix; }
