@@ -210,10 +210,11 @@ bool qenDbDuct::checkAusschnittPositionX(int slot, bool adjust, double& out) con
         double stop = 0.0;
         for (int k = 1;; ++k) {
             const double g = section * k;
-            if (g >= l) {
+            const double tolerance = 1e-9 * l;
+            if (g >= l - tolerance) {
                 // On an exact multiple the walk ends with the length itself.
-                if (g == l)
-                    stop = g;
+                if (g <= l + tolerance)
+                    stop = l;
                 break;
             }
             stop = g;
