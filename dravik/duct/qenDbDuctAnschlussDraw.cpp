@@ -134,8 +134,8 @@ void prepareGeo(CAnschlussGeo& geo, qenDbDuctAnschluss& end, const qenDbConnecte
             geo.setOnRadius(end.getOnRadius(), partner->getAnschlussAt(0), partner->getAnschlussAt(1));
     }
     if (end.istOval()) {
-        const double f = geo.getUnitFactor();
-        const double radius = recordViertelRadius(part, end, bodyRule) * f + (bodyRule ? offset : 0.0);
+        // In millimetres: the geometry object scales it by the drawing unit.
+        const double radius = recordViertelRadius(part, end, bodyRule) + (bodyRule ? offset : 0.0);
         geo.setViertelRadius(radius, 0.0, 0.0, 0.0);
     }
 }

@@ -208,7 +208,15 @@ bool qenDbDuct::checkAusschnittPositionX(int slot, bool adjust, double& out) con
     const double section = getSchusslaenge() * f;
     if (section > 0.0 && l > section) {
         double stop = 0.0;
-        for (double g = section; g < l; g += section) {
+        for (int k = 1;; ++k) {
+            const double g = section * k;
+            const double tolerance = 1e-9 * l;
+            if (g >= l - tolerance) {
+                // On an exact multiple the walk ends with the length itself.
+                if (g <= l + tolerance)
+                    stop = l;
+                break;
+            }
             stop = g;
             if (g > x - h && x + h > g) {
                 if (!adjust)

@@ -42,6 +42,32 @@ TEST_F(DuctCutout, XCheckAgainstTheJointsOfAStraightDuct)
     }
 }
 
+TEST_F(DuctCutout, TheJointWalkOfAnExactMultipleEndsAtTheLength)
+{
+    // A 1210 wide cut-out right of the joint at 1250: on a 2500 duct the walk ends at 2500 and the
+    // position stays; on a 2499 duct it ends at 1250 and the short remainder moves the cut-out left.
+    struct Case {
+        double unit;
+        double length;
+        bool allowed;
+        double adjusted;
+    };
+    for (const Case& c : {Case{1.0, 2500.0, true, 1860.0}, Case{1.0, 2499.0, false, 620.0},
+                          Case{0.001, 2500.0, true, 1860.0}}) {
+        SCOPED_TRACE(testing::Message() << c.unit << " " << c.length);
+        auto duct = straightDuct(1, c.length * c.unit);
+        duct->setObjZeinh(c.unit);
+        duct->updateGeometry();
+        duct->setParameterDouble(16, 1250.0);
+        ASSERT_NE(duct->addAusschnitt(KanalflanschRechteckig, 1210.0, 100.0, 1860.0 * c.unit, 100.0 * c.unit, 0.0, 0.0,
+                                      false),
+                  nullptr);
+        double x = 1860.0 * c.unit;
+        EXPECT_EQ(duct->checkAusschnittPositionX(0, true, x), c.allowed);
+        EXPECT_NEAR(x, c.adjusted * c.unit, 1e-9);
+    }
+}
+
 TEST_F(DuctCutout, AdjustedPlacementStoresTheCorrectedPosition)
 {
     auto duct = straightDuct(1, 3000.0);

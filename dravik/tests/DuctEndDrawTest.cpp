@@ -336,3 +336,58 @@ TEST_F(DuctEndDraw, SeparateEntitiesOfANonUniformSymbol)
             ++scaled;
     EXPECT_EQ(scaled, 1);
 }
+
+TEST_F(DuctEndDraw, OvalSectionRingsScaleWithTheDrawingUnit)
+{
+    // The same oval end in millimetre units and in metre units: the rings differ only by the unit.
+    auto mm = straightDuct(50, 3000.0, KanalflanschOval, 400.0, 200.0);
+    auto metres = straightDuct(50, 3.0, KanalflanschOval, 400.0, 200.0);
+    metres->setObjZeinh(0.001);
+    metres->updateGeometry();
+    // Offset 0: a grown ring puts the quarter radius exactly at half the height, where rounding
+    // picks the outline's form.
+    for (const double offset : {0.0}) {
+        AcGePoint3dArray big, small;
+        const int n = mm->getKanalAnschluss(0)->getBodySectionPoints(mm.get(), 16, big, 0.0, offset);
+        ASSERT_EQ(metres->getKanalAnschluss(0)->getBodySectionPoints(metres.get(), 16, small, 0.0, offset * 0.001), n);
+        ASSERT_GT(n, 4);
+        for (int i = 0; i < n; ++i) {
+            EXPECT_NEAR(small[i].x, big[i].x * 0.001, 1e-9) << i;
+            EXPECT_NEAR(small[i].y, big[i].y * 0.001, 1e-9) << i;
+            EXPECT_NEAR(small[i].z, big[i].z * 0.001, 1e-9) << i;
+        }
+        AcGePoint3dArray sectionBig, sectionSmall;
+        ASSERT_EQ(mm->getKanalAnschluss(0)->getAnschlussSectionPoints(mm.get(), 16, sectionBig, 0.0, 0.0),
+                  metres->getKanalAnschluss(0)->getAnschlussSectionPoints(metres.get(), 16, sectionSmall, 0.0, 0.0));
+        for (int i = 0; i < sectionBig.length(); ++i)
+            EXPECT_NEAR(sectionSmall[i].y, sectionBig[i].y * 0.001, 1e-9) << i;
+    }
+}
+
+TEST_F(DuctEndDraw, AClosedDrawingTakesItsShadowEntriesAlong)
+{
+    recording.view().setViewDirection(AcGeVector3d::kXAxis);
+    const int before = qenDuctShadowBlocks::cachedDatabaseCount();
+    const auto drawIn = [this](AcDbDatabase& drawing) {
+        auto duct = straightDuct(1, 1000.0);
+        {
+            AcDbBlockTableRecordPointer space(modelSpaceOf(&drawing), AcDb::kForWrite);
+            EXPECT_EQ(space->appendAcDbEntity(duct.get()), Acad::eOk);
+        }
+        drawEnd(*duct, 1);
+        duct.release()->close();
+        return blockDraws(recording);
+    };
+    {
+        AcDbDatabase gone(true, true);
+        EXPECT_EQ(drawIn(gone), 0) << "no symbol drawing: remembered as missing";
+        EXPECT_EQ(qenDuctShadowBlocks::cachedDatabaseCount(), before + 1);
+    }
+    EXPECT_EQ(qenDuctShadowBlocks::cachedDatabaseCount(), before);
+    // A new drawing, likely at the same address, does not inherit the missing mark.
+    writeSymbol(L"q3dshadowRect");
+    writeSymbol(L"q3dshadowRectI");
+    AcDbDatabase fresh(true, true);
+    EXPECT_EQ(drawIn(fresh), 1);
+    EXPECT_FALSE(getBlockDefId(&fresh, L"q3dshadowRect").isNull());
+}
