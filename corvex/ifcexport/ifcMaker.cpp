@@ -395,8 +395,7 @@ void ifcMaker::writeTypes()
 
 int ifcMaker::createIfcFile(const AcArray<AcDbObjectId>& objectIds)
 {
-    if (!m_classificationLoaded)
-        loadClassification();
+    loadClassification();
     qenCadAttList list(qenCadAttList::eListMode);
     list.setFullIdArray(objectIds, -1);
 

@@ -9,7 +9,8 @@
 // Both answer 1 on success, 0 otherwise (lastError says why, except on cancel and on an
 // unreadable template). The maker owns the output file of its run and keeps its tables for the
 // run; the classification table ("IFCType*.csv" below the classification folder, code page 1252)
-// is loaded by the first run that needs it and kept. Main thread only; one export at a time.
+// is loaded by every full export and kept; the product road loads it when no run has. Main
+// thread only; one export at a time.
 #include "corvex/framework/CorvexExport.h"
 #include "corvex/ifcexport/ifcPsetDefinition.h"
 #include "corvex/ifcexport/ifcSharedItemTable.h"

@@ -183,3 +183,23 @@ TEST_F(IfcExportDriverTest, ProductRoadLoadsTheClassificationAndTakesTheNodesSet
     EXPECT_EQ(count(L"IFCRELDEFINESBYPROPERTIES"), 2u);
     EXPECT_TRUE(std::filesystem::exists(path));
 }
+
+// Every full export loads the classification first: a file that appears after a cancelled run
+// classifies the objects of the next run of the same maker.
+TEST_F(IfcExportDriverTest, EachFullExportLoadsTheClassification)
+{
+    const AcDbObjectId a = pipe(L"E_H_ROHR_VL", 0);
+    AcArray<AcDbObjectId> list;
+    list.append(a);
+    EXPECT_EQ(maker->createIfcFile(list), 0) << "no scripted path: cancelled";
+    EXPECT_EQ(maker->lastError, L"IFC-Klassifizierungsdatei konnte nicht gefunden werden.");
+    maker->lastError.Empty();
+    EXPECT_EQ(maker->createIfcFile(list), 0);
+    EXPECT_EQ(maker->lastError, L"IFC-Klassifizierungsdatei konnte nicht gefunden werden.") << "looked for again";
+
+    classification("IFCType_Rohre.csv", "IfcPipeSegmentType.RIGIDSEGMENT;IfcFlowSegment\n");
+    ASSERT_EQ(exportTo({a}), 1) << CStringA(maker->lastError).GetString();
+    EXPECT_EQ(maker->classificationTable().size(), 1u);
+    EXPECT_EQ(count(L"IFCFLOWSEGMENT"), 1u);
+    EXPECT_EQ(count(L"IFCBUILDINGELEMENTPROXY"), 0u);
+}
