@@ -218,6 +218,13 @@ bool ifcMaker::startFile(const CString& path)
         return false;
     }
     m_file = std::move(file);
+    // The tables hold numbers of the file they were filled for; a new file starts them afresh.
+    m_sharedItems.clear();
+    m_elements.clear();
+    m_storeys.clear();
+    m_systems.clear();
+    m_types.clear();
+    m_propertySets.clear();
     return true;
 }
 

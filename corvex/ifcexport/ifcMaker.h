@@ -8,7 +8,7 @@
 //                            one element of the building #29 with the node's property sets.
 // Both answer 1 on success, 0 otherwise (lastError says why, except on cancel and on an
 // unreadable template). The maker owns the output file of its run and keeps its tables for the
-// run; the classification table ("IFCType*.csv" below the classification folder, code page 1252)
+// run (a run's new file starts them afresh); the classification table ("IFCType*.csv" below the classification folder, code page 1252)
 // is loaded by every full export and kept; the product road loads it when no run has. Main
 // thread only; one export at a time.
 #include "corvex/framework/CorvexExport.h"

@@ -203,3 +203,25 @@ TEST_F(IfcExportDriverTest, EachFullExportLoadsTheClassification)
     EXPECT_EQ(count(L"IFCFLOWSEGMENT"), 1u);
     EXPECT_EQ(count(L"IFCBUILDINGELEMENTPROXY"), 0u);
 }
+
+// A second export of the same maker writes a whole file of its own: its lines refer to no number
+// of the first file (vertices, storeys, types and property sets are written again).
+TEST_F(IfcExportDriverTest, ASecondExportOfOneMakerWritesAWholeFile)
+{
+    classification("IFCType_Rohre.csv", "IfcPipeSegmentType.RIGIDSEGMENT;IfcFlowSegment\n");
+    const AcDbObjectId a = pipe(L"E_H_ROHR_VL", 0);
+    text(a, L"QEN_MANUFACTURER", L"Qentar");
+    maker->exportStandardPsets = 1;
+    ASSERT_EQ(exportTo({a}, "first.ifc"), 1);
+    ASSERT_EQ(count(L"IFCRELDEFINESBYPROPERTIES"), 1u);
+    const std::vector<std::wstring> first = lines();
+    ASSERT_EQ(exportTo({a}, "second.ifc"), 1);
+    EXPECT_EQ(lines().size(), first.size());
+    EXPECT_EQ(count(L"IFCCARTESIANPOINT"), std::count_if(first.begin(), first.end(), [](const std::wstring& line) {
+                  return line.find(L" = IFCCARTESIANPOINT(") != std::wstring::npos;
+              }));
+    const std::vector<std::wstring> containments = linesOf(L"IFCRELCONTAINEDINSPATIALSTRUCTURE");
+    ASSERT_EQ(containments.size(), 1u);
+    EXPECT_EQ(std::count(containments[0].begin(), containments[0].end(), L'#'), 4) << "one element";
+    EXPECT_EQ(count(L"IFCRELDEFINESBYPROPERTIES"), 1u);
+}
