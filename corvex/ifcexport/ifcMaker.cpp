@@ -104,7 +104,12 @@ ifcMaker::ifcMaker()
     drawingUnit = unit;
 }
 
-ifcMaker::~ifcMaker() = default;
+ifcMaker::~ifcMaker()
+{
+    // The capture must not reach a maker that is gone.
+    if (IfcGiWrapper::ifcMakerPtr() == this)
+        IfcGiWrapper::setIfcMakerPtr(nullptr);
+}
 
 ifcMaker::Decision ifcMaker::decide(bool isTradeA, bool isOpening, bool openingsSelected, bool inList)
 {

@@ -1,6 +1,7 @@
 #pragma once
 // The IFC export driver: turns drawing objects into one IFC2X3 file. The caller constructs a
-// maker, sets its options, registers it (IfcGiWrapper::setIfcMakerPtr) and calls one of:
+// maker, sets its options, registers it (IfcGiWrapper::setIfcMakerPtr; the destructor withdraws
+// a registration of its own) and calls one of:
 //   createIfcFile            a selection grouped by attribute type and filtered by trade, with
 //                            openings, storeys, systems, types, ports and property sets, written
 //                            to the file chosen in a save dialog;

@@ -2,6 +2,8 @@
 // connections, and the two roads with their failures.
 #include "IfcExportDriverFixture.h"
 
+#include "corvex/ifcexport/IfcGiCapture.h"
+
 #include <halcore/CNode.h>
 
 #include <regex>
@@ -224,4 +226,19 @@ TEST_F(IfcExportDriverTest, ASecondExportOfOneMakerWritesAWholeFile)
     ASSERT_EQ(containments.size(), 1u);
     EXPECT_EQ(std::count(containments[0].begin(), containments[0].end(), L'#'), 4) << "one element";
     EXPECT_EQ(count(L"IFCRELDEFINESBYPROPERTIES"), 1u);
+}
+
+// A maker that goes leaves no registration behind: the capture finds no maker until one is set.
+TEST_F(IfcExportDriverTest, AMakerThatGoesIsNoLongerRegistered)
+{
+    auto gone = std::make_unique<ifcMaker>();
+    IfcGiWrapper::setIfcMakerPtr(gone.get());
+    gone.reset();
+    EXPECT_EQ(IfcGiWrapper::ifcMakerPtr(), nullptr);
+    EXPECT_EQ(captureObject(pipe(L"E_H_ROHR_VL", 0), false), -1);
+    IfcGiWrapper::setIfcMakerPtr(maker.get());
+    { ifcMaker other; }
+    EXPECT_EQ(IfcGiWrapper::ifcMakerPtr(), maker.get()) << "another maker's end leaves it";
+    maker.reset();
+    EXPECT_EQ(IfcGiWrapper::ifcMakerPtr(), nullptr);
 }
