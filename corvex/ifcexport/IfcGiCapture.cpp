@@ -11,6 +11,7 @@
 #include "corvex/ifcexport/ifcRepresentationWriters.h"
 #include "corvex/ifcexport/ifcStyleWriters.h"
 
+#include <acad/AcDbArc.h>
 #include <acad/AcDbBlockReference.h>
 #include <acad/AcDbEntity.h>
 #include <acad/AcDbLine.h>
@@ -125,6 +126,8 @@ void setIfcTraitsFromEntity(AcGiDrawable* drawable)
         thickness = pline->thickness();
     else if (const auto* line = AcDbLine::cast(entity))
         thickness = line->thickness();
+    else if (const auto* arc = AcDbArc::cast(entity))
+        thickness = arc->thickness();
     traits.setThickness(thickness);
 }
 
@@ -196,10 +199,11 @@ std::vector<int> captureDrawable(AcGiDrawable* drawable)
             breps.push_back(rep->writeFacetedBrep());
         }
         if (rep->curvesEnabled && maker->navisworksMode) {
+            // Circles and trimmed curves first: writing the polylines clears the curves flag.
             maker->writeUniqueVertices(rep->polylines);
-            rep->writePolylines(curves);
             rep->writeCircles(curves);
             rep->writeTrimmedCurves(curves);
+            rep->writePolylines(curves);
         }
         if ((!rep->styledBreps.empty() || !curves.empty()) && !breps.empty())
             writeIfcSurfaceStyle(file, breps.back(), rep->styleKey);

@@ -104,7 +104,12 @@ ifcMaker::ifcMaker()
     drawingUnit = unit;
 }
 
-ifcMaker::~ifcMaker() = default;
+ifcMaker::~ifcMaker()
+{
+    // The capture must not reach a maker that is gone.
+    if (IfcGiWrapper::ifcMakerPtr() == this)
+        IfcGiWrapper::setIfcMakerPtr(nullptr);
+}
 
 ifcMaker::Decision ifcMaker::decide(bool isTradeA, bool isOpening, bool openingsSelected, bool inList)
 {
@@ -218,6 +223,13 @@ bool ifcMaker::startFile(const CString& path)
         return false;
     }
     m_file = std::move(file);
+    // The tables hold numbers of the file they were filled for; a new file starts them afresh.
+    m_sharedItems.clear();
+    m_elements.clear();
+    m_storeys.clear();
+    m_systems.clear();
+    m_types.clear();
+    m_propertySets.clear();
     return true;
 }
 
@@ -395,8 +407,7 @@ void ifcMaker::writeTypes()
 
 int ifcMaker::createIfcFile(const AcArray<AcDbObjectId>& objectIds)
 {
-    if (!m_classificationLoaded)
-        loadClassification();
+    loadClassification();
     qenCadAttList list(qenCadAttList::eListMode);
     list.setFullIdArray(objectIds, -1);
 

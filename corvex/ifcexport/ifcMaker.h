@@ -1,6 +1,7 @@
 #pragma once
 // The IFC export driver: turns drawing objects into one IFC2X3 file. The caller constructs a
-// maker, sets its options, registers it (IfcGiWrapper::setIfcMakerPtr) and calls one of:
+// maker, sets its options, registers it (IfcGiWrapper::setIfcMakerPtr; the destructor withdraws
+// a registration of its own) and calls one of:
 //   createIfcFile            a selection grouped by attribute type and filtered by trade, with
 //                            openings, storeys, systems, types, ports and property sets, written
 //                            to the file chosen in a save dialog;
@@ -8,8 +9,9 @@
 //                            one element of the building #29 with the node's property sets.
 // Both answer 1 on success, 0 otherwise (lastError says why, except on cancel and on an
 // unreadable template). The maker owns the output file of its run and keeps its tables for the
-// run; the classification table ("IFCType*.csv" below the classification folder, code page 1252)
-// is loaded by the first run that needs it and kept. Main thread only; one export at a time.
+// run (a run's new file starts them afresh); the classification table ("IFCType*.csv" below the classification folder, code page 1252)
+// is loaded by every full export and kept; the product road loads it when no run has. Main
+// thread only; one export at a time.
 #include "corvex/framework/CorvexExport.h"
 #include "corvex/ifcexport/ifcPsetDefinition.h"
 #include "corvex/ifcexport/ifcSharedItemTable.h"

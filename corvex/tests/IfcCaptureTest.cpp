@@ -7,9 +7,13 @@
 #include "corvex/ifcexport/IfcGiContexts.h"
 #include "corvex/ifcexport/ifcGraphicalRepresentationDirect.h"
 
+#include <acad/AcDbArc.h>
 #include <acad/AcDbBlockReference.h>
 #include <acad/AcDbBlockTableRecord.h>
+#include <acad/AcDbCircle.h>
 #include <acad/AcDbDictionary.h>
+#include <acad/AcDbEllipse.h>
+#include <acad/AcDbLine.h>
 #include <acad/AcDbMaterial.h>
 #include <acad/AcDbPolyline.h>
 #include <acad/AcDbSymbolTableRecord.h>
@@ -405,4 +409,44 @@ TEST_F(IfcCaptureTest, MaterialsOverrideTheColourByTheirDiffuseChannel)
     IfcGiWrapper::setCurrentMaterial(db->byLayerMaterial());
     EXPECT_EQ(rep.styleKey, 0x0000FF);
     maker->setCurrentRepresentation(nullptr);
+}
+
+// In Navisworks mode circles and ellipses reach the file beside the polylines of the same object.
+TEST_F(IfcCaptureTest, CirclesAndEllipsesReachTheFileInNavisworksMode)
+{
+    maker->targetApplication = L"Autodesk Navisworks";
+    EXPECT_NE(captureObject(place(new AcDbCircle(AcGePoint3d(0, 0, 0), AcGeVector3d::kZAxis, 50.0), L"0", 3), false),
+              -1);
+    EXPECT_EQ(count(L"IFCCIRCLE"), 1u);
+    EXPECT_NE(captureObject(place(new AcDbEllipse(AcGePoint3d(0, 0, 0), AcGeVector3d::kZAxis, AcGeVector3d(80, 0, 0),
+                                                  0.5, 0.0, std::acos(-1.0)),
+                                  L"0", 3),
+                            false),
+              -1);
+    EXPECT_EQ(count(L"IFCTRIMMEDCURVE"), 1u);
+    EXPECT_EQ(count(L"IFCELLIPSE"), 1u);
+}
+
+// An arc's thickness goes to the traits with its other traits, as a line's and a polyline's do.
+TEST_F(IfcCaptureTest, ArcsLinesAndPolylinesGiveTheirThicknessToTheTraits)
+{
+    auto* arc = new AcDbArc(AcGePoint3d(0, 0, 0), 10.0, 0.0, 1.0);
+    arc->setThickness(30.0);
+    auto* line = new AcDbLine(AcGePoint3d(0, 0, 0), AcGePoint3d(10, 0, 0));
+    line->setThickness(20.0);
+    auto* pline = new AcDbPolyline();
+    pline->addVertexAt(0, AcGePoint2d(0, 0));
+    pline->addVertexAt(1, AcGePoint2d(10, 0));
+    pline->setThickness(10.0);
+    const std::pair<AcDbObjectId, double> rows[] = {
+        {place(arc, L"0", 1), 30.0}, {place(line, L"0", 1), 20.0}, {place(pline, L"0", 1), 10.0}};
+    for (const auto& [id, thickness] : rows) {
+        IfcGiWrapper::traits().setThickness(0.0);
+        AcDbEntity* entity = nullptr;
+        ASSERT_EQ(acdbOpenObject(entity, id, AcDb::kForRead), Acad::eOk);
+        setIfcTraitsFromEntity(entity);
+        EXPECT_EQ(IfcGiWrapper::traits().thickness(), thickness) << entity->isA()->name();
+        entity->close();
+    }
+    IfcGiWrapper::traits().setThickness(0.0);
 }

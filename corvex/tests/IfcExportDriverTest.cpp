@@ -2,6 +2,8 @@
 // connections, and the two roads with their failures.
 #include "IfcExportDriverFixture.h"
 
+#include "corvex/ifcexport/IfcGiCapture.h"
+
 #include <halcore/CNode.h>
 
 #include <regex>
@@ -182,4 +184,61 @@ TEST_F(IfcExportDriverTest, ProductRoadLoadsTheClassificationAndTakesTheNodesSet
     EXPECT_EQ(sets, (std::vector<std::wstring>{L"'QENTAR Building'", L"'QENTAR Common'"}));
     EXPECT_EQ(count(L"IFCRELDEFINESBYPROPERTIES"), 2u);
     EXPECT_TRUE(std::filesystem::exists(path));
+}
+
+// Every full export loads the classification first: a file that appears after a cancelled run
+// classifies the objects of the next run of the same maker.
+TEST_F(IfcExportDriverTest, EachFullExportLoadsTheClassification)
+{
+    const AcDbObjectId a = pipe(L"E_H_ROHR_VL", 0);
+    AcArray<AcDbObjectId> list;
+    list.append(a);
+    EXPECT_EQ(maker->createIfcFile(list), 0) << "no scripted path: cancelled";
+    EXPECT_EQ(maker->lastError, L"IFC-Klassifizierungsdatei konnte nicht gefunden werden.");
+    maker->lastError.Empty();
+    EXPECT_EQ(maker->createIfcFile(list), 0);
+    EXPECT_EQ(maker->lastError, L"IFC-Klassifizierungsdatei konnte nicht gefunden werden.") << "looked for again";
+
+    classification("IFCType_Rohre.csv", "IfcPipeSegmentType.RIGIDSEGMENT;IfcFlowSegment\n");
+    ASSERT_EQ(exportTo({a}), 1) << CStringA(maker->lastError).GetString();
+    EXPECT_EQ(maker->classificationTable().size(), 1u);
+    EXPECT_EQ(count(L"IFCFLOWSEGMENT"), 1u);
+    EXPECT_EQ(count(L"IFCBUILDINGELEMENTPROXY"), 0u);
+}
+
+// A second export of the same maker writes a whole file of its own: its lines refer to no number
+// of the first file (vertices, storeys, types and property sets are written again).
+TEST_F(IfcExportDriverTest, ASecondExportOfOneMakerWritesAWholeFile)
+{
+    classification("IFCType_Rohre.csv", "IfcPipeSegmentType.RIGIDSEGMENT;IfcFlowSegment\n");
+    const AcDbObjectId a = pipe(L"E_H_ROHR_VL", 0);
+    text(a, L"QEN_MANUFACTURER", L"Qentar");
+    maker->exportStandardPsets = 1;
+    ASSERT_EQ(exportTo({a}, "first.ifc"), 1);
+    ASSERT_EQ(count(L"IFCRELDEFINESBYPROPERTIES"), 1u);
+    const std::vector<std::wstring> first = lines();
+    ASSERT_EQ(exportTo({a}, "second.ifc"), 1);
+    EXPECT_EQ(lines().size(), first.size());
+    EXPECT_EQ(count(L"IFCCARTESIANPOINT"), std::count_if(first.begin(), first.end(), [](const std::wstring& line) {
+                  return line.find(L" = IFCCARTESIANPOINT(") != std::wstring::npos;
+              }));
+    const std::vector<std::wstring> containments = linesOf(L"IFCRELCONTAINEDINSPATIALSTRUCTURE");
+    ASSERT_EQ(containments.size(), 1u);
+    EXPECT_EQ(std::count(containments[0].begin(), containments[0].end(), L'#'), 4) << "one element";
+    EXPECT_EQ(count(L"IFCRELDEFINESBYPROPERTIES"), 1u);
+}
+
+// A maker that goes leaves no registration behind: the capture finds no maker until one is set.
+TEST_F(IfcExportDriverTest, AMakerThatGoesIsNoLongerRegistered)
+{
+    auto gone = std::make_unique<ifcMaker>();
+    IfcGiWrapper::setIfcMakerPtr(gone.get());
+    gone.reset();
+    EXPECT_EQ(IfcGiWrapper::ifcMakerPtr(), nullptr);
+    EXPECT_EQ(captureObject(pipe(L"E_H_ROHR_VL", 0), false), -1);
+    IfcGiWrapper::setIfcMakerPtr(maker.get());
+    { ifcMaker other; }
+    EXPECT_EQ(IfcGiWrapper::ifcMakerPtr(), maker.get()) << "another maker's end leaves it";
+    maker.reset();
+    EXPECT_EQ(IfcGiWrapper::ifcMakerPtr(), nullptr);
 }

@@ -3,9 +3,20 @@
 #include "IfcMakerFixture.h"
 
 #include "corvex/attributes/qenCadAttMan.h"
+#include "corvex/attributes/qenCadLOINMan.h"
 #include "corvex/ifcexport/ifcPsetDefinition.h"
 
 namespace {
+
+// The settings of the levels of information need, filled by the test.
+class LoinSettings : public qenCadLOINMan {
+public:
+    using qenCadLOINMan::clear;
+    using qenCadLOINMan::setAvailableLOIs;
+    using qenCadLOINMan::setLOIs;
+    using qenCadLOINMan::setParamPset;
+    static LoinSettings& of(qenCadLOINMan& man) { return static_cast<LoinSettings&>(man); }
+};
 
 class IfcPropertySetsTest : public IfcMakerTest {
 protected:
@@ -189,4 +200,47 @@ TEST_F(IfcPropertySetsTest, ValuesInTheFilesUnits)
     EXPECT_EQ(ifcMaker::productPsetName(L"BA_Wert"), L"QENTAR Building");
     EXPECT_EQ(ifcMaker::productPsetName(L"3D_Wert"), L"QENTAR 3D Geometry");
     EXPECT_EQ(ifcMaker::productPsetName(L"ba_Wert"), L"");
+}
+
+TEST_F(IfcPropertySetsTest, AttributeSetsByTheirSetAndTheLevelOfInformationNeed)
+{
+    LoinSettings& loin = LoinSettings::of(qenCadLOINMan::instance());
+    loin.clear();
+    loin.setAvailableLOIs({L"Vorentwurf", L"Entwurf"});
+    for (const wchar_t* key : {L"QEN_T_A", L"QEN_T_B", L"QEN_T_E"})
+        loin.setParamPset(key, L"Pset_Test");
+    loin.setParamPset(L"QEN_T_C", L"AutoCAD");
+    loin.setParamPset(L"QEN_T_D", L"QENTAR internal");
+    loin.setLOIs(L"", L"QEN_T_A", {1});
+    const AcDbObjectId part = box(AcGePoint3d(0, 0, 0), AcGePoint3d(100, 0, 0));
+    attribute(part, L"QEN_T_A", L"eins", 1000001);
+    attribute(part, L"QEN_T_B", L"250", 1004);
+    attribute(part, L"QEN_T_C", L"drei", 1000001);
+    attribute(part, L"QEN_T_D", L"vier", 1000001);
+    attribute(part, L"QEN_T_E", L"", 1000001);
+
+    auto keys = [&]() {
+        ifcMaker::PsetMap sets;
+        maker->addAttributePsets(part, L"Rohr", sets);
+        std::vector<CString> out;
+        for (const auto& [set, properties] : sets)
+            for (const PropDescription& property : properties)
+                if (set == L"Pset_Test" || property.name.Left(6) == L"QEN_T_")
+                    out.push_back(set + L":" + property.name + L":" + property.value.Left(3) +
+                                  (property.attributeKey.Right(1) == L"]" ? L"[]" : L""));
+        return out;
+    };
+    EXPECT_TRUE(keys().empty()) << "attribute sets not asked for";
+    maker->exportAttributePsets = 1;
+    maker->exportAllAttributes = 1;
+    EXPECT_EQ(keys(), (std::vector<CString>{L"Pset_Test:QEN_T_A:ein", L"Pset_Test:QEN_T_B:250[]"}))
+        << "all but the excluded sets and the empty value";
+    maker->exportAllAttributes = 0;
+    maker->loiName = L"Entwurf";
+    EXPECT_EQ(keys(), (std::vector<CString>{L"Pset_Test:QEN_T_A:ein"})) << "active in the level";
+    maker->loiName = L"Vorentwurf";
+    EXPECT_TRUE(keys().empty());
+    maker->loiName = L"Ausf\u00FChrung";
+    EXPECT_TRUE(keys().empty()) << "a level that does not exist";
+    loin.clear();
 }
