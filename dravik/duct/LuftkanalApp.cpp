@@ -112,5 +112,10 @@ AcRx::AppRetCode LuftkanalApp::initApp()
 AcRx::AppRetCode LuftkanalApp::exitApp()
 {
     acdbModelerEnd();
+    // The function lives in this module: the store must not call it once the module is gone.
+    if (QENTARVARS* vars = dravikVars()) {
+        vars->RemoveDwgInitFunc(noDefaults);
+        vars->RemoveMemInitFunc(noDefaults);
+    }
     return QenAppDbx::exitApp();
 }

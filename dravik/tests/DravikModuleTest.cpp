@@ -11,7 +11,10 @@
 #include <acad/AcDbModeler.h>
 #include <acad/AcRxClass.h>
 
+#include <cstdlib>
 #include <cwctype>
+#include <dlfcn.h>
+#include <filesystem>
 #include <stdexcept>
 
 namespace {
@@ -125,4 +128,28 @@ TEST(DravikClassMismatch, AnotherClassUnderTheDuctsNameAbortsTheRegistration)
     }
     deleteAcRxClass(foreign);
     acrxSetAbortHandler({});
+}
+
+// The initialisation function the module hands the drawing variables lives in the module file:
+// once a copy of the file is unloaded and gone, resetting the variables must not call into it.
+TEST_F(DravikTest, UnloadingWithdrawsTheDrawingVariablesInitialisation)
+{
+    ASSERT_NE(GetQeNtarVarsPtr(), nullptr);
+    const std::wstring wide = QEN_DRAVIK_MODULE_W;
+    const std::filesystem::path copy = qentest::testPath("DravikVarsUnderTest_2k25x64.dbx");
+    std::filesystem::copy_file(std::filesystem::path(std::string(wide.begin(), wide.end())), copy);
+    const std::string path = copy.string();
+    const std::wstring widePath(path.begin(), path.end());
+    ASSERT_TRUE(acrxDynamicLinker->loadModule(widePath.c_str(), false)) << acrxDynamicLinker->lastErrorText();
+    ASSERT_TRUE(acrxDynamicLinker->unloadModule(widePath.c_str(), false)) << acrxDynamicLinker->lastErrorText();
+    void* handle = dlopen(path.c_str(), RTLD_NOLOAD | RTLD_LAZY);
+    if (handle != nullptr)
+        dlclose(handle);
+    ASSERT_EQ(handle, nullptr) << "the copy is still loaded";
+    EXPECT_EXIT(
+        {
+            QENTARVARS::newInit();
+            std::exit(0);
+        },
+        ::testing::ExitedWithCode(0), "");
 }
