@@ -209,3 +209,147 @@ Acad::ErrorStatus QenReportDict::dxfInFields(AcDbDxfFiler* filer)
     assertWriteEnabled();
     return qenDxfRecord::readObject(*this, filer, L"QenReportDict", kCurrentVersion, m_fileVersion);
 }
+
+template <typename Visit> void QenReportDict::forEachReport(Visit visit) const
+{
+    for (const AcDbObjectId& reportId : m_reportIds) {
+        QenReportRecord* report = nullptr;
+        if (acdbOpenObject(report, reportId, AcDb::kForRead) != Acad::eOk)
+            continue;
+        const bool more = visit(*report);
+        report->close();
+        if (!more)
+            return;
+    }
+}
+
+bool QenReportDict::eraseReport(AcDbObjectId reportId)
+{
+    assertReadEnabled();
+    // Only a report of this container is erased.
+    if (!m_reportIds.contains(reportId))
+        return false;
+    QenReportRecord* report = nullptr;
+    if (acdbOpenObject(report, reportId, AcDb::kForWrite) != Acad::eOk)
+        return false;
+    const Acad::ErrorStatus es = report->erase();
+    report->close();
+    if (es != Acad::eOk)
+        return false;
+    assertWriteEnabled();
+    m_reportIds.remove(reportId);
+    return true;
+}
+
+int QenReportDict::eraseReports(const CString& group, bool onlyNotAccepted, int tag)
+{
+    assertReadEnabled();
+    AcDbObjectIdArray doomed;
+    forEachReport([&](const QenReportRecord& report) {
+        if (report.group() == group && report.tag() == tag && !(onlyNotAccepted && report.isAccepted()))
+            doomed.append(report.objectId());
+        return true;
+    });
+    for (const AcDbObjectId& id : doomed)
+        eraseReport(id);
+    return 1;
+}
+
+int QenReportDict::getReports(const CString& group, bool onlyNotAccepted, AcDbObjectIdArray& ids) const
+{
+    assertReadEnabled();
+    forEachReport([&](const QenReportRecord& report) {
+        if (report.group() == group && !(onlyNotAccepted && report.isAccepted()))
+            ids.append(report.objectId());
+        return true;
+    });
+    return ids.length();
+}
+
+bool QenReportDict::hasReports(const CString& group, bool onlyNotAccepted) const
+{
+    assertReadEnabled();
+    bool found = false;
+    forEachReport([&](const QenReportRecord& report) {
+        found = report.group() == group && !(onlyNotAccepted && report.isAccepted());
+        return !found;
+    });
+    return found;
+}
+
+bool QenReportDict::containsAcceptedReports(const CString& group) const
+{
+    assertReadEnabled();
+    bool found = false;
+    forEachReport([&](const QenReportRecord& report) {
+        found = report.group() == group && report.isAccepted();
+        return !found;
+    });
+    return found;
+}
+
+bool QenReportDict::containsAcceptedReports() const
+{
+    assertReadEnabled();
+    bool found = false;
+    forEachReport([&](const QenReportRecord& report) {
+        found = report.isAccepted();
+        return !found;
+    });
+    return found;
+}
+
+bool QenReportDict::containsReportsOfType(QenReports::enReportType type) const
+{
+    assertReadEnabled();
+    bool found = false;
+    forEachReport([&](const QenReportRecord& report) {
+        found = report.type() == type;
+        return !found;
+    });
+    return found;
+}
+
+int QenReportDict::getGroupNames(CStringArray& names) const
+{
+    assertReadEnabled();
+    forEachReport([&](const QenReportRecord& report) {
+        const CString group = report.group();
+        bool known = false;
+        for (INT_PTR i = 0; i < names.GetSize() && !known; ++i)
+            known = names[i] == group;
+        if (!known)
+            names.Add(group);
+        return true;
+    });
+    return 1;
+}
+
+bool QenReportDict::setReportAccepted(AcDbObjectId reportId, bool accepted)
+{
+    assertReadEnabled();
+    // Only a report of this container moves; another's id would become owned twice.
+    if (!m_reportIds.contains(reportId))
+        return false;
+    QenReportRecord* report = nullptr;
+    if (acdbOpenObject(report, reportId, AcDb::kForWrite) != Acad::eOk)
+        return false;
+    report->setAccepted(accepted);
+    report->close();
+    assertWriteEnabled();
+    m_reportIds.remove(reportId);
+    int firstAccepted = -1;
+    for (int i = 0; i < m_reportIds.length() && firstAccepted < 0; ++i) {
+        QenReportRecord* other = nullptr;
+        if (acdbOpenObject(other, m_reportIds[i], AcDb::kForRead) != Acad::eOk)
+            continue;
+        if (other->isAccepted())
+            firstAccepted = i;
+        other->close();
+    }
+    if (firstAccepted < 0)
+        m_reportIds.append(reportId);
+    else
+        m_reportIds.insertAt(firstAccepted, reportId);
+    return true;
+}

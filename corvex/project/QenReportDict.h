@@ -5,6 +5,7 @@
 #include "corvex/project/QenReportRecord.h"
 
 #include <acad/AcDbObject.h>
+#include <mfc/CStringArray.h>
 
 class CORVEX_API QenReportDict : public AcDbObject {
 public:
@@ -32,6 +33,23 @@ public:
                            QenReports::enReportType type, const AcGePoint3d& point, AcDbObjectId objectId,
                            int tag);
 
+    // Erases the report and removes its id; false when it is none of the container's or cannot
+    // be opened for write.
+    bool eraseReport(AcDbObjectId reportId);
+    // Erases every report of the group with that tag (only open ones when the flag is set); 1.
+    int eraseReports(const CString& group, bool onlyNotAccepted, int tag);
+    // Appends the ids of the group's reports (open ones only when the flag is set); the new length.
+    int getReports(const CString& group, bool onlyNotAccepted, AcDbObjectIdArray& ids) const;
+    bool hasReports(const CString& group, bool onlyNotAccepted) const;
+    bool containsAcceptedReports(const CString& group) const;
+    bool containsAcceptedReports() const;
+    bool containsReportsOfType(QenReports::enReportType type) const;
+    // The distinct group names in order of first appearance; 1.
+    int getGroupNames(CStringArray& names) const;
+    // Sets the accepted field and moves the report to the end of the open reports (before the
+    // first accepted one); false when it cannot be opened for write.
+    bool setReportAccepted(AcDbObjectId reportId, bool accepted);
+
     // The report ids in order.
     const AcDbObjectIdArray& reportIds() const;
 
@@ -50,6 +68,10 @@ private:
     AcDbObjectId appendReport(const CString& group, const CString& text, const CString& detail,
                               QenReports::enReportType type, const AcDbObjectIdArray& ids, const AcGePoint3d& point,
                               int tag);
+
+    // Calls visit(report) for each report that opens for read, in array order, until it answers
+    // false.
+    template <typename Visit> void forEachReport(Visit visit) const;
 
     int m_fileVersion = 0;
     AcDbObjectIdArray m_reportIds;

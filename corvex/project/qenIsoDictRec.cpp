@@ -3,6 +3,7 @@
 #include "corvex/display/CorvexAppDescription.h"
 #include "corvex/framework/CorvexModule.h"
 #include "corvex/framework/QenRxClassDecorator.h"
+#include "corvex/framework/qenDictRecordClone.h"
 #include "corvex/framework/qenDwgRecord.h"
 #include "corvex/framework/qenDxfRecord.h"
 #include "corvex/framework/qenRecordField.h"
@@ -135,4 +136,12 @@ Acad::ErrorStatus qenIsoDictRec::dxfInFields(AcDbDxfFiler* filer)
 {
     assertWriteEnabled();
     return qenDxfRecord::readObject(*this, filer, kClassName, kCurrentVersion, m_version);
+}
+
+Acad::ErrorStatus qenIsoDictRec::subWblockClone(AcRxObject* ownerObject, AcDbObject*& clonedObject,
+                                                AcDbIdMapping& idMap, bool isPrimary) const
+{
+    bool handled = false;
+    const Acad::ErrorStatus es = wblockCloneNamedDictEntry(this, ownerObject, clonedObject, idMap, isPrimary, handled);
+    return handled ? es : AcDbObject::subWblockClone(ownerObject, clonedObject, idMap, isPrimary);
 }

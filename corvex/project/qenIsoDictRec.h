@@ -24,6 +24,10 @@ public:
     Acad::ErrorStatus dwgOutFields(AcDbDwgFiler* filer) const override;
     Acad::ErrorStatus dxfInFields(AcDbDxfFiler* filer) override;
     Acad::ErrorStatus dxfOutFields(AcDbDxfFiler* filer) const override;
+    // Wblock, xref bind and xref insert put the clone into the destination's QEN_ISO_DICT under
+    // the key the duplicate-record rule gives (qenDictRecordClone.h); other contexts as the host.
+    Acad::ErrorStatus subWblockClone(AcRxObject* ownerObject, AcDbObject*& clonedObject, AcDbIdMapping& idMap,
+                                     bool isPrimary) const override;
 
     // The version found by the last input (0 in a new record).
     int version() const;

@@ -31,6 +31,11 @@ public:
     // An iterator over the dictionary (the caller deletes it); null without dictionary. The type
     // is unused.
     AcDbDictionaryIterator* newIterator(int iterationType, AcDbDatabase* db);
+    // Copies every kind of the drawing file into the database's dictionary (the working one when
+    // null), replacing kinds of the same key; their materials and linetypes come along, those
+    // the database has by name being kept. False when the file cannot be read or a dictionary
+    // can neither be opened nor made; true, copying nothing, for a file without kinds.
+    bool loadIsoDictFromFile(const CString& file, AcDbDatabase* db);
 
 private:
     qenIsoManager() = default;

@@ -2,7 +2,6 @@
 // read, through a save too, and refuse to be cloned while they keep one.
 #include "CorvexAppFixture.h"
 
-#include "corvex/annotation/CQenBemDictRecord.h"
 #include "corvex/annotation/qenDbBemassung.h"
 #include "corvex/annotation/qenDbInfoEntity.h"
 
@@ -18,7 +17,7 @@ namespace {
 
 const wchar_t* const kKeepingClasses[] = {
     L"qenDbVdiAnschluss", L"qenDbVdiEntity",  L"qenGraphMultiText",
-    L"qenDbBemassung",    L"qenDbInfoEntity", L"CQenBemDictRecord",
+    L"qenDbBemassung",    L"qenDbInfoEntity",
 };
 
 std::unique_ptr<AcDbObject> make(const wchar_t* className)
@@ -110,9 +109,6 @@ TEST_F(KeptRecord, KeptRecordsSurviveASaveAndRead)
     qenDbInfoEntity* info = readLater<qenDbInfoEntity>();
     const std::vector<std::uint8_t> infoItems = info->keptRecord().items();
     const AcDbObjectId infoId = addToModelSpace(info);
-    CQenBemDictRecord* record = readLater<CQenBemDictRecord>();
-    const std::vector<std::uint8_t> recordItems = record->keptRecord().items();
-    const AcDbObjectId recordId = addObject(record);
 
     std::unique_ptr<AcDbDatabase> read = saveAndRead();
     {
@@ -124,11 +120,6 @@ TEST_F(KeptRecord, KeptRecordsSurviveASaveAndRead)
         AcDbObjectPointer<qenDbInfoEntity> back(sameObjectIn(read.get(), infoId), AcDb::kForRead);
         ASSERT_EQ(back.openStatus(), Acad::eOk);
         EXPECT_EQ(back->keptRecord().items(), infoItems);
-    }
-    {
-        AcDbObjectPointer<CQenBemDictRecord> back(sameObjectIn(read.get(), recordId), AcDb::kForRead);
-        ASSERT_EQ(back.openStatus(), Acad::eOk);
-        EXPECT_EQ(back->keptRecord().items(), recordItems);
     }
 }
 

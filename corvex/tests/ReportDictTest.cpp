@@ -3,6 +3,7 @@
 #include "ProjectDataFixture.h"
 
 #include <cstdint>
+#include <vector>
 
 namespace {
 
@@ -70,6 +71,109 @@ TEST_F(ReportDictTest, SeveralObjectsAreEqualOnlyInTheSameOrder)
     EXPECT_EQ(dict->addReport(L"G", L"T", L"", kType, ids, AcGePoint3d(9, 9, 9), 0), QenReports::eReportExists);
     EXPECT_EQ(dict->addReport(L"G", L"T", L"", kType, reversed, AcGePoint3d(), 0), QenReports::eReportAdded);
     dict->close();
+}
+
+// Reports of groups B, A, B at distinct points; the first B is accepted.
+class ReportWalkTest : public ReportDictTest {
+protected:
+    void SetUp() override
+    {
+        ReportDictTest::SetUp();
+        dict = QenReportDict::getInstance(db, AcDb::kForWrite);
+        ASSERT_NE(dict, nullptr);
+        b1 = dict->addReport(L"B", L"T", L"", kType, AcGePoint3d(1, 0, 0), AcDbObjectId::kNull, 7);
+        a = dict->addReport(L"A", L"T", L"", static_cast<QenReports::enReportType>(2), AcGePoint3d(2, 0, 0),
+                            AcDbObjectId::kNull, 7);
+        b2 = dict->addReport(L"B", L"T", L"", kType, AcGePoint3d(3, 0, 0), AcDbObjectId::kNull, 7);
+        ASSERT_TRUE(dict->setReportAccepted(b1, true));
+    }
+    void TearDown() override
+    {
+        if (dict != nullptr)
+            dict->close();
+        ReportDictTest::TearDown();
+    }
+    std::vector<AcDbObjectId> order() const
+    {
+        return std::vector<AcDbObjectId>(dict->reportIds().begin(), dict->reportIds().end());
+    }
+
+    QenReportDict* dict = nullptr;
+    AcDbObjectId b1, a, b2;
+};
+
+TEST_F(ReportWalkTest, AcceptingMovesTheReportBetweenOpenAndAcceptedOnes)
+{
+    EXPECT_EQ(order(), (std::vector<AcDbObjectId>{a, b2, b1}));
+    // Accepting a second one puts it first among the accepted ones.
+    ASSERT_TRUE(dict->setReportAccepted(a, true));
+    EXPECT_EQ(order(), (std::vector<AcDbObjectId>{b2, a, b1}));
+    // Taking acceptance back makes it the last open report.
+    ASSERT_TRUE(dict->setReportAccepted(b1, false));
+    EXPECT_EQ(order(), (std::vector<AcDbObjectId>{b2, b1, a}));
+    // An id the container does not own is neither changed nor taken in.
+    const AcDbObjectId line = addLine();
+    EXPECT_FALSE(dict->setReportAccepted(line, true));
+    EXPECT_EQ(order(), (std::vector<AcDbObjectId>{b2, b1, a}));
+}
+
+TEST_F(ReportWalkTest, QueriesFilterByGroupAcceptanceAndType)
+{
+    AcDbObjectIdArray ids;
+    EXPECT_EQ(dict->getReports(L"B", false, ids), 2);
+    EXPECT_EQ(dict->getReports(L"B", true, ids), 3);  // appends
+    EXPECT_EQ(ids[2], b2);
+    EXPECT_TRUE(dict->hasReports(L"A", true));
+    EXPECT_FALSE(dict->hasReports(L"b", false));  // group names are case-sensitive
+    EXPECT_TRUE(dict->containsAcceptedReports(L"B"));
+    EXPECT_FALSE(dict->containsAcceptedReports(L"A"));
+    EXPECT_TRUE(dict->containsAcceptedReports());
+    EXPECT_TRUE(dict->containsReportsOfType(static_cast<QenReports::enReportType>(2)));
+    EXPECT_FALSE(dict->containsReportsOfType(static_cast<QenReports::enReportType>(3)));
+
+    CStringArray names;
+    EXPECT_EQ(dict->getGroupNames(names), 1);
+    ASSERT_EQ(names.GetSize(), 2);
+    EXPECT_EQ(names[0], L"A");  // a was moved before the accepted b1
+    EXPECT_EQ(names[1], L"B");
+}
+
+TEST_F(ReportWalkTest, GroupNamesKeepTheOrderOfFirstAppearance)
+{
+    // Order b2, b1, a: groups B, A, B.
+    ASSERT_TRUE(dict->setReportAccepted(b1, false));
+    ASSERT_TRUE(dict->setReportAccepted(a, true));
+    ASSERT_EQ(order(), (std::vector<AcDbObjectId>{b2, b1, a}));
+    CStringArray names;
+    dict->getGroupNames(names);
+    ASSERT_EQ(names.GetSize(), 2);
+    EXPECT_EQ(names[0], L"B");
+    EXPECT_EQ(names[1], L"A");
+}
+
+TEST_F(ReportWalkTest, ErasingByGroupKeepsAcceptedOnesWhenAsked)
+{
+    // Another tag is left alone.
+    EXPECT_EQ(dict->eraseReports(L"B", true, 8), 1);
+    EXPECT_EQ(dict->reportIds().length(), 3);
+    EXPECT_EQ(dict->eraseReports(L"B", true, 7), 1);
+    EXPECT_EQ(order(), (std::vector<AcDbObjectId>{a, b1}));
+    AcDbObject* gone = nullptr;
+    EXPECT_NE(acdbOpenObject(gone, b2, AcDb::kForRead), Acad::eOk);
+    EXPECT_EQ(dict->eraseReports(L"B", false, 7), 1);
+    EXPECT_EQ(order(), (std::vector<AcDbObjectId>{a}));
+    // A report that cannot be opened for write stays in the array.
+    AcDbObject* held = nullptr;
+    ASSERT_EQ(acdbOpenObject(held, a, AcDb::kForWrite), Acad::eOk);
+    EXPECT_FALSE(dict->eraseReport(a));
+    EXPECT_EQ(order(), (std::vector<AcDbObjectId>{a}));
+    held->close();
+    // An object the container does not own is left alone.
+    const AcDbObjectId line = addLine();
+    EXPECT_FALSE(dict->eraseReport(line));
+    EXPECT_FALSE(line.isErased());
+    EXPECT_TRUE(dict->eraseReport(a));
+    EXPECT_EQ(dict->reportIds().length(), 0);
 }
 
 TEST_F(ReportDictTest, ContainerAndReportsSurviveSavingAndReading)

@@ -144,3 +144,13 @@ bool CRegUtil::GetInstalledProgramFolder(const CString& product, CString& folder
     folder = value;
     return true;
 }
+
+bool CRegUtil::GetProjectProgramPath(CString& path)
+{
+    CString value;
+    if (!RegistryUtils::ReadString(HKEY_CURRENT_USER, GetCompanyKey() + L"Env", L"PROJEKTVERWALTUNG", value) ||
+        value.IsEmpty())
+        return false;
+    path = value;
+    return true;
+}

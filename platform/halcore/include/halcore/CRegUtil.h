@@ -34,4 +34,7 @@ public:
     static CString GetCommonDataFolder();
     // The user's temporary folder in Windows form, ending with '\'.
     static CString getWindowsTempPath();
+    // The project-management program: the value "PROJEKTVERWALTUNG" of HKEY_CURRENT_USER
+    // "Software\<manufacturer>\Env"; false (path untouched) when it is missing or empty.
+    static bool GetProjectProgramPath(CString& path);
 };
