@@ -5,6 +5,7 @@
 #include "dravik/catalog/qenDbVerbinderDict.h"
 #include "dravik/duct/qenDbDuct.h"
 #include "dravik/duct/qenDuctShadowBlocks.h"
+#include "StraightDuctBench.h"
 
 #include "corvex/display/QenDispRepTData.h"
 #include "corvex/display/QenStreamAcad.h"
@@ -70,30 +71,13 @@ bool writeSymbols()
     return written;
 }
 
-qenDbDuct* newDuct(int i)
-{
-    auto* duct = new qenDbDuct();
-    duct->setBauteilTyp(1);
-    for (int e = 0; e < 2; ++e) {
-        qenDbDuctAnschluss* end = duct->addAnschluss();
-        end->setVerbindungsTyp(KanalflanschRechteckig);
-        end->setBreite(400.0);
-        end->setHoehe(200.0);
-        end->setPosition(AcGePoint3d(1500.0 * (i + e), 0.0, 0.0));
-        end->setCoords(e == 0 ? -AcGeVector3d::kYAxis : AcGeVector3d::kYAxis, AcGeVector3d::kZAxis);
-    }
-    duct->setParameterDouble(0, 1500.0);
-    duct->updateGeometry();
-    return duct;
-}
-
 // The ducts of a drawing, closed.
 std::vector<AcDbObjectId> fill(AcDbDatabase& db, int count)
 {
     std::vector<AcDbObjectId> ids;
     AcDbBlockTableRecord* space = modelSpace(db);
     for (int i = 0; i < count; ++i) {
-        qenDbDuct* duct = newDuct(i);
+        qenDbDuct* duct = ductbench::newStraightDuct(i);
         AcDbObjectId id;
         space->appendAcDbEntity(id, duct);
         duct->close();
@@ -164,7 +148,7 @@ void BM_InsertDuctsIntoAnotherDrawing(benchmark::State& state)
     const AcDbObjectId definition = qenDbVerbinderDict::instance()->appendRec(L"SB30", record, &source, false);
     AcDbBlockTableRecord* space = modelSpace(source);
     for (int i = 0; i < kEnds; ++i) {
-        qenDbDuct* duct = newDuct(i);
+        qenDbDuct* duct = ductbench::newStraightDuct(i);
         duct->setInnenIsoRecordId(iso);
         duct->getKanalAnschluss(0)->setRecIdVerbinder(definition);
         duct->getKanalAnschluss(0)->setAnschlussTyp(eVerbinderDefinition);

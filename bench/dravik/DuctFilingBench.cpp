@@ -2,7 +2,7 @@
 // many bytes, alternating in every iteration. The time shown is the drawing's; "ratio" is the
 // drawing's share of the raw throughput.
 #include "bench/acad/RawFileIo.h"
-#include "dravik/duct/qenDbDuct.h"
+#include "StraightDuctBench.h"
 
 #include <acad/AcDbBlockTableRecord.h>
 #include <acad/AcDbDatabase.h>
@@ -32,18 +32,7 @@ void fill(AcDbDatabase& db, int count)
     table->getAt(ACDB_MODEL_SPACE, space, AcDb::kForWrite);
     table->close();
     for (int i = 0; i < count; ++i) {
-        auto* duct = new qenDbDuct();
-        duct->setBauteilTyp(1);
-        for (int e = 0; e < 2; ++e) {
-            qenDbDuctAnschluss* end = duct->addAnschluss();
-            end->setVerbindungsTyp(KanalflanschRechteckig);
-            end->setBreite(400.0);
-            end->setHoehe(200.0);
-            end->setPosition(AcGePoint3d(1500.0 * (i + e), 0.0, 0.0));
-            end->setCoords(e == 0 ? -AcGeVector3d::kYAxis : AcGeVector3d::kYAxis, AcGeVector3d::kZAxis);
-        }
-        duct->setParameterDouble(0, 1500.0);
-        duct->updateGeometry();
+        qenDbDuct* duct = ductbench::newStraightDuct(i);
         AcDbObjectId id;
         space->appendAcDbEntity(id, duct);
         duct->close();

@@ -2,13 +2,8 @@
 // Running the outside IFC readers of the tests: a program by its argument vector (no shell), the
 // node program, and the report both readers print ("entities", "entity", "guids", "name",
 // "geometry" lines).
-#include <qentest/TestEnv.h>
+#include "OutsideProgram.h"
 
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
-
-#include <cstdlib>
 #include <filesystem>
 #include <map>
 #include <sstream>
@@ -19,51 +14,15 @@ namespace ifcreaders {
 
 namespace fs = std::filesystem;
 
-struct RunResult {
-    int exitCode = -1;
-    std::string out;
-};
+using RunResult = OutsideRun;
 
 // Runs the program with its argument vector (no shell), its output into a file of the test.
 inline RunResult run(const std::vector<std::string>& args, const std::vector<std::string>& env)
 {
-    static int count = 0;
-    const fs::path out = qentest::testPath("run" + std::to_string(++count) + ".txt");
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    std::vector<std::string> a = args;
-    std::vector<char*> argv;
-    for (std::string& s : a)
-        argv.push_back(s.data());
-    argv.push_back(nullptr);
-    std::vector<std::string> e = env;
-    std::vector<char*> envp;
-    for (std::string& s : e)
-        envp.push_back(s.data());
-    envp.push_back(nullptr);
-    RunResult result;
-    pid_t pid = 0;
-    const int rc = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), envp.data());
-    posix_spawn_file_actions_destroy(&actions);
-    if (rc != 0)
-        return result;
-    int status = 0;
-    if (waitpid(pid, &status, 0) == pid && WIFEXITED(status))
-        result.exitCode = WEXITSTATUS(status);
-    result.out = qentest::readFile(out);
-    return result;
+    return runOutsideProgram(args, env);
 }
 
-inline std::string findNode()
-{
-    const char* path = std::getenv("PATH");
-    std::stringstream dirs(std::string(path ? path : "") + ":/usr/bin:/usr/local/bin");
-    for (std::string dir; std::getline(dirs, dir, ':');)
-        if (!dir.empty() && fs::exists(fs::path(dir) / "node"))
-            return (fs::path(dir) / "node").string();
-    return {};
-}
+inline std::string findNode() { return findNodeProgram(); }
 
 struct Report {
     std::map<std::string, int> entities;
