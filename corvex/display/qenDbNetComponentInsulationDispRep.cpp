@@ -89,13 +89,9 @@ AcCmEntityColor mediumColorOf(const qenDbNetComponent& component)
     layer->getName(name);
     const AcCmEntityColor own = layer->color().entityColor();
     layer.close();
-    AcDbObjectId storey, plant, trade, planType, part, medium;
-    if (qenFrameworkManager::getObjectIds(CString(name.c_str()), storey, plant, trade, planType, part, medium,
-                                          workingDatabase()) &&
-        !medium.isNull()) {
-        if (AcDbObjectPointer<qenMediumRecord> record(medium, AcDb::kForRead); record.openStatus() == Acad::eOk)
-            return record->color().entityColor();
-    }
+    AcCmColor medium;
+    if (qenFrameworkManager::getMediumColor(CString(name.c_str()), medium, workingDatabase()))
+        return medium.entityColor();
     return own;
 }
 

@@ -10,6 +10,7 @@
 #include <acad/AcDbDatabase.h>
 #include <acad/AcDbEntity.h>
 #include <acad/AcDbHostApplicationServices.h>
+#include <acad/AcDbObjectPointer.h>
 #include <acad/AcDbSymbolTable.h>
 #include <acad/acutWcMatch.h>
 
@@ -148,6 +149,18 @@ bool qenFrameworkManager::getObjectIds(const CString& layerName, AcDbObjectId& s
                                        AcDbObjectId& medium, AcDbDatabase* db)
 {
     return qenLayerKey::getObjectIds(layerName, storey, plant, trade, planType, component, medium, db);
+}
+
+bool qenFrameworkManager::getMediumColor(const CString& layerName, AcCmColor& color, AcDbDatabase* db)
+{
+    AcDbObjectId storey, plant, trade, planType, component, medium;
+    if (!getObjectIds(layerName, storey, plant, trade, planType, component, medium, db) || medium.isNull())
+        return false;
+    AcDbObjectPointer<qenMediumRecord> record(medium, AcDb::kForRead);
+    if (record.openStatus() != Acad::eOk)
+        return false;
+    color = record->color();
+    return true;
 }
 
 CString qenFrameworkManager::getLayername(const AcDbObjectId* storey, const AcDbObjectId* plant,

@@ -61,6 +61,9 @@ public:
     static bool getObjectIds(const CString& layerName, AcDbObjectId& storey, AcDbObjectId& plant,
                              AcDbObjectId& trade, AcDbObjectId& planType, AcDbObjectId& component,
                              AcDbObjectId& medium, AcDbDatabase* db);
+    // The colour of the medium record the layer name designates through the layer key; false,
+    // colour unchanged, when the name does not fit or names no medium that opens.
+    static bool getMediumColor(const CString& layerName, AcCmColor& color, AcDbDatabase* db);
     // The layer name the layer key composes from six records. With wildcard the pattern of
     // matching names; with create a missing layer is added (properties of determineProps).
     static CString getLayername(const AcDbObjectId* storey, const AcDbObjectId* plant, const AcDbObjectId* trade,

@@ -113,3 +113,22 @@ TEST(LayerPartsTest, ToStringJoinsThePartsAndDropsUnknownOnes)
     EXPECT_EQ(qenLayerParts(L"01", L"", L"L", L"?x", L"RL", L"VL").ToString(), L"01::L::RL:VL");
     EXPECT_EQ(qenLayerParts().ToString(), L":::::");
 }
+
+TEST_F(LayerKeyHelpersTest, TheMediumColourOfALayerName)
+{
+    AcCmColor color;
+    color.setColorIndex(1);
+    ASSERT_TRUE(qenFrameworkManager::getMediumColor(L"L__RL___VL", color, db));
+    EXPECT_EQ(color.colorIndex(), 3);
+    ASSERT_TRUE(qenFrameworkManager::getMediumColor(L"L__RL___RL", color, db));
+    EXPECT_EQ(color.colorIndex(), 5);
+    const struct {
+        const wchar_t* name;
+        const char* why;
+    } none[] = {{L"0", "does not fit the key"}, {L"L__RL___XX", "no medium of that key"}};
+    for (const auto& c : none) {
+        color.setColorIndex(1);
+        EXPECT_FALSE(qenFrameworkManager::getMediumColor(c.name, color, db)) << c.why;
+        EXPECT_EQ(color.colorIndex(), 1) << c.why;
+    }
+}

@@ -9,6 +9,7 @@
 #include "corvex/display/qenDbDispCfg.h"
 #include "corvex/display/qenVpDispCfg.h"
 #include "corvex/framework/CAnschlussGeo.h"
+#include "corvex/project/qenFrameworkManager.h"
 #include "corvex/project/qenIsoDictRec.h"
 #include "corvex/project/qenPartsDataDict.h"
 #include "dravik/catalog/qenDuctDataDictRecord.h"
@@ -16,6 +17,7 @@
 #include <acad/AcDbBlockReference.h>
 #include <acad/AcDbBlockTableRecord.h>
 #include <acad/AcDbDatabase.h>
+#include <acad/AcDbHostApplicationServices.h>
 #include <acad/AcDbLine.h>
 #include <acad/AcDbObjectPointer.h>
 #include <acad/AcDbPolyline.h>
@@ -268,8 +270,9 @@ void qenDbDuctAnschluss::setEdgeTraits(QenStreamAcad& stream, const qenDbConnect
         const qenVpDispCfg* vp = stream.vpDispCfg();
         if (vp == nullptr || vp->oberflaecheDisplayMode() == 0)
             color.setColorIndex(7);
-        else
-            color = owner.color();
+        else if (color = owner.color(); color.isByLayer())
+            qenFrameworkManager::getMediumColor(CString(owner.layer()), color,
+                                                acdbHostApplicationServices()->workingDatabase());
     }
     stream.pushTrueColor(color.entityColor());
     stream.pushLineWeight(static_cast<AcDb::LineWeight>(cfg->bodyLineWeight));
