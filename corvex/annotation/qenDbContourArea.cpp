@@ -11,6 +11,7 @@
 #include "halvik/QENTARVARS.h"
 #include "halvik/qenDbIdUtil.h"
 
+#include <halcore/qenUnits.h>
 #include <acad/AcDbDatabase.h>
 #include <acad/AcDbDwgFiler.h>
 #include <acad/AcDbDxfFiler.h>
@@ -34,8 +35,8 @@ constexpr const wchar_t* kRoomLabelVariable = L"RoomLabel";
 const AcGePoint3d kNoRefPoint(-1.0, -1.0, -1.0);
 
 // Units of the room attributes.
-constexpr std::int32_t kUnitTemperature = 5002;
-constexpr std::int32_t kUnitArea = 2001;
+constexpr std::int32_t kUnitTemperature = eUnitDegC;
+constexpr std::int32_t kUnitArea = eUnitM2;
 
 CString translate(const wchar_t* text)
 {

@@ -116,7 +116,6 @@ private:
     static AcDbObjectId ownerBlockFor(const AcDbObjectId& componentId, const AcDbObjectId& viewportId);
     static void orient(int flags, const AcGeVector3d& xDir, const AcGeVector3d& normal, const AcGeVector3d& viewDir,
                        const AcGeVector3d& upDir, double scale, AcGeVector3d& x, AcGeVector3d& y);
-    static void workOffCopies();
 
     int m_version = 0;
     std::map<AcDbObjectId, CLabelingInfo> m_components;

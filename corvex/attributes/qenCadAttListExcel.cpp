@@ -121,7 +121,7 @@ bool readCell(const OpenXLSX::XLWorksheet& sheet, std::uint32_t row, std::uint16
             return true;
         case OpenXLSX::XLValueType::Float:
             text.Format(L"%f", value.getFloat());
-            unit = 1000003;
+            unit = eUnitNumber;
             return true;
         case OpenXLSX::XLValueType::Boolean:
             text = value.getBool() ? L"1" : L"0";

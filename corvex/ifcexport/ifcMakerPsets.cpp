@@ -7,6 +7,7 @@
 #include "corvex/attributes/qenCadLOINMan.h"
 #include "corvex/framework/CorvexModule.h"
 #include "corvex/ifcexport/ifcDefinitionRecords.h"
+#include "corvex/ifcexport/ifcLineText.h"
 #include "corvex/ifcexport/ifcOutputFile.h"
 #include "corvex/ifcexport/ifcPropertyValueRecords.h"
 #include "corvex/ifcexport/ifcRelationRecords.h"
@@ -33,13 +34,6 @@ bool readsAsNumber(const CString& text, double& value)
     wchar_t* end = nullptr;
     value = std::wcstod(trimmed.GetString(), &end);
     return end != nullptr && *end == L'\0' && std::isfinite(value);
-}
-
-CString printed(double value)
-{
-    CString text;
-    text.Format(L"%f", value);
-    return text;
 }
 
 // Value types written as a measure of a number.
@@ -156,7 +150,7 @@ CString ifcMaker::toExportUnits(const CString& value, int unit) const
     } else {
         to = unit < 3000 ? 2001 : 3001;
     }
-    return printed(qenUnits::unitTrans(number, static_cast<enUnit>(unit), static_cast<enUnit>(to)));
+    return ifcRealText(qenUnits::unitTrans(number, static_cast<enUnit>(unit), static_cast<enUnit>(to)));
 }
 
 std::vector<CString> ifcMaker::perConnectionValues(const AcDbObjectId& objectId, const CString& property,
@@ -214,11 +208,11 @@ std::vector<CString> ifcMaker::perConnectionValues(const AcDbObjectId& objectId,
             double outer = 0.0;
             if (static_cast<int>(values.size()) < count && valueOf(key, value) && readsAsNumber(value, outer) &&
                 outer != 0.0)
-                values.push_back(printed(outer - 2.0 * wall));
+                values.push_back(ifcRealText(outer - 2.0 * wall));
         }
         double outer = 0.0;
         if (values.empty() && valueOf(L"QEN_3D_DIAMETER", value) && readsAsNumber(value, outer))
-            repeat(printed(outer - 2.0 * wall));
+            repeat(ifcRealText(outer - 2.0 * wall));
     }
     // A value repeated for no connections stays an empty list.
     if (static_cast<int>(values.size()) > count)

@@ -22,14 +22,6 @@ bool isPipeArea(const AcDbObjectId& id)
     return cls != nullptr && cls->isDerivedFrom(qenDbPipeArea::desc());
 }
 
-bool contains(const AcDbObjectIdArray& ids, const AcDbObjectId& id)
-{
-    for (int i = 0; i < ids.length(); ++i)
-        if (ids[i] == id)
-            return true;
-    return false;
-}
-
 // The edge's centre rule of chaining: near a vertex (closer than w) the centre moves h inside.
 AcGePoint3d chainCentre(const AcGePoint3d& a, const AcGePoint3d& b, const AcGeVector3d& d, const AcGePoint3d& pick,
                         double w, double h)
@@ -531,7 +523,7 @@ void qenDbPipeArea::swapAnschluesse(bool propagate, AcDbObjectIdArray& done)
             AcDbIntArray kinds;
             sammleFlaechenKette(c.getConBauteilId(), c.getConAnsNr(), chain, kinds);
             for (int i = 0; i < chain.length(); ++i) {
-                if (contains(handled, chain[i]))
+                if (handled.contains(chain[i]))
                     continue;
                 AcDbObjectPointer<qenDbPipeArea> area(chain[i], AcDb::kForWrite);
                 if (area.openStatus() != Acad::eOk)
@@ -561,7 +553,7 @@ void qenDbPipeArea::sammleFlaechenKette(const AcDbObjectId& areaId, int number, 
                                         AcDbIntArray& kinds)
 {
     AcDbObjectId id = areaId;
-    while (!id.isNull() && isPipeArea(id) && !contains(ids, id)) {
+    while (!id.isNull() && isPipeArea(id) && !ids.contains(id)) {
         AcDbObjectPointer<qenDbPipeArea> area(id, AcDb::kForRead);
         if (area.openStatus() != Acad::eOk)
             return;
@@ -618,7 +610,7 @@ void qenDbPipeArea::sammleVerbundeneFlaechen(const qenDbPipeArea* area, AcDbObje
         }
         for (const Slot& slot : current->m_slots) {
             const AcDbObjectId partner = slot.con.getConBauteilId();
-            if (slot.con.getConAnsNr() >= 0 && isPipeArea(partner) && !contains(ids, partner))
+            if (slot.con.getConAnsNr() >= 0 && isPipeArea(partner) && !ids.contains(partner))
                 ids.append(partner);
         }
     }
