@@ -1,4 +1,5 @@
 #include "corvex/annotation/qenDbLabel.h"
+#include "corvex/annotation/qenXrefBlockOf.h"
 
 #include "corvex/annotation/QenDesc.h"
 #include "corvex/annotation/qenLabelManager.h"
@@ -50,24 +51,6 @@ AcDbDatabase* workingDatabase() { return acdbHostApplicationServices()->workingD
 CString translated(const wchar_t* text)
 {
     return CTranslationManager::GetInstance()->GetDataText(CString(text), pCorvexTranslation);
-}
-
-// The external-reference block of the working drawing whose loaded drawing is db; null when db
-// is the working drawing or no loaded reference holds it.
-AcDbObjectId xrefBlockIdOf(AcDbDatabase* db)
-{
-    AcDbDatabase* host = workingDatabase();
-    if (db == nullptr || host == nullptr || db == host)
-        return AcDbObjectId::kNull;
-    AcDbXrefGraph graph;
-    if (acdbGetHostDwgXrefGraph(host, graph) != Acad::eOk)
-        return AcDbObjectId::kNull;
-    for (int i = 1; i < graph.numNodes(); ++i) {
-        const AcDbXrefGraphNode* node = graph.xrefNode(i);
-        if (node != nullptr && node->database() == db)
-            return node->btrId();
-    }
-    return AcDbObjectId::kNull;
 }
 
 bool opensAsBlockRecord(const AcDbObjectId& id)
@@ -257,7 +240,7 @@ void qenDbLabel::setReferences(const AcDbObjectId& componentId, const AcDbObject
     m_xref = false;
     m_component = componentId;
     m_componentHandle = AcDbHandle();
-    const AcDbObjectId xrefBlock = xrefBlockIdOf(componentId.database());
+    const AcDbObjectId xrefBlock = xrefBlockIdIn(workingDatabase(), componentId.database());
     AcDbEntity* component = nullptr;
     const bool opened = !componentId.isNull() && acdbOpenObject(component, componentId, AcDb::kForRead) == Acad::eOk;
     if (!xrefBlock.isNull() && opened) {

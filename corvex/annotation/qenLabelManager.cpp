@@ -1,4 +1,5 @@
 #include "corvex/annotation/qenLabelManager.h"
+#include "corvex/annotation/qenXrefBlockOf.h"
 
 #include "corvex/annotation/qenDbLabel.h"
 #include "corvex/attributes/qenCadAttDef.h"
@@ -72,18 +73,6 @@ AcGeVector3d upOf(const AcGeVector3d& view, double twist)
     AcGeVector3d up = view.crossProduct(view.perpVector());
     up.rotateBy(twist, -view);
     return up.isZeroLength() ? AcGeVector3d::kYAxis : up.normal();
-}
-
-// The external-reference block of the host drawing whose loaded drawing is db.
-AcDbObjectId xrefBlockIdIn(AcDbDatabase* host, AcDbDatabase* db)
-{
-    AcDbXrefGraph graph;
-    if (host == nullptr || db == nullptr || host == db || acdbGetHostDwgXrefGraph(host, graph) != Acad::eOk)
-        return AcDbObjectId::kNull;
-    for (int i = 1; i < graph.numNodes(); ++i)
-        if (const AcDbXrefGraphNode* node = graph.xrefNode(i); node != nullptr && node->database() == db)
-            return node->btrId();
-    return AcDbObjectId::kNull;
 }
 
 bool opensAsViewport(const AcDbObjectId& id)
