@@ -5,12 +5,11 @@
 #include "zandor/areas/qenDbIsoArea.h"
 #include "zandor/areas/qenDbPipeArea.h"
 
-#include "corvex/framework/QenClassManager.h"
+#include "ZandorBench.h"
 
 #include <acad/AcDbBlockTableRecord.h>
 #include <acad/AcDbDatabase.h>
 #include <acad/AcDbObjectPointer.h>
-#include <acad/AcRxDynamicLinker.h>
 
 #include <benchmark/benchmark.h>
 #include <geos_c.h>
@@ -22,33 +21,14 @@
 
 namespace {
 
+using zandorbench::loadModules;
+using zandorbench::rectangle;
+
 constexpr double kLength = 50000.0;
 constexpr double kWidth = 40000.0;
 constexpr int kHoles = 10;
 constexpr int kAreas = 1'000;
 constexpr int kPipePoints = 5'000;
-
-bool loadModules()
-{
-    static const bool loaded = [] {
-        if (!acrxDynamicLinker->loadModule(QEN_CORVEX_MODULE_W, false) ||
-            !acrxDynamicLinker->loadModule(QEN_ZANDOR_MODULE_W, false))
-            return false;
-        QenClassManager::instance().registerClasses(hZandorInstance);
-        return true;
-    }();
-    return loaded;
-}
-
-AcGePoint3dArray rectangle(double x0, double y0, double x1, double y1)
-{
-    AcGePoint3dArray p;
-    p.append(AcGePoint3d(x0, y0, 0));
-    p.append(AcGePoint3d(x1, y0, 0));
-    p.append(AcGePoint3d(x1, y1, 0));
-    p.append(AcGePoint3d(x0, y1, 0));
-    return p;
-}
 
 // The hole h: 1.5 x 1.2 m shafts on a diagonal row.
 AcGePoint3dArray hole(int h)

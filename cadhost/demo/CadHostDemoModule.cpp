@@ -6,6 +6,7 @@
 #include "DemoDucts.h"
 #include "DemoMarkerArea.h"
 #include "DemoNetComponent.h"
+#include "DemoPipeArea.h"
 
 #include "corvex/ifcexport/IfcGiWrapper.h"
 #include "corvex/ifcexport/ifcMaker.h"
@@ -41,7 +42,9 @@ extern "C" QEN_EXPORT Acad::ErrorStatus cadhostDemoAddEntities(AcDbDatabase* db,
         return es;
     if (const Acad::ErrorStatus es = demo::addContourArea(space); es != Acad::eOk)
         return es;
-    return demo::addMarkerArea(space);
+    if (const Acad::ErrorStatus es = demo::addMarkerArea(space); es != Acad::eOk)
+        return es;
+    return demo::addPipeArea(space);
 }
 
 extern "C" QEN_EXPORT const wchar_t* cadhostDemoAddLater(AcDbDatabase* db)
@@ -80,20 +83,21 @@ extern "C" QEN_EXPORT int cadhostDemoCompare(AcDbDatabase* saved, AcDbDatabase* 
 {
     const int ducts = demo::compareDucts(saved, read);
     const int markers = demo::compareMarkerAreas(saved, read);
-    return ducts < 0 || markers < 0 ? -1 : ducts + markers;
+    const int pipeAreas = demo::comparePipeAreas(saved, read);
+    return ducts < 0 || markers < 0 || pipeAreas < 0 ? -1 : ducts + markers + pipeAreas;
 }
 
 extern "C" QEN_EXPORT const wchar_t* cadhostDemoDescription()
 {
     return L", a net component of block DEMO_VALVE with two ends and a label of block DEMO_LABEL, a connection entity, "
            L"3 joined ducts 400x200 of 1500, 800 and 1500 mm, a 90-degree bend, a transition to 300x200, "
-           L"a room contour with a hole and an area marker with a hole";
+           L"a room contour with a hole, an area marker with a hole and a heating-circuit area with its meander";
 }
 
 extern "C" QEN_EXPORT const wchar_t* const* cadhostDemoReportedClasses()
 {
     static const wchar_t* const classes[] = {L"qenDbNetComponent", L"qenDbLabel",       L"AcDbAnschluss",
                                              L"qenDbDuct",         L"qenDbContourArea", L"qenDbMarkerArea",
-                                             L"AcDbTable",         nullptr};
+                                             L"AcDbTable",         L"qenDbPipeArea",    nullptr};
     return classes;
 }

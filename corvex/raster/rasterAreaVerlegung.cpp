@@ -98,6 +98,7 @@ bool rasterAreaVerlegung::initialize(const rasterInitData* data)
     m_points.setLogicalLength(0);
     if (!data || !data->area)
         return false;
+    m_lastData = *data;
     const rasterInitData& d = *data;
 
     m_factor = d.factor;

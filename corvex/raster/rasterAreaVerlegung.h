@@ -25,6 +25,8 @@ public:
     int getRohrPunkte(AcGePoint3dArray& points);
 
     bool isInitialized() const { return m_initialized; }
+    // What the last initialize with an area was given (its area pointer is not kept alive).
+    const rasterInitData& lastInitData() const { return m_lastData; }
     bool exchanged() const { return m_exchanged; }
     int supplySide() const { return m_supplySide; }
     int returnSide() const { return m_returnSide; }
@@ -48,6 +50,7 @@ private:
     bool countersChanged();
 
     bool m_initialized = false;
+    rasterInitData m_lastData;
     std::vector<int> m_counters;
     std::vector<int> m_prevCounters;
     std::vector<rasterNode> m_route;

@@ -1,11 +1,10 @@
-// Entry points of the surface-heating module file and its module-wide state. The application
-// object comes with the module's views; until then the classes are registered by whoever loads
-// the module through the class manager (QenClassManager::registerClasses(hZandorInstance)).
+// Entry points of the surface-heating module file and its module-wide state.
 #include "zandor/app/ZandorModule.h"
+
+#include "zandor/app/CApp.h"
 
 #include "halvik/QENTARVARS.h"
 
-#include <acad/AcRxDynamicLinker.h>
 #include <acad/acrxEntryPoint.h>
 #include <halcore/CTranslationModule.h>
 #include <mfc/AfxExtension.h>
@@ -16,6 +15,7 @@ CTranslationModule* pZandorTranslation = nullptr;
 namespace {
 
 AFX_EXTENSION_MODULE zandorExtension;
+CApp* theApp = nullptr;
 QENTARVARS* theVars = nullptr;
 
 }  // namespace
@@ -42,9 +42,12 @@ BOOL WINAPI DllMain(HINSTANCE instance, DWORD reason, LPVOID)
         hZandorInstance = instance;
         // Owned by the extension module's chain: AfxTermExtensionModule deletes it.
         new CDynLinkLibrary(zandorExtension);
+        theApp = new CApp(instance);
         theVars = GetQeNtarVarsPtr();
         break;
     case DLL_PROCESS_DETACH:
+        delete theApp;
+        theApp = nullptr;
         theVars = nullptr;
         AfxTermExtensionModule(zandorExtension);
         break;
@@ -54,12 +57,7 @@ BOOL WINAPI DllMain(HINSTANCE instance, DWORD reason, LPVOID)
     return TRUE;
 }
 
-// Until the application object comes, the module only lets the host unload it again.
 extern "C" QEN_EXPORT AcRx::AppRetCode acrxEntryPoint(AcRx::AppMsgCode msg, void* appId)
 {
-    if (msg == AcRx::kInitAppMsg) {
-        acrxUnlockApplication(appId);
-        acrxRegisterAppMDIAware(appId);
-    }
-    return AcRx::kRetOK;
+    return theApp != nullptr ? theApp->entryPoint(msg, appId) : AcRx::kRetOK;
 }

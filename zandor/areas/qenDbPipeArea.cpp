@@ -330,6 +330,25 @@ void qenDbPipeArea::removeRohrPunkte(int index, int from, int to)
         target->removeAt(k);
 }
 
+void qenDbPipeArea::sucheRohrSegment(const AcGePoint3dArray& points, int list, const AcGePoint3d& point,
+                                     double& best, int& index, int& bestList, AcGeLineSeg3d& segment,
+                                     bool& lastWithin)
+{
+    for (int i = 0; i + 1 < points.length(); ++i) {
+        const AcGeLineSeg3d s(points[i], points[i + 1]);
+        const double distance = s.distanceTo(point);
+        lastWithin = distance <= 1e-10;
+        if (index < 0 || distance < best) {
+            best = distance;
+            index = i;
+            bestList = list;
+            segment = s;
+        }
+        if (lastWithin)
+            return;
+    }
+}
+
 bool qenDbPipeArea::findRohrSegmentAt(const AcGePoint3d& point, AcGeLineSeg3d& segment, int& listIndex,
                                       int& index) const
 {
@@ -338,24 +357,9 @@ bool qenDbPipeArea::findRohrSegmentAt(const AcGePoint3d& point, AcGeLineSeg3d& s
     listIndex = -1;
     double best = 0.0;
     bool lastWithin = false;
-    const auto search = [&](const AcGePoint3dArray& points, int which) {
-        for (int i = 0; i + 1 < points.length(); ++i) {
-            const AcGeLineSeg3d s(points[i], points[i + 1]);
-            const double distance = s.distanceTo(point);
-            lastWithin = distance <= 1e-10;
-            if (index < 0 || distance < best) {
-                best = distance;
-                index = i;
-                listIndex = which;
-                segment = s;
-            }
-            if (lastWithin)
-                return;
-        }
-    };
-    search(m_rohr1, 0);
+    sucheRohrSegment(m_rohr1, 0, point, best, index, listIndex, segment, lastWithin);
     if (!lastWithin)
-        search(m_rohr2, 1);
+        sucheRohrSegment(m_rohr2, 1, point, best, index, listIndex, segment, lastWithin);
     return index >= 0;
 }
 
@@ -419,8 +423,10 @@ Acad::ErrorStatus qenDbPipeArea::subMoveStretchPointsAt(const AcDbIntArray& indi
             m_slots[static_cast<std::size_t>(slot)].con.setPosition(m_slots[static_cast<std::size_t>(slot)].con.getPosition() +
                                                                    move);
     }
-    if (database() != nullptr)
+    if (database() != nullptr) {
         tryRepairAnschluesseOnKontur(false);
+        recalcVerlegung(AcGePoint3d::kOrigin, AcGeVector3d::kXAxis, true);
+    }
     return Acad::eOk;
 }
 

@@ -155,6 +155,22 @@ public:
     double getKreisLaenge(int slot) const;
     void setKreisLaenge(int slot, double length);
 
+    // Pipe layout: recomputes the pipe points from the contour, connections and laying data
+    // (start: origin of Lorvane's frame and the raster's reference point; direction: the laying
+    // direction before the laying angle; flag handed to the raster negated). False, with the old
+    // points kept, for an invalid contour, a spacing not above 0, a layout that fails or one of
+    // more than kMaxPipePoints points. A fixed layout keeps its points. Circuit lengths follow.
+    bool recalcVerlegung(const AcGePoint3d& start, const AcGeVector3d& direction, const bool& flag);
+    // The relative position of connections 0 and 1: 0, 1, 2 one edge near its start, between,
+    // near its end; 5 one edge, far apart; 3, 4 different edges, the shorter way round with or
+    // against the point order; -1 for a placement off the contour.
+    int getAnschlussLageKlasse() const;
+    // The module layout from the module display block's polylines (variant count and current
+    // variant updated); false, points kept, without a usable block.
+    bool legeModulRohre();
+    // The circuit lengths beyond the connections from the chains of areas behind them.
+    void berechneKreisLaengen();
+
     // The screed body, built anew (owned by the area; empty without region).
     AcDb3dSolid* getEstrichKoerper();
 
@@ -212,6 +228,17 @@ protected:
     int getCadAttDefs(std::vector<qenCadAttDef>& definitions) const override;
 
 private:
+    // The layout's inputs from the connections: entry points, inward directions and their
+    // perpendiculars in the plane, the placement class, the snapped raster axes.
+    struct VerlegeEingaben {
+        AcGePoint3d p[4];
+        AcGeVector3d d[4];
+        AcGeVector3d c[4];
+        int klasse = -1;
+        AcGeVector3d v;
+        AcGeVector3d w;
+    };
+
     struct Slot {
         std::int32_t start = 0;
         std::int32_t end = 0;
@@ -230,6 +257,24 @@ private:
     void tauscheAnschluesse(int a, int b);
     // The placement of a slot at the point's foot on the edge nearest to it.
     bool placeAtNearestEdge(int slot, const AcGePoint3d& point);
+    // Stores the computed lists (false, nothing stored, above kMaxPipePoints).
+    bool takeRohre(const AcGePoint3dArray& pipe1, const AcGePoint3dArray& pipe2);
+    bool legeRohrAusFlaeche(const AcGePoint3d& start, const AcGeVector3d& direction, bool flag,
+                            AcGePoint3dArray& pipe1, AcGePoint3dArray& pipe2);
+    // False when Lorvane gives 2 points or fewer.
+    bool legeLorvane(const AcGePoint3d& start, const AcGeVector3d& direction, const VerlegeEingaben& in,
+                     AcGePoint3dArray& pipe1, AcGePoint3dArray& pipe2) const;
+    // The outer contour with a 10 mm slit into every hole of at least 0.25 m².
+    AcGePoint3dArray lorvaneUmriss() const;
+    bool legeRaster(const AcGePoint3d& start, const AcGeVector3d& direction, bool flag, const VerlegeEingaben& in,
+                    AcGePoint3dArray& pipe1, AcGePoint3dArray& pipe2) const;
+    bool legeZuleitung(AcGePoint3dArray& pipe1, AcGePoint3dArray& pipe2) const;
+    bool legeModulRohre(AcGePoint3dArray& pipe1, AcGePoint3dArray& pipe2);
+    // The segments of points from index 0 on: one replaces the best (index -1 at first) only when
+    // strictly nearer; lastWithin tells whether the last one measured lay within 1e-10, which
+    // ends the search.
+    static void sucheRohrSegment(const AcGePoint3dArray& points, int list, const AcGePoint3d& point, double& best,
+                                 int& index, int& bestList, AcGeLineSeg3d& segment, bool& lastWithin);
     static void replaceOldZoneType(CString& type, bool& bothPairs);
 
     int m_version = 0;

@@ -330,8 +330,10 @@ void qenDbPipeArea::setzeVorgabeAnschluesse()
 {
     beginEdit();
     for (int k = 0; k < 4; ++k)
-        if (k <= 1 ? m_paar1 : m_paar2)
+        if (k <= 1 ? m_paar1 : m_paar2) {
             setDefaultAnschlussPosOnKontur(k);
+            legeModulRohre();
+        }
 }
 
 int qenDbPipeArea::getAnzVorgabeAnschlussVarianten() const { return m_anzVarianten; }

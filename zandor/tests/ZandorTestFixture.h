@@ -1,13 +1,10 @@
 #pragma once
-// A fresh document with Corvex and the surface-heating module loaded and the module's classes
-// registered through the class manager for each test, all released afterwards; helpers for
-// areas, streams and model space.
+// A fresh document with Corvex and the surface-heating module initialised (as the host loads
+// them) for each test, both unloaded afterwards; helpers for areas, streams and model space.
 #include "zandor/app/ZandorModule.h"
 #include "zandor/areas/qenDbIsoArea.h"
 #include "zandor/areas/qenDbPipeArea.h"
 #include "zandor/areas/qenDbVerlegePlatteArea.h"
-
-#include "corvex/framework/QenClassManager.h"
 
 #include <acad/AcApDocManager.h>
 #include <acad/AcDb3dSolid.h>
@@ -82,7 +79,6 @@ protected:
     {
         for (const std::wstring& module : {zandortest::moduleBeside(L"Corvex"), std::wstring(QEN_ZANDOR_MODULE_W)})
             ASSERT_TRUE(acrxDynamicLinker->loadModule(module.c_str(), false)) << acrxDynamicLinker->lastErrorText();
-        QenClassManager::instance().registerClasses(hZandorInstance);
         ASSERT_EQ(acDocManager->appContextNewDocument(nullptr), Acad::eOk);
         db = acDocManager->curDocument()->database();
     }
@@ -91,7 +87,6 @@ protected:
     {
         while (acDocManager->documentCount() > 0)
             acDocManager->closeDocument(acDocManager->documents().front().get());
-        QenClassManager::instance().releaseClasses(hZandorInstance);
         for (const std::wstring& module : {std::wstring(QEN_ZANDOR_MODULE_W), zandortest::moduleBeside(L"Corvex")})
             acrxDynamicLinker->unloadModule(module.c_str(), false);
     }

@@ -1,0 +1,61 @@
+#pragma once
+// The pipe layouter: lays a meander or a spiral route in a plane outline (2D points in
+// millimetres, no holes), from a supply point to a return point, at a spacing with a wall
+// offset. The route's points are handed out as heap objects owned by the library: they stay
+// valid until the next layout and are freed by it (the caller frees nothing).
+//
+// Meander: runs parallel to the X axis at the spacing, the first at the wall offset above the
+// outline's lowest point; each run spans the outline at its height less the wall offset at both
+// ends (the widest span where a run meets the outline several times); runs alternate in
+// direction, the first one starting on the side nearer to the supply point; runs narrower than
+// twice the wall offset are left out. Spiral: a two-way rectangular spiral in the outline's box
+// less the wall offset, inwards at twice the spacing and out again between the inward rings.
+// The route runs from its end nearer to the supply point (the return point is the caller's to
+// join). The direction turns the spiral: 0 clockwise, 1 counter-clockwise. Outlines of fewer than three points, a spacing not above 0 or a
+// negative wall offset give no route.
+//
+// Each call's inputs are kept (lastCall) so that callers' tests can see what they handed over.
+#include <lorvane/CDebugging.h>
+#include <lorvane/LorvaneExport.h>
+#include <lorvane/qenBasePoint2d.h>
+
+#include <mfc/CArray.h>
+#include <mfc/CTypedPtrArray.h>
+
+#include <vector>
+
+using qenBasePoint2dArray = CTypedPtrArray<CPtrArray, qenBasePoint2d*>;
+
+class LORVANE_API CAusleger {
+public:
+    enum EAuslegeart { eSchnecke = 0, eMaeander = 1 };
+    enum EAuslegesystem { eSystem0 = 0, eSystem1 = 1, eSystem2 = 2 };
+    enum EMaeanderSchlaufeRichtung { eRechts = 0, eLinks = 1 };
+
+    // What one call handed over (points copied).
+    struct Call {
+        std::vector<qenBasePoint2d> contour;
+        std::vector<std::vector<qenBasePoint2d>> holes;
+        int art = 0;
+        int system = 0;
+        int richtung = 0;
+        qenBasePoint2d vorlauf;
+        qenBasePoint2d ruecklauf;
+        double abstand = 0.0;
+        double second = 0.0;
+        double wallOffset = 0.0;
+        bool debugging = false;
+    };
+
+    // Fills out with the route (emptied first); answers its point count.
+    static int legeAus(qenBasePoint2dArray& out, const qenBasePoint2dArray& contour,
+                       const CArray<qenBasePoint2dArray*, qenBasePoint2dArray*>* holes, EAuslegeart art, EAuslegesystem system,
+                       EMaeanderSchlaufeRichtung richtung, const qenBasePoint2d& vorlauf,
+                       const qenBasePoint2d& ruecklauf, double abstand, double second, double wallOffset,
+                       CDebugging* debugging);
+
+    // The inputs of the last call and the number of calls since load (or since resetCalls).
+    static const Call& lastCall();
+    static int callCount();
+    static void resetCalls();
+};

@@ -1,0 +1,3 @@
+#include <lorvane/CDebugging.h>
+
+CDebugging::~CDebugging() = default;
