@@ -4,6 +4,7 @@
 #include "DemoAttTable.h"
 #include "DemoContourArea.h"
 #include "DemoDucts.h"
+#include "DemoInfoMarker.h"
 #include "DemoMarkerArea.h"
 #include "DemoNetComponent.h"
 
@@ -40,6 +41,8 @@ extern "C" QEN_EXPORT Acad::ErrorStatus cadhostDemoAddEntities(AcDbDatabase* db,
     if (const Acad::ErrorStatus es = demo::addDuctEntities(db, space); es != Acad::eOk)
         return es;
     if (const Acad::ErrorStatus es = demo::addContourArea(space); es != Acad::eOk)
+        return es;
+    if (const Acad::ErrorStatus es = demo::addInfoMarkerAndMultiText(space); es != Acad::eOk)
         return es;
     return demo::addMarkerArea(space);
 }
@@ -80,20 +83,22 @@ extern "C" QEN_EXPORT int cadhostDemoCompare(AcDbDatabase* saved, AcDbDatabase* 
 {
     const int ducts = demo::compareDucts(saved, read);
     const int markers = demo::compareMarkerAreas(saved, read);
-    return ducts < 0 || markers < 0 ? -1 : ducts + markers;
+    const int info = demo::compareInfoMarkerAndMultiText(saved, read);
+    return ducts < 0 || markers < 0 || info < 0 ? -1 : ducts + markers + info;
 }
 
 extern "C" QEN_EXPORT const wchar_t* cadhostDemoDescription()
 {
     return L", a net component of block DEMO_VALVE with two ends and a label of block DEMO_LABEL, a connection entity, "
            L"3 joined ducts 400x200 of 1500, 800 and 1500 mm, a 90-degree bend, a transition to 300x200, "
-           L"a room contour with a hole and an area marker with a hole";
+           L"a room contour with a hole, an info marker with a recording, a multi-text of two texts (not kept in "
+           L"the file) and an area marker with a hole";
 }
 
 extern "C" QEN_EXPORT const wchar_t* const* cadhostDemoReportedClasses()
 {
     static const wchar_t* const classes[] = {L"qenDbNetComponent", L"qenDbLabel",       L"AcDbAnschluss",
                                              L"qenDbDuct",         L"qenDbContourArea", L"qenDbMarkerArea",
-                                             L"AcDbTable",         nullptr};
+                                             L"AcDbTable",         L"qenDbInfoEntity",  nullptr};
     return classes;
 }
