@@ -4,6 +4,7 @@
 #include "DemoAttTable.h"
 #include "DemoContourArea.h"
 #include "DemoDucts.h"
+#include "DemoInfoMarker.h"
 #include "DemoMarkerArea.h"
 #include "DemoNetComponent.h"
 #include "DemoPipeArea.h"
@@ -41,6 +42,8 @@ extern "C" QEN_EXPORT Acad::ErrorStatus cadhostDemoAddEntities(AcDbDatabase* db,
     if (const Acad::ErrorStatus es = demo::addDuctEntities(db, space); es != Acad::eOk)
         return es;
     if (const Acad::ErrorStatus es = demo::addContourArea(space); es != Acad::eOk)
+        return es;
+    if (const Acad::ErrorStatus es = demo::addInfoMarkerAndMultiText(space); es != Acad::eOk)
         return es;
     if (const Acad::ErrorStatus es = demo::addMarkerArea(space); es != Acad::eOk)
         return es;
@@ -84,20 +87,23 @@ extern "C" QEN_EXPORT int cadhostDemoCompare(AcDbDatabase* saved, AcDbDatabase* 
     const int ducts = demo::compareDucts(saved, read);
     const int markers = demo::compareMarkerAreas(saved, read);
     const int pipeAreas = demo::comparePipeAreas(saved, read);
-    return ducts < 0 || markers < 0 || pipeAreas < 0 ? -1 : ducts + markers + pipeAreas;
+    const int info = demo::compareInfoMarkerAndMultiText(saved, read);
+    return ducts < 0 || markers < 0 || pipeAreas < 0 || info < 0 ? -1 : ducts + markers + pipeAreas + info;
 }
 
 extern "C" QEN_EXPORT const wchar_t* cadhostDemoDescription()
 {
     return L", a net component of block DEMO_VALVE with two ends and a label of block DEMO_LABEL, a connection entity, "
            L"3 joined ducts 400x200 of 1500, 800 and 1500 mm, a 90-degree bend, a transition to 300x200, "
-           L"a room contour with a hole, an area marker with a hole and a heating-circuit area with its meander";
+           L"a room contour with a hole, an info marker with a recording, a multi-text of two texts (not kept in "
+           L"the file), an area marker with a hole and a heating-circuit area with its meander";
 }
 
 extern "C" QEN_EXPORT const wchar_t* const* cadhostDemoReportedClasses()
 {
     static const wchar_t* const classes[] = {L"qenDbNetComponent", L"qenDbLabel",       L"AcDbAnschluss",
                                              L"qenDbDuct",         L"qenDbContourArea", L"qenDbMarkerArea",
-                                             L"AcDbTable",         L"qenDbPipeArea",    nullptr};
+                                             L"AcDbTable",         L"qenDbPipeArea",    L"qenDbInfoEntity",
+                                             nullptr};
     return classes;
 }

@@ -152,12 +152,6 @@ public:
     Acad::ErrorStatus dxfInFields(AcDbDxfFiler* filer) override;
     Acad::ErrorStatus dxfOutFields(AcDbDxfFiler* filer) const override;
 
-    // Erases the labels read from the drawing file into db whose viewport is lost (done when a
-    // drawing file has been read).
-    static void eraseLabelsWithLostViewport(AcDbDatabase* db);
-    // Forgets the labels still to be checked (when the module unloads).
-    static void forgetViewportChecks();
-
 protected:
     using AcDbEntity::subGetGripPoints;
     using AcDbEntity::subMoveGripPointsAt;
@@ -220,6 +214,8 @@ private:
     AcDbObjectId resolvedComponent() const;
     // Queues the label for the check of its viewport once the drawing is read.
     void noteForViewportCheck() const;
+    // Erases the label when its viewport is lost.
+    static void eraseIfViewportLost(const AcDbObjectId& id);
 
     int m_version = 0;
     AcDbObjectId m_component;

@@ -1,10 +1,19 @@
 #pragma once
-// A multi-line text entity of the annotation.
-// Its own fields are not interpreted here: the record read is kept and written back unchanged.
+// A set of short texts, each at its own point and in its own colour, always facing the viewer.
+// A transient display object: it is never kept in a drawing file. Its DWG record holds the
+// host's entity fields only; one read from a drawing file is erased once the file is read (not
+// by undo, copy or clone filers, which leave it as it is). DXF filing does nothing.
+//
+// The lists are filled directly by the user of the class, one entry per text; the texts give
+// the count (a text without a point is not drawn, missing offsets count 0).
 #include "corvex/framework/CorvexExport.h"
-#include "corvex/framework/qenKeptRecord.h"
 
+#include <acad/AcArray.h>
+#include <acad/AcCmEntityColor.h>
 #include <acad/AcDbEntity.h>
+#include <acad/AcGeDoubleArray.h>
+#include <acad/AcGePoint3dArray.h>
+#include <mfc/CString.h>
 
 class CORVEX_API qenGraphMultiText : public AcDbEntity {
 public:
@@ -13,5 +22,29 @@ public:
     qenGraphMultiText();
     ~qenGraphMultiText() override;
 
-    QEN_KEPT_RECORD_MEMBERS();
+    Acad::ErrorStatus dwgInFields(AcDbDwgFiler* filer) override;
+    Acad::ErrorStatus dwgOutFields(AcDbDwgFiler* filer) const override;
+    Acad::ErrorStatus dxfInFields(AcDbDxfFiler* filer) override;
+    Acad::ErrorStatus dxfOutFields(AcDbDxfFiler* filer) const override;
+
+    int m_nReserved = 0;
+    AcArray<AcCmEntityColor> m_colors;
+    // Distance of each text from its point along the view direction.
+    AcGeDoubleArray m_offsets;
+    // Kept for the user of the class; not used here.
+    AcGeDoubleArray m_extra;
+    AcGePoint3dArray m_points;
+    AcArray<CString> m_texts;
+
+protected:
+    // Done (true) without drawing when proxy graphics are asked for or there are no texts;
+    // otherwise false: the texts are drawn per viewport.
+    bool subWorldDraw(AcGiWorldDraw* mode) override;
+    // Each text at its point moved by its offset towards the viewer, font "Romans" (bold),
+    // height 50 drawing units per millimetre, in its true colour, as raw text; in a paper-space
+    // viewport only the texts whose place lies inside the viewport.
+    void subViewportDraw(AcGiViewportDraw* mode) override;
+
+private:
+    static void eraseRead(const AcDbObjectId& id);
 };

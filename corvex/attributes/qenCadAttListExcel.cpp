@@ -3,9 +3,9 @@
 
 #include "corvex/attributes/qenCadAttMan.h"
 #include "corvex/attributes/qenCadAttManDetail.h"
+#include "corvex/framework/qenPrivateFolder.h"
 
 #include <halcore/CCommandLinkDialog.h>
-#include <halcore/CRegUtil.h>
 #include <halcore/CWorksheet.h>
 #include <halcore/StringFormat.h>
 #include <halcore/qenUnits.h>
@@ -16,7 +16,6 @@
 #include <xlsx/OpenXLSX.hpp>
 
 #include <algorithm>
-#include <cerrno>
 #include <cstdlib>
 #include <filesystem>
 #include <map>
@@ -32,42 +31,6 @@ const char* const kSheetName = "QENTAR";
 std::string utf8(const CString& text) { return qenwin::wideToCodePage(text.GetString(), CP_UTF8); }
 CString fromUtf8(const std::string& text) { return CString(qenwin::codePageToWide(text, CP_UTF8).c_str()); }
 fs::path nativePath(const CString& path) { return fs::path(qenwin::toNativePath(path.GetString())); }
-
-// A folder of this run only in the user's temporary folder, removed with everything in it when
-// the owner ends.
-class PrivateFolder {
-public:
-    explicit PrivateFolder(const char* prefix)
-    {
-        fs::path temp = nativePath(CRegUtil::getWindowsTempPath());
-        if (temp.empty())
-            temp = fs::temp_directory_path();
-        fs::create_directories(temp);
-        std::string pattern = (temp / (std::string(prefix) + "-XXXXXX")).string();
-        if (!mkdtemp(pattern.data()))
-            throw fs::filesystem_error("create_directory", temp, std::error_code(errno, std::generic_category()));
-        m_path = pattern;
-    }
-    ~PrivateFolder()
-    {
-        std::error_code ignored;
-        if (!m_path.empty())
-            fs::remove_all(m_path, ignored);
-    }
-    PrivateFolder(const PrivateFolder&) = delete;
-    PrivateFolder& operator=(const PrivateFolder&) = delete;
-
-    const fs::path& path() const { return m_path; }
-    // Removes the folder now; file-system errors are raised.
-    void remove()
-    {
-        fs::remove_all(m_path);
-        m_path.clear();
-    }
-
-private:
-    fs::path m_path;
-};
 
 bool hasXlsxExtension(const CString& path)
 {
@@ -162,7 +125,7 @@ std::int32_t headerUnit(const CString& header)
 bool qenCadAttList::exportToExcel(const CString& path, const CString& /*second*/)
 {
     const CString target = hasXlsxExtension(path) ? path : path + L".xlsx";
-    PrivateFolder folder("CadAttListExport");
+    qenPrivateFolder folder("CadAttListExport");
     const fs::path temp = folder.path() / "tempExport.xlsx";
 
     OpenXLSX::XLDocument document;
@@ -228,7 +191,7 @@ bool qenCadAttList::exportToExcel(const CString& path, const CString& /*second*/
 
 bool qenCadAttList::importFromExcel(const CString& path)
 {
-    PrivateFolder folder("CadAttListImport");
+    qenPrivateFolder folder("CadAttListImport");
     const fs::path temp = folder.path() / "tempImport.xlsx";
     std::error_code copyError;
     if (!fs::copy_file(nativePath(path), temp, fs::copy_options::overwrite_existing, copyError) || copyError)

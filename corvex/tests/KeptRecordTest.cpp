@@ -3,7 +3,6 @@
 #include "CorvexAppFixture.h"
 
 #include "corvex/annotation/qenDbBemassung.h"
-#include "corvex/annotation/qenDbInfoEntity.h"
 
 #include <acad/AcDbDwgMemoryFiler.h>
 #include <acad/AcDbIdMapping.h>
@@ -16,8 +15,8 @@
 namespace {
 
 const wchar_t* const kKeepingClasses[] = {
-    L"qenDbVdiAnschluss", L"qenDbVdiEntity",  L"qenGraphMultiText",
-    L"qenDbBemassung",    L"qenDbInfoEntity",
+    L"qenDbVdiAnschluss", L"qenDbVdiEntity",
+    L"qenDbBemassung",
 };
 
 std::unique_ptr<AcDbObject> make(const wchar_t* className)
@@ -106,20 +105,12 @@ TEST_F(KeptRecord, KeptRecordsSurviveASaveAndRead)
     const std::vector<std::uint8_t> dimensionItems = dimension->keptRecord().items();
     ASSERT_FALSE(dimensionItems.empty());
     const AcDbObjectId dimensionId = addToModelSpace(dimension);
-    qenDbInfoEntity* info = readLater<qenDbInfoEntity>();
-    const std::vector<std::uint8_t> infoItems = info->keptRecord().items();
-    const AcDbObjectId infoId = addToModelSpace(info);
 
     std::unique_ptr<AcDbDatabase> read = saveAndRead();
     {
         AcDbObjectPointer<qenDbBemassung> back(sameObjectIn(read.get(), dimensionId), AcDb::kForRead);
         ASSERT_EQ(back.openStatus(), Acad::eOk);
         EXPECT_EQ(back->keptRecord().items(), dimensionItems);
-    }
-    {
-        AcDbObjectPointer<qenDbInfoEntity> back(sameObjectIn(read.get(), infoId), AcDb::kForRead);
-        ASSERT_EQ(back.openStatus(), Acad::eOk);
-        EXPECT_EQ(back->keptRecord().items(), infoItems);
     }
 }
 

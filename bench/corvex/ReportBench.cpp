@@ -1,0 +1,83 @@
+// Problem reports: 10,000 reports added to a drawing's container one by one (each addReport
+// compares with every report before it), then the ids of one group listed.
+#include "corvex/project/QenReportDict.h"
+#include "corvex/project/QenReportRecord.h"
+
+#include <acad/AcApDocManager.h>
+#include <acad/AcDbDatabase.h>
+
+#include <benchmark/benchmark.h>
+
+namespace {
+
+constexpr int kReports = 10000;
+const QenReports::enReportType kType = static_cast<QenReports::enReportType>(3);
+
+AcDbDatabase* newDrawing()
+{
+    static const bool registered = [] {
+        QenReportDict::rxInit();
+        QenReportRecord::rxInit();
+        acrxBuildClassHierarchy();
+        return true;
+    }();
+    (void)registered;
+    acDocManager->appContextNewDocument(nullptr);
+    return acDocManager->curDocument()->database();
+}
+
+void closeDrawing(AcDbDatabase* db)
+{
+    for (const auto& document : acDocManager->documents()) {
+        if (document->database() == db) {
+            acDocManager->closeDocument(document.get());
+            return;
+        }
+    }
+}
+
+// Reports of two groups at distinct points, so that none equals one before it.
+void addReports(AcDbDatabase* db)
+{
+    QenReportDict* dict = QenReportDict::getInstance(db, AcDb::kForWrite);
+    for (int i = 0; i < kReports; ++i) {
+        const AcDbObjectIdArray none;
+        dict->addReport(i % 2 == 0 ? L"Import" : L"Export", L"Bauteil nicht gespiegelt", L"", kType, none,
+                        AcGePoint3d(i, 0.0, 0.0), 0);
+    }
+    dict->close();
+}
+
+void BM_AddReports(benchmark::State& state)
+{
+    for (auto _ : state) {
+        state.PauseTiming();
+        AcDbDatabase* db = newDrawing();
+        QenReportDict::getInstanceId(db);
+        state.ResumeTiming();
+        addReports(db);
+        state.PauseTiming();
+        closeDrawing(db);
+        state.ResumeTiming();
+    }
+    state.SetItemsProcessed(state.iterations() * kReports);
+}
+
+void BM_GetReports(benchmark::State& state)
+{
+    AcDbDatabase* db = newDrawing();
+    addReports(db);
+    const QenReportDict* dict = QenReportDict::getInstance(db, AcDb::kForRead);
+    for (auto _ : state) {
+        AcDbObjectIdArray ids;
+        benchmark::DoNotOptimize(dict->getReports(L"Import", true, ids));
+    }
+    const_cast<QenReportDict*>(dict)->close();
+    closeDrawing(db);
+    state.SetItemsProcessed(state.iterations() * kReports);
+}
+
+}  // namespace
+
+BENCHMARK(BM_AddReports)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_GetReports)->Unit(benchmark::kMicrosecond);
