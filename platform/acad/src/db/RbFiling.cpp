@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "DbInternal.h"
-#include "DwgItems.h"
+#include <acad/DwgItems.h>
 
 namespace {
 
@@ -212,7 +212,7 @@ struct PackStore {
       // Read in place from the memory filer's stream.
       const std::uint8_t* payload;
       std::size_t bytes;
-      if (const Acad::ErrorStatus es = AcDbInternals::readText(*static_cast<AcDbDwgMemoryFiler*>(filer), payload, bytes);
+      if (const Acad::ErrorStatus es = static_cast<AcDbDwgMemoryFiler*>(filer)->readText(payload, bytes);
           es != Acad::eOk)
         return es;
       put(payload, bytes);
