@@ -10,6 +10,7 @@
 #include <vector>
 
 #include <acad/AcDbDwgFiler.h>
+#include <acad/AcDbStub.h>
 
 class ACAD_API AcDbDwgMemoryFiler : public AcDbDwgFiler {
 public:
@@ -119,8 +120,15 @@ public:
   }
   // 4-byte units, unaligned, no end.
   Acad::ErrorStatus readText(const std::uint8_t*& payload, std::size_t& bytes) { return getSized(kString, payload, bytes); }
-  // An id item of this type (ids, or handles in a file filer, as the class comment says).
-  Acad::ErrorStatus writeId(const AcDbObjectId& id, ItemType type);
+  // An id item of this type (ids, or handles in a file filer, as the class comment says); a file
+  // filer without a translator writes the handle in place.
+  Acad::ErrorStatus writeId(const AcDbObjectId& id, ItemType type) {
+    if (m_translator || m_type != AcDb::kFileFiler) [[unlikely]]
+      return writeOtherId(id, type);
+    const AcDbStub* stub = id.stub();
+    const std::uint64_t value = stub && (!m_db || stub->database == m_db) ? stub->handle : 0;
+    return put<8>(type, &value);
+  }
   Acad::ErrorStatus readId(AcDbObjectId* id, ItemType type);
 
   // Hook for cloning: every id written is passed to the translator with its item type, and the
@@ -142,6 +150,8 @@ private:
   // Room for n more bytes after the stream (the stream owned).
   void growData(std::size_t n);
 
+  // writeId through the translator, or of a filer other than a file filer.
+  Acad::ErrorStatus writeOtherId(const AcDbObjectId& id, ItemType type);
   template <std::size_t size>
   Acad::ErrorStatus put(ItemType type, const void* payload);
   template <std::size_t size>

@@ -29,14 +29,6 @@ inline bool equalNoCase(const std::wstring& a, const std::wstring& b) { return c
 // Whether a number read from a filer is a duplicate-record cloning (merge style) value.
 inline bool isMergeStyle(int value) { return value >= AcDb::kDrcNotApplicable && value <= AcDb::kDrcUnmangleName; }
 
-// One entry of a database's object table. Stubs never move and live as long as the database.
-class AcDbStub {
-public:
-  AcDbObject* object = nullptr;
-  AcDbDatabase* database = nullptr;
-  std::uint64_t handle = 0;
-};
-
 // Owning result-buffer chain.
 struct RbChain {
   resbuf* head = nullptr;
