@@ -213,6 +213,8 @@ struct AcDbInternals {
     return {filer.in() + filer.m_pos, filer.inSize() - filer.m_pos};
   }
   static void skip(AcDbDwgMemoryFiler& filer, std::size_t n) { filer.m_pos += n; }
+  // n more bytes at the end of the filer's stream, to be written in place.
+  static std::uint8_t* grow(AcDbDwgMemoryFiler& filer, std::size_t n) { return filer.grow(n); }
   // Gives the 32-bit item that begins at byte pos of the filer's written stream another value.
   static void patchUInt32(AcDbDwgMemoryFiler& filer, std::size_t pos, std::uint32_t value) {
     std::memcpy(filer.m_data.data() + pos + 1, &value, sizeof value);
