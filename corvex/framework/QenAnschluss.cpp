@@ -12,6 +12,7 @@
 #include <acad/AcGeLine3d.h>
 #include <acad/AcGeMatrix3d.h>
 #include <acad/AcGiCommonDraw.h>
+#include <acad/DwgItems.h>
 
 #include <array>
 #include <cmath>
@@ -492,61 +493,63 @@ Acad::ErrorStatus QenAnschluss::draw(AcGiCommonDraw* mode, int color, double siz
 
 Acad::ErrorStatus QenAnschluss::writeDwgFields(AcDbDwgFiler* filer) const
 {
+    DwgItems f(filer);
     const Acad::ErrorStatus es = writeDwgData(filer);
     if (es != Acad::eOk)
         return es;
-    filer->writeInt32(kRecordVersion);
-    filer->writePoint3d(m_position);
-    filer->writeVector3d(m_xVec);
-    filer->writeVector3d(m_yVec);
-    filer->writeSoftPointerId(m_conBauteilId);
-    filer->writeInt32(m_conAnsNr);
-    filer->writeDouble(m_systemDruck->druck);
-    filer->writeDouble(m_systemDruck->wert2);
-    filer->writeDouble(m_systemDruck->wert3);
-    return filer->filerStatus();
+    f.write(kRecordVersion);
+    f.writePoint3d(m_position);
+    f.writeVector3d(m_xVec);
+    f.writeVector3d(m_yVec);
+    f.writeSoftPointerId(m_conBauteilId);
+    f.write(m_conAnsNr);
+    f.write(m_systemDruck->druck);
+    f.write(m_systemDruck->wert2);
+    f.write(m_systemDruck->wert3);
+    return f.status();
 }
 
 Acad::ErrorStatus QenAnschluss::readDwgFields(AcDbDwgFiler* filer)
 {
+    DwgItems f(filer);
     Acad::ErrorStatus es = readDwgData(filer);
     if (es != Acad::eOk)
         return es;
     std::int32_t version = 0;
-    if ((es = filer->readInt32(&version)) != Acad::eOk)
+    if ((es = f.read(&version)) != Acad::eOk)
         return es;
     if (version > kRecordVersion || version < 1)
         return Acad::eMakeMeProxy;
     AcGePoint3d position;
     AcGeVector3d xVec;
     AcGeVector3d yVec;
-    filer->readPoint3d(&position);
-    filer->readVector3d(&xVec);
-    filer->readVector3d(&yVec);
-    if (filer->filerStatus() != Acad::eOk)
-        return filer->filerStatus();
+    f.readPoint3d(&position);
+    f.readVector3d(&xVec);
+    f.readVector3d(&yVec);
+    if (f.status() != Acad::eOk)
+        return f.status();
     if (isFinite(position)) {
         setPosition(position);
         setCoords(xVec, yVec);
     }
     AcDbSoftPointerId partner;
     std::int32_t number = -1;
-    filer->readSoftPointerId(&partner);
-    filer->readInt32(&number);
-    if (filer->filerStatus() != Acad::eOk)
-        return filer->filerStatus();
+    f.readSoftPointerId(&partner);
+    f.read(&number);
+    if (f.status() != Acad::eOk)
+        return f.status();
     m_conBauteilId = partner;
     m_conAnsNr = number;
     if (version >= 2) {
         QenAnschlussSystemDruck values;
-        filer->readDouble(&values.druck);
-        filer->readDouble(&values.wert2);
-        filer->readDouble(&values.wert3);
-        if (filer->filerStatus() == Acad::eOk)
+        f.read(&values.druck);
+        f.read(&values.wert2);
+        f.read(&values.wert3);
+        if (f.status() == Acad::eOk)
             *m_systemDruck = values;
     }
     m_version = kRecordVersion;
-    return filer->filerStatus();
+    return f.status();
 }
 
 Acad::ErrorStatus QenAnschluss::writeDxfFields(AcDbDxfFiler* filer) const

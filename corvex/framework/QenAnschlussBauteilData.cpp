@@ -5,6 +5,7 @@
 
 #include <acad/AcDbDwgFiler.h>
 #include <acad/AcDbDxfFiler.h>
+#include <acad/DwgItems.h>
 #include <halcore/CQenSubStr.h>
 #include <halcore/CTranslationManager.h>
 
@@ -265,14 +266,15 @@ bool QenAnschlussBauteilData::fitsLogicalWith(const QenAnschlussBauteilData& oth
 
 Acad::ErrorStatus QenAnschlussBauteilData::writeDwgData(AcDbDwgFiler* filer) const
 {
+    DwgItems f(filer);
     const bool special = m_verbindungsTyp > SpezialVerbindung;
-    filer->writeInt32(kRecordVersion);
-    filer->writeDouble(m_dn);
-    filer->writeDouble(m_breite);
-    filer->writeDouble(m_hoehe);
-    filer->writeDouble(m_pn);
-    filer->writeDouble(m_minPn);
-    filer->writeInt32(special ? SpezialVerbindung : m_verbindungsTyp);
+    f.write(kRecordVersion);
+    f.write(m_dn);
+    f.write(m_breite);
+    f.write(m_hoehe);
+    f.write(m_pn);
+    f.write(m_minPn);
+    f.write(static_cast<std::int32_t>(special ? SpezialVerbindung : m_verbindungsTyp));
     // "SCREWCOUNT:<n>", formatted in place: this runs for every part on every save.
     wchar_t screws[32] = L"SCREWCOUNT:";
     char digits[16];
@@ -281,35 +283,36 @@ Acad::ErrorStatus QenAnschlussBauteilData::writeDwgData(AcDbDwgFiler* filer) con
     for (const char* d = digits; d != end; ++d)
         screws[n++] = static_cast<wchar_t>(*d);
     screws[n] = L'\0';
-    filer->writeString(screws);
+    f.writeString(screws);
     if (m_ext->dimensionBezeichnung.IsEmpty()) {
-        filer->writeString(m_verwendung.str());
+        f.writeString(m_verwendung.str());
     } else {
         CString usage = m_verwendung;
         usage += L":" + m_ext->dimensionBezeichnung;
-        filer->writeString(usage.str());
+        f.writeString(usage.str());
     }
-    filer->writeString(m_berechnungsTyp.str());
-    filer->writeInt32(m_swpNr);
+    f.writeString(m_berechnungsTyp.str());
+    f.write(m_swpNr);
     if (special)
-        filer->writeString(m_ext->spezialKennung.str());
+        f.writeString(m_ext->spezialKennung.str());
     else
-        filer->writeString(L"");
-    if (filer->filerType() == AcDb::kFileFiler && special && !m_ext->spezialKennung.IsEmpty()) {
+        f.writeString(L"");
+    if (f.filerType() == AcDb::kFileFiler && special && !m_ext->spezialKennung.IsEmpty()) {
         VerbindungsTypArray partner;
         getGueltigeVerbindungenFor(partner, m_verbindungsTyp);
-        filer->writeInt32(partner.length());
+        f.write(partner.length());
         for (const eVerbindungsTyp typ : partner)
-            filer->writeString(getInterneVerbindungsBezeichnung(typ).str());
+            f.writeString(getInterneVerbindungsBezeichnung(typ).str());
     }
-    return filer->filerStatus();
+    return f.status();
 }
 
 Acad::ErrorStatus QenAnschlussBauteilData::readDwgData(AcDbDwgFiler* filer)
 {
+    DwgItems f(filer);
     std::int32_t version = 0;
-    if (filer->readInt32(&version) != Acad::eOk)
-        return filer->filerStatus();
+    if (f.read(&version) != Acad::eOk)
+        return f.status();
     if (version < 1)
         return Acad::eMakeMeProxy;
     const Acad::ErrorStatus es = version == 1 ? readDwgV1(filer) : readDwgV2To4(filer, std::min(version, kRecordVersion));
@@ -345,24 +348,25 @@ Acad::ErrorStatus QenAnschlussBauteilData::readDwgV1(AcDbDwgFiler* filer)
 
 Acad::ErrorStatus QenAnschlussBauteilData::readDwgV2To4(AcDbDwgFiler* filer, int version)
 {
+    DwgItems f(filer);
     double dn = 0.0;
     double breite = 0.0;
     double hoehe = 0.0;
     double pn = 0.0;
     double minPn = 0.0;
-    filer->readDouble(&dn);
-    filer->readDouble(&breite);
-    filer->readDouble(&hoehe);
+    f.read(&dn);
+    f.read(&breite);
+    f.read(&hoehe);
     if (version == 2) {
         std::int32_t pnInt = 0;
         std::int32_t minPnInt = 0;
-        filer->readInt32(&pnInt);
-        filer->readInt32(&minPnInt);
+        f.read(&pnInt);
+        f.read(&minPnInt);
         pn = pnInt;
         minPn = minPnInt;
     } else {
-        filer->readDouble(&pn);
-        filer->readDouble(&minPn);
+        f.read(&pn);
+        f.read(&minPn);
     }
     std::int32_t typ = 0;
     std::int32_t swpNr = 0;
@@ -370,15 +374,15 @@ Acad::ErrorStatus QenAnschlussBauteilData::readDwgV2To4(AcDbDwgFiler* filer, int
     std::wstring usage;
     std::wstring berechnungsTyp;
     std::wstring key;
-    filer->readInt32(&typ);
-    filer->readString(keyValues);
-    filer->readString(usage);
-    filer->readString(berechnungsTyp);
-    filer->readInt32(&swpNr);
+    f.read(&typ);
+    f.readString(keyValues);
+    f.readString(usage);
+    f.readString(berechnungsTyp);
+    f.read(&swpNr);
     if (version >= 4)
-        filer->readString(key);
-    if (filer->filerStatus() != Acad::eOk)
-        return filer->filerStatus();
+        f.readString(key);
+    if (f.status() != Acad::eOk)
+        return f.status();
 
     m_dn = dn;
     m_breite = breite;
@@ -398,17 +402,17 @@ Acad::ErrorStatus QenAnschlussBauteilData::readDwgV2To4(AcDbDwgFiler* filer, int
     if (!key.empty()) {
         m_ext->spezialKennung = CString(std::move(key));
         m_verbindungsTyp = getSpezialAnschlussVerbindungsTyp(m_ext->spezialKennung);
-        if (filer->filerType() == AcDb::kFileFiler) {
+        if (f.filerType() == AcDb::kFileFiler) {
             std::int32_t count = 0;
-            filer->readInt32(&count);
-            for (std::int32_t i = 0; i < count && filer->filerStatus() == Acad::eOk; ++i) {
+            f.read(&count);
+            for (std::int32_t i = 0; i < count && f.status() == Acad::eOk; ++i) {
                 std::wstring partner;
-                if (filer->readString(partner) == Acad::eOk)
+                if (f.readString(partner) == Acad::eOk)
                     addGueltigeVerbindung(m_verbindungsTyp, getVerbindungsTypFromStrKennung(CString(partner)));
             }
         }
     }
-    return filer->filerStatus();
+    return f.status();
 }
 
 int QenAnschlussBauteilData::screwCountFromKeyValues(const CString& keyValues, int current)

@@ -23,6 +23,7 @@
 #include <acad/AcDbMaterial.h>
 #include <acad/AcDbObjectPointer.h>
 #include <acad/AcDbSymbolTable.h>
+#include <acad/DwgItems.h>
 #include <acad/AcGiViewportDraw.h>
 #include <acad/AcGiWorldDraw.h>
 
@@ -66,31 +67,31 @@ struct NamedList {
     }
 };
 
-Acad::ErrorStatus readValue(AcDbDwgFiler* filer, CString& value)
+Acad::ErrorStatus readValue(DwgItems& filer, CString& value)
 {
     std::wstring text;
-    const Acad::ErrorStatus es = filer->readString(text);
+    const Acad::ErrorStatus es = filer.readString(text);
     if (es == Acad::eOk)
         value = CString(std::move(text));
     return es;
 }
-Acad::ErrorStatus readValue(AcDbDwgFiler* filer, double& value) { return filer->readDouble(&value); }
-Acad::ErrorStatus readValue(AcDbDwgFiler* filer, int& value)
+Acad::ErrorStatus readValue(DwgItems& filer, double& value) { return filer.read(&value); }
+Acad::ErrorStatus readValue(DwgItems& filer, int& value)
 {
     std::int32_t read = 0;
-    const Acad::ErrorStatus es = filer->readInt32(&read);
+    const Acad::ErrorStatus es = filer.read(&read);
     value = read;
     return es;
 }
-void writeValue(AcDbDwgFiler* filer, const CString& value) { filer->writeString(value.str()); }
-void writeValue(AcDbDwgFiler* filer, double value) { filer->writeDouble(value); }
-void writeValue(AcDbDwgFiler* filer, int value) { filer->writeInt32(value); }
+void writeValue(DwgItems& filer, const CString& value) { filer.writeString(value.str()); }
+void writeValue(DwgItems& filer, double value) { filer.write(value); }
+void writeValue(DwgItems& filer, int value) { filer.write(static_cast<std::int32_t>(value)); }
 
 template <class T>
-void writeList(AcDbDwgFiler* filer, const NamedList<T>& list)
+void writeList(DwgItems& filer, const NamedList<T>& list)
 {
     // The setters keep every list within the 16-bit count.
-    filer->writeUInt16(static_cast<std::uint16_t>(list.keys.size()));
+    filer.write(static_cast<std::uint16_t>(list.keys.size()));
     for (std::size_t i = 0; i < list.keys.size(); ++i) {
         writeValue(filer, list.keys[i]);
         writeValue(filer, list.values[i]);
@@ -98,10 +99,10 @@ void writeList(AcDbDwgFiler* filer, const NamedList<T>& list)
 }
 
 template <class T>
-Acad::ErrorStatus readList(AcDbDwgFiler* filer, NamedList<T>& list)
+Acad::ErrorStatus readList(DwgItems& filer, NamedList<T>& list)
 {
     std::uint16_t count = 0;
-    Acad::ErrorStatus es = filer->readUInt16(&count);
+    Acad::ErrorStatus es = filer.read(&count);
     if (es != Acad::eOk)
         return es;
     NamedList<T> read;
@@ -181,31 +182,32 @@ Acad::ErrorStatus qenDbBaseObject::dwgOutFields(AcDbDwgFiler* filer) const
     const Acad::ErrorStatus es = AcDbEntity::dwgOutFields(filer);
     if (es != Acad::eOk)
         return es;
-    const bool fileFiler = filer->filerType() == AcDb::kFileFiler;
-    filer->writeInt32(kCurrentVersion);
-    filer->writeHardPointerId(m_partRecId);
+    DwgItems f(filer);
+    const bool fileFiler = f.filerType() == AcDb::kFileFiler;
+    f.write(kCurrentVersion);
+    f.writeHardPointerId(m_partRecId);
     if (!fileFiler) {
-        filer->writeHardPointerId(m_partDictId);
-        filer->writeHardPointerId(m_partsSetId);
+        f.writeHardPointerId(m_partDictId);
+        f.writeHardPointerId(m_partsSetId);
     }
     for (const CString* text : {&m_mmdKuerzel, &m_catalogKuerzel, &m_artikelNummer, &m_herstellerName, &m_kurztext})
-        filer->writeString(text->str());
+        f.writeString(text->str());
     m_altMatColor.dwgOut(filer);
-    filer->writeHardPointerId(m_altMatId);
-    filer->writeDouble(m_gewicht);
-    filer->writeInt32(m_bauteilGruppenTyp);
-    filer->writeDouble(m_named->zeinh);
-    writeList(filer, m_named->texts);
-    writeList(filer, m_named->doubles);
-    writeList(filer, m_named->ints);
+    f.writeHardPointerId(m_altMatId);
+    f.write(m_gewicht);
+    f.write(m_bauteilGruppenTyp);
+    f.write(m_named->zeinh);
+    writeList(f, m_named->texts);
+    writeList(f, m_named->doubles);
+    writeList(f, m_named->ints);
     if (!fileFiler) {
         // The referenced layers travel with a clone; ids of other drawings are not written.
         const auto& layers = m_named->dispLayers;
-        filer->writeInt32(static_cast<std::int32_t>(layers.size()));
+        f.write(static_cast<std::int32_t>(layers.size()));
         for (const auto& [key, id] : layers)
-            filer->writeHardPointerId(id.isValid() && id.database() == database() ? id : AcDbObjectId::kNull);
+            f.writeHardPointerId(id.isValid() && id.database() == database() ? id : AcDbObjectId::kNull);
     }
-    return filer->filerStatus();
+    return f.status();
 }
 
 Acad::ErrorStatus qenDbBaseObject::dwgInFields(AcDbDwgFiler* filer)
@@ -214,23 +216,24 @@ Acad::ErrorStatus qenDbBaseObject::dwgInFields(AcDbDwgFiler* filer)
     Acad::ErrorStatus es = AcDbEntity::dwgInFields(filer);
     if (es != Acad::eOk)
         return es;
+    DwgItems f(filer);
     std::int32_t version = 0;
-    if ((es = filer->readInt32(&version)) != Acad::eOk)
+    if ((es = f.read(&version)) != Acad::eOk)
         return es;
     m_filedVersion = version;
     if (version <= 0 || version > kCurrentVersion)
         return Acad::eMakeMeProxy;
 
-    const bool fileFiler = filer->filerType() == AcDb::kFileFiler;
+    const bool fileFiler = f.filerType() == AcDb::kFileFiler;
     AcDbHardPointerId id;
-    if ((es = filer->readHardPointerId(&id)) != Acad::eOk)
+    if ((es = f.readHardPointerId(&id)) != Acad::eOk)
         return es;
     m_partRecId = id;
     if (!fileFiler) {
-        if ((es = filer->readHardPointerId(&id)) != Acad::eOk)
+        if ((es = f.readHardPointerId(&id)) != Acad::eOk)
             return es;
         m_partDictId = id;
-        if ((es = filer->readHardPointerId(&id)) != Acad::eOk)
+        if ((es = f.readHardPointerId(&id)) != Acad::eOk)
             return es;
         m_partsSetId = id;
     } else {
@@ -249,42 +252,42 @@ Acad::ErrorStatus qenDbBaseObject::dwgInFields(AcDbDwgFiler* filer)
     }
 
     for (CString* text : {&m_mmdKuerzel, &m_catalogKuerzel, &m_artikelNummer, &m_herstellerName, &m_kurztext})
-        if ((es = readValue(filer, *text)) != Acad::eOk)
+        if ((es = readValue(f, *text)) != Acad::eOk)
             return es;
     if (version == 1) {
         CString discarded;
-        if ((es = readValue(filer, discarded)) != Acad::eOk)
+        if ((es = readValue(f, discarded)) != Acad::eOk)
             return es;
     }
     if ((es = m_altMatColor.dwgIn(filer)) != Acad::eOk)
         return es;
-    if ((es = filer->readHardPointerId(&id)) != Acad::eOk)
+    if ((es = f.readHardPointerId(&id)) != Acad::eOk)
         return es;
     m_altMatId = id;
     m_gewicht = 0.0;
-    if (version >= 2 && (es = filer->readDouble(&m_gewicht)) != Acad::eOk)
+    if (version >= 2 && (es = f.read(&m_gewicht)) != Acad::eOk)
         return es;
     m_bauteilGruppenTyp = 2;
-    if (version >= 3 && (es = readValue(filer, m_bauteilGruppenTyp)) != Acad::eOk)
+    if (version >= 3 && (es = readValue(f, m_bauteilGruppenTyp)) != Acad::eOk)
         return es;
-    if (version >= 4 && (es = filer->readDouble(&m_named->zeinh)) != Acad::eOk)
+    if (version >= 4 && (es = f.read(&m_named->zeinh)) != Acad::eOk)
         return es;
     if (version >= 5) {
-        if ((es = readList(filer, m_named->texts)) != Acad::eOk || (es = readList(filer, m_named->doubles)) != Acad::eOk ||
-            (es = readList(filer, m_named->ints)) != Acad::eOk)
+        if ((es = readList(f, m_named->texts)) != Acad::eOk || (es = readList(f, m_named->doubles)) != Acad::eOk ||
+            (es = readList(f, m_named->ints)) != Acad::eOk)
             return es;
         if (!fileFiler) {
             // Read and dropped: the cache is rebuilt on demand.
             std::int32_t count = 0;
-            if ((es = filer->readInt32(&count)) != Acad::eOk)
+            if ((es = f.read(&count)) != Acad::eOk)
                 return es;
             for (std::int32_t i = 0; i < count; ++i)
-                if ((es = filer->readHardPointerId(&id)) != Acad::eOk)
+                if ((es = f.readHardPointerId(&id)) != Acad::eOk)
                     return es;
         }
     }
     m_named->dispLayers.clear();
-    return filer->filerStatus();
+    return f.status();
 }
 
 Acad::ErrorStatus qenDbBaseObject::dxfOutFields(AcDbDxfFiler* filer) const

@@ -20,6 +20,7 @@
 #include <acad/AcDbObjectPointer.h>
 #include <acad/AcGeLine3d.h>
 #include <acad/AcGeMatrix3d.h>
+#include <acad/DwgItems.h>
 
 #include <algorithm>
 #include <cfloat>
@@ -96,27 +97,29 @@ Acad::ErrorStatus qenDbConnectedObject::audit(AcDbAuditInfo* auditInfo) { return
 
 Acad::ErrorStatus qenDbConnectedObject::dwgOutFields(AcDbDwgFiler* filer) const
 {
+    DwgItems f(filer);
     assertReadEnabled();
     const Acad::ErrorStatus es = qenDbBaseObject::dwgOutFields(filer);
     if (es != Acad::eOk)
         return es;
-    filer->writeInt32(kCurrentVersion);
-    filer->writeInt32(static_cast<std::int32_t>(m_bauteilBezug));
-    filer->writeHardPointerId(m_isoRecordId);
-    filer->writeInt32(m_auxInt);
-    filer->writeInt32(static_cast<std::int32_t>(m_idArrays->size()));
+    f.write(kCurrentVersion);
+    f.write(static_cast<std::int32_t>(m_bauteilBezug));
+    f.writeHardPointerId(m_isoRecordId);
+    f.write(m_auxInt);
+    f.write(static_cast<std::int32_t>(m_idArrays->size()));
     for (const IdArrayEntry& entry : *m_idArrays) {
-        filer->writeString(entry.key.str());
-        filer->writeInt32(entry.number);
-        filer->writeInt32(entry.ids.length());
+        f.writeString(entry.key.str());
+        f.write(entry.number);
+        f.write(entry.ids.length());
         for (const AcDbObjectId& id : entry.ids)
-            filer->writeSoftPointerId(id);
+            f.writeSoftPointerId(id);
     }
-    return filer->filerStatus();
+    return f.status();
 }
 
 Acad::ErrorStatus qenDbConnectedObject::dwgInFields(AcDbDwgFiler* filer)
 {
+    DwgItems f(filer);
     assertWriteEnabled();
     m_changed = true;
     Acad::ErrorStatus es = qenDbBaseObject::dwgInFields(filer);
@@ -127,43 +130,43 @@ Acad::ErrorStatus qenDbConnectedObject::dwgInFields(AcDbDwgFiler* filer)
         return es;
     m_version = version;
     std::int32_t value = 0;
-    if ((es = filer->readInt32(&value)) != Acad::eOk)
+    if ((es = f.read(&value)) != Acad::eOk)
         return es;
     m_bauteilBezug = static_cast<enBezugType>(value);
     AcDbHardPointerId isoId;
-    if ((es = filer->readHardPointerId(&isoId)) != Acad::eOk)
+    if ((es = f.readHardPointerId(&isoId)) != Acad::eOk)
         return es;
     m_isoRecordId = isoId;
-    if ((es = filer->readInt32(&value)) != Acad::eOk)
+    if ((es = f.read(&value)) != Acad::eOk)
         return es;
     m_auxInt = value;
     if (version < 2)
-        return filer->filerStatus();
+        return f.status();
 
     m_idArrays->clear();
     std::int32_t count = 0;
-    if ((es = filer->readInt32(&count)) != Acad::eOk)
+    if ((es = f.read(&count)) != Acad::eOk)
         return es;
     for (std::int32_t i = 0; i < count; ++i) {
         IdArrayEntry entry;
         std::wstring key;
         std::int32_t number = 0;
         std::int32_t idCount = 0;
-        if ((es = filer->readString(key)) != Acad::eOk || (es = filer->readInt32(&number)) != Acad::eOk ||
-            (es = filer->readInt32(&idCount)) != Acad::eOk)
+        if ((es = f.readString(key)) != Acad::eOk || (es = f.read(&number)) != Acad::eOk ||
+            (es = f.read(&idCount)) != Acad::eOk)
             return es;
         entry.key = CString(std::move(key));
         entry.number = number;
         for (std::int32_t k = 0; k < idCount; ++k) {
             AcDbSoftPointerId id;
-            if ((es = filer->readSoftPointerId(&id)) != Acad::eOk)
+            if ((es = f.readSoftPointerId(&id)) != Acad::eOk)
                 return es;
             if (!id.isNull() && id.isValid())
                 entry.ids.append(id);
         }
         m_idArrays->push_back(std::move(entry));
     }
-    return filer->filerStatus();
+    return f.status();
 }
 
 Acad::ErrorStatus qenDbConnectedObject::dxfOutFields(AcDbDxfFiler* filer) const

@@ -8,6 +8,7 @@
 
 #include <acad/AcDbDwgFiler.h>
 #include <acad/AcDbDxfFiler.h>
+#include <acad/DwgItems.h>
 
 #include <cstdint>
 
@@ -36,17 +37,19 @@ Acad::ErrorStatus qenDbMediumObject::audit(AcDbAuditInfo* auditInfo) { return qe
 
 Acad::ErrorStatus qenDbMediumObject::dwgOutFields(AcDbDwgFiler* filer) const
 {
+    DwgItems f(filer);
     assertReadEnabled();
     const Acad::ErrorStatus es = qenDbConnectedObject::dwgOutFields(filer);
     if (es != Acad::eOk)
         return es;
-    filer->writeInt32(kCurrentVersion);
-    filer->writeDouble(0.0);
-    return filer->filerStatus();
+    f.write(kCurrentVersion);
+    f.write(0.0);
+    return f.status();
 }
 
 Acad::ErrorStatus qenDbMediumObject::dwgInFields(AcDbDwgFiler* filer)
 {
+    DwgItems f(filer);
     assertWriteEnabled();
     Acad::ErrorStatus es = qenDbConnectedObject::dwgInFields(filer);
     if (es != Acad::eOk)
@@ -56,9 +59,9 @@ Acad::ErrorStatus qenDbMediumObject::dwgInFields(AcDbDwgFiler* filer)
         return es;
     m_version = version;
     double reserved = 0.0;
-    if ((es = filer->readDouble(&reserved)) != Acad::eOk)
+    if ((es = f.read(&reserved)) != Acad::eOk)
         return es;
-    return filer->filerStatus();
+    return f.status();
 }
 
 Acad::ErrorStatus qenDbMediumObject::dxfOutFields(AcDbDxfFiler* filer) const

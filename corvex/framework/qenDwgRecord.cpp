@@ -2,12 +2,13 @@
 
 #include <acad/AcDbDwgFiler.h>
 #include <acad/AcDbObject.h>
+#include <acad/DwgItems.h>
 
 namespace qenDwgRecord {
 
 Acad::ErrorStatus readVersion(AcDbDwgFiler* filer, int currentVersion, std::int32_t& version)
 {
-    const Acad::ErrorStatus es = filer->readInt32(&version);
+    const Acad::ErrorStatus es = DwgItems(filer).read(&version);
     if (es != Acad::eOk)
         return es;
     if (version < 1 || version > currentVersion)
@@ -20,7 +21,7 @@ Acad::ErrorStatus writeObjectHead(const AcDbObject& object, AcDbDwgFiler* filer,
     const Acad::ErrorStatus es = object.AcDbObject::dwgOutFields(filer);
     if (es != Acad::eOk)
         return es;
-    filer->writeInt32(version);
+    DwgItems(filer).write(static_cast<std::int32_t>(version));
     return Acad::eOk;
 }
 

@@ -5,10 +5,12 @@
 // File filers write ids as handles and read them back as ids of database(); other filers write
 // the ids themselves.
 #include <cstdint>
+#include <cstring>
 #include <functional>
 #include <vector>
 
 #include <acad/AcDbDwgFiler.h>
+#include <acad/AcDbStub.h>
 
 class ACAD_API AcDbDwgMemoryFiler : public AcDbDwgFiler {
 public:
@@ -102,6 +104,33 @@ public:
   // Checks that the bytes are a sequence of well-formed items.
   static bool isWellFormed(const std::uint8_t* data, std::size_t size);
 
+  // The items of the stream without a virtual call: what the filer's read and write of the item's
+  // type do (fixed-size items, texts of n units, the payload of a text in place, ids).
+  template <class T>
+  Acad::ErrorStatus readItem(ItemType type, T* value) {
+    return get<sizeof(T)>(type, value);
+  }
+  template <class T>
+  Acad::ErrorStatus writeItem(ItemType type, const T& value) {
+    return put<sizeof(T)>(type, &value);
+  }
+  Acad::ErrorStatus writeText(const wchar_t* text, std::size_t n) {
+    if (n > 0xFFFFFFFFu) return m_status = Acad::eInvalidInput;
+    return writeSized(kString, text, static_cast<std::uint32_t>(n), sizeof(wchar_t));
+  }
+  // 4-byte units, unaligned, no end.
+  Acad::ErrorStatus readText(const std::uint8_t*& payload, std::size_t& bytes) { return getSized(kString, payload, bytes); }
+  // An id item of this type (ids, or handles in a file filer, as the class comment says); a file
+  // filer without a translator writes the handle in place.
+  Acad::ErrorStatus writeId(const AcDbObjectId& id, ItemType type) {
+    if (m_translator || m_type != AcDb::kFileFiler) [[unlikely]]
+      return writeOtherId(id, type);
+    const AcDbStub* stub = id.stub();
+    const std::uint64_t value = stub && (!m_db || stub->database == m_db) ? stub->handle : 0;
+    return put<8>(type, &value);
+  }
+  Acad::ErrorStatus readId(AcDbObjectId* id, ItemType type);
+
   // Hook for cloning: every id written is passed to the translator with its item type, and the
   // id it answers is written instead.
   using IdTranslator = std::function<AcDbObjectId(const AcDbObjectId&, ItemType)>;
@@ -121,8 +150,8 @@ private:
   // Room for n more bytes after the stream (the stream owned).
   void growData(std::size_t n);
 
-  Acad::ErrorStatus writeId(const AcDbObjectId& id, ItemType type);
-  Acad::ErrorStatus readId(AcDbObjectId* id, ItemType type);
+  // writeId through the translator, or of a filer other than a file filer.
+  Acad::ErrorStatus writeOtherId(const AcDbObjectId& id, ItemType type);
   template <std::size_t size>
   Acad::ErrorStatus put(ItemType type, const void* payload);
   template <std::size_t size>
@@ -142,3 +171,48 @@ private:
   Acad::ErrorStatus m_status = Acad::eOk;
   IdTranslator m_translator;
 };
+
+// A fixed-size item of the stream (the reads of the filer's scalar items).
+template <std::size_t size>
+inline Acad::ErrorStatus AcDbDwgMemoryFiler::get(ItemType type, void* payload) {
+  const std::uint8_t* data = in();
+  const std::size_t avail = inSize();
+  if (m_status == Acad::eOk && m_pos < avail && data[m_pos] == type && avail - m_pos >= 1 + size) {
+    std::memcpy(payload, data + m_pos + 1, size);
+    m_pos += 1 + size;
+    return Acad::eOk;
+  }
+  std::memset(payload, 0, size);
+  if (m_status != Acad::eOk) return m_status;
+  return m_status = m_pos >= avail ? Acad::eEndOfObject : Acad::eFilerError;
+}
+
+inline std::uint8_t* AcDbDwgMemoryFiler::grow(std::size_t n) {
+  if (m_view || m_data.size() - m_size < n) [[unlikely]]
+    growData(n);
+  std::uint8_t* p = m_data.data() + m_size;
+  m_size += n;
+  return p;
+}
+
+// A fixed-size item at the end of the stream (the writes of the filer's scalar items).
+template <std::size_t size>
+inline Acad::ErrorStatus AcDbDwgMemoryFiler::put(ItemType type, const void* payload) {
+  if (m_status != Acad::eOk) return m_status;
+  std::uint8_t* p = grow(1 + size);
+  p[0] = type;
+  std::memcpy(p + 1, payload, size);
+  return Acad::eOk;
+}
+
+// A text or chunk item at the end of the stream.
+inline Acad::ErrorStatus AcDbDwgMemoryFiler::writeSized(ItemType type, const void* bytes, std::uint32_t count,
+                                                        std::size_t unit) {
+  if (m_status != Acad::eOk) return m_status;
+  const std::size_t n = count * unit;
+  std::uint8_t* p = grow(5 + n);
+  p[0] = type;
+  std::memcpy(p + 1, &count, 4);
+  if (n) std::memcpy(p + 5, bytes, n);
+  return Acad::eOk;
+}

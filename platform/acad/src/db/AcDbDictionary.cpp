@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "DbInternal.h"
-#include "DwgItems.h"
+#include <acad/DwgItems.h>
 #include "DictionaryEntries.h"
 #include "FaultInjection.h"
 
@@ -360,7 +360,7 @@ Acad::ErrorStatus AcDbDictionary::dwgInFields(AcDbDwgFiler* filer) {
   std::wstring key;
   for (std::uint32_t i = 0; i < count && in.status() == Acad::eOk; ++i) {
     AcDbObjectId id;
-    filer->readString(key);
+    in.readString(key);
     if (head.hard) {
       AcDbHardOwnershipId h;
       in.readHardOwnershipId(&h);

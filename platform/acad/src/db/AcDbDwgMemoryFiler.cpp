@@ -168,7 +168,7 @@ Acad::ErrorStatus AcDbDwgMemoryFiler::getSized(ItemType type, const std::uint8_t
   return Acad::eOk;
 }
 
-Acad::ErrorStatus AcDbDwgMemoryFiler::writeId(const AcDbObjectId& given, ItemType type) {
+Acad::ErrorStatus AcDbDwgMemoryFiler::writeOtherId(const AcDbObjectId& given, ItemType type) {
   const AcDbObjectId id = m_translator ? m_translator(given, type) : given;
   std::uint64_t value = 0;
   if (m_type == AcDb::kFileFiler) {

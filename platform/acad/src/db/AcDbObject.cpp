@@ -12,7 +12,7 @@
 #include <cwctype>
 
 #include "DbInternal.h"
-#include "DwgItems.h"
+#include <acad/DwgItems.h>
 
 ACRX_NO_CONS_DEFINE_MEMBERS(AcDbObject, AcGiDrawable)
 

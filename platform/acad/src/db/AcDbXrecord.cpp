@@ -6,7 +6,7 @@
 #include <cstdlib>
 
 #include "DbInternal.h"
-#include "DwgItems.h"
+#include <acad/DwgItems.h>
 
 ACRX_DXF_DEFINE_MEMBERS(AcDbXrecord, AcDbObject, 0, 0, 0, XRECORD, ObjectDBX)
 

@@ -29,14 +29,6 @@ inline bool equalNoCase(const std::wstring& a, const std::wstring& b) { return c
 // Whether a number read from a filer is a duplicate-record cloning (merge style) value.
 inline bool isMergeStyle(int value) { return value >= AcDb::kDrcNotApplicable && value <= AcDb::kDrcUnmangleName; }
 
-// One entry of a database's object table. Stubs never move and live as long as the database.
-class AcDbStub {
-public:
-  AcDbObject* object = nullptr;
-  AcDbDatabase* database = nullptr;
-  std::uint64_t handle = 0;
-};
-
 // Owning result-buffer chain.
 struct RbChain {
   resbuf* head = nullptr;
@@ -214,15 +206,6 @@ struct AcDbInternals {
   static void attach(AcDbObject* obj, AcDbStub* stub);
   // Lets the filer read size bytes at data in place; they must outlive the reads.
   static void setView(AcDbDwgMemoryFiler& filer, const std::uint8_t* data, std::size_t size) { filer.setView(data, size); }
-  // The payload of the filer's next text item, in place (4-byte units, unaligned, no end).
-  static Acad::ErrorStatus readText(AcDbDwgMemoryFiler& filer, const std::uint8_t*& payload, std::size_t& bytes) {
-    return filer.getSized(AcDbDwgMemoryFiler::kString, payload, bytes);
-  }
-  // The value of the filer's next item of this type, as its read of the type gives it.
-  template <class T>
-  static Acad::ErrorStatus readItem(AcDbDwgMemoryFiler& filer, AcDbDwgMemoryFiler::ItemType type, T* value) {
-    return filer.get<sizeof(T)>(type, value);
-  }
   // The filer's bytes not read yet (none after a failure), and a move of the read position past
   // n of them.
   static std::pair<const std::uint8_t*, std::size_t> unread(const AcDbDwgMemoryFiler& filer) {
@@ -230,25 +213,8 @@ struct AcDbInternals {
     return {filer.in() + filer.m_pos, filer.inSize() - filer.m_pos};
   }
   static void skip(AcDbDwgMemoryFiler& filer, std::size_t n) { filer.m_pos += n; }
-  // A fixed-size item of this type, as the filer's write of the type files it.
-  template <class T>
-  static Acad::ErrorStatus writeItem(AcDbDwgMemoryFiler& filer, AcDbDwgMemoryFiler::ItemType type, const T& value) {
-    return filer.put<sizeof(T)>(type, &value);
-  }
-  // An id item of this type, as the filer's write of the type files it (a file filer without a
-  // translator writes the handle in place).
-  static Acad::ErrorStatus writeId(AcDbDwgMemoryFiler& filer, const AcDbObjectId& id,
-                                   AcDbDwgMemoryFiler::ItemType type) {
-    if (filer.m_translator || filer.m_type != AcDb::kFileFiler) return filer.writeId(id, type);
-    const AcDbStub* stub = id.stub();
-    const std::uint64_t value = stub && (!filer.m_db || stub->database == filer.m_db) ? stub->handle : 0;
-    return filer.put<8>(type, &value);
-  }
-  // A text item of n units, as writeString files it.
-  static Acad::ErrorStatus writeText(AcDbDwgMemoryFiler& filer, const wchar_t* text, std::size_t n) {
-    if (n > 0xFFFFFFFFu) return filer.m_status = Acad::eInvalidInput;
-    return filer.writeSized(AcDbDwgMemoryFiler::kString, text, static_cast<std::uint32_t>(n), sizeof(wchar_t));
-  }
+  // n more bytes at the end of the filer's stream, to be written in place.
+  static std::uint8_t* grow(AcDbDwgMemoryFiler& filer, std::size_t n) { return filer.grow(n); }
   // Gives the 32-bit item that begins at byte pos of the filer's written stream another value.
   static void patchUInt32(AcDbDwgMemoryFiler& filer, std::size_t pos, std::uint32_t value) {
     std::memcpy(filer.m_data.data() + pos + 1, &value, sizeof value);
@@ -280,51 +246,6 @@ struct AcDbInternals {
   template <class Transient, class Persistent>
   static void notify(const AcDbObject* obj, Transient transient, Persistent persistent);
 };
-
-// A fixed-size item of the stream (the reads of the filer's scalar items, without a virtual call).
-template <std::size_t size>
-inline Acad::ErrorStatus AcDbDwgMemoryFiler::get(ItemType type, void* payload) {
-  const std::uint8_t* data = in();
-  const std::size_t avail = inSize();
-  if (m_status == Acad::eOk && m_pos < avail && data[m_pos] == type && avail - m_pos >= 1 + size) {
-    std::memcpy(payload, data + m_pos + 1, size);
-    m_pos += 1 + size;
-    return Acad::eOk;
-  }
-  std::memset(payload, 0, size);
-  if (m_status != Acad::eOk) return m_status;
-  return m_status = m_pos >= avail ? Acad::eEndOfObject : Acad::eFilerError;
-}
-
-inline std::uint8_t* AcDbDwgMemoryFiler::grow(std::size_t n) {
-  if (m_view || m_data.size() - m_size < n) [[unlikely]]
-    growData(n);
-  std::uint8_t* p = m_data.data() + m_size;
-  m_size += n;
-  return p;
-}
-
-// A fixed-size item at the end of the stream (the writes of the filer's scalar items).
-template <std::size_t size>
-inline Acad::ErrorStatus AcDbDwgMemoryFiler::put(ItemType type, const void* payload) {
-  if (m_status != Acad::eOk) return m_status;
-  std::uint8_t* p = grow(1 + size);
-  p[0] = type;
-  std::memcpy(p + 1, payload, size);
-  return Acad::eOk;
-}
-
-// A text or chunk item at the end of the stream.
-inline Acad::ErrorStatus AcDbDwgMemoryFiler::writeSized(ItemType type, const void* bytes, std::uint32_t count,
-                                                        std::size_t unit) {
-  if (m_status != Acad::eOk) return m_status;
-  const std::size_t n = count * unit;
-  std::uint8_t* p = grow(5 + n);
-  p[0] = type;
-  std::memcpy(p + 1, &count, 4);
-  if (n) std::memcpy(p + 5, bytes, n);
-  return Acad::eOk;
-}
 
 // A result-buffer chain packed in one allocation: the elements side by side, linked, then their
 // texts and chunks (each in whole 4-byte units). One std::free releases it (never acutRelRb).

@@ -124,6 +124,12 @@ bool DictionaryEntries::erase(std::wstring_view key) {
 
 void DictionaryEntries::append(std::wstring_view key, AcDbObjectId id) {
   if (m_size == 0) return insert({}, key, id);
-  if (compareNoCase(lastKey(), key) < 0) return insert({m_blocks.size() - 1, m_blocks.back().entries.size()}, key, id);
-  set(key, id);
+  if (compareNoCase(lastKey(), key) >= 0) return set(key, id);
+  Block& last = m_blocks.back();
+  if (last.entries.size() >= kBlockEntries) return insert({m_blocks.size() - 1, last.entries.size()}, key, id);
+  // After the last key, in a block with room: at the end of it.
+  const auto offset = static_cast<std::uint32_t>(last.keys.size());
+  last.keys.insert(last.keys.end(), key.begin(), key.end());
+  last.entries.push_back(Entry{offset, static_cast<std::uint32_t>(key.size()), id});
+  ++m_size;
 }

@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "DbInternal.h"
-#include "DwgItems.h"
+#include <acad/DwgItems.h>
 
 namespace {
 
@@ -25,8 +25,92 @@ constexpr std::size_t padded(std::size_t n) { return (n + sizeof(wchar_t) - 1) /
 
 }  // namespace
 
+namespace {
+
+// Size of the item of a fixed-size value kind (type byte included); 0 for the others.
+constexpr std::size_t fixedValueItem(AcResbufKind kind) {
+  switch (kind) {
+    case AcResbufKind::kInt16: return 1 + 2;
+    case AcResbufKind::kInt32: return 1 + 4;
+    case AcResbufKind::kInt64:
+    case AcResbufKind::kReal: return 1 + 8;
+    case AcResbufKind::kPoint: return 1 + 24;
+    default: return 0;
+  }
+}
+
+// writeRbChain of the host's memory filer for a chain of fixed-size values and texts: the items
+// measured, then written in one piece. False, with nothing written, for a chain of other kinds
+// (ids, handles, chunks, unknown codes) or a filer that failed: the item-by-item writes take it.
+bool writeRbChainInPlace(AcDbDwgMemoryFiler& filer, const resbuf* chain) {
+  using M = AcDbDwgMemoryFiler;
+  if (filer.filerStatus() != Acad::eOk) return false;
+  constexpr std::size_t kKept = 8;  // text lengths kept from the first walk
+  std::size_t lengths[kKept];
+  std::size_t bytes = 5;
+  std::uint32_t count = 0;
+  for (const resbuf* rb = chain; rb; rb = rb->rbnext, ++count) {
+    const AcResbufKind kind = acutResbufKind(rb->restype);
+    bytes += 3;
+    if (const std::size_t n = fixedValueItem(kind)) {
+      bytes += n;
+    } else if (kind == AcResbufKind::kString) {
+      const std::size_t n = rb->resval.rstring ? std::wcslen(rb->resval.rstring) : 0;
+      if (n > 0xFFFFFFFFu) return false;
+      if (count < kKept) lengths[count] = n;
+      bytes += 5 + n * sizeof(wchar_t);
+    } else if (kind != AcResbufKind::kNone) {
+      return false;
+    }
+  }
+  std::uint8_t* p = AcDbInternals::grow(filer, bytes);
+  const auto item = [&p](M::ItemType type, const void* value, std::size_t size) {
+    *p = type;
+    std::memcpy(p + 1, value, size);
+    p += 1 + size;
+  };
+  item(M::kUInt32, &count, 4);
+  std::uint32_t i = 0;
+  for (const resbuf* rb = chain; rb; rb = rb->rbnext, ++i) {
+    const std::int16_t code = rb->restype;
+    item(M::kInt16, &code, 2);
+    switch (acutResbufKind(code)) {
+      case AcResbufKind::kInt16: {
+        const auto v = static_cast<std::int16_t>(rb->resval.rint);
+        item(M::kInt16, &v, 2);
+        break;
+      }
+      case AcResbufKind::kInt32: {
+        const auto v = static_cast<std::int32_t>(rb->resval.rlong);
+        item(M::kInt32, &v, 4);
+        break;
+      }
+      case AcResbufKind::kInt64: {
+        const auto v = static_cast<std::int64_t>(rb->resval.mnInt64);
+        item(M::kInt64, &v, 8);
+        break;
+      }
+      case AcResbufKind::kReal: item(M::kDouble, &rb->resval.rreal, 8); break;
+      case AcResbufKind::kPoint: item(M::kPoint3d, rb->resval.rpoint, 24); break;
+      case AcResbufKind::kString: {
+        const wchar_t* text = rb->resval.rstring ? rb->resval.rstring : L"";
+        const auto n = static_cast<std::uint32_t>(i < kKept ? lengths[i] : std::wcslen(text));
+        item(M::kString, &n, 4);
+        if (n) std::memcpy(p, text, n * sizeof(wchar_t));
+        p += n * sizeof(wchar_t);
+        break;
+      }
+      default: break;
+    }
+  }
+  return true;
+}
+
+}  // namespace
+
 Acad::ErrorStatus writeRbChain(AcDbDwgFiler* filer, const resbuf* chain) {
   DwgItems out(filer);
+  if (out.memory() && writeRbChainInPlace(*out.memory(), chain)) return Acad::eOk;
   std::uint32_t count = 0;
   for (const resbuf* rb = chain; rb; rb = rb->rbnext) ++count;
   out.write(count);
@@ -212,7 +296,7 @@ struct PackStore {
       // Read in place from the memory filer's stream.
       const std::uint8_t* payload;
       std::size_t bytes;
-      if (const Acad::ErrorStatus es = AcDbInternals::readText(*static_cast<AcDbDwgMemoryFiler*>(filer), payload, bytes);
+      if (const Acad::ErrorStatus es = static_cast<AcDbDwgMemoryFiler*>(filer)->readText(payload, bytes);
           es != Acad::eOk)
         return es;
       put(payload, bytes);

@@ -2,6 +2,7 @@
 
 #include <acad/AcDbDwgFiler.h>
 #include <acad/AcDbDxfFiler.h>
+#include <acad/DwgItems.h>
 
 namespace {
 
@@ -80,10 +81,11 @@ std::wstring AcCmColor::colorNameForDisplay() const {
 
 Acad::ErrorStatus AcCmColor::dwgOut(AcDbDwgFiler* filer) const {
   if (filer == nullptr) return Acad::eNullObjectPointer;
-  filer->writeUInt32(mColor.color());
-  filer->writeString(mColorName);
-  filer->writeString(mBookName);
-  return filer->filerStatus();
+  DwgItems out(filer);
+  out.write(static_cast<std::uint32_t>(mColor.color()));
+  out.writeString(mColorName);
+  out.writeString(mBookName);
+  return out.status();
 }
 
 Acad::ErrorStatus AcCmColor::dwgIn(AcDbDwgFiler* filer) {
@@ -91,10 +93,11 @@ Acad::ErrorStatus AcCmColor::dwgIn(AcDbDwgFiler* filer) {
   std::uint32_t rgbm = 0;
   std::wstring colorName;
   std::wstring bookName;
-  filer->readUInt32(&rgbm);
-  filer->readString(colorName);
-  filer->readString(bookName);
-  if (filer->filerStatus() != Acad::eOk) return filer->filerStatus();
+  DwgItems in(filer);
+  in.read(&rgbm);
+  in.readString(colorName);
+  in.readString(bookName);
+  if (in.status() != Acad::eOk) return in.status();
   AcCmEntityColor color;
   if (color.setColor(rgbm) != Acad::eOk) {
     filer->setFilerStatus(Acad::eFilerError);

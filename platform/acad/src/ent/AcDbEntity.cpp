@@ -3,6 +3,7 @@
 #include <acad/AcDbDatabase.h>
 #include <acad/AcDbDwgFiler.h>
 #include <acad/AcDbDxfFiler.h>
+#include <acad/DwgItems.h>
 #include <acad/AcDbSymbolTableRecord.h>
 #include <acad/AcGiSubEntityTraits.h>
 #include <acad/acutPrint.h>
@@ -577,14 +578,15 @@ Acad::ErrorStatus AcDbEntity::dwgOutFields(AcDbDwgFiler* filer) const {
   Acad::ErrorStatus es = AcDbObject::dwgOutFields(filer);
   if (es != Acad::eOk) return es;
   mColor.dwgOut(filer);
-  filer->writeUInt32(mTransparency.serializeOut());
-  filer->writeHardPointerId(mLayerId);
-  filer->writeHardPointerId(mLinetypeId);
-  filer->writeHardPointerId(mMaterialId);
-  filer->writeDouble(mLinetypeScale);
-  filer->writeInt16(static_cast<std::int16_t>(mLineWeight));
-  filer->writeUInt8(static_cast<std::uint8_t>(mVisibility));
-  return filer->filerStatus();
+  DwgItems out(filer);
+  out.write(static_cast<std::uint32_t>(mTransparency.serializeOut()));
+  out.writeHardPointerId(mLayerId);
+  out.writeHardPointerId(mLinetypeId);
+  out.writeHardPointerId(mMaterialId);
+  out.write(mLinetypeScale);
+  out.write(static_cast<std::int16_t>(mLineWeight));
+  out.write(static_cast<std::uint8_t>(mVisibility));
+  return out.status();
 }
 
 Acad::ErrorStatus AcDbEntity::dwgInFields(AcDbDwgFiler* filer) {
@@ -600,14 +602,15 @@ Acad::ErrorStatus AcDbEntity::dwgInFields(AcDbDwgFiler* filer) {
   std::int16_t lineWeight = AcDb::kLnWtByLayer;
   std::uint8_t visibility = AcDb::kVisible;
   if ((es = color.dwgIn(filer)) != Acad::eOk) return es;
-  filer->readUInt32(&transparency);
-  filer->readHardPointerId(&layerId);
-  filer->readHardPointerId(&linetypeId);
-  filer->readHardPointerId(&materialId);
-  filer->readDouble(&linetypeScale);
-  filer->readInt16(&lineWeight);
-  filer->readUInt8(&visibility);
-  if ((es = filer->filerStatus()) != Acad::eOk) return es;
+  DwgItems in(filer);
+  in.read(&transparency);
+  in.readHardPointerId(&layerId);
+  in.readHardPointerId(&linetypeId);
+  in.readHardPointerId(&materialId);
+  in.read(&linetypeScale);
+  in.read(&lineWeight);
+  in.read(&visibility);
+  if ((es = in.status()) != Acad::eOk) return es;
   if (!isValidLineWeight(lineWeight) || visibility > AcDb::kInvisible || !(linetypeScale > 0.0)) {
     filer->setFilerStatus(Acad::eFilerError);
     return Acad::eFilerError;

@@ -121,6 +121,78 @@ TEST_F(XrecordTest, EveryKindComesBackThroughFilersAndFiles) {
   acutRelRb(expected);
 }
 
+// A chain of plain values and texts only is filed in one piece by the memory filer: the items
+// are the ones the typed writes give, in order, texts past the first few included.
+TEST_F(XrecordTest, PlainValuesAndTextsFileTheTypedItemsInOrder) {
+  ads_point p = {1.5, -2, 3};
+  resbuf* chain = acutBuildList(70, -3, 90, 123456, 160, 1LL << 40, 40, 0.25, 10, p, 1, L"", 0);
+  resbuf* tail = chain;
+  while (tail->rbnext) tail = tail->rbnext;
+  for (int i = 0; i < 12; ++i) {
+    tail->rbnext = acutBuildList(301, (L"text " + std::to_wstring(i)).c_str(), 0);
+    tail = tail->rbnext;
+  }
+  AcDbXrecord x;
+  ASSERT_EQ(x.setFromRbChain(chain), Acad::eOk);
+  AcDbDwgMemoryFiler f(AcDb::kFileFiler, &db);
+  ASSERT_EQ(x.dwgOut(&f), Acad::eOk);
+
+  f.rewind();
+  AcDbHardOwnershipId xdict;
+  std::uint32_t reactors = 1, apps = 1, count = 0;
+  bool xlate = false;
+  std::int16_t merge = -1, code = 0, i16 = 0;
+  std::int32_t i32 = 0;
+  std::int64_t i64 = 0;
+  double real = 0;
+  AcGePoint3d point;
+  std::wstring text;
+  ASSERT_EQ(f.readHardOwnershipId(&xdict), Acad::eOk);
+  ASSERT_EQ(f.readUInt32(&reactors), Acad::eOk);
+  ASSERT_EQ(f.readUInt32(&apps), Acad::eOk);
+  ASSERT_EQ(f.readBool(&xlate), Acad::eOk);
+  ASSERT_EQ(f.readInt16(&merge), Acad::eOk);
+  ASSERT_EQ(f.readUInt32(&count), Acad::eOk);
+  EXPECT_EQ(count, 18u);
+  ASSERT_EQ(f.readInt16(&code), Acad::eOk);
+  EXPECT_EQ(code, 70);
+  ASSERT_EQ(f.readInt16(&i16), Acad::eOk);
+  EXPECT_EQ(i16, -3);
+  ASSERT_EQ(f.readInt16(&code), Acad::eOk);
+  ASSERT_EQ(f.readInt32(&i32), Acad::eOk);
+  EXPECT_EQ(i32, 123456);
+  ASSERT_EQ(f.readInt16(&code), Acad::eOk);
+  ASSERT_EQ(f.readInt64(&i64), Acad::eOk);
+  EXPECT_EQ(i64, 1LL << 40);
+  ASSERT_EQ(f.readInt16(&code), Acad::eOk);
+  ASSERT_EQ(f.readDouble(&real), Acad::eOk);
+  EXPECT_EQ(real, 0.25);
+  ASSERT_EQ(f.readInt16(&code), Acad::eOk);
+  ASSERT_EQ(f.readPoint3d(&point), Acad::eOk);
+  EXPECT_EQ(point, AcGePoint3d(1.5, -2, 3));
+  ASSERT_EQ(f.readInt16(&code), Acad::eOk);
+  EXPECT_EQ(code, 1);
+  ASSERT_EQ(f.readString(text), Acad::eOk);
+  EXPECT_EQ(text, L"");
+  for (int i = 0; i < 12; ++i) {
+    SCOPED_TRACE(i);
+    ASSERT_EQ(f.readInt16(&code), Acad::eOk);
+    EXPECT_EQ(code, 301);
+    ASSERT_EQ(f.readString(text), Acad::eOk);
+    EXPECT_EQ(text, L"text " + std::to_wstring(i));
+  }
+  EXPECT_TRUE(f.atEnd());
+
+  AcDbXrecord back;
+  f.rewind();
+  ASSERT_EQ(back.dwgIn(&f), Acad::eOk);
+  resbuf* out = nullptr;
+  ASSERT_EQ(back.rbChain(&out), Acad::eOk);
+  expectSameChain(out, chain);
+  acutRelRb(out);
+  acutRelRb(chain);
+}
+
 TEST_F(XrecordTest, ChainHandedOutIsTheCallersOwnAndEmptyChainIsNull) {
   resbuf* a = chainOf(rec);
   resbuf* b = chainOf(rec);
