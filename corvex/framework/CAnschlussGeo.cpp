@@ -412,6 +412,16 @@ AcGeVector3d CAnschlussGeo::xyOffset(int i, int j, enBezugType bezug)
 
 bool CAnschlussGeo::getVersatz(int i, int j, double& o1, double& o2, double& o3, double& o4)
 {
+    const bool onAxis = getVersatzSigned(i, j, o1, o2, o3, o4);
+    o1 = std::fabs(o1);
+    o2 = std::fabs(o2);
+    o3 = std::fabs(o3);
+    o4 = std::fabs(o4);
+    return onAxis;
+}
+
+bool CAnschlussGeo::getVersatzSigned(int i, int j, double& o1, double& o2, double& o3, double& o4)
+{
     if (!m_cacheValid)
         setupAnschlussData();
     const AcGePoint3d& start = m_ans[i]->getPosition();
@@ -424,10 +434,10 @@ bool CAnschlussGeo::getVersatz(int i, int j, double& o1, double& o2, double& o3,
     getRectPoints(j, b);
     const AcGeVector3d x = m_ans[i]->getXVec();
     const AcGeVector3d y = m_ans[i]->getYVec();
-    o1 = std::fabs((b[1] - a[0]).dotProduct(x));
-    o2 = std::fabs((b[0] - a[1]).dotProduct(x));
-    o3 = std::fabs((b[3] - a[2]).dotProduct(y));
-    o4 = std::fabs((b[0] - a[1]).dotProduct(y));
+    o1 = (b[1] - a[0]).dotProduct(x);
+    o2 = -(b[0] - a[1]).dotProduct(x);
+    o3 = -(b[3] - a[2]).dotProduct(y);
+    o4 = (b[0] - a[1]).dotProduct(y);
     return e <= 1e-5;
 }
 

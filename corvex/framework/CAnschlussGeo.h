@@ -62,6 +62,9 @@ public:
     AcGeVector3d xyOffset(int i, int j, enBezugType bezug);
     // True when connection j lies behind connection i on its axis.
     bool getVersatz(int i, int j, double& o1, double& o2, double& o3, double& o4);
+    // The same offsets with their sign: each positive where the outline of j lies inside that of
+    // i on that side (o1 and o2 along X, o3 and o4 along Y of connection i).
+    bool getVersatzSigned(int i, int j, double& o1, double& o2, double& o3, double& o4);
     // All four rectangle points of connection i lie in the face.
     bool fits(int i, const Face3d& face) const;
 

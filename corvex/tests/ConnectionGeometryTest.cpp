@@ -104,6 +104,42 @@ TEST_F(ConnectionGeometry, OffsetsAtHalfTheDifferencesAreZero)
     EXPECT_NEAR(o1, 350.0, 1e-9);
 }
 
+// Signed offsets: positive where the second outline lies inside the first on that side; the
+// unsigned ones are their magnitudes.
+TEST_F(ConnectionGeometry, SignedOffsetsTellTheSides)
+{
+    struct Case {
+        const char* what;
+        double width, height, dx, dy;
+        double o1, o2, o3, o4;
+    };
+    const Case cases[] = {
+        {"centred reducer", 300, 100, 0, 0, 50, 50, 50, 50},
+        {"equal, shifted along +X", 400, 200, 100, 0, 100, -100, 0, 0},
+        {"equal, shifted along -X", 400, 200, -100, 0, -100, 100, 0, 0},
+        {"equal, shifted along +Y", 400, 200, 0, 40, 0, 0, -40, 40},
+        {"wider end", 500, 200, 0, 0, -50, -50, 0, 0},
+    };
+    QenAnschluss a = section(SteckverbindungRechteckInnen, 400, 200);
+    for (const Case& c : cases) {
+        QenAnschluss b = section(SteckverbindungRechteckInnen, c.width, c.height, {c.dx, c.dy, -500},
+                                 -AcGeVector3d::kXAxis, AcGeVector3d::kYAxis);
+        CAnschlussGeo geo(&a, &b);
+        double o1, o2, o3, o4;
+        EXPECT_EQ(geo.getVersatzSigned(0, 1, o1, o2, o3, o4), c.dx == 0 && c.dy == 0) << c.what;
+        EXPECT_NEAR(o1, c.o1, 1e-9) << c.what;
+        EXPECT_NEAR(o2, c.o2, 1e-9) << c.what;
+        EXPECT_NEAR(o3, c.o3, 1e-9) << c.what;
+        EXPECT_NEAR(o4, c.o4, 1e-9) << c.what;
+        double u1, u2, u3, u4;
+        geo.getVersatz(0, 1, u1, u2, u3, u4);
+        EXPECT_EQ(u1, std::fabs(o1));
+        EXPECT_EQ(u2, std::fabs(o2));
+        EXPECT_EQ(u3, std::fabs(o3));
+        EXPECT_EQ(u4, std::fabs(o4));
+    }
+}
+
 TEST_F(ConnectionGeometry, OnRadiusDiffAndSettingConnectionsClearsRadii)
 {
     EXPECT_DOUBLE_EQ(CAnschlussGeo::getOnRadiusDiff(500, 300), 100.0);

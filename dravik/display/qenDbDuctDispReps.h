@@ -1,21 +1,110 @@
 #pragma once
 // The duct part's display representations: flow direction, body, internals, insulation, axes,
-// reference edges and the single-line form the body uses. They register as classes of their own;
-// what each draws comes with the duct bodies.
+// reference edges and the single-line form the body uses. All seven draw qenDbDuct and share
+// their record: the base representation's fields, then an Int32 version 1 (DWG input answers
+// 301 for any other). DXF files never carry them: the file filer's input answers 52
+// "dxfNotSupported" and its output writes nothing (status 1); the in-memory DXF filers get the
+// subclass marker and, except for the bag filer of entity data lists, group 90 with the version.
+// Six carry the body builder as a second base; the reference-edge representation does not.
+#include "dravik/bodies/qenDbDuctBodyUtils.h"
 #include "dravik/duct/DravikExport.h"
 
 #include "corvex/display/QenDbDispRep.h"
 
-#define DRAVIK_DISP_REP_CLASS(NAME)                                                                \
-    class DRAVIK_API NAME : public QenDbDispRep {                                                  \
+#include <mfc/CString.h>
+
+// What the seven share (not a run-time class of its own).
+class DRAVIK_API qenDbDuctDispRep : public QenDbDispRep {
+public:
+    static constexpr int kVersion = 1;
+
+    // Both 1.
+    int BirthVersion() const override;
+    int CurrentVersion() const override;
+    // qenDbDuct.
+    AcRxClass* getEntityClass() const override;
+    Acad::ErrorStatus audit(AcDbAuditInfo* auditInfo) override;
+    Acad::ErrorStatus dwgInFields(AcDbDwgFiler* filer) override;
+    Acad::ErrorStatus dwgOutFields(AcDbDwgFiler* filer) const override;
+    Acad::ErrorStatus dxfInFields(AcDbDxfFiler* filer) override;
+    Acad::ErrorStatus dxfOutFields(AcDbDxfFiler* filer) const override;
+
+    // The view key of the representation, assigned to key and answered.
+    virtual CString& getRepKey(CString& key) const = 0;
+
+    // The own record version last read (0 in a new representation).
+    int ownVersion() const { return m_ownVersion; }
+
+protected:
+    qenDbDuctDispRep();
+
+private:
+    std::int32_t m_ownVersion = 0;
+};
+
+#define DRAVIK_DUCT_DISP_REP_CLASS(NAME, ...)                                                      \
+    class DRAVIK_API NAME : public qenDbDuctDispRep __VA_OPT__(, public __VA_ARGS__) {             \
     public:                                                                                        \
         ACRX_DECLARE_MEMBERS(NAME);                                                                \
+        NAME();                                                                                    \
+        ~NAME() override;                                                                          \
+        CString& getRepKey(CString& key) const override;                                           \
     }
 
-DRAVIK_DISP_REP_CLASS(qenDbDuctAxisDispRep);
-DRAVIK_DISP_REP_CLASS(qenDbDuctBezugDispRep);
-DRAVIK_DISP_REP_CLASS(qenDbDuctBodyDispRep);
-DRAVIK_DISP_REP_CLASS(qenDbDuctDirectionDispRep);
-DRAVIK_DISP_REP_CLASS(qenDbDuctInnenlebenDispRep);
-DRAVIK_DISP_REP_CLASS(qenDbDuctIsoDispRep);
-DRAVIK_DISP_REP_CLASS(qenDbDuctLineDispRep);
+DRAVIK_DUCT_DISP_REP_CLASS(qenDbDuctAxisDispRep, qenDbDuctBodyUtils);
+DRAVIK_DUCT_DISP_REP_CLASS(qenDbDuctBezugDispRep);
+DRAVIK_DUCT_DISP_REP_CLASS(qenDbDuctDirectionDispRep, qenDbDuctBodyUtils);
+DRAVIK_DUCT_DISP_REP_CLASS(qenDbDuctInnenlebenDispRep, qenDbDuctBodyUtils);
+DRAVIK_DUCT_DISP_REP_CLASS(qenDbDuctIsoDispRep, qenDbDuctBodyUtils);
+
+// The body: single line for small parts and the single-line mode, the catalogue block in mode 1,
+// else the faceted body (the solid body for explode and hidden-line views comes with it), with
+// the feature edges in show-edges mode; object-snap points of the wall, frame, insulation and
+// lining outlines.
+class DRAVIK_API qenDbDuctBodyDispRep : public qenDbDuctDispRep, public qenDbDuctBodyUtils {
+public:
+    ACRX_DECLARE_MEMBERS(qenDbDuctBodyDispRep);
+    qenDbDuctBodyDispRep();
+    ~qenDbDuctBodyDispRep() override;
+    CString& getRepKey(CString& key) const override;
+
+    // False only for an entity that is not a duct part.
+    bool draw(QenStreamAcad& stream, QenDispRepTData& data) override;
+    // Always eOk; nothing for an entity that is not a duct part.
+    Acad::ErrorStatus getLogicalOsnapPoints(const qenVpDispCfg* vpDispCfg, const AcDbEntity* entity,
+                                            AcDb::OsnapMode osnapMode, AcGsMarker gsSelectionMark,
+                                            const AcGePoint3d& pickPoint, const AcGePoint3d& lastPoint,
+                                            const AcGeMatrix3d& viewXform, AcGePoint3dArray& snapPoints,
+                                            AcDbIntArray& geomIds) const override;
+
+    // The largest connection size (diameter when round, else width) is below the viewport's
+    // single-line limit while its rule for small dimensions is on.
+    static bool isSmall(const qenVpDispCfg& cfg, const qenDbDuct& duct);
+};
+
+// The single-line form along the axis, in the entity's colour, linetype and line weight; not a
+// view of its own: the body representation hands its draw to one shared instance.
+class DRAVIK_API qenDbDuctLineDispRep : public qenDbDuctDispRep, public qenDbDuctBodyUtils {
+public:
+    ACRX_DECLARE_MEMBERS(qenDbDuctLineDispRep);
+    qenDbDuctLineDispRep();
+    ~qenDbDuctLineDispRep() override;
+    CString& getRepKey(CString& key) const override;
+
+    // False only for an entity that is not a duct part.
+    bool draw(QenStreamAcad& stream, QenDispRepTData& data) override;
+    Acad::ErrorStatus getLogicalOsnapPoints(const qenVpDispCfg* vpDispCfg, const AcDbEntity* entity,
+                                            AcDb::OsnapMode osnapMode, AcGsMarker gsSelectionMark,
+                                            const AcGePoint3d& pickPoint, const AcGePoint3d& lastPoint,
+                                            const AcGeMatrix3d& viewXform, AcGePoint3dArray& snapPoints,
+                                            AcDbIntArray& geomIds) const override;
+
+    // The instance the body representation draws through (made on first use, gone at unload).
+    static qenDbDuctLineDispRep& shared();
+    static void releaseShared();
+};
+
+// The point of the segment a-b nearest to the pick line through the pick point along the view
+// direction (the world Z axis through the inverse view transform), reaching 1,000,000 back.
+AcGePoint3d qenDuctNearestOnSegment(const AcGePoint3d& a, const AcGePoint3d& b, const AcGePoint3d& pickPoint,
+                                    const AcGeMatrix3d& viewXform);

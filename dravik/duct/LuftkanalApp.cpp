@@ -112,6 +112,7 @@ AcRx::AppRetCode LuftkanalApp::initApp()
 AcRx::AppRetCode LuftkanalApp::exitApp()
 {
     acdbModelerEnd();
+    qenDbDuctLineDispRep::releaseShared();
     // The function lives in this module: the store must not call it once the module is gone.
     if (QENTARVARS* vars = dravikVars()) {
         vars->RemoveDwgInitFunc(noDefaults);

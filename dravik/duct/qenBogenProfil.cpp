@@ -1,6 +1,6 @@
 #include "dravik/duct/qenBogenProfil.h"
 
-#include "dravik/display/qenDbDuctBodyUtils.h"
+#include "dravik/bodies/qenDbDuctBodyUtils.h"
 #include "dravik/duct/qenDbDuct.h"
 #include "dravik/duct/qenDuctCreationGeometry.h"
 

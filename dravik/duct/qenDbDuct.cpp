@@ -1,7 +1,7 @@
 // The duct part: construction, copying, filing.
 #include "dravik/duct/qenDbDuct.h"
 
-#include "dravik/display/qenDbDuctBodyUtils.h"
+#include "dravik/bodies/qenDbDuctBodyUtils.h"
 #include "dravik/duct/DravikModule.h"
 
 #include "corvex/framework/QenDxfItems.h"

@@ -283,6 +283,16 @@ public:
     // 3 for an index outside 0..31 or 0..7.
     Acad::ErrorStatus setParameterDouble(int index, double value);
     Acad::ErrorStatus setParameterInt(int index, int value);
+    // Values a draw writes back (length, offsets, divider positions), without a write check;
+    // nothing outside 0..31.
+    void setDrawnParameter(int index, double value)
+    {
+        if (index >= 0 && index < kDoubleParameters)
+            m_params[index] = value;
+    }
+    // The height of the divider plate the last draw built (0 without plate).
+    double getTrennblechSpan() const { return m_trennblech[0]; }
+    void setTrennblechSpan(double span) { m_trennblech[0] = span; }
     // 0 outside the range.
     double getParameterDouble(int index) const;
     int getParameterInt(int index) const;

@@ -158,6 +158,12 @@ public:
     // The section outline for body building (appended), moved by shift against the normal.
     int getAnschlussSectionPoints(const qenDbConnectedObject* part, int count, AcGePoint3dArray& points, double shift,
                                   double offset);
+    // The body builder's name for the section outline.
+    int getBodyRingPoints(const qenDbConnectedObject* part, int count, AcGePoint3dArray& points, double shift,
+                          double offset)
+    {
+        return getAnschlussSectionPoints(part, count, points, shift, offset);
+    }
     // The rings of the connector body (appended): the outline grown by a positive ring offset,
     // then, for a ring offset other than 0, the outline grown by a negative one.
     int getBodySectionPoints(const qenDbConnectedObject* part, int count, AcGePoint3dArray& points, double shift,

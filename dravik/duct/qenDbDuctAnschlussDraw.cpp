@@ -2,6 +2,7 @@
 // body with its cap, the insulation at the end and the shadow symbol of a cut duct.
 #include "dravik/duct/qenDbDuct.h"
 #include "dravik/duct/qenDbDuctAnschluss.h"
+#include "dravik/duct/qenDuctDrawTraits.h"
 #include "dravik/duct/qenDuctShadowBlocks.h"
 #include "dravik/duct/DravikModule.h"
 
@@ -59,22 +60,9 @@ void drawClosed(QenStreamAcad& stream, const AcGePoint3d* points, int n)
     stream.cachedLine(points[n - 1], points[0]);
 }
 
-AcGiSubEntityTraits* traitsOf(QenStreamAcad& stream)
-{
-    return stream.commonDraw() != nullptr ? &stream.commonDraw()->subEntityTraits() : nullptr;
-}
+AcDbObjectId globalMaterial(const QenStreamAcad& stream) { return qenDuctGlobalMaterial(stream); }
 
-// The global material of the stream's drawing.
-AcDbObjectId globalMaterial(const QenStreamAcad& stream)
-{
-    return stream.m_pDb != nullptr ? stream.m_pDb->globalMaterial() : AcDbObjectId::kNull;
-}
-
-void setMaterial(QenStreamAcad& stream, const AcDbObjectId& id)
-{
-    if (AcGiSubEntityTraits* traits = traitsOf(stream))
-        traits->setMaterial(id);
-}
+void setMaterial(QenStreamAcad& stream, const AcDbObjectId& id) { qenDuctSetMaterial(stream, id); }
 
 }  // namespace
 

@@ -87,8 +87,12 @@ int qenDbDuct::wasBinIch()
                 CAnschlussGeo geo(m_anschluesse[0], m_anschluesse[1]);
                 geo.setUnitFactor(u);
                 double o1 = 0.0, o2 = 0.0, o3 = 0.0, o4 = 0.0;
-                geo.getVersatz(0, 1, o1, o2, o3, o4);
-                m_bauteilTyp = rounded(o2) != 0.0 ? 18 : 17;
+                geo.getVersatzSigned(0, 1, o1, o2, o3, o4);
+                // An oval tee stays oval.
+                if (p0 == kOval)
+                    m_bauteilTyp = rounded(o2) != 0.0 ? 62 : 61;
+                else
+                    m_bauteilTyp = rounded(o2) != 0.0 ? 18 : 17;
                 m_params[5] = o2;
             }
         } else {
@@ -97,7 +101,7 @@ int qenDbDuct::wasBinIch()
             CAnschlussGeo geo(m_anschluesse[0], m_anschluesse[1]);
             geo.setUnitFactor(u);
             double o1 = 0.0, o2 = 0.0, o3 = 0.0, o4 = 0.0;
-            geo.getVersatz(0, 1, o1, o2, o3, o4);
+            geo.getVersatzSigned(0, 1, o1, o2, o3, o4);
             m_params[5] = rounded(o1);
         }
         return m_bauteilTyp;
@@ -134,7 +138,7 @@ int qenDbDuct::wasBinIch()
     CAnschlussGeo geo(m_anschluesse[0], m_anschluesse[1]);
     geo.setUnitFactor(u);
     double o1 = 0.0, o2 = 0.0, o3 = 0.0, o4 = 0.0;
-    const bool ok = geo.getVersatz(0, 1, o1, o2, o3, o4);
+    const bool ok = geo.getVersatzSigned(0, 1, o1, o2, o3, o4);
     double w = geo.getWinkel(0, 1) * 180.0 / std::numbers::pi;
     if (std::fabs(w) < 1.0)
         w = 0.0;

@@ -3,7 +3,7 @@
 // the types that have none, and the body builder's current part.
 #include "DuctGeometryTestSupport.h"
 
-#include "dravik/display/qenDbDuctBodyUtils.h"
+#include "dravik/bodies/qenDbDuctBodyUtils.h"
 #include "dravik/duct/qenBogenProfil.h"
 
 #include <acad/AcDbPolyline.h>

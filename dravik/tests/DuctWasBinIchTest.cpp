@@ -78,3 +78,55 @@ TEST_F(DuctWasBinIch, AYPieceBranchDistanceIsAtLeastFifty)
     EXPECT_DOUBLE_EQ(y.getParameterDouble(9), 50.0);
     EXPECT_DOUBLE_EQ(y.getParameterDouble(0), 500.0);
 }
+
+// Rectangular ends on one axis or offset: the signed offsets tell a reducer from an offset.
+TEST_F(DuctWasBinIch, CentredReducersAndSidewaysOffsets)
+{
+    struct Case {
+        const char* what;
+        double width1, shift;
+        int typ;
+    };
+    const Case cases[] = {
+        {"a centred reducer", 300.0, 0.0, 9},
+        {"equal ends offset to one side", 400.0, 100.0, 15},
+        {"equal ends offset to the other side", 400.0, -100.0, 15},
+        {"a smaller end offset past the edge", 300.0, 200.0, 16},
+    };
+    for (const Case& c : cases) {
+        auto duct = straightDuct(9, 1000.0);
+        qenDbDuctAnschluss& end = *duct->getKanalAnschluss(1);
+        end.setBreite(c.width1);
+        // Connection 0's X axis is world -Y.
+        end.setPosition(AcGePoint3d(1000.0, -c.shift, 0.0));
+        EXPECT_EQ(duct->wasBinIch(), c.typ) << c.what;
+    }
+}
+
+// An oval tee stays oval: 61, or 62 when its outlet is offset.
+TEST_F(DuctWasBinIch, AnOvalTeeStaysOval)
+{
+    for (const double shift : {0.0, 50.0}) {
+        qenDbDuct tee;
+        tee.setBauteilTyp(61);
+        const AcGePoint3d positions[3] = {{0.0, 0.0, 0.0}, {1000.0, shift, 0.0}, {500.0, 400.0, 0.0}};
+        const AcGeVector3d xs[3] = {-AcGeVector3d::kYAxis, AcGeVector3d::kYAxis, -AcGeVector3d::kXAxis};
+        for (int i = 0; i < 3; ++i) {
+            qenDbDuctAnschluss* end = tee.addAnschluss();
+            end->setVerbindungsTyp(KanalflanschOval);
+            end->setBreite(400.0);
+            end->setHoehe(200.0);
+            end->setPosition(positions[i]);
+            end->setCoords(xs[i], AcGeVector3d::kZAxis);
+        }
+        EXPECT_EQ(tee.wasBinIch(), shift == 0.0 ? 61 : 62) << shift;
+        EXPECT_TRUE(tee.isOval());
+    }
+}
+
+TEST_F(DuctWasBinIch, ProfilePredicatesOfAPartWithoutConnections)
+{
+    qenDbDuct empty;
+    EXPECT_EQ(empty.isRund(), 1);
+    EXPECT_EQ(empty.isOval(), 0);
+}

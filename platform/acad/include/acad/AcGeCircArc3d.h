@@ -58,6 +58,14 @@ public:
   // equalPoint within the radius (a point on the circle is not inside).
   bool isInside(const AcGePoint3d& pnt, const AcGeTol& tol = AcGeContext::gTol) const;
 
+  // Where the straight curve, projected along projDir into the arc's plane, meets the arc:
+  // numInt 0, 1 or 2 (a tangent counts once), the points on the arc and the matching points on
+  // the curve, in the order of the curve's direction; the curve's own bounds apply. False when
+  // there is none, or when projDir lies in the arc's plane.
+  bool projIntersectWith(const AcGeLinearEnt3d& linEnt, const AcGeVector3d& projDir, int& numInt,
+                         AcGePoint3d& pntOnArc1, AcGePoint3d& pntOnArc2, AcGePoint3d& pntOnLine1,
+                         AcGePoint3d& pntOnLine2, const AcGeTol& tol = AcGeContext::gTol) const;
+
   AcGePoint3d evalPoint(double param) const override;
   // The angle of pnt's projection into the plane, brought into [startAng, startAng + 2 pi).
   double paramOf(const AcGePoint3d& pnt, const AcGeTol& tol = AcGeContext::gTol) const override;

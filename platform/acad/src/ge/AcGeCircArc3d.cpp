@@ -1,5 +1,6 @@
 #include <acad/AcGeCircArc3d.h>
 
+#include <acad/AcGeLinearEnt3d.h>
 #include <acad/AcGePlane.h>
 
 #include <algorithm>
@@ -100,6 +101,56 @@ double AcGeCircArc3d::length(double fromParam, double toParam) const { return mR
 bool AcGeCircArc3d::isInside(const AcGePoint3d& pnt, const AcGeTol& tol) const {
   const AcGeVector3d inPlane = (pnt - mCenter).orthoProject(mNormal);
   return inPlane.length() < mRadius - tol.equalPoint();
+}
+
+bool AcGeCircArc3d::projIntersectWith(const AcGeLinearEnt3d& linEnt, const AcGeVector3d& projDir, int& numInt,
+                                      AcGePoint3d& pntOnArc1, AcGePoint3d& pntOnArc2, AcGePoint3d& pntOnLine1,
+                                      AcGePoint3d& pntOnLine2, const AcGeTol& tol) const {
+  numInt = 0;
+  const double dn = projDir.dotProduct(mNormal);
+  if (projDir.isZeroLength() || std::fabs(dn) <= tol.equalVector() * projDir.length()) return false;
+  // The curve's point of parameter t lands on q0 + t * w in the arc's plane.
+  const AcGePoint3d p = linEnt.pointOnLine();
+  const AcGeVector3d v = linEnt.direction();
+  const AcGePoint3d q0 = p - projDir * ((p - mCenter).dotProduct(mNormal) / dn);
+  const AcGeVector3d w = v - projDir * (v.dotProduct(mNormal) / dn);
+  const double a = w.dotProduct(w);
+  if (a <= tol.equalPoint() * tol.equalPoint()) return false;
+  const AcGeVector3d m = q0 - mCenter;
+  const double b = 2.0 * w.dotProduct(m);
+  const double c = m.dotProduct(m) - mRadius * mRadius;
+  const double disc = b * b - 4.0 * a * c;
+  // A tangent within the point tolerance counts as one crossing.
+  const double tangentBand = 4.0 * a * 2.0 * mRadius * tol.equalPoint();
+  if (disc < -tangentBand) return false;
+  double roots[2];
+  int count = 0;
+  if (disc <= tangentBand) {
+    roots[count++] = -b / (2.0 * a);
+  } else {
+    const double s = std::sqrt(disc);
+    roots[count++] = (-b - s) / (2.0 * a);
+    roots[count++] = (-b + s) / (2.0 * a);
+  }
+  AcGePoint3d onArc[2], onLine[2];
+  for (int k = 0; k < count; ++k) {
+    const AcGePoint3d line = p + v * roots[k];
+    if (!linEnt.isOn(line, tol)) continue;
+    const AcGePoint3d arc = q0 + w * roots[k];
+    if (!isFullCircle() && paramOf(arc, tol) > mEndAngle + tol.equalVector()) continue;
+    onArc[numInt] = arc;
+    onLine[numInt] = line;
+    ++numInt;
+  }
+  if (numInt > 0) {
+    pntOnArc1 = onArc[0];
+    pntOnLine1 = onLine[0];
+  }
+  if (numInt > 1) {
+    pntOnArc2 = onArc[1];
+    pntOnLine2 = onLine[1];
+  }
+  return numInt > 0;
 }
 
 AcGePoint3d AcGeCircArc3d::evalPoint(double param) const {

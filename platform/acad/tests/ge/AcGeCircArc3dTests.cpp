@@ -1,4 +1,6 @@
 #include <acad/AcGeCircArc3d.h>
+#include <acad/AcGeLine3d.h>
+#include <acad/AcGeLineSeg3d.h>
 #include <acad/AcGePlane.h>
 #include <acad/AcGeScale3d.h>
 
@@ -108,6 +110,51 @@ TEST(AcGeCircArc3d, MirrorKeepsEndsOnTheImages) {
   const AcGeCircArc3d before = arc;
   EXPECT_THROW(arc.transformBy(AcGeMatrix3d(AcGeScale3d(1, 2, 1))), std::invalid_argument);
   EXPECT_TRUE(near3(arc.center(), before.center()));
+}
+
+// Projections along a direction: a line above the plane meets the circle where its shadow does.
+TEST(AcGeCircArc3d, ProjectedIntersections) {
+  const AcGeCircArc3d circle(AcGePoint3d(0, 0, 0), AcGeVector3d::kZAxis, 2.0);
+  struct Case {
+    const char* what;
+    AcGePoint3d from, to;
+    bool segment;
+    AcGeVector3d dir;
+    int count;
+    double firstX;
+  };
+  const Case cases[] = {
+      {"straight down through the centre", {-5, 0, 3}, {5, 0, 3}, false, {0, 0, 1}, 2, -2.0},
+      {"slanted projection shifts the shadow", {-5, 1, 1}, {5, 1, 1}, false, {0, 1, 1}, 2, -2.0},
+      {"a tangent counts once", {-5, 2, 4}, {5, 2, 4}, false, {0, 0, 1}, 1, 0.0},
+      {"a miss", {-5, 3, 4}, {5, 3, 4}, false, {0, 0, 1}, 0, 0.0},
+      {"a segment ending inside meets once", {-5, 0, 1}, {0, 0, 1}, true, {0, 0, 1}, 1, -2.0},
+      {"a direction in the plane gives nothing", {-5, 0, 1}, {5, 0, 1}, false, {1, 0, 0}, 0, 0.0},
+  };
+  for (const Case& c : cases) {
+    int n = -1;
+    AcGePoint3d a1, a2, l1, l2;
+    bool hit = false;
+    if (c.segment)
+      hit = circle.projIntersectWith(AcGeLineSeg3d(c.from, c.to), c.dir, n, a1, a2, l1, l2);
+    else
+      hit = circle.projIntersectWith(AcGeLine3d(c.from, c.to), c.dir, n, a1, a2, l1, l2);
+    EXPECT_EQ(n, c.count) << c.what;
+    EXPECT_EQ(hit, c.count > 0) << c.what;
+    if (n > 0) {
+      EXPECT_NEAR(a1.x, c.firstX, 1e-6) << c.what;
+      EXPECT_NEAR(a1.z, 0.0, 1e-9) << c.what;
+      EXPECT_NEAR((l1 - a1).crossProduct(c.dir).length(), 0.0, 1e-9) << c.what << ": the line point projects there";
+    }
+  }
+  // A half arc keeps only the crossing within its angles.
+  const AcGeCircArc3d upper(AcGePoint3d(0, 0, 0), AcGeVector3d::kZAxis, AcGeVector3d::kXAxis, 2.0, 0.0, kPi);
+  int n = 0;
+  AcGePoint3d a1, a2, l1, l2;
+  EXPECT_TRUE(upper.projIntersectWith(AcGeLine3d(AcGePoint3d(1, -5, 2), AcGePoint3d(1, 5, 2)), AcGeVector3d::kZAxis,
+                                      n, a1, a2, l1, l2));
+  EXPECT_EQ(n, 1);
+  EXPECT_GT(a1.y, 0.0);
 }
 
 }  // namespace

@@ -1,0 +1,150 @@
+#pragma once
+// The body builder of the duct part's representations: it turns a duct part's connection ends
+// into one faceted shell (vertices, faces with hole loops, one visibility byte per face edge) and
+// draws it, with the outline lines of round and oval bodies, the connection and cut-out bodies,
+// the intermediate frames of straight ducts and the offset and reducer symbol.
+//
+// The working state is module-wide and shared by every builder-carrying representation: the
+// representation's draw sets the part and the tolerances, drawShellBody resets the rest and
+// leaves the built shell behind for the caller. A part that goes away while it is the current
+// part (or the part the segment count was computed for) leaves the builder without it, so that no
+// later part at the same address inherits it. Main thread only, one draw at a time.
+#include "dravik/duct/DravikExport.h"
+
+#include <acad/AcArray.h>
+#include <acad/AcDbObjectId.h>
+#include <acad/AcGeMatrix3d.h>
+#include <acad/AcGePoint3dArray.h>
+#include <acad/AcadErrorStatus.h>
+
+#include <cstdint>
+
+class AcGePlane;
+class QenDispRepTData;
+class QenStreamAcad;
+class qenDbDuct;
+class qenDbDuctAnschluss;
+
+class DRAVIK_API qenDbDuctBodyUtils {
+public:
+    qenDbDuctBodyUtils();
+    virtual ~qenDbDuctBodyUtils();
+
+    // ---- the ten shape builders (the shell rings are in place when they run); all answer true --
+    // Two-connection parts not taken by the bend, flexible-duct or stub builders; the divider.
+    virtual bool buildStraight(bool transition, QenStreamAcad& stream, QenDispRepTData& data);
+    // Rectangular to rectangular, oval to oval, round to round; growth is handed to the holes.
+    virtual bool buildRectRect(bool transition, QenStreamAcad& stream, QenDispRepTData& data, double growth);
+    virtual bool buildOvalOval(bool transition, QenStreamAcad& stream, QenDispRepTData& data, double growth);
+    virtual bool buildRoundRound(bool transition, QenStreamAcad& stream, QenDispRepTData& data, double growth);
+    // Ends of different profile.
+    virtual bool buildMixedProfiles(bool transition, QenStreamAcad& stream, QenDispRepTData& data);
+    // Bends and elbows: straight legs and outline lines (the arc and mitre bodies come with the
+    // bend workers).
+    virtual bool buildBend(bool rounded, QenStreamAcad& stream, QenDispRepTData& data);
+    // Tees, Y-pieces and double branches: length and outline lines (their bodies come with the
+    // branch workers).
+    virtual bool buildBranch(QenStreamAcad& stream, QenDispRepTData& data);
+    virtual bool buildDoubleBranch(QenStreamAcad& stream, QenDispRepTData& data);
+    // The tube swept along the curve points, corrugation rings and outline lines.
+    virtual bool buildFlex(QenStreamAcad& stream, QenDispRepTData& data);
+    // Stubs by connection 0's connection type.
+    virtual bool buildStutzen(QenStreamAcad& stream, QenDispRepTData& data);
+
+    // ---- body ----
+    // Builds and draws the faceted body of s_duct; true.
+    bool drawShellBody(QenStreamAcad& stream, QenDispRepTData& data);
+    // The corner edges of rectangular fittings from a vertex array laid out as the builders
+    // leave s_vertices; true.
+    bool drawBodyEdges(QenStreamAcad& stream, QenDispRepTData& data, const AcGePoint3dArray& vertices);
+    // Traits of the body faces, and of edge lines, insulation shells or surfaces.
+    void setBodyTraits(QenStreamAcad& stream);
+    Acad::ErrorStatus setDrawTraits(QenStreamAcad& stream);
+    // The offset or reducer symbol block; true when drawn or not needed, false when the part is
+    // neither or the block cannot be opened.
+    bool drawEtageSymbol(QenStreamAcad& stream);
+
+    // ---- mesh assembly ----
+    // First index and point count of the connection's innermost ring; false (outputs untouched)
+    // when it is not one of s_duct's connections.
+    static bool findSectionRing(const qenDbDuctAnschluss* connection, int& first, int& count);
+    // Ring size by profile: 4 rectangular, segments + 4 oval, segments round, 0 other.
+    static int ringSize(const qenDbDuctAnschluss& connection);
+    static int appendFacePolygon(const std::int32_t* indices, const std::uint8_t* visibility, int count);
+    static void appendQuad(int p, int q, int r, int s, std::uint8_t v0, std::uint8_t v1, std::uint8_t v2,
+                           std::uint8_t v3);
+    static int appendRingStrip(int ringA, int ringB, int count, std::uint8_t visA, std::uint8_t visB);
+    // The section ring moved inward by length; the number of points appended.
+    static int appendExtensionRing(const qenDbDuctAnschluss& connection, double length, int first);
+    // Cut-out index as a hole loop of the face before it (rectangular parts only).
+    static void appendAusschnittHole(int index, double offset);
+    // Four corners of a divider plate; 4.
+    static int calcTrennblechCorners(const qenDbDuctAnschluss& start, const qenDbDuctAnschluss& end,
+                                     AcGePoint3dArray& points, bool vertical, double position);
+    static int joinProfileRings(int ringA, int countA, int ringB, int countB);
+    // Moves the connection's ring along its reversed normal onto the plane.
+    static void projectRingOnPlane(const qenDbDuctAnschluss& connection, const AcGePlane& plane);
+
+    // ---- outline lines (traits by setDrawTraits; t = s_isoThickness) ----
+    bool drawRundSilhouette(const qenDbDuctAnschluss& connection, double length, QenStreamAcad& stream);
+    bool drawOvalSilhouette(const qenDbDuctAnschluss& a, const qenDbDuctAnschluss& b, QenStreamAcad& stream);
+    bool drawKonusSilhouette(const qenDbDuctAnschluss& a, double extensionA, const qenDbDuctAnschluss& b,
+                                    double extensionB, QenStreamAcad& stream);
+    bool drawRechteckBogenSilhouette(const qenDbDuctAnschluss& a, double extension, const AcGePoint3d& centre,
+                                            double innerRadius, double angle, QenStreamAcad& stream);
+    bool drawBogenSilhouette(const qenDbDuct& duct, QenStreamAcad& stream);
+    bool drawUebergangSilhouette(const qenDbDuct& duct, QenStreamAcad& stream);
+
+    // ---- tolerances ----
+    // Segments per circle as the body representation computes them for the part: 16 for a
+    // flexible duct, else the viewport configuration's count at radius 250 times the unit.
+    static int segmentsFor(QenStreamAcad& stream, const qenDbDuct& duct, double* deviation = nullptr);
+    // Sets s_segments and s_deviation for the part and remembers whose they are.
+    static void setTolerances(QenStreamAcad& stream, const qenDbDuct& duct);
+    // The shared count when it was computed for this part, else the part's own.
+    static int currentSegmentsFor(QenStreamAcad& stream, const qenDbDuct& duct);
+    // Steps of a bend of the angle (radians): the integer parameter 1 when set, else the share of
+    // the segments per circle, at least 1.
+    static int bendSteps(const qenDbDuct& duct, double angle, int segments);
+    // One of the steps: a turn about the part's normal through the centre, in the sense that
+    // carries the inlet's inward direction towards the outlet's outward one.
+    static AcGeMatrix3d bendTurn(const qenDbDuct& duct, double angle, int steps, const AcGePoint3d& centre);
+
+    // Called by a part that goes away: the builder forgets it.
+    static void forgetDuct(const qenDbDuct* duct);
+
+    // ---- working state ----
+    static qenDbDuct* s_duct;
+    static double s_zeinh;
+    static double s_deviation;
+    // Points per full circle of round and oval outlines (0 until a display sets it).
+    static int s_segments;
+    static AcGePoint3dArray s_vertices;
+    static AcArray<std::int32_t> s_faceList;
+    static AcArray<std::uint8_t> s_edgeVisibility;
+    static AcGePoint3dArray s_ringPoints;
+    static int s_ringStart[8];
+    static int s_sideFaceStart[4];
+    static int s_anschlussIndex;
+    static int s_vertexCount;
+    static int s_lastCount;
+    static int s_vertexTotal;
+    static int s_faceListLength;
+    static int s_partType;
+    static double s_anlaengung;
+    static int s_regenType;
+    static int s_surfaceMode;
+    static double s_isoThickness;
+    static bool s_isoPass;
+
+    // The insulation record while the insulation representation builds its shells; else null.
+    AcDbObjectId m_isoId;
+
+private:
+    // The part the shared segment count was computed for.
+    static const qenDbDuct* s_segmentsDuct;
+    // Builds and appends the divider plate of a straight duct.
+    static void buildTrennblech(QenStreamAcad& stream);
+    // Intermediate frames of a straight duct at its section joints.
+    static void drawSchussRahmen(QenStreamAcad& stream, QenDispRepTData& data);
+};
