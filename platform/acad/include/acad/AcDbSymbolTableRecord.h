@@ -227,8 +227,19 @@ public:
   Acad::ErrorStatus setViewDirection(const AcGeVector3d& direction);
   double viewTwist() const;
   Acad::ErrorStatus setViewTwist(double angle);
+  // Front and back clipping planes: distances from the target along the view direction, each
+  // enabled or not (not by default). A distance that is not finite is eInvalidInput.
+  bool frontClipEnabled() const;
+  Acad::ErrorStatus setFrontClipEnabled(bool enabled);
+  double frontClipDistance() const;
+  Acad::ErrorStatus setFrontClipDistance(double distance);
+  bool backClipEnabled() const;
+  Acad::ErrorStatus setBackClipEnabled(bool enabled);
+  double backClipDistance() const;
+  Acad::ErrorStatus setBackClipDistance(double distance);
 
-  // The view is filed after the base fields (read from drawing files of format 3 on).
+  // The view is filed after the base fields (read from drawing files of format 3 on), the
+  // clipping after it (format 4 on).
   Acad::ErrorStatus dwgInFields(AcDbDwgFiler* filer) override;
   Acad::ErrorStatus dwgOutFields(AcDbDwgFiler* filer) const override;
 
@@ -236,4 +247,8 @@ private:
   AcGePoint3d m_target;
   AcGeVector3d m_viewDirection{0, 0, 1};
   double m_viewTwist = 0.0;
+  bool m_frontClip = false;
+  bool m_backClip = false;
+  double m_frontClipDistance = 0.0;
+  double m_backClipDistance = 0.0;
 };

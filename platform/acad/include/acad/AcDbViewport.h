@@ -49,6 +49,19 @@ public:
   Acad::ErrorStatus setPerspectiveOn();
   Acad::ErrorStatus setPerspectiveOff();
 
+  // Front and back clipping planes: distances from the view target along the view direction
+  // (the front one toward the camera), each switched on or off (off by default).
+  bool isFrontClipOn() const;
+  Acad::ErrorStatus setFrontClipOn();
+  Acad::ErrorStatus setFrontClipOff();
+  double frontClipDistance() const;
+  Acad::ErrorStatus setFrontClipDistance(double distance);
+  bool isBackClipOn() const;
+  Acad::ErrorStatus setBackClipOn();
+  Acad::ErrorStatus setBackClipOff();
+  double backClipDistance() const;
+  Acad::ErrorStatus setBackClipDistance(double distance);
+
   // The viewport's number in its layout (1 is the layout's own paper-space viewport); 0 until
   // numbered.
   int number() const;
@@ -99,6 +112,10 @@ private:
   double mLensLength = 50.0;
   bool mPerspective = false;
   bool mLocked = false;
+  bool mFrontClip = false;
+  bool mBackClip = false;
+  double mFrontClipDistance = 0.0;
+  double mBackClipDistance = 0.0;
   int mNumber = 0;
   bool mOn = true;
   std::vector<AcDbObjectId> mFrozenLayers;

@@ -387,20 +387,75 @@ Acad::ErrorStatus AcDbViewportTableRecord::dwgOutFields(AcDbDwgFiler* filer) con
   filer->writePoint3d(m_target);
   filer->writeVector3d(m_viewDirection);
   filer->writeDouble(m_viewTwist);
+  filer->writeBool(m_frontClip);
+  filer->writeBool(m_backClip);
+  filer->writeDouble(m_frontClipDistance);
+  filer->writeDouble(m_backClipDistance);
   return filer->filerStatus();
 }
 Acad::ErrorStatus AcDbViewportTableRecord::dwgInFields(AcDbDwgFiler* filer) {
   if (const Acad::ErrorStatus es = AcDbAbstractViewTableRecord::dwgInFields(filer); es != Acad::eOk) return es;
-  if (qenacad::ent::drawingFileFormat(filer) < 3) return filer->filerStatus();
+  const std::uint32_t format = qenacad::ent::drawingFileFormat(filer);
+  if (format < 3) return filer->filerStatus();
   AcGePoint3d target;
   AcGeVector3d direction;
   double twist = 0.0;
   filer->readPoint3d(&target);
   filer->readVector3d(&direction);
   filer->readDouble(&twist);
+  bool frontClip = false, backClip = false;
+  double front = 0.0, back = 0.0;
+  if (format >= 4) {
+    filer->readBool(&frontClip);
+    filer->readBool(&backClip);
+    filer->readDouble(&front);
+    filer->readDouble(&back);
+  }
   if (const Acad::ErrorStatus es = filer->filerStatus(); es != Acad::eOk) return es;
   m_target = target;
   m_viewDirection = direction.isZeroLength() ? AcGeVector3d::kZAxis : direction;
   m_viewTwist = twist;
+  m_frontClip = frontClip;
+  m_backClip = backClip;
+  m_frontClipDistance = std::isfinite(front) ? front : 0.0;
+  m_backClipDistance = std::isfinite(back) ? back : 0.0;
+  return Acad::eOk;
+}
+bool AcDbViewportTableRecord::frontClipEnabled() const {
+  assertReadEnabled();
+  return m_frontClip;
+}
+Acad::ErrorStatus AcDbViewportTableRecord::setFrontClipEnabled(bool enabled) {
+  assertWriteEnabled();
+  m_frontClip = enabled;
+  return Acad::eOk;
+}
+double AcDbViewportTableRecord::frontClipDistance() const {
+  assertReadEnabled();
+  return m_frontClipDistance;
+}
+Acad::ErrorStatus AcDbViewportTableRecord::setFrontClipDistance(double distance) {
+  if (!std::isfinite(distance)) return Acad::eInvalidInput;
+  assertWriteEnabled();
+  m_frontClipDistance = distance;
+  return Acad::eOk;
+}
+bool AcDbViewportTableRecord::backClipEnabled() const {
+  assertReadEnabled();
+  return m_backClip;
+}
+Acad::ErrorStatus AcDbViewportTableRecord::setBackClipEnabled(bool enabled) {
+  assertWriteEnabled();
+  m_backClip = enabled;
+  return Acad::eOk;
+}
+double AcDbViewportTableRecord::backClipDistance() const {
+  assertReadEnabled();
+  return m_backClipDistance;
+}
+Acad::ErrorStatus AcDbViewportTableRecord::setBackClipDistance(double distance) {
+  if (!std::isfinite(distance)) return Acad::eInvalidInput;
+  assertWriteEnabled();
+  m_backClipDistance = distance;
   return Acad::eOk;
 }

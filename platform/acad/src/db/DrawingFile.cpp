@@ -1,6 +1,6 @@
 // Drawing files in this host's format:
 //   "QENDWG\r\n"  magic
-//   u32 format version (2; 1 is read too: its header has no fingerprint GUID), i32 DWG version, i32 maintenance version, i32 release year
+//   u32 format version (4; 1 to 3 are read too: the header of 1 has no fingerprint GUID), i32 DWG version, i32 maintenance version, i32 release year
 //   u32 length + DWG stream of the header (root ids, header values), file filer
 //   u32 class count, per class: name, DXF name, application name (u32 count + 32-bit code
 //       units each), i32 proxy flags, u8 entity flag
@@ -40,8 +40,9 @@ using I = AcDbInternals;
 namespace {
 
 constexpr char kMagic[8] = {'Q', 'E', 'N', 'D', 'W', 'G', '\r', '\n'};
-// 2: viewports keep their lock state; 3: viewport table records their view.
-constexpr std::uint32_t kFormatVersion = 3;
+// 2: viewports keep their lock state; 3: viewport table records their view; 4: viewports and
+// viewport table records their front and back clipping.
+constexpr std::uint32_t kFormatVersion = 4;
 constexpr std::uint32_t kFirstFormatVersion = 1;
 
 // The memory a closed drawing frees stays with the process for the next one. By default glibc

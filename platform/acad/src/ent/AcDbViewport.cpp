@@ -33,7 +33,11 @@ constexpr auto kDxfStatus = static_cast<AcDb::DxfCode>(90);
 constexpr auto kDxfFrozenLayer = static_cast<AcDb::DxfCode>(341);
 // Status bit: the viewport is off.
 constexpr auto kDxfLensLength = static_cast<AcDb::DxfCode>(42);
+constexpr auto kDxfFrontClip = static_cast<AcDb::DxfCode>(43);
+constexpr auto kDxfBackClip = static_cast<AcDb::DxfCode>(44);
 constexpr std::int32_t kStatusPerspective = 0x1;
+constexpr std::int32_t kStatusFrontClip = 0x2;
+constexpr std::int32_t kStatusBackClip = 0x4;
 constexpr std::int32_t kStatusOff = 0x20000;
 constexpr std::int32_t kStatusLocked = 0x4000;
 
@@ -151,6 +155,54 @@ Acad::ErrorStatus AcDbViewport::setLocked() {
 Acad::ErrorStatus AcDbViewport::setUnlocked() {
   assertWriteEnabled();
   mLocked = false;
+  return Acad::eOk;
+}
+bool AcDbViewport::isFrontClipOn() const {
+  assertReadEnabled();
+  return mFrontClip;
+}
+Acad::ErrorStatus AcDbViewport::setFrontClipOn() {
+  assertWriteEnabled();
+  mFrontClip = true;
+  return Acad::eOk;
+}
+Acad::ErrorStatus AcDbViewport::setFrontClipOff() {
+  assertWriteEnabled();
+  mFrontClip = false;
+  return Acad::eOk;
+}
+double AcDbViewport::frontClipDistance() const {
+  assertReadEnabled();
+  return mFrontClipDistance;
+}
+Acad::ErrorStatus AcDbViewport::setFrontClipDistance(double distance) {
+  if (!std::isfinite(distance)) return Acad::eInvalidInput;
+  assertWriteEnabled();
+  mFrontClipDistance = distance;
+  return Acad::eOk;
+}
+bool AcDbViewport::isBackClipOn() const {
+  assertReadEnabled();
+  return mBackClip;
+}
+Acad::ErrorStatus AcDbViewport::setBackClipOn() {
+  assertWriteEnabled();
+  mBackClip = true;
+  return Acad::eOk;
+}
+Acad::ErrorStatus AcDbViewport::setBackClipOff() {
+  assertWriteEnabled();
+  mBackClip = false;
+  return Acad::eOk;
+}
+double AcDbViewport::backClipDistance() const {
+  assertReadEnabled();
+  return mBackClipDistance;
+}
+Acad::ErrorStatus AcDbViewport::setBackClipDistance(double distance) {
+  if (!std::isfinite(distance)) return Acad::eInvalidInput;
+  assertWriteEnabled();
+  mBackClipDistance = distance;
   return Acad::eOk;
 }
 
@@ -314,6 +366,10 @@ Acad::ErrorStatus AcDbViewport::dwgOutFields(AcDbDwgFiler* filer) const {
   filer->writeDouble(mLensLength);
   filer->writeBool(mPerspective);
   filer->writeBool(mLocked);
+  filer->writeBool(mFrontClip);
+  filer->writeBool(mBackClip);
+  filer->writeDouble(mFrontClipDistance);
+  filer->writeDouble(mBackClipDistance);
   return filer->filerStatus();
 }
 
@@ -345,7 +401,16 @@ Acad::ErrorStatus AcDbViewport::dwgInFields(AcDbDwgFiler* filer) {
   filer->readDouble(&lens);
   filer->readBool(&mPerspective);
   mLocked = false;
-  if (qenacad::ent::drawingFileFormat(filer) >= 2) filer->readBool(&mLocked);
+  const std::uint32_t format = qenacad::ent::drawingFileFormat(filer);
+  if (format >= 2) filer->readBool(&mLocked);
+  mFrontClip = mBackClip = false;
+  mFrontClipDistance = mBackClipDistance = 0.0;
+  if (format >= 4) {
+    filer->readBool(&mFrontClip);
+    filer->readBool(&mBackClip);
+    filer->readDouble(&mFrontClipDistance);
+    filer->readDouble(&mBackClipDistance);
+  }
   if (filer->filerStatus() == Acad::eOk && !(lens > 0.0 && std::isfinite(lens)))
     filer->setFilerStatus(Acad::eInvalidInput);
   else
@@ -367,9 +432,12 @@ Acad::ErrorStatus AcDbViewport::dxfOutFields(AcDbDxfFiler* filer) const {
   filer->writeDouble(kDxfViewHeight, mViewHeight);
   filer->writeDouble(kDxfTwist, mTwist);
   filer->writeDouble(kDxfLensLength, mLensLength);
+  filer->writeDouble(kDxfFrontClip, mFrontClipDistance);
+  filer->writeDouble(kDxfBackClip, mBackClipDistance);
   for (const AcDbObjectId& id : mFrozenLayers) filer->writeObjectId(kDxfFrozenLayer, id);
   filer->writeInt32(kDxfStatus, (mOn ? 0 : kStatusOff) | (mPerspective ? kStatusPerspective : 0) |
-                                    (mLocked ? kStatusLocked : 0));
+                                    (mLocked ? kStatusLocked : 0) | (mFrontClip ? kStatusFrontClip : 0) |
+                                    (mBackClip ? kStatusBackClip : 0));
   return filer->filerStatus();
 }
 
@@ -402,6 +470,8 @@ Acad::ErrorStatus AcDbViewport::dxfInFields(AcDbDxfFiler* filer) {
       case kDxfViewHeight: positive(rb, mViewHeight, L"invalid view height"); return true;
       case kDxfTwist: mTwist = rb.resval.rreal; return true;
       case kDxfLensLength: positive(rb, mLensLength, L"invalid lens length"); return true;
+      case kDxfFrontClip: mFrontClipDistance = rb.resval.rreal; return true;
+      case kDxfBackClip: mBackClipDistance = rb.resval.rreal; return true;
       case kDxfFrozenLayer: {
         AcDbObjectId id;
         id.setFromOldId(static_cast<std::intptr_t>(rb.resval.rlname[0]));
@@ -412,6 +482,8 @@ Acad::ErrorStatus AcDbViewport::dxfInFields(AcDbDxfFiler* filer) {
         mOn = (rb.resval.rlong & kStatusOff) == 0;
         mPerspective = (rb.resval.rlong & kStatusPerspective) != 0;
         mLocked = (rb.resval.rlong & kStatusLocked) != 0;
+        mFrontClip = (rb.resval.rlong & kStatusFrontClip) != 0;
+        mBackClip = (rb.resval.rlong & kStatusBackClip) != 0;
         return true;
       default: return false;
     }

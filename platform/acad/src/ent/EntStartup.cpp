@@ -11,6 +11,7 @@
 #include <acad/AcDbHatch.h>
 #include <acad/AcDbMText.h>
 #include <acad/AcDbFace.h>
+#include <acad/AcDbSolid.h>
 #include <acad/AcDbLine.h>
 #include <acad/AcDbPoint.h>
 #include <acad/AcDbPolyFaceMesh.h>
@@ -41,6 +42,7 @@ struct EntStartup {
     AcDbPolyFaceMeshVertex::rxInit();
     AcDbFaceRecord::rxInit();
     AcDbFace::rxInit();
+    AcDbSolid::rxInit();
     AcDbPoint::rxInit();
     AcDbEllipse::rxInit();
     AcDbMText::rxInit();

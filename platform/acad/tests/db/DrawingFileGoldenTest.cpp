@@ -1,7 +1,10 @@
 // A drawing saved by an earlier build of the writer (fixtures/xrecords.dwg: a dictionary of
 // XRecords with values of every kind, one with an extension dictionary): it reads back, and
-// saving it again gives the same bytes.
+// saving it again gives the same bytes. The same drawing in format 3 (fixtures/
+// xrecords-format3.dwg, before viewports and viewport records kept their clipping) reads and is
+// written as the current fixture.
 #include <acad/AcDbObjectPointer.h>
+#include <acad/AcDbSymbolTable.h>
 
 #include <filesystem>
 #include <fstream>
@@ -68,6 +71,25 @@ TEST(DrawingFileGoldenTest, EarlierFileReadsBackAndIsWrittenByteForByte) {
   const std::wstring again = testFile("again.dwg");
   ASSERT_EQ(db.saveAs(again.c_str()), Acad::eOk);
   EXPECT_TRUE(bytesOf(again) == golden);
+}
+
+TEST(DrawingFileGoldenTest, FormatThreeFileIsReadAndWrittenInTheCurrentFormat) {
+  const std::filesystem::path fixtures(QEN_ACAD_DB_FIXTURES);
+  AcDbDatabase db(false, true);
+  ASSERT_EQ(db.readDwgFile((fixtures / "xrecords-format3.dwg").wstring().c_str()), Acad::eOk);
+  AcDbViewportTable* table = nullptr;
+  ASSERT_EQ(db.getViewportTable(table, AcDb::kForRead), Acad::eOk);
+  AcDbObjectId active;
+  ASSERT_EQ(table->getAt(L"*Active", active), Acad::eOk);
+  table->close();
+  {
+    AcDbObjectPointer<AcDbViewportTableRecord> record(active, AcDb::kForRead);
+    EXPECT_FALSE(record->frontClipEnabled());
+    EXPECT_DOUBLE_EQ(record->backClipDistance(), 0.0);
+  }
+  const std::wstring again = testFile("format3-again.dwg");
+  ASSERT_EQ(db.saveAs(again.c_str()), Acad::eOk);
+  EXPECT_TRUE(bytesOf(again) == bytesOf(fixtures / "xrecords.dwg"));
 }
 
 }  // namespace

@@ -322,7 +322,7 @@ TEST(DrawingFileTest, UnsharedFileIsRefusedToOthers) {
 namespace {
 
 // Rewrites a drawing file of the current format as the first format wrote it: no fingerprint
-// GUID at the end of the header, no lock at the end of a viewport's stream.
+// GUID at the end of the header, no lock and no clipping at the end of a viewport's stream.
 std::vector<std::uint8_t> asFirstFormat(const std::vector<std::uint8_t>& file) {
   std::size_t at = 0;
   std::vector<std::uint8_t> out;
@@ -372,7 +372,8 @@ std::vector<std::uint8_t> asFirstFormat(const std::vector<std::uint8_t>& file) {
     const bool isViewport = viewport[u32(at)];
     copy(20);
     const std::uint32_t size = u32(at);
-    const std::size_t lock = isViewport ? 2 : 0;  // kBool + one byte
+    // The lock (kBool + one byte) and the clipping (two of those, two kDouble + eight bytes).
+    const std::size_t lock = isViewport ? 2 + 2 * 2 + 2 * 9 : 0;
     put32(size - static_cast<std::uint32_t>(lock));
     at += 4;
     copy(size - lock);

@@ -1,5 +1,6 @@
 // Layouts, the active layout and its current viewport, the view of viewport table records, and
 // what an audit collects.
+#include <cmath>
 #include <acad/AcDbAuditInfo.h>
 #include <acad/AcDbBlockTableRecord.h>
 #include <acad/AcDbDatabase.h>
@@ -127,6 +128,12 @@ TEST(Layout, PlotSettingsAndViewsAreFiled) {
     ASSERT_EQ(record->setViewDirection(AcGeVector3d(1, 1, 1)), Acad::eOk);
     ASSERT_EQ(record->setTarget(AcGePoint3d(1, 2, 3)), Acad::eOk);
     ASSERT_EQ(record->setViewTwist(0.25), Acad::eOk);
+    EXPECT_FALSE(record->frontClipEnabled());
+    EXPECT_FALSE(record->backClipEnabled());
+    EXPECT_EQ(record->setFrontClipDistance(std::nan("")), Acad::eInvalidInput);
+    ASSERT_EQ(record->setFrontClipEnabled(true), Acad::eOk);
+    ASSERT_EQ(record->setFrontClipDistance(40.0), Acad::eOk);
+    ASSERT_EQ(record->setBackClipDistance(-15.0), Acad::eOk);
   }
   db.setTilemode(false);
 
@@ -147,6 +154,10 @@ TEST(Layout, PlotSettingsAndViewsAreFiled) {
   EXPECT_EQ(record->viewDirection(), AcGeVector3d(1, 1, 1));
   EXPECT_EQ(record->target(), AcGePoint3d(1, 2, 3));
   EXPECT_DOUBLE_EQ(record->viewTwist(), 0.25);
+  EXPECT_TRUE(record->frontClipEnabled());
+  EXPECT_FALSE(record->backClipEnabled());
+  EXPECT_DOUBLE_EQ(record->frontClipDistance(), 40.0);
+  EXPECT_DOUBLE_EQ(record->backClipDistance(), -15.0);
 }
 
 TEST(AuditInfo, CountsWhatTheObjectsReport) {

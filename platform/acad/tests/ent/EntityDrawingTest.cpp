@@ -14,6 +14,7 @@
 #include <acad/AcDbMText.h>
 #include <acad/AcDbPoint.h>
 #include <acad/AcDbPolyFaceMesh.h>
+#include <acad/AcDbSolid.h>
 #include <acad/AcDbPolyline.h>
 #include <acad/AcDbText.h>
 #include <acad/AcDbViewport.h>
@@ -154,6 +155,8 @@ TEST_F(EntityDrawing, EachStandardEntityRecordsItsPrimitives) {
        },
        "shell"},
       {"face", [] { return new AcDbFace(AcGePoint3d(0, 0, 0), AcGePoint3d(1, 0, 0), AcGePoint3d(1, 1, 0)); }, "shell"},
+      {"solid", [] { return new AcDbSolid(AcGePoint3d(0, 0, 0), AcGePoint3d(1, 0, 0), AcGePoint3d(0, 1, 0), AcGePoint3d(1, 1, 0)); },
+       "polygon"},
       {"point", [] { return new AcDbPoint(AcGePoint3d(1, 2, 3)); }, "polypoint"},
       {"text", [] { return new AcDbText(AcGePoint3d(1, 1, 0), L"Pump", AcDbObjectId::kNull, 2.5); }, "text"},
       {"paragraph text",
@@ -241,6 +244,25 @@ TEST_F(EntityDrawing, WideSegmentsAreFilledOutlines) {
     const double r = point.distanceTo(AcGePoint3d(1, 0, 0));
     EXPECT_TRUE(std::fabs(r - 1.1) < 1e-9 || std::fabs(r - 0.9) < 1e-9) << r;
   }
+}
+
+TEST_F(EntityDrawing, SolidsFillTheirOutlineCornersZeroOneThreeTwo) {
+  AcGiRecording recording;
+  draw(append(new AcDbSolid(AcGePoint3d(0, 0, 0), AcGePoint3d(2, 0, 0), AcGePoint3d(0, 1, 0), AcGePoint3d(2, 1, 0))),
+       recording);
+  const AcGiRecordedPrimitive& quad = *recording.primitives(Kind::kPolygon).at(0);
+  EXPECT_EQ(quad.traits.fillType, kAcGiFillAlways);
+  ASSERT_EQ(quad.points.size(), 4u);
+  expectNear(quad.points[2], AcGePoint3d(2, 1, 0));
+  expectNear(quad.points[3], AcGePoint3d(0, 1, 0));
+  EXPECT_EQ(recording.currentTraits().fillType, kAcGiFillNever) << "the fill type is given back";
+
+  // A triangle repeats its third corner: three points.
+  recording.clear();
+  draw(append(new AcDbSolid(AcGePoint3d(0, 0, 0), AcGePoint3d(-1, -0.2, 0), AcGePoint3d(-1, 0.2, 0))), recording);
+  const AcGiRecordedPrimitive& triangle = *recording.primitives(Kind::kPolygon).at(0);
+  ASSERT_EQ(triangle.points.size(), 3u);
+  expectNear(triangle.points[2], AcGePoint3d(-1, 0.2, 0));
 }
 
 TEST_F(EntityDrawing, FacesAndMeshesHideTheirInvisibleEdges) {

@@ -15,6 +15,7 @@
 #include <acad/AcDbPoint.h>
 #include <acad/AcDbPolyFaceMesh.h>
 #include <acad/AcDbPolyline.h>
+#include <acad/AcDbSolid.h>
 #include <acad/AcDbText.h>
 #include <acad/AcGeCircArc3d.h>
 #include <acad/AcDbWipeout.h>
@@ -105,6 +106,12 @@ std::vector<Sample> samples() {
       {"face", [](AcDbObjectId) {
          return new AcDbFace(AcGePoint3d(0, 0, 0), AcGePoint3d(1, 0, 0), AcGePoint3d(1, 1, 2), AcGePoint3d(0, 1, 2),
                              true, false, true, true);
+       }},
+      {"solid",
+       [](AcDbObjectId) {
+         auto* solid = new AcDbSolid(AcGePoint3d(0, 0, 1), AcGePoint3d(-1, -0.2, 1), AcGePoint3d(-1, 0.2, 1));
+         solid->setThickness(0.5);
+         return solid;
        }},
       {"point", [](AcDbObjectId) { return new AcDbPoint(AcGePoint3d(5, -2, 1)); }},
       {"wipeout",

@@ -1,4 +1,4 @@
-// Paper-space viewports: the frame, scale and lock, per-viewport layer freezing and its filing.
+// Paper-space viewports: the frame, scale, lock and clipping, per-viewport layer freezing and its filing.
 #include <acad/AcDbDxfMemoryFiler.h>
 #include <acad/AcDbIdMapping.h>
 #include <acad/AcDbViewport.h>
@@ -113,6 +113,12 @@ TEST_F(ViewportEntity, KeepsFrameViewAndFrozenLayersThroughTheDrawingFile) {
   viewport->setPerspectiveOn();
   EXPECT_FALSE(viewport->isLocked());
   viewport->setLocked();
+  EXPECT_FALSE(viewport->isFrontClipOn());
+  EXPECT_FALSE(viewport->isBackClipOn());
+  EXPECT_EQ(viewport->setBackClipDistance(HUGE_VAL), Acad::eInvalidInput);
+  viewport->setBackClipOn();
+  viewport->setBackClipDistance(-20.0);
+  viewport->setFrontClipDistance(30.0);
   viewport->close();
 
   const AcDbObjectId readId = saveAndRead(id);
@@ -133,6 +139,10 @@ TEST_F(ViewportEntity, KeepsFrameViewAndFrozenLayersThroughTheDrawingFile) {
   EXPECT_DOUBLE_EQ(viewport->lensLength(), 35.0);
   EXPECT_TRUE(viewport->isPerspectiveOn());
   EXPECT_TRUE(viewport->isLocked());
+  EXPECT_FALSE(viewport->isFrontClipOn());
+  EXPECT_TRUE(viewport->isBackClipOn());
+  EXPECT_DOUBLE_EQ(viewport->frontClipDistance(), 30.0);
+  EXPECT_DOUBLE_EQ(viewport->backClipDistance(), -20.0);
   viewport->close();
 }
 
@@ -150,9 +160,11 @@ TEST_F(ViewportEntity, CustomScaleIsPaperPerModelUnit) {
   viewport->setViewHeight(250.0);
   EXPECT_DOUBLE_EQ(viewport->customScale(), 0.4);
   viewport->setLocked();
+  viewport->setFrontClipOn();
+  viewport->setFrontClipDistance(12.5);
   viewport->close();
 
-  // DXF keeps the lock among the status bits.
+  // DXF keeps the lock and the clipping switches among the status bits.
   ASSERT_EQ(acdbOpenObject(viewport, id, AcDb::kForRead), Acad::eOk);
   AcDbDxfMemoryFiler filer;
   ASSERT_EQ(viewport->dxfOut(&filer), Acad::eOk);
@@ -161,6 +173,9 @@ TEST_F(ViewportEntity, CustomScaleIsPaperPerModelUnit) {
   AcDbViewport copy;
   ASSERT_EQ(copy.dxfIn(&filer), Acad::eOk);
   EXPECT_TRUE(copy.isLocked());
+  EXPECT_TRUE(copy.isFrontClipOn());
+  EXPECT_FALSE(copy.isBackClipOn());
+  EXPECT_DOUBLE_EQ(copy.frontClipDistance(), 12.5);
   EXPECT_DOUBLE_EQ(copy.customScale(), 0.4);
   copy.setUnlocked();
   EXPECT_FALSE(copy.isLocked());
