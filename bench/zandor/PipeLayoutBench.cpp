@@ -32,8 +32,12 @@ constexpr int kDrawnPoints = 2'000;
 
 AcDbDatabase* workingDrawing()
 {
-    if (acDocManager->documentCount() == 0 && acDocManager->appContextNewDocument(nullptr) != Acad::eOk)
-        return nullptr;
+    if (acDocManager->documentCount() == 0) {
+        if (acDocManager->appContextNewDocument(nullptr) != Acad::eOk)
+            return nullptr;
+        // The module's variable defaults, as the store makes them for a drawing.
+        GetQeNtarVarsPtr()->initDwg();
+    }
     return acDocManager->curDocument()->database();
 }
 

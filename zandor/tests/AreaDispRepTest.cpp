@@ -249,6 +249,10 @@ TEST_F(AreaDispRepTest, TheModuleDisplayIsClippedToTheContourOnTheScreedLayer)
     ASSERT_EQ(inner.size(), 1u);
     EXPECT_EQ(inner[0]->traits.colorIndex(), 3);
     EXPECT_EQ(inner[0]->clipDepth, 1u);
+    {
+        AcDbObjectPointer<qenDbPipeArea> open(id, AcDb::kForRead);
+        EXPECT_EQ(inner[0]->traits.layerId, open->getDispLayerFor(L"ESTRICH"));
+    }
     // Lifted by the pipe height.
     EXPECT_NEAR((draws[0]->modelToWorld * AcGePoint3d::kOrigin).z, 30.0, 1e-9);
     EXPECT_TRUE(drawn(AcGiRecordedPrimitive::kPolyline).empty()) << "no outline with a module display";

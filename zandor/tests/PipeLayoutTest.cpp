@@ -12,7 +12,9 @@
 #include <halcore/CQeNtarVarsMgr.h>
 #include <lorvane/CAusleger.h>
 
+#include <array>
 #include <cmath>
+#include <vector>
 
 using namespace zandortest;
 
@@ -54,6 +56,32 @@ protected:
     {
         CQeNtarVarsMgr::GetInstance()->resetVars();
         ZandorTest::TearDown();
+    }
+
+    // A block definition of the polylines (each a list of (x, y, bulge)) and one line.
+    AcDbObjectId addBlock(const wchar_t* name, const std::vector<std::vector<std::array<double, 3>>>& lines)
+    {
+        AcDbBlockTable* table = nullptr;
+        EXPECT_EQ(db->getBlockTable(table, AcDb::kForWrite), Acad::eOk);
+        auto* block = new AcDbBlockTableRecord();
+        block->setName(name);
+        AcDbObjectId blockId;
+        EXPECT_EQ(table->add(blockId, block), Acad::eOk);
+        std::vector<AcDbEntity*> entities{new AcDbLine({0, 0, 0}, {1, 1, 0})};
+        for (const auto& vertices : lines) {
+            auto* line = new AcDbPolyline();
+            for (const auto& [x, y, bulge] : vertices)
+                line->addVertexAt(line->numVerts(), AcGePoint2d(x, y), bulge);
+            entities.push_back(line);
+        }
+        for (AcDbEntity* e : entities) {
+            AcDbObjectId id;
+            EXPECT_EQ(block->appendAcDbEntity(id, e), Acad::eOk);
+            e->close();
+        }
+        block->close();
+        table->close();
+        return blockId;
     }
 
     void setVar(const wchar_t* name, int value) { ASSERT_TRUE(GetQeNtarVarsPtr()->set(name, value, eVarSaveDwg)); }
@@ -246,29 +274,9 @@ TEST_F(PipeLayoutTest, AJoinedFeedLineLeadsOnToItsPartnersConnection)
 
 TEST_F(PipeLayoutTest, AModuleBlockGivesItsVerticesAndArcMidpointsInsideTheContour)
 {
-    AcDbObjectId blockId;
-    {
-        AcDbBlockTable* table = nullptr;
-        ASSERT_EQ(db->getBlockTable(table, AcDb::kForWrite), Acad::eOk);
-        auto* block = new AcDbBlockTableRecord();
-        block->setName(L"MODUL");
-        ASSERT_EQ(table->add(blockId, block), Acad::eOk);
-        auto* first = new AcDbPolyline();
-        first->addVertexAt(0, AcGePoint2d(100, 100));
-        first->addVertexAt(1, AcGePoint2d(500, 100), 1.0);  // a half circle to (500, 300)
-        first->addVertexAt(2, AcGePoint2d(500, 300));
-        first->addVertexAt(3, AcGePoint2d(100, 9000));       // outside
-        auto* second = new AcDbPolyline();
-        second->addVertexAt(0, AcGePoint2d(1000, 100));
-        second->addVertexAt(1, AcGePoint2d(1500, 100));
-        for (AcDbEntity* e : std::initializer_list<AcDbEntity*>{first, new AcDbLine({0, 0, 0}, {1, 1, 0}), second}) {
-            AcDbObjectId id;
-            ASSERT_EQ(block->appendAcDbEntity(id, e), Acad::eOk);
-            e->close();
-        }
-        block->close();
-        table->close();
-    }
+    // The first polyline with a half circle from (500, 100) to (500, 300) and a vertex outside.
+    const AcDbObjectId blockId = addBlock(
+        L"MODUL", {{{100, 100, 0}, {500, 100, 1.0}, {500, 300, 0}, {100, 9000, 0}}, {{1000, 100, 0}, {1500, 100, 0}}});
     auto area = laidArea(eMaeanderfoermig);
     area->setAnschPaar2(true);
     area->setModulDisplayBtrId(blockId);
@@ -297,16 +305,7 @@ TEST_F(PipeLayoutTest, AModuleBlockGivesItsVerticesAndArcMidpointsInsideTheConto
 
     // A block without polylines fails and keeps the points.
     area->setAnschPaar2(false);
-    AcDbObjectId emptyId;
-    {
-        AcDbBlockTable* table = nullptr;
-        ASSERT_EQ(db->getBlockTable(table, AcDb::kForWrite), Acad::eOk);
-        auto* block = new AcDbBlockTableRecord();
-        block->setName(L"LEER");
-        ASSERT_EQ(table->add(emptyId, block), Acad::eOk);
-        block->close();
-        table->close();
-    }
+    const AcDbObjectId emptyId = addBlock(L"LEER", {});
     area->setModulDisplayBtrId(emptyId);
     area->setRohrPunkte(0, marker());
     EXPECT_FALSE(recalc(*area));
@@ -421,4 +420,36 @@ TEST_F(PipeLayoutTest, AnAreaWithoutPairOneTellsTheRasterSo)
         EXPECT_DOUBLE_EQ(qenDbBaseArea::GetArea().lastInitData().distance, 200.0);
         EXPECT_DOUBLE_EQ(qenDbBaseArea::GetArea().lastInitData().nodeSpacing, 100.0);
     }
+}
+
+TEST_F(PipeLayoutTest, StretchingALaidAreaLaysItAgain)
+{
+    auto* area = laidArea(eMaeanderfoermig).release();
+    ASSERT_TRUE(recalc(*area));
+    const AcDbObjectId id = addToModelSpace(area);
+    AcDbObjectPointer<qenDbPipeArea> open(id, AcDb::kForWrite);
+    AcDbIntArray indices;
+    indices.append(1);
+    indices.append(2);
+    ASSERT_EQ(open->moveStretchPointsAt(indices, AcGeVector3d(2000, 0, 0)), Acad::eOk);
+    double right = 0.0;
+    for (int i = 0; i < open->getRohrPunkte(0).length(); ++i)
+        right = std::max(right, open->getRohrPunkte(0)[i].x);
+    EXPECT_GT(right, 5000.0);
+    EXPECT_EQ(CAusleger::callCount(), 2);
+}
+
+TEST_F(PipeLayoutTest, SteppingTheVariantLaysTheNextModulePolyline)
+{
+    const AcDbObjectId blockId =
+        addBlock(L"VARIANTEN", {{{100, 100, 0}, {900, 100, 0}, {900, 500, 0}}, {{200, 200, 0}, {800, 200, 0}}});
+    auto area = laidArea(eMaeanderfoermig);
+    area->setModulDisplayBtrId(blockId);
+    ASSERT_TRUE(recalc(*area));
+    EXPECT_EQ(area->getAnzVorgabeAnschlussVarianten(), 2);
+    const int before = area->getAktVorgabeAnschlussVariante();
+    area->stepAktVorgabeAnschlussVariante();
+    EXPECT_EQ(area->getAktVorgabeAnschlussVariante(), (before + 1) % 2);
+    const AcGePoint3dArray& pipe = area->getRohrPunkte(0);
+    EXPECT_EQ(pipe.length(), area->getAktVorgabeAnschlussVariante() == 1 ? 2 : 3);
 }

@@ -127,6 +127,9 @@ Route spiral(const Route& outline, double spacing, double wall, bool clockwise)
     if (in.empty())
         return in;
     Route out = inward(l + spacing, b + spacing, r - spacing, t - spacing, 2.0 * spacing);
+    // The turn at the centre as a corner (the box is convex: the corner stays inside).
+    if (!out.empty() && in.back().x != out.back().x && in.back().y != out.back().y)
+        in.push_back({in.back().x, out.back().y});
     in.insert(in.end(), out.rbegin(), out.rend());
     if (clockwise) {
         for (qenBasePoint2d& p : in)
