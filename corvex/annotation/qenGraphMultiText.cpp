@@ -15,6 +15,9 @@
 #include <acad/AcGiViewportDraw.h>
 #include <acad/AcGiWorldDraw.h>
 
+#include <algorithm>
+#include <cstdio>
+
 namespace {
 
 constexpr int kGrowLength = 8;
@@ -38,9 +41,12 @@ Acad::ErrorStatus qenGraphMultiText::dwgInFields(AcDbDwgFiler* filer)
     assertWriteEnabled();
     if (const Acad::ErrorStatus es = AcDbEntity::dwgInFields(filer); es != Acad::eOk)
         return es;
-    // Not kept in files: it goes once the whole file is read.
-    if (filer->filerType() == AcDb::kFileFiler)
+    // Not kept in files: it goes once the whole file is read. What an earlier build kept after
+    // the entity fields is passed over.
+    if (filer->filerType() == AcDb::kFileFiler) {
         qenFileReadChecks::note(database(), objectId(), &qenGraphMultiText::eraseRead);
+        filer->seek(0, SEEK_END);
+    }
     return filer->filerStatus();
 }
 

@@ -2,7 +2,8 @@
 // A set of short texts, each at its own point and in its own colour, always facing the viewer.
 // A transient display object: it is never kept in a drawing file. Its DWG record holds the
 // host's entity fields only; one read from a drawing file is erased once the file is read (not
-// by undo, copy or clone filers, which leave it as it is). DXF filing does nothing.
+// by undo, copy or clone filers, which leave it as it is), and what follows the entity fields in
+// such a record (an earlier build kept it) is passed over. DXF filing does nothing.
 //
 // The lists are filled directly by the user of the class, one entry per text; the texts give
 // the count (a text without a point is not drawn, missing offsets count 0).

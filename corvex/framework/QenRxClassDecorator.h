@@ -18,6 +18,8 @@
 #include <acad/AcRxClass.h>
 #include <win/WinTypes.h>
 
+#include <new>
+
 #include <typeinfo>
 
 using QenRxInitFunc = void (*)();
@@ -72,9 +74,9 @@ private:
     bool m_heldByModule = false;
 };
 
-// Factory: a new default-constructed object of the class.
+// Factory: a new default-constructed object of the class; null when no memory is left.
 #define QEN_RX_FACTORY_(CLASS_NAME)                                                                \
-    static AcRxObject* qenRxMake##CLASS_NAME() { return new CLASS_NAME(); }
+    static AcRxObject* qenRxMake##CLASS_NAME() { return new (std::nothrow) CLASS_NAME(); }
 
 // A declared class the host can create: DWG version 25, maintenance version 0, proxy flags 1
 // (erase allowed), factory, DXF name and application name (wide texts).

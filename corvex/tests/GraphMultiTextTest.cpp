@@ -5,6 +5,7 @@
 #include "corvex/annotation/qenGraphMultiText.h"
 #include "corvex/framework/CorvexDbData.h"
 
+#include <acad/AcDbDwgMemoryFiler.h>
 #include <acad/AcDbIdMapping.h>
 #include <acad/AcDbObjectPointer.h>
 #include <acad/AcDbViewport.h>
@@ -130,6 +131,20 @@ TEST_F(GraphMultiText, ReadFromADrawingFileItIsErasedOnceTheFileIsRead)
     EXPECT_TRUE(readId.isErased());
     // The drawing it came from keeps it.
     EXPECT_TRUE(isLive(id));
+}
+
+TEST_F(GraphMultiText, FileRecordOfAnEarlierBuildIsReadPastItsOwnFields)
+{
+    qenGraphMultiText blank;
+    AcDbDwgMemoryFiler filer(AcDb::kFileFiler, db);
+    ASSERT_EQ(blank.dwgOutFields(&filer), Acad::eOk);
+    filer.writeInt32(4);
+    filer.writeString(std::wstring(L"Zuluft"));
+    filer.writePoint3d(AcGePoint3d(1, 2, 3));
+    filer.rewind();
+    qenGraphMultiText text;
+    EXPECT_EQ(text.dwgInFields(&filer), Acad::eOk);
+    EXPECT_TRUE(filer.atEnd());
 }
 
 TEST_F(GraphMultiText, UndoCopyAndCloneKeepIt)
