@@ -15,6 +15,7 @@
 #include <BRepBuilderAPI_MakePolygon.hxx>
 #include <BRepMesh_IncrementalMesh.hxx>
 #include <BRepOffsetAPI_ThruSections.hxx>
+#include <TopoDS_Wire.hxx>
 
 #include <benchmark/benchmark.h>
 
@@ -169,6 +170,14 @@ void BM_BodyViewAgainstOcct(benchmark::State& state)
     state.counters["allocs"] = parts > 0 ? static_cast<double>(allocations) / parts : 0.0;
     state.counters["occt_us"] = parts > 0 ? occt / parts * 1e6 : 0.0;
 }
-BENCHMARK(BM_BodyViewAgainstOcct)->Arg(16)->Arg(32)->Arg(64)->Arg(128)->UseManualTime()->Unit(benchmark::kMicrosecond);
+// A fixed count: the reference loft takes about a thousand times as long as our body.
+BENCHMARK(BM_BodyViewAgainstOcct)
+    ->Arg(16)
+    ->Arg(32)
+    ->Arg(64)
+    ->Arg(128)
+    ->Iterations(3000)
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond);
 
 }  // namespace

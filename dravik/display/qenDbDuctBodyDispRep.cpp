@@ -167,9 +167,7 @@ Acad::ErrorStatus qenDbDuctBodyDispRep::getLogicalOsnapPoints(const qenVpDispCfg
         return Acad::eOk;
     }
     if (osnapMode == AcDb::kOsModeNear) {
-        if (count == 2)
-            snapPoints.append(qenDuctNearestOnSegment(duct->getKanalAnschluss(0)->getPosition(),
-                                                      duct->getKanalAnschluss(1)->getPosition(), pickPoint, viewXform));
+        qenDuctAppendNearest(*duct, pickPoint, viewXform, snapPoints);
         return Acad::eOk;
     }
     const double unit = duct->objZeinh();

@@ -4,11 +4,11 @@
 #include "dravik/duct/qenDbDuct.h"
 
 #include "corvex/framework/QenRxClassDecorator.h"
+#include "corvex/framework/qenDxfRecord.h"
 
 #include <acad/AcDbDwgFiler.h>
 #include <acad/AcDbDxfFiler.h>
 #include <acad/AcGeLineSeg3d.h>
-#include <acad/resbuf.h>
 
 QEN_RX_DXF_DEFINE_MEMBERS(qenDbDuctAxisDispRep, QenDbDispRep, L"QENDBDUCTAXISDISPREP", dravikAppDescription())
 QEN_RX_DXF_DEFINE_MEMBERS(qenDbDuctBezugDispRep, QenDbDispRep, L"QENDBDUCTBEZUGDISPREP", dravikAppDescription())
@@ -57,37 +57,20 @@ Acad::ErrorStatus qenDbDuctDispRep::dxfOutFields(AcDbDxfFiler* filer) const
     if (filer->filerType() == AcDb::kFileFiler)
         return Acad::eNotImplementedYet;
     assertReadEnabled();
-    if (const Acad::ErrorStatus es = QenDbDispRep::dxfOutFields(filer); es != Acad::eOk)
-        return es;
-    filer->writeString(AcDb::kDxfSubclass, isA()->name());
-    if (filer->filerType() != AcDb::kBagFiler)
-        filer->writeInt32(AcDb::kDxfInt32, kVersion);
-    return filer->filerStatus();
+    return qenDxfRecord::writeLevel(
+        filer, [this](AcDbDxfFiler* f) { return QenDbDispRep::dxfOutFields(f); }, isA()->name(), kVersion);
 }
 
 Acad::ErrorStatus qenDbDuctDispRep::dxfInFields(AcDbDxfFiler* filer)
 {
-    if (filer->filerType() == AcDb::kFileFiler) {
-        filer->setError(Acad::eBadDxfSequence, L"dxfNotSupported");
-        return Acad::eBadDxfSequence;
-    }
-    assertWriteEnabled();
-    if (const Acad::ErrorStatus es = QenDbDispRep::dxfInFields(filer); es != Acad::eOk)
-        return es;
-    if (!filer->atSubclassData(isA()->name()))
-        return Acad::eBadDxfSequence;
-    resbuf item{};
-    std::int32_t version = kVersion;
-    if (filer->readItem(&item) == Acad::eOk) {
-        if (item.restype == AcDb::kDxfInt32)
-            version = item.resval.rlong;
-        else
-            filer->pushBackItem();
-    }
-    if (version > kVersion)
-        return Acad::eMakeMeProxy;
-    m_ownVersion = version;
-    return filer->filerStatus();
+    if (filer->filerType() != AcDb::kFileFiler)
+        assertWriteEnabled();
+    std::int32_t version = 0;
+    const Acad::ErrorStatus es = qenDxfRecord::readLevel(
+        filer, [this](AcDbDxfFiler* f) { return QenDbDispRep::dxfInFields(f); }, isA()->name(), kVersion, version);
+    if (es == Acad::eOk)
+        m_ownVersion = version;
+    return es;
 }
 
 // ---- the seven classes --------------------------------------------------------------------------
@@ -119,17 +102,23 @@ CString& qenDbDuctLineDispRep::getRepKey(CString& key) const
     return key;
 }
 
-AcGePoint3d qenDuctNearestOnSegment(const AcGePoint3d& a, const AcGePoint3d& b, const AcGePoint3d& pickPoint,
-                                    const AcGeMatrix3d& viewXform)
+void qenDuctAppendNearest(const qenDbDuct& duct, const AcGePoint3d& pickPoint, const AcGeMatrix3d& viewXform,
+                          AcGePoint3dArray& snapPoints)
 {
+    if (duct.getAnschlussCount(false) != 2)
+        return;
+    const AcGePoint3d a = duct.getKanalAnschluss(0)->getPosition();
+    const AcGePoint3d b = duct.getKanalAnschluss(1)->getPosition();
     AcGeVector3d view = AcGeVector3d::kZAxis;
     view.transformBy(viewXform.inverse());
     if (view.isZeroLength())
         view = AcGeVector3d::kZAxis;
     view.normalize();
+    if (a.isEqualTo(b)) {
+        snapPoints.append(a);
+        return;
+    }
     const AcGeLineSeg3d pick(pickPoint, pickPoint - view * 1000000.0);
-    if (a.isEqualTo(b))
-        return a;
     AcGePoint3d onPick;
-    return AcGeLineSeg3d(a, b).closestPointTo(pick, onPick);
+    snapPoints.append(AcGeLineSeg3d(a, b).closestPointTo(pick, onPick));
 }

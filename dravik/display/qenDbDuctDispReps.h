@@ -104,7 +104,8 @@ public:
     static void releaseShared();
 };
 
-// The point of the segment a-b nearest to the pick line through the pick point along the view
+// The nearest snap of a part with exactly two connections (nothing for others): the point of the
+// segment between their positions nearest to the pick line through the pick point along the view
 // direction (the world Z axis through the inverse view transform), reaching 1,000,000 back.
-AcGePoint3d qenDuctNearestOnSegment(const AcGePoint3d& a, const AcGePoint3d& b, const AcGePoint3d& pickPoint,
-                                    const AcGeMatrix3d& viewXform);
+void qenDuctAppendNearest(const qenDbDuct& duct, const AcGePoint3d& pickPoint, const AcGeMatrix3d& viewXform,
+                          AcGePoint3dArray& snapPoints);

@@ -184,9 +184,7 @@ Acad::ErrorStatus qenDbDuctLineDispRep::getLogicalOsnapPoints(const qenVpDispCfg
             snapPoints.append(duct->insertionPoint());
         break;
     case AcDb::kOsModeNear:
-        if (count == 2)
-            snapPoints.append(qenDuctNearestOnSegment(duct->getKanalAnschluss(0)->getPosition(),
-                                                      duct->getKanalAnschluss(1)->getPosition(), pickPoint, viewXform));
+        qenDuctAppendNearest(*duct, pickPoint, viewXform, snapPoints);
         break;
     default:
         break;
