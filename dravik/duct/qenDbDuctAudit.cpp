@@ -82,14 +82,24 @@ Acad::ErrorStatus qenDbDuct::audit(AcDbAuditInfo* auditInfo)
     auto h = [this](int i) { return getAnschlussHoehe(i); };
     auto w = [this](int i) { return getAnschlussBreite(i); };
     auto conn = [this](int i) -> qenDbDuctAnschluss* { return i < m_anschlussCount ? m_anschluesse[i] : nullptr; };
+    // A rectangular body shorter than the drawing unit is erased; true when it was.
+    auto tooShort = [&]() {
+        check(m_params[0] < f, erasePart);
+        return erased;
+    };
+    // P1 and P2 from connection 0, P4 from the width of connection 1.
+    auto fillMainSizes = [&]() {
+        fillZero(1, h(0));
+        fillZero(2, w(0));
+        fillZero(4, w(1));
+    };
 
     auto kindChecks = [&]() {
         switch (m_bauteilArt) {
         case eKanal:
         case eFlexrohr: {
             if (rect) {
-                check(m_params[0] < f, erasePart);
-                if (erased)
+                if (tooShort())
                     return;
                 fillZero(1, h(0));
                 fillZero(2, w(0));
@@ -135,9 +145,7 @@ Acad::ErrorStatus qenDbDuct::audit(AcDbAuditInfo* auditInfo)
         case eDoppelabzweig:
             if (!rect)
                 break;
-            fillZero(1, h(0));
-            fillZero(2, w(0));
-            fillZero(4, w(1));
+            fillMainSizes();
             fillZero(8, w(2));
             if (m_bauteilArt == eDoppelabzweig)
                 fillZero(6, w(3));
@@ -161,12 +169,9 @@ Acad::ErrorStatus qenDbDuct::audit(AcDbAuditInfo* auditInfo)
             });
             if (!rect)
                 break;
-            check(m_params[0] < f, erasePart);
-            if (erased)
+            if (tooShort())
                 return;
-            fillZero(1, h(0));
-            fillZero(2, w(0));
-            fillZero(4, w(1));
+            fillMainSizes();
             check((m_bauteilTyp == 16 && w(0) == w(1)) || (m_bauteilTyp == 15 && w(0) != w(1)), [&] {
                 setBauteilTyp(m_bauteilTyp == 16 ? 15 : 16);
                 m_params[2] = w(0);
@@ -204,9 +209,7 @@ Acad::ErrorStatus qenDbDuct::audit(AcDbAuditInfo* auditInfo)
                 });
                 if (erased)
                     return;
-                fillZero(1, h(0));
-                fillZero(2, w(0));
-                fillZero(4, w(1));
+                fillMainSizes();
                 const int t = m_bauteilTyp;
                 check(((t == 5 || t == 7) && w(0) != w(1)) || ((t == 6 || t == 8) && w(0) == w(1)),
                       [&] { setBauteilTyp(t == 5 ? 6 : t == 7 ? 8 : t == 6 ? 5 : 7); });
@@ -225,20 +228,16 @@ Acad::ErrorStatus qenDbDuct::audit(AcDbAuditInfo* auditInfo)
         case eStutzen:
             if (!rect)
                 break;
-            check(m_params[0] < f, erasePart);
-            if (erased)
+            if (tooShort())
                 return;
-            fillZero(1, h(0));
-            fillZero(2, w(0));
-            fillZero(4, w(1));
+            fillMainSizes();
             break;
         case eUebergang:
             if (!rect) {
                 fillZero(18, 50.0);
                 break;
             }
-            check(m_params[0] < f, erasePart);
-            if (erased)
+            if (tooShort())
                 return;
             if (conn(0) != nullptr && conn(0)->istRund()) {
                 fillZero(4, conn(0)->getDn());

@@ -55,22 +55,27 @@ AcDbObjectId lookUp(const qenPartsDataDict& dict, const double sizes[4], bool re
     }
 }
 
+// The eccentric query of the first of the classes the dictionary is; true for none of them.
+template <class... Dicts>
+bool eccentricAmong(const qenPartsDataDict& dict)
+{
+    bool known = false;
+    bool eccentric = true;
+    auto ask = [&](const auto* typed) {
+        if (!known && typed != nullptr) {
+            known = true;
+            eccentric = typed->isExzentrisch();
+        }
+    };
+    (ask(Dicts::cast(&dict)), ...);
+    return eccentric;
+}
+
 // An eccentric part takes a transition or branch dictionary only when it is eccentric too.
 bool fitsEccentric(const qenPartsDataDict& dict)
 {
-    if (const auto* d = qenDbRundUebergangDataDict::cast(&dict))
-        return d->isExzentrisch();
-    if (const auto* d = qenDbOvalUebergangDataDict::cast(&dict))
-        return d->isExzentrisch();
-    if (const auto* d = qenDbRechteckUebergangDataDict::cast(&dict))
-        return d->isExzentrisch();
-    if (const auto* d = qenDbRundAbzweigDataDict::cast(&dict))
-        return d->isExzentrisch();
-    if (const auto* d = qenDbOvalAbzweigDataDict::cast(&dict))
-        return d->isExzentrisch();
-    if (const auto* d = qenDbRechteckAbzweigDataDict::cast(&dict))
-        return d->isExzentrisch();
-    return true;
+    return eccentricAmong<qenDbRundUebergangDataDict, qenDbOvalUebergangDataDict, qenDbRechteckUebergangDataDict,
+                          qenDbRundAbzweigDataDict, qenDbOvalAbzweigDataDict, qenDbRechteckAbzweigDataDict>(dict);
 }
 
 // The dictionaries of the set by group, sub-type and level count, widened step by step while
