@@ -580,6 +580,8 @@ private:
     // findPartsDataDict with the spiral-seam flag the search asks for.
     AcDbObjectId findPartsDataDictFor(const AcDbObjectId& setId, double pressure, const double sizes[4],
                                       int wickelfalz) const;
+    // Moves the part so that its insertion point lies on the point.
+    void moveInsertionPointTo(const AcGePoint3d& point);
     // Moves the part onto the reference connection after a parts-set change (e: the joined end).
     void placeAtReference(const qenPartsSetChangeOptions& options, const QenAnschluss& reference, int e);
     // The record of the recovery for the part's profile and kind in the open dictionary.

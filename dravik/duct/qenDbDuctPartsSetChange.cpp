@@ -301,6 +301,13 @@ AcDbObjectId qenDbDuct::findPartRecord(const AcDbObjectId& dictId, double pressu
     return AcDbObjectId::kNull;
 }
 
+void qenDbDuct::moveInsertionPointTo(const AcGePoint3d& point)
+{
+    const AcGeVector3d back = point - getBauteilBezugspunkt();
+    if (!back.isZeroLength())
+        transformBy(AcGeMatrix3d::translation(back));
+}
+
 int qenDbDuct::setIsoDickeKeepPosition(double thickness)
 {
     assertWriteEnabled();
@@ -308,9 +315,7 @@ int qenDbDuct::setIsoDickeKeepPosition(double thickness)
     const AcGePoint3d before = getBauteilBezugspunkt();
     m_params[20] = thickness;
     updateBezugVec();
-    const AcGeVector3d back = before - getBauteilBezugspunkt();
-    if (!back.isZeroLength())
-        transformBy(AcGeMatrix3d::translation(back));
+    moveInsertionPointTo(before);
     return 1;
 }
 
@@ -325,9 +330,7 @@ int qenDbDuct::applyPartRecord(AcDbObjectId recordId)
                                             : setDataWithStartPoint(recordId, startPoint(), direction, x0);
     if (made == 0)
         return 0;
-    const AcGeVector3d back = before - getBauteilBezugspunkt();
-    if (!back.isZeroLength())
-        transformBy(AcGeMatrix3d::translation(back));
+    moveInsertionPointTo(before);
     return 1;
 }
 
@@ -498,9 +501,7 @@ int qenDbDuct::applyPartRecord(AcDbObjectId recordId, const QenAnschluss* c, dou
         made = setDataWithAxisPoint(recordId, basePoint(), eingangVec(), x0);
     if (made == 0)
         return 0;
-    const AcGeVector3d back = before - getBauteilBezugspunkt();
-    if (!back.isZeroLength())
-        transformBy(AcGeMatrix3d::translation(back));
+    moveInsertionPointTo(before);
     return 1;
 }
 
