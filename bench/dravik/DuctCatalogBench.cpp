@@ -1,6 +1,8 @@
 // Duct catalogues: loading 10,000 sleeve leaves with block files, the closest width on 1 mm
 // grids (checked against the arithmetic answer), the two-level lookup of an article catalogue and
 // the choice of a connector definition by size over 100 to 5,000 records.
+#include "StraightDuctBench.h"
+
 #include "dravik/catalog/qenDbKanalDataDict.h"
 #include "dravik/catalog/qenDbVerbinderDict.h"
 
@@ -22,12 +24,7 @@
 
 namespace {
 
-bool loadModules()
-{
-    static const bool loaded = acrxDynamicLinker->loadModule(QEN_CORVEX_MODULE_W, false) &&
-                               acrxDynamicLinker->loadModule(QEN_DRAVIK_MODULE_W, false);
-    return loaded;
-}
+using ductbench::loadModules;
 
 // "C:\..." lands below a folder of its own, with 100 block files in "C:\Daten\3D".
 const std::filesystem::path& driveRoot()

@@ -31,12 +31,7 @@ namespace {
 
 constexpr int kEnds = 10000;
 
-bool loadModules()
-{
-    static const bool loaded = acrxDynamicLinker->loadModule(QEN_CORVEX_MODULE_W, false) &&
-                               acrxDynamicLinker->loadModule(QEN_DRAVIK_MODULE_W, false);
-    return loaded;
-}
+using ductbench::loadModules;
 
 AcDbBlockTableRecord* modelSpace(AcDbDatabase& db)
 {

@@ -17,12 +17,7 @@
 
 namespace {
 
-bool loadModules()
-{
-    static const bool loaded = acrxDynamicLinker->loadModule(QEN_CORVEX_MODULE_W, false) &&
-                               acrxDynamicLinker->loadModule(QEN_DRAVIK_MODULE_W, false);
-    return loaded;
-}
+using ductbench::loadModules;
 
 void fill(AcDbDatabase& db, int count)
 {

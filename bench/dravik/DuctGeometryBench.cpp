@@ -2,6 +2,8 @@
 // control points and knots (both build and evaluate the 50 curve points; the time shown is ours,
 // "ratio" ours over OpenCASCADE's), and the geometry recalculation and straight-duct creation
 // over 100,000 parts.
+#include "StraightDuctBench.h"
+
 #include "dravik/catalog/qenDbKanalDataDict.h"
 #include "dravik/duct/qenBSpline.h"
 #include "dravik/duct/qenDbDuct.h"
@@ -29,12 +31,7 @@ namespace {
 constexpr int kCurvePoints = 50;
 constexpr int kParts = 100000;
 
-bool loadModules()
-{
-    static const bool loaded = acrxDynamicLinker->loadModule(QEN_CORVEX_MODULE_W, false) &&
-                               acrxDynamicLinker->loadModule(QEN_DRAVIK_MODULE_W, false);
-    return loaded;
-}
+using ductbench::loadModules;
 
 AcGePoint3dArray controlPolygon(int count)
 {

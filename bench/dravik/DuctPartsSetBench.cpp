@@ -1,6 +1,8 @@
 // A parts set with every duct catalogue family: one dictionary of 1,000 records per family row,
 // each loaded from its own tree file (first variant of the row, nested as its level count asks),
 // then the drawing saved and read back.
+#include "StraightDuctBench.h"
+
 #include "dravik/catalog/qenDuctCatalogFamily.h"
 
 #include "corvex/project/qenPartsDataDict.h"
@@ -23,12 +25,7 @@
 
 namespace {
 
-bool loadModules()
-{
-    static const bool loaded = acrxDynamicLinker->loadModule(QEN_CORVEX_MODULE_W, false) &&
-                               acrxDynamicLinker->loadModule(QEN_DRAVIK_MODULE_W, false);
-    return loaded;
-}
+using ductbench::loadModules;
 
 CString text(const std::string& s) { return CString(std::wstring(s.begin(), s.end()).c_str()); }
 

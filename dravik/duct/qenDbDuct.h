@@ -17,6 +17,7 @@
 #include <acad/AcGePoint3dArray.h>
 
 class AcDbExtents;
+class qenPartsDataDict;
 class AcDbPolyline;
 class AcGePlane;
 class Face3d;
@@ -463,6 +464,45 @@ public:
     // The type re-derived from the ends, and the sizes and lengths that follow; 1.
     int wasBinIch();
 
+    // ---- parts-set change and catalogue matching ----
+    // Takes sizes, catalogue record, connectors, reference position and insulation over from the
+    // reference part joined through its connection C (may be null); 1 when done, 0 when refused,
+    // when nothing in the parts sets fits (message set when a size is known) or when the part
+    // could not be made from the record found.
+    int changePartsSetFrom(const qenPartsSetChangeOptions& options, qenDbBaseObject* reference,
+                           QenAnschluss* referenceConnection, CString& message) override;
+    // Made anew from the record (a bend about its axis centre, others from the start point), the
+    // insertion point kept; 1, 0 when the creation refused the record (nothing moved).
+    int applyPartRecord(AcDbObjectId recordId) override;
+    int changePartRecord(AcDbObjectId recordId) { return applyPartRecord(recordId); }
+    // The dictionary of the parts set that holds a record of the positive sizes L1..L4 (a
+    // rectangular part's L1 width and L2 height, handed over height first); null when none.
+    AcDbObjectId findPartsDataDict(const AcDbObjectId& setId, double pressure, double l1, double l2, double l3,
+                                   double l4) const;
+    // The record of the sizes in the dictionary, else in a like dictionary of its parts set; null.
+    AcDbObjectId findPartRecord(const AcDbObjectId& dictId, double pressure, double l1, double l2, double l3,
+                                double l4) const;
+    // The record's sizes and those joined at the reference connection into the parameters, the
+    // part made anew from the record and moved back to its insertion point; 1, 0 when the
+    // creation refused the record (nothing moved).
+    int applyPartRecord(AcDbObjectId recordId, const QenAnschluss* reference, double l1, double l2);
+    // P20 set with the insertion point kept; 1.
+    int setIsoDickeKeepPosition(double thickness);
+    // The sizes the catalogue is searched by for the reference connection joined to connection a.
+    void getLookupSizes(const QenAnschluss& reference, int a, double sizes[4]) const;
+    // Angle class of a bend angle in degrees: 15, 30, 45, 60 or 90.
+    static double bendAngleClass(double degrees);
+
+    // ---- audit ----
+    // Checks parameters, ends, connectors and catalogue record; with fixErrors repairs them or
+    // erases a part that cannot be repaired. Every error counted is reported to the info; 0
+    // without error, 120 when every one was fixed, else 122.
+    Acad::ErrorStatus audit(AcDbAuditInfo* auditInfo) override;
+    // The lost catalogue record looked up again in the parts set of the stored names (loaded into
+    // the part's drawing when missing); true when the part has a record afterwards. False at once
+    // while another recovery runs.
+    bool recoverPartRecord();
+
     static AcRxClass* cachedDesc();
 
 private:
@@ -547,6 +587,15 @@ private:
     bool isRundOderOvalFormteil() const;
     // The collar turn; false without room.
     bool turnStutzen(int bezug);
+    // findPartsDataDict with the spiral-seam flag the search asks for.
+    AcDbObjectId findPartsDataDictFor(const AcDbObjectId& setId, double pressure, const double sizes[4],
+                                      int wickelfalz) const;
+    // Moves the part so that its insertion point lies on the point.
+    void moveInsertionPointTo(const AcGePoint3d& point);
+    // Moves the part onto the reference connection after a parts-set change (e: the joined end).
+    void placeAtReference(const qenPartsSetChangeOptions& options, const QenAnschluss& reference, int e);
+    // The record of the recovery for the part's profile and kind in the open dictionary.
+    AcDbObjectId recoveryLookup(qenPartsDataDict& dict);
 
     std::int32_t m_recordVersion = 0;
     lueftungBauteilTyp m_bauteilTyp = -1;
