@@ -525,6 +525,12 @@ bool IfcImporter::combineParts(IfcBuildingElement& node)
                 if (!node.objectId.isNull())
                     return true;
                 unionFailed = true;
+                // The copy is no part: it goes again rather than stand beside the block.
+                AcDbEntity* stray = nullptr;
+                if (acdbOpenObject(stray, copyId, AcDb::kForWrite) == Acad::eOk) {
+                    stray->erase();
+                    stray->close();
+                }
             }
         }
     }

@@ -8,6 +8,7 @@
 
 #include <acad/AcDbBlockTableRecord.h>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -242,6 +243,31 @@ TEST_F(IfcImportGeometryTest, AWallFacesAlongItsThicknessAndAnOpeningIsCutOut)
     EXPECT_NEAR(volume(objectOf(w)), 4000.0 * 200 * 3000 - 1000.0 * 200 * 1000, 1e3);
     EXPECT_EQ(objectVar(objectOf(w), L"RELATED_OBJECT_HANDLES"), handleStringFromObjId(objectOf(opening), false) + L":");
     EXPECT_EQ(IfcImporter::volumeOfObject(AcDbObjectId::kNull), -1.0);
+}
+
+TEST_F(IfcImportGeometryTest, AWallOfPartsWithAnOpeningIsUnitedAndNamesItsParts)
+{
+    skeleton();
+    const int wallPlacement = m.placement(m.buildingPlacement, 0, 0, 0);
+    const int wall = m.product(L"IFCWALL", L"aggregate", wallPlacement, 0);
+    const int a = m.product(L"IFCBUILDINGELEMENTPART", L"partA", m.placement(wallPlacement, 0, 0, 0),
+                            m.shape(L"SweptSolid", {m.box(2000, 100, 3000)}));
+    const int b = m.product(L"IFCBUILDINGELEMENTPART", L"partB", m.placement(wallPlacement, 0, 100, 0),
+                            m.shape(L"SweptSolid", {m.box(2000, 100, 3000)}));
+    m.aggregate(wall, {a, b});
+    const int opening = m.product(L"IFCOPENINGELEMENT", L"opening", m.placement(wallPlacement, 500, -50, 0),
+                                  m.shape(L"SweptSolid", {m.box(1000, 300, 2000)}));
+    m.add(L"IFCRELVOIDSELEMENT('voidsxxxxxxxxxxxxxxxxx',$,$,$," + IfcModelText::ref(wall) + L"," + IfcModelText::ref(opening) + L")");
+    inStorey({wall});
+    EXPECT_EQ(run(), 1);
+    const AcDbObjectId id = objectOf(wall);
+    ASSERT_TRUE(isA<AcDb3dSolid>(id));
+    EXPECT_NEAR(volume(id), 2000.0 * 200 * 3000 - 1000.0 * 200 * 2000, 1e3) << "united, then the opening cut out";
+    EXPECT_EQ(objectVar(id, L"AGGREGATED_OBJECT_HANDLES"),
+              L":" + handleStringFromObjId(objectOf(a), false) + L":" + handleStringFromObjId(objectOf(b), false) + L":");
+    const auto visible = visibleIds();
+    EXPECT_EQ(std::count(visible.begin(), visible.end(), objectOf(a)), 0) << "the parts stay, invisible";
+    EXPECT_FALSE(hasFinding(10));
 }
 
 TEST(IfcImportHelpers, Point3dMapSharesPointsWithinItsTolerance)
