@@ -1,6 +1,8 @@
 #pragma once
 // IFC texts for the reader tests: a header naming the schema, the data statements given
 // (without their ';'), the closing lines.
+#include "IfcModelText.h"
+
 #include "corvex/IfcImport/IfcFileModel.h"
 #include "corvex/IfcImport/IfcWorkflowLogger.h"
 
@@ -9,16 +11,6 @@
 #include <memory>
 #include <string>
 #include <vector>
-
-inline std::wstring ifcText(const std::wstring& schema, const std::vector<std::wstring>& lines)
-{
-    std::wstring text = L"ISO-10303-21;\nHEADER;\nFILE_DESCRIPTION(('ViewDefinition [CoordinationView]'),'2;1');\n"
-                        L"FILE_NAME('t.ifc','2024-01-01T00:00:00',(''),(''),'','','');\nFILE_SCHEMA(('" +
-                        schema + L"'));\nENDSEC;\nDATA;\n";
-    for (const std::wstring& line : lines)
-        text += line + L";\n";
-    return text + L"ENDSEC;\nEND-ISO-10303-21;\n";
-}
 
 // A model read from the lines.
 inline std::unique_ptr<IfcFileModel> ifcModel(const std::wstring& schema, const std::vector<std::wstring>& lines)

@@ -1,5 +1,5 @@
 #pragma once
-// Read-only views of a region's boundary representation: the brep, its faces, their loops,
+// Read-only views of the boundary representation of a region, a solid or a surface: the brep, its faces, their loops,
 // the loops' edges and the edges' vertices. Each is a value that shares the modeller's
 // topology with the entity it came from; it stays valid after the entity changes or goes.
 // A view that was never set is null and answers eNotApplicable.
@@ -36,7 +36,8 @@ protected:
 
 class ACAD_API AcBrBrep : public AcBrEntity {
 public:
-  // The topology of a region; eInvalidInput for another entity or an empty region.
+  // The topology of a region, a 3D solid or a surface; eInvalidInput for another entity or an
+  // empty one.
   AcBr::ErrorStatus set(const AcDbEntity& entity);
 };
 

@@ -1,10 +1,15 @@
 #pragma once
-// A closed body: a modeller solid, made by extruding a region.
+// A closed body: a modeller solid, made by extruding a region or from a closed surface, and
+// combined with others.
+#include <acad/AcDb.h>
 #include <acad/AcDbEntity.h>
 
 #include <memory>
 
 class AcDbRegion;
+class AcDbSweepOptions;
+class AcGePlane;
+class AcGeVector3d;
 
 namespace qenacad::solid {
 struct OcctShape;
@@ -21,6 +26,29 @@ public:
   // eInvalidInput for a null or empty region, a zero height or a taper the region cannot
   // take; the body stays as it was then.
   Acad::ErrorStatus extrude(const AcDbRegion* region, double height, double taperAngle = 0.0);
+  // Replaces the body by the region (or a planar surface) swept along the vector; only
+  // straight sweeps (no draft, no twist). eInvalidInput for another entity, an empty one, a zero
+  // vector or one that lies in the profile's plane, or options with a draft or twist.
+  Acad::ErrorStatus createExtrudedSolid(AcDbEntity* sweepEntity, const AcGeVector3d& direction,
+                                        AcDbSweepOptions& sweepOptions);
+  // Replaces the body by the solid a closed surface (or a closed mesh's faces) bounds.
+  // eInvalidInput when the entity is not a surface, or its faces do not close.
+  Acad::ErrorStatus createFrom(const AcDbEntity* fromEntity);
+
+  // Combines the other solid into this one; the other is left empty on success. An empty
+  // result is allowed (intersecting disjoint solids). eInvalidInput for null, this solid, an
+  // empty operand or an operation the modeller cannot finish; nothing changes then.
+  Acad::ErrorStatus booleanOper(AcDb::BoolOperType operation, AcDb3dSolid* solid);
+  // Cuts the body with the plane: this solid keeps the part on the side the normal points to;
+  // with getNegHalfToo the part behind the plane comes back as a new solid (not in a database,
+  // the caller owns it), null when there is none. A body wholly behind the plane leaves this
+  // solid empty. eInvalidInput for an empty body or when the cut fails; nothing changes then.
+  Acad::ErrorStatus getSlice(const AcGePlane& plane, bool getNegHalfToo, AcDb3dSolid*& negHalfSolid);
+
+  // The modeller body, for copying between solids: setBody copies the body that body() of
+  // another solid answered (null empties this one).
+  const void* body() const;
+  Acad::ErrorStatus setBody(const void* modelerBody);
 
   // Mass properties of the body at density 1: volume, centroid, moments of inertia about the
   // world axes, products of inertia (the integrals of yz, zx, xy), principal moments and axes about the
@@ -40,5 +68,7 @@ protected:
   bool subWorldDraw(AcGiWorldDraw* mode) override;
 
 private:
+  friend class AcBrBrep;  // traverses it
+
   std::unique_ptr<qenacad::solid::OcctShape> mShape;
 };

@@ -64,6 +64,7 @@ protected:
 
 private:
   friend class AcDb3dSolid;  // extrudes the shape
+  friend class AcDbSurface;  // planar surfaces of it
   friend class AcBrBrep;     // traverses it
 
   std::unique_ptr<qenacad::solid::OcctShape> mShape;

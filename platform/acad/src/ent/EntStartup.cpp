@@ -2,6 +2,8 @@
 #include <acad/AcDb2dPolyline.h>
 #include <acad/AcDb3dPolyline.h>
 #include <acad/AcDb3dSolid.h>
+#include <acad/AcDbSubDMesh.h>
+#include <acad/AcDbSurface.h>
 #include <acad/AcDbArc.h>
 #include <acad/AcDbAttribute.h>
 #include <acad/AcDbAttributeDefinition.h>
@@ -50,6 +52,8 @@ struct EntStartup {
     AcDbWipeout::rxInit();
     AcDbRegion::rxInit();
     AcDb3dSolid::rxInit();
+    AcDbSurface::rxInit();
+    AcDbSubDMesh::rxInit();
     AcDbTable::rxInit();
     acrxBuildClassHierarchy();
   }

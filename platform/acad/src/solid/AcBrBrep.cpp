@@ -1,6 +1,8 @@
 #include <acad/AcBrBrep.h>
 #include <acad/AcBrTraverser.h>
+#include <acad/AcDb3dSolid.h>
 #include <acad/AcDbRegion.h>
+#include <acad/AcDbSurface.h>
 
 #include "OcctShape.h"
 
@@ -86,9 +88,12 @@ AcBrEntity::~AcBrEntity() = default;
 bool AcBrEntity::isNull() const { return mShape->shape.IsNull(); }
 
 AcBr::ErrorStatus AcBrBrep::set(const AcDbEntity& entity) {
-  const auto* region = AcDbRegion::cast(&entity);
-  if (region == nullptr || region->mShape->shape.IsNull()) return Acad::eInvalidInput;
-  mShape->shape = region->mShape->shape;
+  const OcctShape* shape = nullptr;
+  if (const auto* region = AcDbRegion::cast(&entity)) shape = region->mShape.get();
+  else if (const auto* solid = AcDb3dSolid::cast(&entity)) shape = solid->mShape.get();
+  else if (const auto* surface = AcDbSurface::cast(&entity)) shape = surface->mShape.get();
+  if (shape == nullptr || shape->shape.IsNull()) return Acad::eInvalidInput;
+  mShape->shape = shape->shape;
   return Acad::eOk;
 }
 

@@ -2,13 +2,26 @@
 
 #include <acad/AcDbDwgFiler.h>
 #include <acad/AcDbRegion.h>
+#include <acad/AcDbSurface.h>
+#include <acad/AcDbSweepOptions.h>
+#include <acad/AcGePlane.h>
 #include <acad/AcGiWorldDraw.h>
 #include <acad/AcGiWorldGeometry.h>
 
 #include "../ent/EntStartup.h"
 #include "OcctShape.h"
 
+#include <BRepBuilderAPI_MakeSolid.hxx>
+#include <BRepBuilderAPI_Sewing.hxx>
 #include <BRepBuilderAPI_Transform.hxx>
+#include <BRepPrimAPI_MakeHalfSpace.hxx>
+#include <BRepBuilderAPI_MakeFace.hxx>
+#include <BRep_Builder.hxx>
+#include <BRep_Tool.hxx>
+#include <TopoDS_Compound.hxx>
+#include <TopoDS_Shell.hxx>
+#include <TopoDS_Solid.hxx>
+#include <gp_Pln.hxx>
 #include <BRepGProp.hxx>
 #include <BRepOffsetAPI_MakeOffset.hxx>
 #include <BRepOffsetAPI_ThruSections.hxx>
@@ -65,6 +78,27 @@ TopoDS_Shape taperedPrism(const TopoDS_Face& face, const gp_Vec& sweep, double i
   loft.CheckCompatibility(false);
   loft.Build();
   return loft.IsDone() ? loft.Shape() : TopoDS_Shape();
+}
+
+bool hasSolid(const TopoDS_Shape& shape) {
+  return !shape.IsNull() && TopExp_Explorer(shape, TopAbs_SOLID).More();
+}
+
+// The solids of the shape as one compound (the shape itself when it is one solid); null for none.
+TopoDS_Shape solidsOf(const TopoDS_Shape& shape) {
+  if (shape.IsNull()) return {};
+  if (shape.ShapeType() == TopAbs_SOLID) return shape;
+  BRep_Builder builder;
+  TopoDS_Compound compound;
+  builder.MakeCompound(compound);
+  int count = 0;
+  TopoDS_Shape single;
+  for (TopExp_Explorer it(shape, TopAbs_SOLID); it.More(); it.Next(), ++count) {
+    builder.Add(compound, it.Current());
+    single = it.Current();
+  }
+  if (count == 0) return {};
+  return count == 1 ? single : TopoDS_Shape(compound);
 }
 
 }  // namespace
@@ -158,12 +192,7 @@ Acad::ErrorStatus AcDb3dSolid::subGetGeomExtents(AcDbExtents& extents) const {
 bool AcDb3dSolid::subWorldDraw(AcGiWorldDraw* mode) {
   if (mode == nullptr) return true;
   assertReadEnabled();
-  const double deviation = mode->deviation(kAcGiMaxDevForCurve, AcGePoint3d());
-  // Hidden, shaded and rendered forms draw the faces; the standard display the edges.
-  if (mode->regenType() == kAcGiHideOrShadeCommand || mode->regenType() == kAcGiRenderCommand)
-    qenacad::solid::drawFaceShells(mShape->shape, mode->geometry(), deviation);
-  else
-    qenacad::solid::drawEdges(mShape->shape, mode->geometry(), deviation);
+  qenacad::solid::drawShape(mShape->shape, *mode);
   return true;
 }
 
@@ -179,4 +208,133 @@ Acad::ErrorStatus AcDb3dSolid::dwgInFields(AcDbDwgFiler* filer) {
   const Acad::ErrorStatus es = AcDbEntity::dwgInFields(filer);
   if (es != Acad::eOk) return es;
   return qenacad::solid::readShape(filer, mShape->shape);
+}
+
+Acad::ErrorStatus AcDb3dSolid::createExtrudedSolid(AcDbEntity* sweepEntity, const AcGeVector3d& direction,
+                                                   AcDbSweepOptions& sweepOptions) {
+  if (sweepEntity == nullptr || sweepOptions.draftAngle() != 0.0 || sweepOptions.twistAngle() != 0.0)
+    return Acad::eInvalidInput;
+  if (direction.isZeroLength()) return Acad::eInvalidInput;
+  const TopoDS_Shape* profile = nullptr;
+  if (const auto* region = AcDbRegion::cast(sweepEntity)) profile = &region->mShape->shape;
+  else if (const auto* surface = AcDbSurface::cast(sweepEntity)) profile = &surface->mShape->shape;
+  if (profile == nullptr || profile->IsNull()) return Acad::eInvalidInput;
+  TopExp_Explorer faces(*profile, TopAbs_FACE);
+  if (!faces.More()) return Acad::eInvalidInput;
+  const gp_Vec sweep(direction.x, direction.y, direction.z);
+  TopoDS_Shape body;
+  try {
+    BRep_Builder builder;
+    TopoDS_Compound compound;
+    builder.MakeCompound(compound);
+    int count = 0;
+    for (; faces.More(); faces.Next(), ++count) {
+      const TopoDS_Face face = TopoDS::Face(faces.Current());
+      TopoDS_Shape piece = prism(face, sweep);
+      if (piece.IsNull()) return Acad::eInvalidInput;
+      const double volume = volumeOf(piece);
+      if (!(std::abs(volume) > 0.0) || !std::isfinite(volume)) return Acad::eInvalidInput;  // sweep in the plane
+      if (volume < 0.0) piece = prism(TopoDS::Face(face.Reversed()), sweep);
+      if (piece.IsNull()) return Acad::eInvalidInput;
+      builder.Add(compound, piece);
+      body = piece;
+    }
+    if (count > 1) body = compound;
+  } catch (const Standard_Failure&) {
+    return Acad::eInvalidInput;
+  }
+  assertWriteEnabled();
+  mShape->shape = body;
+  return Acad::eOk;
+}
+
+Acad::ErrorStatus AcDb3dSolid::createFrom(const AcDbEntity* fromEntity) {
+  const auto* surface = AcDbSurface::cast(fromEntity);
+  if (surface == nullptr || surface->mShape->shape.IsNull()) return Acad::eInvalidInput;
+  TopoDS_Shape body;
+  try {
+    BRepBuilderAPI_Sewing sewing(1e-6);
+    for (TopExp_Explorer faces(surface->mShape->shape, TopAbs_FACE); faces.More(); faces.Next())
+      sewing.Add(faces.Current());
+    sewing.Perform();
+    const TopoDS_Shape sewn = sewing.SewedShape();
+    TopExp_Explorer shells(sewn, TopAbs_SHELL);
+    if (!shells.More()) return Acad::eInvalidInput;
+    const TopoDS_Shell shell = TopoDS::Shell(shells.Current());
+    shells.Next();
+    if (shells.More() || !BRep_Tool::IsClosed(shell)) return Acad::eInvalidInput;
+    BRepBuilderAPI_MakeSolid make(shell);
+    if (!make.IsDone()) return Acad::eInvalidInput;
+    body = make.Solid();
+    const double volume = volumeOf(body);
+    if (!(std::abs(volume) > 0.0) || !std::isfinite(volume)) return Acad::eInvalidInput;
+    if (volume < 0.0) body.Reverse();
+  } catch (const Standard_Failure&) {
+    return Acad::eInvalidInput;
+  }
+  assertWriteEnabled();
+  mShape->shape = body;
+  return Acad::eOk;
+}
+
+Acad::ErrorStatus AcDb3dSolid::booleanOper(AcDb::BoolOperType operation, AcDb3dSolid* solid) {
+  if (solid == nullptr || solid == this) return Acad::eInvalidInput;
+  assertReadEnabled();
+  const TopoDS_Shape& a = mShape->shape;
+  const TopoDS_Shape& b = solid->mShape->shape;
+  if (a.IsNull() || b.IsNull()) return Acad::eInvalidInput;
+  const TopoDS_Shape result = qenacad::solid::booleanOf(operation, a, b);
+  if (result.IsNull()) return Acad::eInvalidInput;
+  // A union must keep a solid; an intersection or a cut may leave nothing.
+  TopoDS_Shape solids = solidsOf(result);
+  if (operation == AcDb::kBoolUnite && solids.IsNull()) return Acad::eInvalidInput;
+  assertWriteEnabled();
+  solid->assertWriteEnabled();
+  mShape->shape = solids;
+  solid->mShape->shape.Nullify();
+  return Acad::eOk;
+}
+
+Acad::ErrorStatus AcDb3dSolid::getSlice(const AcGePlane& plane, bool getNegHalfToo, AcDb3dSolid*& negHalfSolid) {
+  negHalfSolid = nullptr;
+  assertReadEnabled();
+  if (mShape->shape.IsNull()) return Acad::eInvalidInput;
+  const AcGePoint3d o = plane.pointOnPlane();
+  AcGeVector3d n = plane.normal();
+  if (n.isZeroLength()) return Acad::eInvalidInput;
+  n.normalize();
+  TopoDS_Shape positive, negative;
+  try {
+    const gp_Pln pln(gp_Pnt(o.x, o.y, o.z), gp_Dir(n.x, n.y, n.z));
+    const TopoDS_Face face = BRepBuilderAPI_MakeFace(pln).Face();
+    const gp_Pnt ahead(o.x + n.x, o.y + n.y, o.z + n.z), behind(o.x - n.x, o.y - n.y, o.z - n.z);
+    const TopoDS_Shape front = BRepPrimAPI_MakeHalfSpace(face, ahead).Solid();
+    const TopoDS_Shape back = BRepPrimAPI_MakeHalfSpace(face, behind).Solid();
+    const TopoDS_Shape kept = qenacad::solid::booleanOf(AcDb::kBoolIntersect, mShape->shape, front);
+    const TopoDS_Shape cut = qenacad::solid::booleanOf(AcDb::kBoolIntersect, mShape->shape, back);
+    if (kept.IsNull() || cut.IsNull()) return Acad::eInvalidInput;
+    positive = solidsOf(kept);
+    negative = solidsOf(cut);
+  } catch (const Standard_Failure&) {
+    return Acad::eInvalidInput;
+  }
+  assertWriteEnabled();
+  mShape->shape = positive;
+  if (getNegHalfToo && hasSolid(negative)) {
+    negHalfSolid = new AcDb3dSolid();
+    negHalfSolid->mShape->shape = negative;
+  }
+  return Acad::eOk;
+}
+
+const void* AcDb3dSolid::body() const {
+  assertReadEnabled();
+  return mShape.get();
+}
+
+Acad::ErrorStatus AcDb3dSolid::setBody(const void* modelerBody) {
+  assertWriteEnabled();
+  if (modelerBody == nullptr) mShape->shape.Nullify();
+  else mShape->shape = static_cast<const OcctShape*>(modelerBody)->shape;
+  return Acad::eOk;
 }

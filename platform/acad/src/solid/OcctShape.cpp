@@ -2,8 +2,15 @@
 
 #include <acad/AcDbDwgFiler.h>
 #include <acad/AcGiGeometry.h>
+#include <acad/AcGiWorldDraw.h>
+#include <acad/AcGiWorldGeometry.h>
 
 #include <BRepAdaptor_Curve.hxx>
+#include <BRepAlgoAPI_Common.hxx>
+#include <BRepAlgoAPI_Cut.hxx>
+#include <BRepAlgoAPI_Fuse.hxx>
+#include <ShapeUpgrade_UnifySameDomain.hxx>
+#include <TopTools_ListOfShape.hxx>
 #include <BRepBndLib.hxx>
 #include <BRepBuilderAPI_GTransform.hxx>
 #include <BRepBuilderAPI_Transform.hxx>
@@ -169,6 +176,37 @@ void drawEdges(const TopoDS_Shape& shape, AcGiGeometry& geometry, double deviati
       continue;
     }
   }
+}
+
+void drawShape(const TopoDS_Shape& shape, AcGiWorldDraw& mode) {
+  const double deviation = mode.deviation(kAcGiMaxDevForCurve, AcGePoint3d());
+  if (mode.regenType() == kAcGiHideOrShadeCommand || mode.regenType() == kAcGiRenderCommand)
+    drawFaceShells(shape, mode.geometry(), deviation);
+  else
+    drawEdges(shape, mode.geometry(), deviation);
+}
+
+TopoDS_Shape booleanOf(AcDb::BoolOperType operation, const TopoDS_Shape& a, const TopoDS_Shape& b) {
+  TopTools_ListOfShape arguments, tools;
+  arguments.Append(a);
+  tools.Append(b);
+  const auto run = [&](BRepAlgoAPI_BooleanOperation&& op) -> TopoDS_Shape {
+    op.SetArguments(arguments);
+    op.SetTools(tools);
+    op.SetNonDestructive(true);
+    op.Build();
+    if (!op.IsDone() || op.HasErrors()) return {};
+    ShapeUpgrade_UnifySameDomain unify(op.Shape(), true, true, false);
+    unify.Build();
+    return unify.Shape();
+  };
+  try {
+    if (operation == AcDb::kBoolUnite) return run(BRepAlgoAPI_Fuse());
+    if (operation == AcDb::kBoolIntersect) return run(BRepAlgoAPI_Common());
+    if (operation == AcDb::kBoolSubtract) return run(BRepAlgoAPI_Cut());
+  } catch (const Standard_Failure&) {
+  }
+  return {};
 }
 
 }  // namespace qenacad::solid

@@ -1,6 +1,7 @@
 #pragma once
 // The OpenCASCADE shape behind regions and solids, and what both do with it (not exported;
 // only the sources of this folder include OpenCASCADE).
+#include <acad/AcDb.h>
 #include <acad/AcDbExtents.h>
 #include <acad/AcGeMatrix3d.h>
 #include <acad/AcadErrorStatus.h>
@@ -9,6 +10,7 @@
 
 class AcDbDwgFiler;
 class AcGiGeometry;
+class AcGiWorldDraw;
 
 namespace qenacad::solid {
 
@@ -32,5 +34,11 @@ void drawEdges(const TopoDS_Shape& shape, AcGiGeometry& geometry, double deviati
 // out of the solid; edges on the face's boundary visible, inner edges silhouettes); true when
 // a shell answered true.
 bool drawFaceShells(const TopoDS_Shape& shape, AcGiGeometry& geometry, double deviation);
+
+// Draws the faces for hidden, shaded and rendered views, the edges otherwise.
+void drawShape(const TopoDS_Shape& shape, AcGiWorldDraw& mode);
+// The modeller's union, intersection or cut of the two shapes with same-domain faces unified;
+// null when it fails (a modeller exception included).
+TopoDS_Shape booleanOf(AcDb::BoolOperType operation, const TopoDS_Shape& a, const TopoDS_Shape& b);
 
 }  // namespace qenacad::solid

@@ -1,0 +1,303 @@
+// The geometry of imported products: extrusions with voids, clippings by half spaces, faceted
+// breps in metres, faces with holes, face sets, mapped items, parts that cannot be united, the
+// face direction and volume queries, and the vertex map.
+#include "IfcImportFixture.h"
+
+#include "corvex/IfcImport/IfcImportGeometryHelper.h"
+#include "corvex/modelimport/Point3dMap.h"
+
+#include <acad/AcDbBlockTableRecord.h>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+class IfcImportGeometryTest : public IfcImportTest {
+protected:
+    // A storey at 0 with the products contained; run with every kind.
+    void inStorey(const std::vector<int>& products)
+    {
+        const int eg = m.storey(L"EG", 0.0);
+        m.aggregate(m.buildingId, {eg});
+        m.contain(eg, products);
+    }
+    int proxy(const std::wstring& name, int shapeId, double x = 0.0)
+    {
+        return m.product(L"IFCBUILDINGELEMENTPROXY", name, m.placement(m.buildingPlacement, x, 0, 0), shapeId, L",$");
+    }
+    double volume(AcDbObjectId id) const { return IfcImporter::volumeOfObject(id); }
+    // A faceted brep of a box with corners a and b; a hole in the top face when asked.
+    int brepBox(AcGePoint3d a, AcGePoint3d b, bool holeInTop = false)
+    {
+        const AcGePoint3d p[8] = {{a.x, a.y, a.z}, {b.x, a.y, a.z}, {b.x, b.y, a.z}, {a.x, b.y, a.z},
+                                  {a.x, a.y, b.z}, {b.x, a.y, b.z}, {b.x, b.y, b.z}, {a.x, b.y, b.z}};
+        int pts[8];
+        for (int i = 0; i < 8; ++i)
+            pts[i] = m.point(p[i].x, p[i].y, p[i].z);
+        const int faces[6][4] = {{0, 3, 2, 1}, {4, 5, 6, 7}, {0, 1, 5, 4}, {1, 2, 6, 5}, {2, 3, 7, 6}, {3, 0, 4, 7}};
+        std::vector<int> faceIds;
+        for (int f = 0; f < 6; ++f) {
+            const int loop = m.add(L"IFCPOLYLOOP(" + IfcModelText::refs({pts[faces[f][0]], pts[faces[f][1]], pts[faces[f][2]], pts[faces[f][3]]}) + L")");
+            std::vector<int> bounds{m.add(L"IFCFACEOUTERBOUND(" + IfcModelText::ref(loop) + L",.T.)")};
+            if (holeInTop && f == 1) {
+                const double cx = (a.x + b.x) / 2, cy = (a.y + b.y) / 2, r = (b.x - a.x) / 4;
+                const int h = m.add(L"IFCPOLYLOOP(" +
+                                    IfcModelText::refs({m.point(cx - r, cy - r, b.z), m.point(cx - r, cy + r, b.z),
+                                                        m.point(cx + r, cy + r, b.z), m.point(cx + r, cy - r, b.z)}) + L")");
+                bounds.push_back(m.add(L"IFCFACEBOUND(" + IfcModelText::ref(h) + L",.T.)"));
+            }
+            faceIds.push_back(m.add(L"IFCFACE(" + IfcModelText::refs(bounds) + L")"));
+        }
+        const int shell = m.add(L"IFCCLOSEDSHELL(" + IfcModelText::refs(faceIds) + L")");
+        return m.add(L"IFCFACETEDBREP(" + IfcModelText::ref(shell) + L")");
+    }
+    // A 1000 x 1000 x 1000 box clipped by a horizontal half space at z 400.
+    int clippedBox(bool agreement)
+    {
+        const int plane = m.add(L"IFCPLANE(" + IfcModelText::ref(m.axis3(0, 0, 400)) + L")");
+        const int half = m.add(L"IFCHALFSPACESOLID(" + IfcModelText::ref(plane) + (agreement ? L",.T.)" : L",.F.)"));
+        return m.add(L"IFCBOOLEANCLIPPINGRESULT(.DIFFERENCE.," + IfcModelText::ref(m.box(1000, 1000, 1000)) + L"," +
+                     IfcModelText::ref(half) + L")");
+    }
+};
+
+TEST_F(IfcImportGeometryTest, ARectangleWithACircularVoidKeepsItsHole)
+{
+    skeleton();
+    const std::vector<int> corners{m.point2(0, 0), m.point2(1000, 0), m.point2(1000, 500), m.point2(0, 500), 0};
+    std::vector<int> loop(corners.begin(), corners.end() - 1);
+    loop.push_back(corners[0]);
+    const int outer = m.add(L"IFCPOLYLINE(" + IfcModelText::refs(loop) + L")");
+    const int circle = m.add(L"IFCCIRCLE(" + IfcModelText::ref(m.axis2(500, 250)) + L",100.)");
+    const int profile = m.add(L"IFCARBITRARYPROFILEDEFWITHVOIDS(.AREA.,$," + IfcModelText::ref(outer) + L",(" + IfcModelText::ref(circle) + L"))");
+    const int solid = m.add(L"IFCEXTRUDEDAREASOLID(" + IfcModelText::ref(profile) + L"," + IfcModelText::ref(m.axis3(0, 0, 0)) + L"," +
+                            IfcModelText::ref(m.direction(0, 0, 1)) + L",3000.)");
+    // The same with an inner curve that makes no region (two points).
+    const int open = m.add(L"IFCPOLYLINE(" + IfcModelText::refs({m.point2(10, 10), m.point2(20, 10)}) + L")");
+    const int badProfile = m.add(L"IFCARBITRARYPROFILEDEFWITHVOIDS(.AREA.,$," + IfcModelText::ref(outer) + L",(" + IfcModelText::ref(open) + L"))");
+    const int bad = m.add(L"IFCEXTRUDEDAREASOLID(" + IfcModelText::ref(badProfile) + L"," + IfcModelText::ref(m.axis3(0, 0, 0)) + L"," +
+                          IfcModelText::ref(m.direction(0, 0, 1)) + L",3000.)");
+    const int good = proxy(L"good", m.shape(L"SweptSolid", {solid}));
+    const int failing = proxy(L"failing", m.shape(L"SweptSolid", {bad}));
+    inStorey({good, failing});
+    EXPECT_EQ(run(), 1);
+    ASSERT_TRUE(isA<AcDb3dSolid>(objectOf(good)));
+    const double expected = (500000.0 - M_PI * 1e4) * 3000.0;
+    EXPECT_NEAR(volume(objectOf(good)), expected, expected * 1e-4);
+    EXPECT_TRUE(objectOf(failing).isNull()) << "a failing inner region fails the whole extrusion";
+    EXPECT_EQ(importer.report.notImported[7].size(), 1u) << "listed under IfcBuildingElementProxy";
+}
+
+TEST_F(IfcImportGeometryTest, ClippingsByHalfSpacesKeepTheSideTheFlagSays)
+{
+    skeleton();
+    const int below = proxy(L"agreeFalse", m.shape(L"Clipping", {clippedBox(false)}));
+    const int above = proxy(L"agreeTrue", m.shape(L"Clipping", {clippedBox(true)}), 2000);
+    const int refined = proxy(L"solidModel", m.shape(L"SolidModel", {clippedBox(true)}), 4000);
+    inStorey({below, above, refined});
+    EXPECT_EQ(run(), 1);
+    EXPECT_NEAR(volume(objectOf(below)), 0.4e9, 1e3) << "flag false: the part under the plane stays";
+    EXPECT_NEAR(volume(objectOf(above)), 0.6e9, 1e3) << "flag true: the part above the plane stays";
+    EXPECT_NEAR(volume(objectOf(refined)), 0.6e9, 1e3) << "\"SolidModel\" of one clipping is a clipping";
+}
+
+TEST_F(IfcImportGeometryTest, ABrepInMetresIsAMeshScaledAboutTheOrigin)
+{
+    skeleton(true);
+    const int brep = proxy(L"brep", m.shape(L"Brep", {brepBox(AcGePoint3d(0, 0, 0), AcGePoint3d(1, 1, 1))}), 2.0);
+    inStorey({brep});
+    EXPECT_EQ(run(), 1);
+    const AcDbObjectId id = objectOf(brep);
+    ASSERT_TRUE(isA<AcDbSubDMesh>(id));
+    AcDbSubDMesh* mesh = nullptr;
+    ASSERT_EQ(acdbOpenObject(mesh, id, AcDb::kForRead), Acad::eOk);
+    AcGePoint3dArray vertices;
+    mesh->getVertices(vertices);
+    mesh->close();
+    ASSERT_EQ(vertices.length(), 8) << "shared through the vertex map";
+    double minX = 1e30, maxX = -1e30;
+    for (const AcGePoint3d& p : vertices) {
+        minX = std::min(minX, p.x);
+        maxX = std::max(maxX, p.x);
+    }
+    EXPECT_NEAR(minX, 2000.0, 1e-6);
+    EXPECT_NEAR(maxX, 3000.0, 1e-6);
+    EXPECT_NEAR(volume(id), 1e9, 1.0);
+}
+
+TEST_F(IfcImportGeometryTest, ABrepFaceWithAHoleGivesAMeshAndAPlanarSurfaceInABlock)
+{
+    skeleton();
+    const int brep = proxy(L"holed", m.shape(L"Brep", {brepBox(AcGePoint3d(0, 0, 0), AcGePoint3d(1000, 1000, 1000), true)}));
+    inStorey({brep});
+    EXPECT_EQ(run(), 1);
+    const AcDbObjectId id = objectOf(brep);
+    ASSERT_TRUE(isA<AcDbBlockReference>(id));
+    AcDbBlockReference* reference = nullptr;
+    ASSERT_EQ(acdbOpenObject(reference, id, AcDb::kForRead), Acad::eOk);
+    AcDbBlockTableRecord* block = nullptr;
+    ASSERT_EQ(acdbOpenObject(block, reference->blockTableRecord(), AcDb::kForRead), Acad::eOk);
+    reference->close();
+    const ACHAR* name = nullptr;
+    block->getName(name);
+    CString expected;
+    expected.Format(L"IFCBUILDINGELEMENTPROXY()_#%i", brep);
+    EXPECT_EQ(CString(name), expected);
+    int meshes = 0, surfaces = 0;
+    for (const AcDbObjectId& e : block->entityIds()) {
+        meshes += isA<AcDbSubDMesh>(e) ? 1 : 0;
+        surfaces += isA<AcDbSurface>(e) ? 1 : 0;
+    }
+    block->close();
+    EXPECT_EQ(meshes, 1);
+    EXPECT_EQ(surfaces, 1);
+}
+
+TEST_F(IfcImportGeometryTest, FaceSetsGiveASolidOnlyWhenClosed)
+{
+    skeleton();
+    const std::wstring cube = L"IFCCARTESIANPOINTLIST3D(((0.,0.,0.),(1000.,0.,0.),(1000.,1000.,0.),(0.,1000.,0.),(0.,0.,1000.),"
+                              L"(1000.,0.,1000.),(1000.,1000.,1000.),(0.,1000.,1000.)))";
+    const auto faceSet = [&](const wchar_t* closed) {
+        const int points = m.add(cube);
+        std::vector<int> faces;
+        for (const wchar_t* f : {L"(1,4,3,2)", L"(5,6,7,8)", L"(1,2,6,5)", L"(2,3,7,6)", L"(3,4,8,7)", L"(4,1,5,8)"})
+            faces.push_back(m.add(std::wstring(L"IFCINDEXEDPOLYGONALFACE(") + f + L")"));
+        return m.add(L"IFCPOLYGONALFACESET(" + IfcModelText::ref(points) + L"," + closed + L"," + IfcModelText::refs(faces) + L",$)");
+    };
+    const int open = proxy(L"open", m.shape(L"Tessellation", {faceSet(L".F.")}));
+    const int closed = proxy(L"closed", m.shape(L"Tessellation", {faceSet(L".T.")}), 2000);
+    inStorey({open, closed});
+    EXPECT_EQ(run(m.text(L"IFC4")), 1);
+    EXPECT_TRUE(objectOf(open).isNull());
+    ASSERT_TRUE(isA<AcDb3dSolid>(objectOf(closed)));
+    EXPECT_NEAR(volume(objectOf(closed)), 1e9, 1.0);
+}
+
+TEST_F(IfcImportGeometryTest, TenWindowsOfOneMapShareOneBlock)
+{
+    skeleton();
+    const int map = m.add(L"IFCREPRESENTATIONMAP(" + IfcModelText::ref(m.axis3(0, 0, 0)) + L"," +
+                          IfcModelText::ref(m.add(L"IFCSHAPEREPRESENTATION(" + IfcModelText::ref(m.context) +
+                                                  L",'Body','SweptSolid',(" + IfcModelText::ref(m.box(1000, 100, 1200)) + L"))")) + L")");
+    std::vector<int> windows;
+    for (int i = 0; i < 10; ++i) {
+        const int target = m.add(L"IFCCARTESIANTRANSFORMATIONOPERATOR3D($,$," + IfcModelText::ref(m.point(0, 0, 0)) + L",1.,$)");
+        const int item = m.add(L"IFCMAPPEDITEM(" + IfcModelText::ref(map) + L"," + IfcModelText::ref(target) + L")");
+        windows.push_back(m.product(L"IFCWINDOW", L"window" + std::to_wstring(i), m.placement(m.buildingPlacement, i * 2000.0, 0, 900),
+                                    m.shape(L"MappedRepresentation", {item}), L",1200.,1000."));
+    }
+    inStorey(windows);
+    EXPECT_EQ(run(), 1);
+    int references = 0;
+    for (const int w : windows) {
+        const AcDbObjectId id = objectOf(w);
+        ASSERT_TRUE(isA<AcDbBlockReference>(id));
+        ++references;
+        EXPECT_NEAR(volume(id), 1000.0 * 100.0 * 1200.0, 1.0) << "a reference's volume is its block's";
+    }
+    EXPECT_EQ(references, 10);
+    AcDbBlockTable* table = nullptr;
+    ASSERT_EQ(importer.database->getBlockTable(table, AcDb::kForRead), Acad::eOk);
+    CString name;
+    name.Format(L"RepMap_%i", map);
+    EXPECT_TRUE(table->has(name));
+    int maps = 0;
+    for (const AcDbObjectId& id : table->recordIds()) {
+        AcDbBlockTableRecord* r = nullptr;
+        if (acdbOpenObject(r, id, AcDb::kForRead) == Acad::eOk) {
+            const ACHAR* n = nullptr;
+            r->getName(n);
+            maps += CString(n).Left(7) == L"RepMap_" ? 1 : 0;
+            r->close();
+        }
+    }
+    table->close();
+    EXPECT_EQ(maps, 1);
+}
+
+TEST_F(IfcImportGeometryTest, ObjectsThatCannotBeUnitedEndInABlock)
+{
+    skeleton();
+    // A solid and a mesh in one body: the union fails, nothing is erased.
+    const int both = proxy(L"both", m.shape(L"SolidModel", {m.box(1000, 1000, 1000),
+                                                            brepBox(AcGePoint3d(2000, 0, 0), AcGePoint3d(3000, 1000, 1000))}));
+    inStorey({both});
+    EXPECT_EQ(run(), 1);
+    ASSERT_TRUE(isA<AcDbBlockReference>(objectOf(both)));
+    EXPECT_NEAR(volume(objectOf(both)), 2e9, 10.0) << "both pieces are in the block";
+}
+
+TEST_F(IfcImportGeometryTest, AWallFacesAlongItsThicknessAndAnOpeningIsCutOut)
+{
+    skeleton();
+    const int w = m.wall(L"wall", 4000, 200, 3000, m.buildingPlacement);
+    const int openingPlacement = m.placement(m.buildingPlacement, 1000, -50, 500);
+    const int opening = m.product(L"IFCOPENINGELEMENT", L"opening", openingPlacement, m.shape(L"SweptSolid", {m.box(1000, 300, 1000)}));
+    m.add(L"IFCRELVOIDSELEMENT('voidsxxxxxxxxxxxxxxxxx',$,$,$," + IfcModelText::ref(w) + L"," + IfcModelText::ref(opening) + L")");
+    inStorey({w});
+    EXPECT_EQ(run(), 1);
+    const AcGeVector3d normal = importer.normalOfObject(objectOf(w));
+    EXPECT_TRUE(normal.isParallelTo(AcGeVector3d::kYAxis)) << normal.x << " " << normal.y << " " << normal.z;
+    EXPECT_NEAR(volume(objectOf(w)), 4000.0 * 200 * 3000 - 1000.0 * 200 * 1000, 1e3);
+    EXPECT_EQ(objectVar(objectOf(w), L"RELATED_OBJECT_HANDLES"), handleStringFromObjId(objectOf(opening), false) + L":");
+    EXPECT_EQ(IfcImporter::volumeOfObject(AcDbObjectId::kNull), -1.0);
+}
+
+TEST_F(IfcImportGeometryTest, AWallOfPartsWithAnOpeningIsUnitedAndNamesItsParts)
+{
+    skeleton();
+    const int wallPlacement = m.placement(m.buildingPlacement, 0, 0, 0);
+    const int wall = m.product(L"IFCWALL", L"aggregate", wallPlacement, 0);
+    const int a = m.product(L"IFCBUILDINGELEMENTPART", L"partA", m.placement(wallPlacement, 0, 0, 0),
+                            m.shape(L"SweptSolid", {m.box(2000, 100, 3000)}));
+    const int b = m.product(L"IFCBUILDINGELEMENTPART", L"partB", m.placement(wallPlacement, 0, 100, 0),
+                            m.shape(L"SweptSolid", {m.box(2000, 100, 3000)}));
+    m.aggregate(wall, {a, b});
+    const int opening = m.product(L"IFCOPENINGELEMENT", L"opening", m.placement(wallPlacement, 500, -50, 0),
+                                  m.shape(L"SweptSolid", {m.box(1000, 300, 2000)}));
+    m.add(L"IFCRELVOIDSELEMENT('voidsxxxxxxxxxxxxxxxxx',$,$,$," + IfcModelText::ref(wall) + L"," + IfcModelText::ref(opening) + L")");
+    inStorey({wall});
+    EXPECT_EQ(run(), 1);
+    const AcDbObjectId id = objectOf(wall);
+    ASSERT_TRUE(isA<AcDb3dSolid>(id));
+    EXPECT_NEAR(volume(id), 2000.0 * 200 * 3000 - 1000.0 * 200 * 2000, 1e3) << "united, then the opening cut out";
+    EXPECT_EQ(objectVar(id, L"AGGREGATED_OBJECT_HANDLES"),
+              L":" + handleStringFromObjId(objectOf(a), false) + L":" + handleStringFromObjId(objectOf(b), false) + L":");
+    const auto visible = visibleIds();
+    EXPECT_EQ(std::count(visible.begin(), visible.end(), objectOf(a)), 0) << "the parts stay, invisible";
+    EXPECT_FALSE(hasFinding(10));
+}
+
+TEST(IfcImportHelpers, Point3dMapSharesPointsWithinItsTolerance)
+{
+    Point3dMap map;
+    EXPECT_EQ(map.insert(AcGePoint3d(1, 2, 3), 0), 0);
+    EXPECT_EQ(map.insert(AcGePoint3d(1, 2, 3.0000001), 1), 0) << "prints the same, within 0.001";
+    EXPECT_EQ(map.insert(AcGePoint3d(1, 2, 3.5), 2), 2);
+    ASSERT_NE(map.find(AcGePoint3d(1, 2, 3)), nullptr);
+    EXPECT_EQ(*map.find(AcGePoint3d(1, 2, 3)), 0);
+    EXPECT_EQ(map.find(AcGePoint3d(7, 7, 7)), nullptr);
+    EXPECT_EQ(map.size(), 2u);
+}
+
+TEST(IfcImportHelpers, LoopNormalsAndTheConvexHull)
+{
+    AcGePoint3dArray square;
+    for (const AcGePoint3d& p : {AcGePoint3d(0, 0, 0), AcGePoint3d(1, 0, 0), AcGePoint3d(1, 1, 0), AcGePoint3d(0, 1, 0)})
+        square.append(p);
+    AcGeVector3d normal;
+    ASSERT_TRUE(IfcImportGeometryHelper::calcLoopNormal(square, AcGeMatrix3d(), normal));
+    EXPECT_TRUE(normal.isEqualTo(AcGeVector3d::kZAxis));
+    AcGePoint3dArray bent = square;
+    bent[2].z = 1.0;
+    EXPECT_FALSE(IfcImportGeometryHelper::calcLoopNormal(bent, AcGeMatrix3d(), normal)) << "not planar";
+    const auto hull = IfcImportGeometryHelper::convexHull(
+        {{0, 0}, {2, 0}, {2, 2}, {0, 2}, {1, 1}, {1, 0}, {0.5, 0.5}, {2, 2}});
+    EXPECT_EQ(hull.size(), 4u) << "inner, collinear and repeated points dropped";
+    EXPECT_EQ(IfcImportGeometryHelper::orientation({0, 0}, {1, 1}, {0.5, 0.5 + 1e-17}), 0);
+    EXPECT_EQ(IfcImportGeometryHelper::orientation({0.1, 0.1}, {0.3, 0.3}, {0.2, 0.2000000000000001}), 1);
+}
+
+}  // namespace

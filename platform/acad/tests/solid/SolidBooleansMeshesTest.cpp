@@ -1,0 +1,282 @@
+// Solids extruded along a vector, combined, sliced, made from closed surfaces and copied by
+// body; planar surfaces from regions, united and cut; meshes with their volume, conversion and
+// filing; the faces and loops of solids and surfaces.
+#include <acad/AcBrBrep.h>
+#include <acad/AcBrTraverser.h>
+#include <acad/AcDb3dSolid.h>
+#include <acad/AcDbDwgMemoryFiler.h>
+#include <acad/AcDbLine.h>
+#include <acad/AcDbRegion.h>
+#include <acad/AcDbSubDMesh.h>
+#include <acad/AcDbSurface.h>
+#include <acad/AcDbSweepOptions.h>
+#include <acad/AcGePlane.h>
+
+#include "../ent/EntTestSupport.h"
+
+#include <cmath>
+#include <memory>
+
+namespace {
+
+using enttest::EntityTest;
+
+// The region of the closed polygon through the corners (the caller owns it).
+std::unique_ptr<AcDbRegion> polygon(const std::vector<AcGePoint3d>& corners) {
+  AcDbVoidPtrArray in, out;
+  std::vector<std::unique_ptr<AcDbLine>> lines;
+  for (std::size_t i = 0; i < corners.size(); ++i) {
+    lines.push_back(std::make_unique<AcDbLine>(corners[i], corners[(i + 1) % corners.size()]));
+    in.append(lines.back().get());
+  }
+  EXPECT_EQ(AcDbRegion::createFromCurves(in, out), Acad::eOk);
+  EXPECT_EQ(out.length(), 1);
+  for (int i = 1; i < out.length(); ++i) delete static_cast<AcDbRegion*>(out[i]);
+  return std::unique_ptr<AcDbRegion>(out.isEmpty() ? nullptr : static_cast<AcDbRegion*>(out[0]));
+}
+
+std::unique_ptr<AcDbRegion> square(double x0, double y0, double size) {
+  return polygon({{x0, y0, 0}, {x0 + size, y0, 0}, {x0 + size, y0 + size, 0}, {x0, y0 + size, 0}});
+}
+
+std::unique_ptr<AcDb3dSolid> cube(double x0, double size) {
+  auto solid = std::make_unique<AcDb3dSolid>();
+  AcDbSweepOptions options;
+  EXPECT_EQ(solid->createExtrudedSolid(square(x0, 0, size).get(), AcGeVector3d(0, 0, size), options), Acad::eOk);
+  return solid;
+}
+
+double volumeOf(const AcDb3dSolid& solid) {
+  double volume = 0, mom[3], prod[3], prin[3], radii[3];
+  AcGeVector3d axes[3];
+  AcGePoint3d c;
+  AcDbExtents extents;
+  return solid.getMassProp(volume, c, mom, prod, prin, axes, radii, extents) == Acad::eOk ? volume : -1.0;
+}
+
+// A unit cube as a mesh of six quadrilaterals facing out.
+void unitCubeMesh(AcDbSubDMesh& mesh, bool open = false) {
+  AcGePoint3dArray v;
+  for (const AcGePoint3d& p : {AcGePoint3d(0, 0, 0), AcGePoint3d(1, 0, 0), AcGePoint3d(1, 1, 0), AcGePoint3d(0, 1, 0),
+                               AcGePoint3d(0, 0, 1), AcGePoint3d(1, 0, 1), AcGePoint3d(1, 1, 1), AcGePoint3d(0, 1, 1)})
+    v.append(p);
+  const int faces[6][4] = {{0, 3, 2, 1}, {4, 5, 6, 7}, {0, 1, 5, 4}, {1, 2, 6, 5}, {2, 3, 7, 6}, {3, 0, 4, 7}};
+  AcArray<std::int32_t> list;
+  for (int f = 0; f < (open ? 5 : 6); ++f) {
+    list.append(4);
+    for (int k : faces[f]) list.append(k);
+  }
+  ASSERT_EQ(mesh.setSubDMesh(v, list, 0), Acad::eOk);
+}
+
+class SolidBooleansMeshesTest : public EntityTest {};
+
+TEST_F(SolidBooleansMeshesTest, ExtrudedAlongAVectorWithAHole) {
+  auto outer = square(0, 0, 10);
+  auto hole = square(4, 4, 2);
+  ASSERT_EQ(outer->booleanOper(AcDb::kBoolSubtract, hole.get()), Acad::eOk);
+  AcDb3dSolid solid;
+  AcDbSweepOptions options;
+  ASSERT_EQ(solid.createExtrudedSolid(outer.get(), AcGeVector3d(0, 0, -5), options), Acad::eOk);
+  EXPECT_NEAR(volumeOf(solid), (100.0 - 4.0) * 5.0, 1e-6) << "against the normal too";
+  AcDb3dSolid slanted;
+  ASSERT_EQ(slanted.createExtrudedSolid(square(0, 0, 1).get(), AcGeVector3d(1, 0, 2), options), Acad::eOk);
+  EXPECT_NEAR(volumeOf(slanted), 2.0, 1e-9) << "an oblique prism keeps base times height";
+  AcDb3dSolid refused;
+  EXPECT_EQ(refused.createExtrudedSolid(square(0, 0, 1).get(), AcGeVector3d(1, 0, 0), options), Acad::eInvalidInput)
+      << "a vector in the profile's plane";
+  options.setDraftAngle(0.1);
+  EXPECT_EQ(refused.createExtrudedSolid(square(0, 0, 1).get(), AcGeVector3d(0, 0, 1), options), Acad::eInvalidInput);
+  EXPECT_TRUE(refused.isNull());
+}
+
+TEST_F(SolidBooleansMeshesTest, BooleansUniteIntersectAndSubtract) {
+  struct Case {
+    AcDb::BoolOperType op;
+    double volume;
+  };
+  for (const Case& c : {Case{AcDb::kBoolUnite, 1500.0}, Case{AcDb::kBoolIntersect, 500.0}, Case{AcDb::kBoolSubtract, 500.0}}) {
+    auto a = cube(0, 10);
+    auto b = cube(5, 10);
+    ASSERT_EQ(a->booleanOper(c.op, b.get()), Acad::eOk) << c.op;
+    EXPECT_NEAR(volumeOf(*a), c.volume, 1e-6) << c.op;
+    EXPECT_TRUE(b->isNull()) << "the other is left empty";
+  }
+  auto a = cube(0, 10);
+  AcDb3dSolid empty;
+  EXPECT_EQ(a->booleanOper(AcDb::kBoolUnite, &empty), Acad::eInvalidInput);
+  EXPECT_EQ(a->booleanOper(AcDb::kBoolUnite, a.get()), Acad::eInvalidInput);
+  EXPECT_NEAR(volumeOf(*a), 1000.0, 1e-6) << "unchanged after a refusal";
+}
+
+TEST_F(SolidBooleansMeshesTest, SliceKeepsThePositiveSideAndHandsOutTheNegative) {
+  auto a = cube(0, 10);
+  AcDb3dSolid* negative = nullptr;
+  ASSERT_EQ(a->getSlice(AcGePlane(AcGePoint3d(0, 0, 3), AcGeVector3d::kZAxis), true, negative), Acad::eOk);
+  std::unique_ptr<AcDb3dSolid> below(negative);
+  ASSERT_NE(below, nullptr);
+  EXPECT_NEAR(volumeOf(*a), 700.0, 1e-6);
+  EXPECT_NEAR(volumeOf(*below), 300.0, 1e-6);
+  // A plane below the body: nothing behind it.
+  auto b = cube(0, 10);
+  ASSERT_EQ(b->getSlice(AcGePlane(AcGePoint3d(0, 0, -1), AcGeVector3d::kZAxis), true, negative), Acad::eOk);
+  EXPECT_EQ(negative, nullptr);
+  EXPECT_NEAR(volumeOf(*b), 1000.0, 1e-6);
+  AcDb3dSolid empty;
+  EXPECT_EQ(empty.getSlice(AcGePlane(), true, negative), Acad::eInvalidInput);
+}
+
+TEST_F(SolidBooleansMeshesTest, BodyCopyAndFiling) {
+  auto a = cube(0, 10);
+  AcDb3dSolid copy;
+  ASSERT_EQ(copy.setBody(a->body()), Acad::eOk);
+  EXPECT_NEAR(volumeOf(copy), 1000.0, 1e-6);
+  ASSERT_EQ(a->transformBy(AcGeMatrix3d::scaling(2.0)), Acad::eOk);
+  EXPECT_NEAR(volumeOf(copy), 1000.0, 1e-6) << "the copy does not follow the original";
+}
+
+TEST_F(SolidBooleansMeshesTest, PlanarSurfacesUniteAndSubtract) {
+  AcDbSurface* outer = nullptr;
+  ASSERT_EQ(AcDbSurface::createFrom(square(0, 0, 10).get(), outer), Acad::eOk);
+  std::unique_ptr<AcDbSurface> o(outer);
+  AcDbSurface* hole = nullptr;
+  ASSERT_EQ(AcDbSurface::createFrom(square(4, 4, 2).get(), hole), Acad::eOk);
+  std::unique_ptr<AcDbSurface> h(hole);
+  AcDbSurface* cut = nullptr;
+  ASSERT_EQ(o->booleanSubtract(h.get(), cut), Acad::eOk);
+  std::unique_ptr<AcDbSurface> c(cut);
+  double area = 0;
+  ASSERT_EQ(c->getArea(area), Acad::eOk);
+  EXPECT_NEAR(area, 96.0, 1e-6);
+  AcDbSurface* side = nullptr;
+  ASSERT_EQ(AcDbSurface::createFrom(square(10, 0, 10).get(), side), Acad::eOk);
+  std::unique_ptr<AcDbSurface> s(side);
+  AcDbSurface* united = nullptr;
+  ASSERT_EQ(c->booleanUnion(s.get(), united), Acad::eOk);
+  std::unique_ptr<AcDbSurface> u(united);
+  ASSERT_EQ(u->getArea(area), Acad::eOk);
+  EXPECT_NEAR(area, 196.0, 1e-6);
+  AcDbSurface* none = nullptr;
+  AcDbLine line(AcGePoint3d(0, 0, 0), AcGePoint3d(1, 0, 0));
+  EXPECT_EQ(AcDbSurface::createFrom(&line, none), Acad::eInvalidInput);
+  EXPECT_EQ(none, nullptr);
+}
+
+TEST_F(SolidBooleansMeshesTest, MeshVolumeSolidAndSurface) {
+  AcDbSubDMesh mesh;
+  unitCubeMesh(mesh);
+  EXPECT_EQ(mesh.numOfFaces(), 6);
+  double volume = 0;
+  ASSERT_EQ(mesh.computeVolume(volume), Acad::eOk);
+  EXPECT_NEAR(volume, 1.0, 1e-12);
+  AcDb3dSolid* solid = nullptr;
+  ASSERT_EQ(mesh.convertToSolid(false, true, solid), Acad::eOk);
+  std::unique_ptr<AcDb3dSolid> s(solid);
+  EXPECT_NEAR(volumeOf(*s), 1.0, 1e-9);
+  // Scaled by 1000 about the origin.
+  ASSERT_EQ(mesh.transformBy(AcGeMatrix3d::scaling(1000.0)), Acad::eOk);
+  ASSERT_EQ(mesh.computeVolume(volume), Acad::eOk);
+  EXPECT_NEAR(volume, 1e9, 1e-3);
+
+  AcDbSubDMesh open;
+  unitCubeMesh(open, true);
+  EXPECT_EQ(open.computeVolume(volume), Acad::eInvalidInput);
+  EXPECT_EQ(open.convertToSolid(false, true, solid), Acad::eInvalidInput);
+  AcDbSurface* surface = nullptr;
+  ASSERT_EQ(open.convertToSurface(false, true, surface), Acad::eOk);
+  std::unique_ptr<AcDbSurface> f(surface);
+  double area = 0;
+  ASSERT_EQ(f->getArea(area), Acad::eOk);
+  EXPECT_NEAR(area, 5.0, 1e-9);
+  AcDb3dSolid fromOpen;
+  EXPECT_EQ(fromOpen.createFrom(f.get()), Acad::eInvalidInput) << "an open surface bounds no solid";
+
+  AcGePoint3dArray v;
+  v.append(AcGePoint3d(0, 0, 0));
+  AcArray<std::int32_t> bad;
+  for (int i : {3, 0, 0, 5}) bad.append(i);
+  EXPECT_EQ(open.setSubDMesh(v, bad, 0), Acad::eInvalidInput) << "an index outside the vertices";
+  EXPECT_EQ(open.setSubDMesh(v, AcArray<std::int32_t>(), 1), Acad::eInvalidInput) << "smoothing above 0";
+  EXPECT_EQ(open.numOfFaces(), 5) << "unchanged after a refusal";
+}
+
+TEST_F(SolidBooleansMeshesTest, MeshIsFiledAndReadBack) {
+  AcDbSubDMesh mesh;
+  unitCubeMesh(mesh);
+  AcDbDwgMemoryFiler filer;
+  ASSERT_EQ(mesh.dwgOutFields(&filer), Acad::eOk);
+  filer.rewind();
+  AcDbSubDMesh back;
+  ASSERT_EQ(back.dwgInFields(&filer), Acad::eOk);
+  EXPECT_EQ(back.numOfVertices(), 8);
+  double volume = 0;
+  ASSERT_EQ(back.computeVolume(volume), Acad::eOk);
+  EXPECT_NEAR(volume, 1.0, 1e-12);
+}
+
+TEST_F(SolidBooleansMeshesTest, FacesAndLoopsOfSolidsAndSurfaces) {
+  auto outer = square(0, 0, 10);
+  auto hole = square(4, 4, 2);
+  ASSERT_EQ(outer->booleanOper(AcDb::kBoolSubtract, hole.get()), Acad::eOk);
+  AcDb3dSolid solid;
+  AcDbSweepOptions options;
+  ASSERT_EQ(solid.createExtrudedSolid(outer.get(), AcGeVector3d(0, 0, 1), options), Acad::eOk);
+  AcBrBrep brep;
+  ASSERT_EQ(brep.set(solid), Acad::eOk);
+  AcBrBrepFaceTraverser faces;
+  ASSERT_EQ(faces.setBrep(brep), Acad::eOk);
+  int faceCount = 0, loopCount = 0, interior = 0;
+  double area = 0;
+  for (; !faces.done(); faces.next()) {
+    AcBrFace face;
+    ASSERT_EQ(faces.getFace(face), Acad::eOk);
+    double a = 0;
+    face.getSurfaceArea(a);
+    area += a;
+    ++faceCount;
+    AcBrFaceLoopTraverser loops;
+    loops.setFace(face);
+    for (; !loops.done(); loops.next()) {
+      AcBrLoop loop;
+      loops.getLoop(loop);
+      AcBr::LoopType type;
+      loop.getType(type);
+      interior += type == AcBr::kLoopInterior ? 1 : 0;
+      ++loopCount;
+    }
+  }
+  EXPECT_EQ(faceCount, 10) << "top, bottom, four outer and four inner sides";
+  EXPECT_EQ(loopCount, 12);
+  EXPECT_EQ(interior, 2);
+  EXPECT_NEAR(area, 2 * 96.0 + 40.0 + 8.0, 1e-6);
+  AcDbSurface* surface = nullptr;
+  ASSERT_EQ(AcDbSurface::createFrom(outer.get(), surface), Acad::eOk);
+  std::unique_ptr<AcDbSurface> s(surface);
+  EXPECT_EQ(brep.set(*s), Acad::eOk);
+  AcDb3dSolid empty;
+  EXPECT_EQ(brep.set(empty), Acad::eInvalidInput);
+}
+
+TEST_F(SolidBooleansMeshesTest, SurfacesAndMeshesAreSavedAndReadBack) {
+  AcDbSurface* surface = nullptr;
+  ASSERT_EQ(AcDbSurface::createFrom(square(0, 0, 10).get(), surface), Acad::eOk);
+  const AcDbObjectId surfaceId = append(surface);
+  auto* mesh = new AcDbSubDMesh();
+  unitCubeMesh(*mesh);
+  const AcDbObjectId meshId = append(mesh);
+  const AcDbObjectId surfaceBack = saveAndRead(surfaceId);
+  AcDbSurface* s = nullptr;
+  ASSERT_EQ(acdbOpenObject(s, surfaceBack, AcDb::kForRead), Acad::eOk);
+  double area = 0;
+  EXPECT_EQ(s->getArea(area), Acad::eOk);
+  EXPECT_NEAR(area, 100.0, 1e-9);
+  s->close();
+  AcDbObjectId meshBack;
+  ASSERT_EQ(reread->getAcDbObjectId(meshBack, false, meshId.handle()), Acad::eOk);
+  AcDbSubDMesh* m = nullptr;
+  ASSERT_EQ(acdbOpenObject(m, meshBack, AcDb::kForRead), Acad::eOk);
+  EXPECT_EQ(m->numOfFaces(), 6);
+  m->close();
+}
+
+}  // namespace
