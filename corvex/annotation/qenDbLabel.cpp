@@ -3,6 +3,7 @@
 
 #include "corvex/annotation/QenDesc.h"
 #include "corvex/annotation/qenLabelManager.h"
+#include "corvex/annotation/qenLostViewportChecks.h"
 #include "corvex/attributes/qenCadAttDef.h"
 #include "corvex/attributes/qenCadAttMan.h"
 #include "corvex/display/CorvexAppDescription.h"
@@ -18,7 +19,6 @@
 #include <acad/AcDbAuditInfo.h>
 #include <acad/AcDbBlockTableRecord.h>
 #include <acad/AcDbDatabase.h>
-#include <acad/AcDbDatabaseReactor.h>
 #include <acad/AcDbDimension.h>
 #include <acad/AcDbDwgFiler.h>
 #include <acad/AcDbExtents.h>
@@ -34,7 +34,6 @@
 
 #include <algorithm>
 #include <cwchar>
-#include <map>
 #include <memory>
 #include <vector>
 
@@ -84,44 +83,6 @@ Acad::ErrorStatus readText(AcDbDwgFiler* filer, CString& text, bool& isNull)
     return es;
 }
 
-// Labels read from drawing files that depend on a viewport, to be checked once the drawing is
-// read, per database; an entry goes with its database.
-class LostViewportChecks : public AcDbDatabaseReactor {
-public:
-    static LostViewportChecks& instance()
-    {
-        static LostViewportChecks checks;
-        return checks;
-    }
-    void note(AcDbDatabase* db, const AcDbObjectId& id)
-    {
-        auto& ids = m_ids[db];
-        if (ids.empty())
-            db->addReactor(this);
-        ids.push_back(id);
-    }
-    std::vector<AcDbObjectId> take(AcDbDatabase* db)
-    {
-        std::vector<AcDbObjectId> ids;
-        const auto found = m_ids.find(db);
-        if (found == m_ids.end())
-            return ids;
-        ids.swap(found->second);
-        m_ids.erase(found);
-        db->removeReactor(this);
-        return ids;
-    }
-    void goodbye(const AcDbDatabase* dwg) override { m_ids.erase(const_cast<AcDbDatabase*>(dwg)); }
-    void clear()
-    {
-        for (auto& entry : m_ids)
-            entry.first->removeReactor(this);
-        m_ids.clear();
-    }
-
-private:
-    std::map<AcDbDatabase*, std::vector<AcDbObjectId>> m_ids;
-};
 
 }  // namespace
 
@@ -624,37 +585,26 @@ Acad::ErrorStatus qenDbLabel::dwgInFields(AcDbDwgFiler* filer)
     return filer->filerStatus();
 }
 
-void qenDbLabel::noteForViewportCheck() const
-{
-    AcDbDatabase* db = database();
-    if (db != nullptr && !objectId().isNull())
-        LostViewportChecks::instance().note(db, objectId());
-}
+void qenDbLabel::noteForViewportCheck() const { qenLostViewportChecks::note(this, &qenDbLabel::eraseIfViewportLost); }
 
-void qenDbLabel::eraseLabelsWithLostViewport(AcDbDatabase* db)
+void qenDbLabel::eraseIfViewportLost(const AcDbObjectId& id)
 {
-    if (db == nullptr)
+    qenDbLabel* label = nullptr;
+    if (acdbOpenObject(label, id, AcDb::kForWrite) != Acad::eOk)
         return;
-    for (const AcDbObjectId& id : LostViewportChecks::instance().take(db)) {
-        qenDbLabel* label = nullptr;
-        if (acdbOpenObject(label, id, AcDb::kForWrite) != Acad::eOk)
-            continue;
-        AcDbViewport* viewport = nullptr;
-        const bool lost = !label->m_content.viewportDependent ? false
-                          : label->m_viewport.isNull() ||
-                                acdbOpenObject(viewport, label->m_viewport, AcDb::kForRead) != Acad::eOk;
-        if (viewport != nullptr)
-            viewport->close();
-        if (lost) {
-            label->m_content.viewportDependent = false;
-            label->erase();
-        }
-        label->m_modified = false;
-        label->close();
+    AcDbViewport* viewport = nullptr;
+    const bool lost = !label->m_content.viewportDependent ? false
+                      : label->m_viewport.isNull() ||
+                            acdbOpenObject(viewport, label->m_viewport, AcDb::kForRead) != Acad::eOk;
+    if (viewport != nullptr)
+        viewport->close();
+    if (lost) {
+        label->m_content.viewportDependent = false;
+        label->erase();
     }
+    label->m_modified = false;
+    label->close();
 }
-
-void qenDbLabel::forgetViewportChecks() { LostViewportChecks::instance().clear(); }
 
 void qenDbLabel::readOldOwnedObjects(AcDbDwgFiler* filer)
 {

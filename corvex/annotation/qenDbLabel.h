@@ -152,12 +152,6 @@ public:
     Acad::ErrorStatus dxfInFields(AcDbDxfFiler* filer) override;
     Acad::ErrorStatus dxfOutFields(AcDbDxfFiler* filer) const override;
 
-    // Erases the labels read from the drawing file into db whose viewport is lost (done when a
-    // drawing file has been read).
-    static void eraseLabelsWithLostViewport(AcDbDatabase* db);
-    // Forgets the labels still to be checked (when the module unloads).
-    static void forgetViewportChecks();
-
 protected:
     using AcDbEntity::subGetGripPoints;
     using AcDbEntity::subMoveGripPointsAt;
@@ -218,8 +212,10 @@ private:
     static AcDbText* textFromAttributeDefinition(const class AcDbAttributeDefinition* definition, const CString& text,
                                                  AcDbDatabase* db);
     AcDbObjectId resolvedComponent() const;
-    // Queues the label for the check of its viewport once the drawing is read.
+    // Queues the label for the check of its viewport once the drawing is read
+    // (qenLostViewportChecks); the check erases the label of that id when its viewport is lost.
     void noteForViewportCheck() const;
+    static void eraseIfViewportLost(const AcDbObjectId& id);
 
     int m_version = 0;
     AcDbObjectId m_component;

@@ -1,6 +1,6 @@
 #include "corvex/annotation/qenLabelCommandReactor.h"
 
-#include "corvex/annotation/qenDbLabel.h"
+#include "corvex/annotation/qenLostViewportChecks.h"
 #include "corvex/annotation/qenLabelManager.h"
 
 #include <acad/AcAxDocLock.h>
@@ -32,7 +32,7 @@ void qenLabelCommandReactor::remove()
     reactor.m_installed = false;
     // The databases must not keep reactors of a module that goes.
     qenLabelManager::forgetCollectedWork();
-    qenDbLabel::forgetViewportChecks();
+    qenLostViewportChecks::forget();
 }
 
 void qenLabelCommandReactor::commandWillStart(const ACHAR* /*cmdStr*/) { ++m_depth; }
@@ -55,5 +55,5 @@ void qenLabelCommandReactor::commandDone()
 
 void qenLabelCommandReactor::dwgFileOpened(AcDbDatabase* db, const ACHAR* /*fileName*/)
 {
-    qenDbLabel::eraseLabelsWithLostViewport(db);
+    qenLostViewportChecks::run(db);
 }

@@ -1,7 +1,8 @@
 #pragma once
 // Works off the labels' collected changes when the outermost command ends (also when it was
-// cancelled: what it did stays), and erases the labels that lost their viewport once a drawing
-// file has been read. One process-wide reactor, installed with the editor.
+// cancelled: what it did stays), and runs the checks of the labels and dimensions that may have
+// lost their viewport once a drawing file has been read (qenLostViewportChecks). One
+// process-wide reactor, installed with the editor.
 #include "corvex/framework/CorvexExport.h"
 
 #include <acad/AcEditorReactor.h>
