@@ -3,6 +3,7 @@
 #include "CadHostDemo.h"
 #include "DemoAttTable.h"
 #include "DemoContourArea.h"
+#include "DemoDimension.h"
 #include "DemoDucts.h"
 #include "DemoMarkerArea.h"
 #include "DemoNetComponent.h"
@@ -40,6 +41,8 @@ extern "C" QEN_EXPORT Acad::ErrorStatus cadhostDemoAddEntities(AcDbDatabase* db,
     if (const Acad::ErrorStatus es = demo::addDuctEntities(db, space); es != Acad::eOk)
         return es;
     if (const Acad::ErrorStatus es = demo::addContourArea(space); es != Acad::eOk)
+        return es;
+    if (const Acad::ErrorStatus es = demo::addDimension(space); es != Acad::eOk)
         return es;
     return demo::addMarkerArea(space);
 }
@@ -87,13 +90,13 @@ extern "C" QEN_EXPORT const wchar_t* cadhostDemoDescription()
 {
     return L", a net component of block DEMO_VALVE with two ends and a label of block DEMO_LABEL, a connection entity, "
            L"3 joined ducts 400x200 of 1500, 800 and 1500 mm, a 90-degree bend, a transition to 300x200, "
-           L"a room contour with a hole and an area marker with a hole";
+           L"a room contour with a hole, a dimension of its width and an area marker with a hole";
 }
 
 extern "C" QEN_EXPORT const wchar_t* const* cadhostDemoReportedClasses()
 {
     static const wchar_t* const classes[] = {L"qenDbNetComponent", L"qenDbLabel",       L"AcDbAnschluss",
                                              L"qenDbDuct",         L"qenDbContourArea", L"qenDbMarkerArea",
-                                             L"AcDbTable",         nullptr};
+                                             L"AcDbTable",         L"qenDbBemassung",   nullptr};
     return classes;
 }
