@@ -3,6 +3,7 @@
 #include "CadHostDemo.h"
 #include "DemoAttTable.h"
 #include "DemoContourArea.h"
+#include "DemoDimension.h"
 #include "DemoDucts.h"
 #include "DemoInfoMarker.h"
 #include "DemoMarkerArea.h"
@@ -42,6 +43,8 @@ extern "C" QEN_EXPORT Acad::ErrorStatus cadhostDemoAddEntities(AcDbDatabase* db,
     if (const Acad::ErrorStatus es = demo::addDuctEntities(db, space); es != Acad::eOk)
         return es;
     if (const Acad::ErrorStatus es = demo::addContourArea(space); es != Acad::eOk)
+        return es;
+    if (const Acad::ErrorStatus es = demo::addDimension(space); es != Acad::eOk)
         return es;
     if (const Acad::ErrorStatus es = demo::addInfoMarkerAndMultiText(space); es != Acad::eOk)
         return es;
@@ -95,8 +98,9 @@ extern "C" QEN_EXPORT const wchar_t* cadhostDemoDescription()
 {
     return L", a net component of block DEMO_VALVE with two ends and a label of block DEMO_LABEL, a connection entity, "
            L"3 joined ducts 400x200 of 1500, 800 and 1500 mm, a 90-degree bend, a transition to 300x200, "
-           L"a room contour with a hole, an info marker with a recording, a multi-text of two texts (not kept in "
-           L"the file), an area marker with a hole and a heating-circuit area with its meander";
+           L"a room contour with a hole, a dimension of its width, an info marker with a recording, a multi-text "
+           L"of two texts (not kept in the file), an area marker with a hole and a heating-circuit area with its "
+           L"meander";
 }
 
 extern "C" QEN_EXPORT const wchar_t* const* cadhostDemoReportedClasses()
@@ -104,6 +108,6 @@ extern "C" QEN_EXPORT const wchar_t* const* cadhostDemoReportedClasses()
     static const wchar_t* const classes[] = {L"qenDbNetComponent", L"qenDbLabel",       L"AcDbAnschluss",
                                              L"qenDbDuct",         L"qenDbContourArea", L"qenDbMarkerArea",
                                              L"AcDbTable",         L"qenDbPipeArea",    L"qenDbInfoEntity",
-                                             nullptr};
+                                             L"qenDbBemassung",    nullptr};
     return classes;
 }

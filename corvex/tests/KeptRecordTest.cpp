@@ -2,7 +2,7 @@
 // read, through a save too, and refuse to be cloned while they keep one.
 #include "CorvexAppFixture.h"
 
-#include "corvex/annotation/qenDbBemassung.h"
+#include "corvex/vdi3805/qenDbVdiEntity.h"
 
 #include <acad/AcDbDwgMemoryFiler.h>
 #include <acad/AcDbIdMapping.h>
@@ -16,7 +16,6 @@ namespace {
 
 const wchar_t* const kKeepingClasses[] = {
     L"qenDbVdiAnschluss", L"qenDbVdiEntity",
-    L"qenDbBemassung",
 };
 
 std::unique_ptr<AcDbObject> make(const wchar_t* className)
@@ -101,23 +100,23 @@ TEST_F(KeptRecord, EveryClassWritesBackTheRecordItRead)
 
 TEST_F(KeptRecord, KeptRecordsSurviveASaveAndRead)
 {
-    qenDbBemassung* dimension = readLater<qenDbBemassung>();
-    const std::vector<std::uint8_t> dimensionItems = dimension->keptRecord().items();
-    ASSERT_FALSE(dimensionItems.empty());
-    const AcDbObjectId dimensionId = addToModelSpace(dimension);
+    qenDbVdiEntity* vdi = readLater<qenDbVdiEntity>();
+    const std::vector<std::uint8_t> vdiItems = vdi->keptRecord().items();
+    ASSERT_FALSE(vdiItems.empty());
+    const AcDbObjectId vdiId = addToModelSpace(vdi);
 
     std::unique_ptr<AcDbDatabase> read = saveAndRead();
     {
-        AcDbObjectPointer<qenDbBemassung> back(sameObjectIn(read.get(), dimensionId), AcDb::kForRead);
+        AcDbObjectPointer<qenDbVdiEntity> back(sameObjectIn(read.get(), vdiId), AcDb::kForRead);
         ASSERT_EQ(back.openStatus(), Acad::eOk);
-        EXPECT_EQ(back->keptRecord().items(), dimensionItems);
+        EXPECT_EQ(back->keptRecord().items(), vdiItems);
     }
 }
 
 TEST_F(KeptRecord, ObjectThatKeepsARecordIsNotCloned)
 {
-    const AcDbObjectId kept = addToModelSpace(readLater<qenDbBemassung>());
-    const AcDbObjectId fresh = addToModelSpace(static_cast<qenDbBemassung*>(make(L"qenDbBemassung").release()));
+    const AcDbObjectId kept = addToModelSpace(readLater<qenDbVdiEntity>());
+    const AcDbObjectId fresh = addToModelSpace(static_cast<qenDbVdiEntity*>(make(L"qenDbVdiEntity").release()));
     const AcDbObjectId space = db->currentSpaceId();
 
     AcDbObjectIdArray keptIds;
