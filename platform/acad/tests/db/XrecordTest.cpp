@@ -9,6 +9,16 @@
 
 namespace {
 
+// Appends n elements "text 0", "text 1" ... of code 301 to the chain.
+void appendTexts(resbuf* head, int n) {
+  resbuf* tail = head;
+  while (tail->rbnext) tail = tail->rbnext;
+  for (int i = 0; i < n; ++i) {
+    tail->rbnext = acutBuildList(301, (L"text " + std::to_wstring(i)).c_str(), 0);
+    tail = tail->rbnext;
+  }
+}
+
 // A chain of every value kind, long enough and with texts long enough to outgrow any small
 // buffer a reader keeps on the side.
 resbuf* everyKind(AcDbObjectId target) {
@@ -21,12 +31,7 @@ resbuf* everyKind(AcDbObjectId target) {
   resbuf* head = acutBuildList(1, L"first", 300, L"", 10, p, 40, 0.25, 70, -3, 90, 123456, 160, 1LL << 40, 310,
                                &chunk, 311, &none, 330, name, 340, name, 350, name, 360, name, 1000, longText.c_str(),
                                0);
-  resbuf* tail = head;
-  while (tail->rbnext) tail = tail->rbnext;
-  for (int i = 0; i < 20; ++i) {
-    tail->rbnext = acutBuildList(301, (L"text " + std::to_wstring(i)).c_str(), 0);
-    tail = tail->rbnext;
-  }
+  appendTexts(head, 20);
   return head;
 }
 
@@ -126,12 +131,7 @@ TEST_F(XrecordTest, EveryKindComesBackThroughFilersAndFiles) {
 TEST_F(XrecordTest, PlainValuesAndTextsFileTheTypedItemsInOrder) {
   ads_point p = {1.5, -2, 3};
   resbuf* chain = acutBuildList(70, -3, 90, 123456, 160, 1LL << 40, 40, 0.25, 10, p, 1, L"", 0);
-  resbuf* tail = chain;
-  while (tail->rbnext) tail = tail->rbnext;
-  for (int i = 0; i < 12; ++i) {
-    tail->rbnext = acutBuildList(301, (L"text " + std::to_wstring(i)).c_str(), 0);
-    tail = tail->rbnext;
-  }
+  appendTexts(chain, 12);
   AcDbXrecord x;
   ASSERT_EQ(x.setFromRbChain(chain), Acad::eOk);
   AcDbDwgMemoryFiler f(AcDb::kFileFiler, &db);
