@@ -179,6 +179,19 @@ TEST(DrawingFileTest, FingerprintGuidIsMadeWithTheDatabaseAndKeptInItsFile) {
   EXPECT_EQ(std::wstring(db.fingerprintGuid()), L"{4a5b0c2d-0000-4000-8000-0123456789ab}");
 }
 
+TEST(DrawingFileTest, InsertionBasePointIsKeptInTheFile) {
+  const std::wstring path = testFile("insbase.dwg");
+  {
+    AcDbDatabase db;
+    EXPECT_TRUE(db.insbase().isEqualTo(AcGePoint3d::kOrigin));
+    ASSERT_EQ(db.setInsbase({1.5, -2, 3}), Acad::eOk);
+    ASSERT_EQ(db.saveAs(path.c_str()), Acad::eOk);
+  }
+  AcDbDatabase db(false, true);
+  ASSERT_EQ(db.readDwgFile(path.c_str()), Acad::eOk);
+  EXPECT_TRUE(db.insbase().isEqualTo({1.5, -2, 3}));
+}
+
 TEST(DrawingFileTest, UnregisteredClassBecomesProxyAndIsWrittenBackUnchanged) {
   const std::wstring path = testFile("proxy.dwg");
   const std::wstring again = testFile("proxy-again.dwg");
