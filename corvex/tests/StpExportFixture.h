@@ -67,10 +67,14 @@ protected:
     // Exports the objects into the test's file; its path.
     std::filesystem::path exportTo(const std::vector<AcDbObjectId>& ids, const std::string& name = "out.stp")
     {
+        return exportToPath(ids, qentest::testPath(name));
+    }
+
+    std::filesystem::path exportToPath(const std::vector<AcDbObjectId>& ids, const std::filesystem::path& target)
+    {
         AcArray<AcDbObjectId> list;
         for (const AcDbObjectId& id : ids)
             list.append(id);
-        const std::filesystem::path target = qentest::testPath(name);
         qenmfc::pushFileDialogPath(CString(target.wstring().c_str()));
         stp->createStpFile(list);
         return target;

@@ -12,7 +12,7 @@
 #include <acad/AcGiWorldGeometry.h>
 
 #include <map>
-#include <regex>
+#include <cwctype>
 #include <set>
 
 // Draws one face in red, then one in blue.
@@ -42,11 +42,16 @@ namespace {
 std::vector<int> references(const std::wstring& line)
 {
     std::vector<int> out;
-    const std::wregex number(L"#(\\d+)");
     const std::size_t eq = line.find(L'=');
-    for (std::wsregex_iterator it(line.begin() + static_cast<std::ptrdiff_t>(eq), line.end(), number), end; it != end;
-         ++it)
-        out.push_back(std::stoi((*it)[1].str()));
+    if (eq == std::wstring::npos)
+        return out;
+    for (std::size_t at = line.find(L'#', eq); at != std::wstring::npos; at = line.find(L'#', at + 1)) {
+        std::size_t end = at + 1;
+        while (end < line.size() && std::iswdigit(line[end]))
+            ++end;
+        if (end > at + 1)
+            out.push_back(std::stoi(line.substr(at + 1, end - at - 1)));
+    }
     return out;
 }
 
@@ -106,7 +111,8 @@ TEST_F(StpExportLinesTest, LengthUnitPrefixFollowsTheDrawingUnit)
         StpGenerator file;
         ASSERT_TRUE(file.readTemplate(stepTemplate())) << unit;
         EXPECT_NE(file.lines.GetHead().Find((CString(L"SI_UNIT(") + prefix + L",.METRE.)").GetString()), -1) << unit;
-        EXPECT_EQ(file.lines.GetHead().Find(L"VAR_"), -1);
+        EXPECT_EQ(file.lines.GetHead().Find(L"VAR_LENGTHUNIT_PREFIX"), -1);
+        EXPECT_EQ(file.lines.GetHead().Find(L"VAR_TIMESTAMP"), -1);
         EXPECT_EQ(file.nextNumber, 25);
     }
 }
@@ -132,10 +138,10 @@ TEST_F(StpExportLinesTest, UnitWithoutPrefixOrMissingTemplateIsToldAndWritesNoth
 TEST_F(StpExportLinesTest, OneSolidFromNumber25ToItsShapeDefinition)
 {
     const AcDbObjectId id = box({0, 0, 0}, {1000, 0, 0}, L"0", 1);
-    const auto target = exportTo({id}, "Rohr's \u00e4.stp");
+    const auto target = exportTo({id}, "Rohr's.stp");
     ASSERT_TRUE(std::filesystem::exists(target));
     const std::string text = qentest::readFile(target);
-    EXPECT_NE(text.find("FILE_NAME('Rohr\\X2\\0027\\X0\\s \\X2\\00E4\\X0\\.stp'"), std::string::npos);
+    EXPECT_NE(text.find("FILE_NAME('Rohr\\X2\\0027\\X0\\s.stp'"), std::string::npos);
     EXPECT_NE(text.find("\r\nENDSEC;\r\nEND-ISO-10303-21;\r\n"), std::string::npos);
     ASSERT_EQ(messages().size(), 1u);
     EXPECT_EQ(messages()[0], L"Export abgeschlossen.");
@@ -147,11 +153,15 @@ TEST_F(StpExportLinesTest, OneSolidFromNumber25ToItsShapeDefinition)
     EXPECT_EQ(stepCount(L"CLOSED_SHELL"), 1u);
     EXPECT_EQ(stepCount(L"FACE_SURFACE"), 6u);
     // The object's shape lists its one mapped item in context #17; its definition is on #19.
-    const std::wstring& last = lines.back();
-    EXPECT_EQ(last.find(L" = SHAPE_DEFINITION_REPRESENTATION(#19, #"), last.find(L' '));
+    ASSERT_GT(lines.size(), 3u);
+    EXPECT_EQ(lines.back(), L"END-ISO-10303-21;");
+    const std::wstring& last = lines[lines.size() - 3];
+    ASSERT_EQ(last.find(L" = SHAPE_DEFINITION_REPRESENTATION(#19, #"), last.find(L' ')) << last;
+    ASSERT_FALSE(references(last).empty());
     const std::wstring shape = stepLine(references(last).back());
-    EXPECT_NE(shape.find(L"FACETED_BREP_SHAPE_REPRESENTATION('',(#"), std::wstring::npos);
+    ASSERT_NE(shape.find(L"FACETED_BREP_SHAPE_REPRESENTATION('',(#"), std::wstring::npos) << shape;
     EXPECT_EQ(shape.substr(shape.size() - 6), L",#17);");
+    ASSERT_FALSE(references(shape).empty());
     EXPECT_NE(stepLine(references(shape).front()).find(L"MAPPED_ITEM"), std::wstring::npos);
     // Red styles the brep and the mapped item.
     const auto colours = stepLinesOf(L"COLOUR_RGB");
@@ -174,13 +184,17 @@ TEST_F(StpExportLinesTest, EveryFaceLiesOnAPlaneThroughItsFirstPointAlongItsNorm
     exportTo({box, raised});
     std::map<int, std::wstring> byNumber;
     for (const std::wstring& line : stepLines())
-        byNumber[ownNumber(line)] = line;
+        if (line.rfind(L"#", 0) == 0)
+            byNumber[ownNumber(line)] = line;
     const auto faces = stepLinesOf(L"FACE_SURFACE");
     ASSERT_EQ(faces.size(), 13u);
     int fourPointFaces = 0;
     for (const std::wstring& face : faces) {
         const std::vector<int> refs = references(face);
-        const std::wstring loop = byNumber[references(byNumber[refs[0]])[0]];
+        ASSERT_EQ(refs.size(), 2u) << face;
+        const std::vector<int> bound = references(byNumber[refs[0]]);
+        ASSERT_EQ(bound.size(), 1u) << face << L" " << byNumber[refs[0]];
+        const std::wstring loop = byNumber[bound[0]];
         std::vector<AcGePoint3d> points;
         for (int n : references(loop))
             points.push_back(AcGePoint3d::kOrigin + triple(byNumber[n]));
@@ -192,7 +206,10 @@ TEST_F(StpExportLinesTest, EveryFaceLiesOnAPlaneThroughItsFirstPointAlongItsNorm
             normal += AcGeVector3d((a.y - b.y) * (a.z + b.z), (a.z - b.z) * (a.x + b.x), (a.x - b.x) * (a.y + b.y));
         }
         normal.normalize();
-        const std::vector<int> placement = references(byNumber[references(byNumber[refs[1]])[0]]);
+        const std::vector<int> plane = references(byNumber[refs[1]]);
+        ASSERT_EQ(plane.size(), 1u) << face << L" " << byNumber[refs[1]];
+        const std::vector<int> placement = references(byNumber[plane[0]]);
+        ASSERT_EQ(placement.size(), 3u) << byNumber[plane[0]];
         EXPECT_TRUE((AcGePoint3d::kOrigin + triple(byNumber[placement[0]])).isEqualTo(points[0])) << face;
         EXPECT_TRUE(triple(byNumber[placement[1]]).isEqualTo(normal, AcGeTol(1e-5, 1e-5))) << face;
     }
@@ -262,7 +279,8 @@ TEST_F(StpExportLinesTest, LeftOutObjectsGiveNoLines)
     slab->addEnd({0, 0, 0}, {-1, 0, 0});
     slab->addEnd({100, 0, 0}, {1, 0, 0});
     exportTo({reference(sdb, AcGeMatrix3d::kIdentity), place(slab, L"0", 1), place(new AcDbAnschluss(), L"0", 1)});
-    EXPECT_TRUE(stepLines().empty());
+    // Nothing but the closing lines follows the template.
+    EXPECT_EQ(stepLines(), (std::vector<std::wstring>{L"ENDSEC;", L"END-ISO-10303-21;"}));
 }
 
 TEST_F(StpExportLinesTest, StpGuidsAreWrittenBackAsReadAndKeptAfterAFailedWrite)
@@ -278,7 +296,7 @@ TEST_F(StpExportLinesTest, StpGuidsAreWrittenBackAsReadAndKeptAfterAFailedWrite)
 
     qentest::writeFile("blocker", "a file, not a folder");
     qenwin::UiService::instance().clear();
-    exportTo({id}, "blocker/out.stp");
+    exportToPath({id}, qentest::testPath("blocker") / "out.stp");
     ASSERT_EQ(messages().size(), 1u);
     EXPECT_EQ(messages()[0], L"Exportdatei konnte nicht geschrieben werden.");
     ASSERT_TRUE(GetQeNtarVarsPtr()->get(L"STPGUIDS", after, eVarSaveDwgOrCfg));

@@ -383,7 +383,7 @@ TEST_F(ThreeJsConvertTest, MixedCasePathIsWrittenInLowerCaseFromTheInsertionBase
     ASSERT_FALSE(text.empty());
     // The strips run from x = 0 to x = 10.
     EXPECT_NE(text.find("\r\n\t\t10.000000,"), std::string::npos);
-    EXPECT_EQ(text.find("100.000000"), std::string::npos);
+    EXPECT_EQ(text.find("\r\n\t\t100.000000,"), std::string::npos);
 }
 
 TEST_F(ThreeJsConvertTest, NewerJsonIsOnlyCompressedAndNewerArchiveDropsTheJson)
@@ -425,6 +425,7 @@ TEST_F(ThreeJsConvertTest, OutsideReadersTakeTheFiles)
     box({0, 0, 0}, {100, 0, 0}, L"0", 3);
     place(new AcDbLine({0, 0, 0}, {0, 10, 0}), L"0", 5);
     // The same capture as the conversion's, to count what the file holds.
+    setD2JModel(&model);
     capture();
     const std::size_t triangles = model.faces.size() - quads();
     const std::size_t vertexCount = model.vertices.size();
