@@ -1,5 +1,5 @@
 // The STEP export of faceted objects against OpenCASCADE's STEPControl_Writer writing the same
-// faceted shells (its shapes made beforehand, outside the timing), both in one run: 10,000
+// faceted shells (its shapes made beforehand, outside the timing; written as they are), both in one run: 10,000
 // boxes of 12 triangles, and 1,000 spheres of 2,000 triangles. Counters: ours_ms, occt_ms and
 // ratio (ours / OpenCASCADE's). And the three.js export of a drawing of 100,000 line segments,
 // read from its file, written as JSON and packed with gzip.
@@ -190,7 +190,7 @@ void exportAgainstOcct(benchmark::State& state, const Facets& facets, int count,
 
         start = std::chrono::steady_clock::now();
         STEPControl_Writer writer;
-        writer.Transfer(compound, STEPControl_FacetedBrep);
+        writer.Transfer(compound, STEPControl_AsIs);
         if (writer.Write(theirs.c_str()) != IFSelect_RetDone)
             state.SkipWithError("OpenCASCADE did not write its file");
         occtMs = msSince(start);
