@@ -1,6 +1,7 @@
 #include "corvex/ifcexport/IfcGiCapture.h"
 
 #include "corvex/attributes/qenCadAttMan.h"
+#include "corvex/exports/qenCaptureLookups.h"
 #include "corvex/framework/AcDbAnschluss.h"
 #include "corvex/framework/qenDbConnectedObject.h"
 #include "corvex/ifcexport/IfcGiContexts.h"
@@ -25,28 +26,7 @@
 namespace {
 
 // The RGB of a colour index, 7 taken as 9.
-int rgbOfIndex(int index)
-{
-    AcCmEntityColor colour;
-    if (colour.setColorIndex(static_cast<std::int16_t>(index == 7 ? 9 : index)) != Acad::eOk)
-        return 0;
-    colour.makeTrueColor();
-    return static_cast<int>(colour.trueColor());
-}
-
-// The layer's colour index, and whether it is layer "0"; false when it does not open.
-bool layerColour(const AcDbObjectId& layerId, int& index, bool& isZero)
-{
-    AcDbLayerTableRecord* layer = nullptr;
-    if (layerId.isNull() || acdbOpenObject(layer, layerId, AcDb::kForRead) != Acad::eOk)
-        return false;
-    std::wstring name;
-    layer->getName(name);
-    index = layer->color().colorIndex();
-    isZero = name == L"0";
-    layer->close();
-    return true;
-}
+int rgbOfIndex(int index) { return qenCaptureRgbOfIndex(index == 7 ? 9 : index); }
 
 bool isPipeClass(const AcRxClass* cls)
 {
@@ -73,7 +53,7 @@ void beginIfcEntityColour(const AcDbEntity* entity)
     int index = entity->colorIndex();
     if (index == 256) {
         bool isZero = false;
-        if (!layerColour(current.layer, index, isZero))
+        if (!qenCaptureLayerColour(current.layer, index, isZero))
             index = -2;  // converted directly as index 0
         else if (isZero)
             index = 0;
@@ -94,7 +74,7 @@ int ifcColourToRgb(const AcCmEntityColor& colour)
         const IfcGiWrapper::CurrentEntity& current = IfcGiWrapper::currentEntity();
         int index = 0;
         bool isZero = false;
-        if (!current.hasEntity || !layerColour(current.layer, index, isZero))
+        if (!current.hasEntity || !qenCaptureLayerColour(current.layer, index, isZero))
             return 0;
         return isZero ? IfcGiWrapper::topColour() : rgbOfIndex(index);
     }
@@ -121,13 +101,7 @@ void setIfcTraitsFromEntity(AcGiDrawable* drawable)
     traits.setLineTypeScale(entity->linetypeScale());
     traits.setLineWeight(entity->lineWeight());
     // The thickness is the entity's own: another entity's does not carry over.
-    double thickness = 0.0;
-    if (const auto* pline = AcDbPolyline::cast(entity))
-        thickness = pline->thickness();
-    else if (const auto* line = AcDbLine::cast(entity))
-        thickness = line->thickness();
-    else if (const auto* arc = AcDbArc::cast(entity))
-        thickness = arc->thickness();
+    const double thickness = qenCaptureOwnThickness(entity);
     traits.setThickness(thickness);
 }
 

@@ -74,18 +74,19 @@ AcGiGeometry* IfcGiWorldDraw::rawGeometry() const { return &IfcGiWrapper::worldG
 AcGiContext* IfcGiWorldDraw::context() const { return &IfcGiWrapper::context(); }
 AcGiWorldGeometry& IfcGiWorldDraw::geometry() const { return IfcGiWrapper::worldGeometry(); }
 
-void initCaptureDrawState(IfcGiWorldDraw& draw, int regenType)
+void initCaptureDrawState(qenCaptureDrawState& state, int regenType)
 {
-    draw.m_state = qenCaptureDrawState();
-    draw.m_state.regenType = regenType;
+    state = qenCaptureDrawState();
+    state.regenType = regenType;
 }
+
+void initCaptureDrawState(IfcGiWorldDraw& draw, int regenType) { initCaptureDrawState(draw.m_state, regenType); }
 
 void initCaptureDrawState(IfcGiViewportDraw& draw, int regenType)
 {
     delete draw.m_viewport;
     draw.m_viewport = new IfcGiViewport();
-    draw.m_state = qenCaptureDrawState();
-    draw.m_state.regenType = regenType;
+    initCaptureDrawState(draw.m_state, regenType);
 }
 
 void resetCaptureTraits(qenCaptureGiSubEntityTraits& traits, int mode)

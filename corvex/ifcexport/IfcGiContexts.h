@@ -83,6 +83,7 @@ public:
 
 // The start state of a draw (shared with the STEP family): the regen type given, no abort, no
 // dragging, deviation 0.5, 3 isolines; a viewport draw first gets a viewport of its own.
+CORVEX_API void initCaptureDrawState(qenCaptureDrawState& state, int regenType);
 CORVEX_API void initCaptureDrawState(IfcGiWorldDraw& draw, int regenType);
 CORVEX_API void initCaptureDrawState(IfcGiViewportDraw& draw, int regenType);
 // The traits' start state (shared with the STEP family): fill "never" for mode 2, else "always".

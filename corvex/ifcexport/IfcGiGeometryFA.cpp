@@ -1,5 +1,7 @@
 #include "corvex/ifcexport/IfcGiGeometryFA.h"
 
+#include "corvex/exports/qenCaptureLookups.h"
+
 #include "corvex/ifcexport/IfcGiCapture.h"
 #include "corvex/ifcexport/IfcGiContexts.h"
 #include "corvex/ifcexport/IfcGiWrapper.h"
@@ -110,6 +112,13 @@ bool IfcGiGeometryFA::circularArc(const AcGePoint3d& center, double, const AcGeV
 {
     if (arcType != kAcGiArcSimple)
         return true;
+    const AcGePoint3dArray points = arcPoints(center, normal, startVector, sweepAngle);
+    return polyline(static_cast<std::uint32_t>(points.length()), points.asArrayPtr(), &normal, -1);
+}
+
+AcGePoint3dArray IfcGiGeometryFA::arcPoints(const AcGePoint3d& center, const AcGeVector3d& normal,
+                                            const AcGeVector3d& startVector, double sweepAngle)
+{
     const double sweep = std::abs(sweepAngle);
     const double sign = sweepAngle < 0.0 ? -1.0 : 1.0;
     const int n = static_cast<int>(std::floor(sweep / kStep + 1e-9));
@@ -123,7 +132,7 @@ bool IfcGiGeometryFA::circularArc(const AcGePoint3d& center, double, const AcGeV
         AcGeVector3d v = startVector;
         points.append(center + v.rotateBy(sweepAngle, normal));
     }
-    return polyline(static_cast<std::uint32_t>(points.length()), points.asArrayPtr(), &normal, -1);
+    return points;
 }
 
 bool IfcGiGeometryFA::polyline(std::uint32_t numPoints, const AcGePoint3d* points, const AcGeVector3d* normal,
@@ -332,11 +341,7 @@ bool IfcGiGeometryFA::draw(AcGiDrawable* drawable) const
         return true;
     ifcOutputFile& file = *maker->outputFile();
     if (auto* block = AcDbBlockTableRecord::cast(drawable)) {
-        std::wstring name;
-        block->getName(name);
-        const CString blockName(name.c_str());
-        if (blockName.CompareNoCase(L"AVE_GLOBAL") == 0 || blockName.CompareNoCase(L"AVE_RENDER") == 0 ||
-            blockName.CompareNoCase(L"RM_SDB") == 0)
+        if (qenCaptureIgnoredBlock(block))
             return true;
         CString key;
         key.Format(L"%i", static_cast<int>(block->objectId().handle().low()));

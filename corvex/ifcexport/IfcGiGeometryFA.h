@@ -19,6 +19,8 @@
 #include "corvex/exports/qenCaptureGiGeometry.h"
 #include "corvex/framework/CorvexExport.h"
 
+#include <acad/AcGePoint3dArray.h>
+
 class ifcGraphicalRepresentationDirect;
 
 class CORVEX_API IfcGiGeometryFA : public qenCaptureGiGeometry {
@@ -52,6 +54,9 @@ public:
                        double minorAxisLength, double startAngle, double endAngle, double tiltAngle,
                        AcGiArcType arcType = kAcGiArcSimple) const override;
 
+    // The points of an arc by centre: the start vector turned in 5° steps, and the exact end.
+    static AcGePoint3dArray arcPoints(const AcGePoint3d& center, const AcGeVector3d& normal,
+                                      const AcGeVector3d& startVector, double sweepAngle);
     // The representation primitives go to: the maker's current one, null without.
     static ifcGraphicalRepresentationDirect* representation();
 };

@@ -1,5 +1,7 @@
 #include "corvex/ifcexport/IfcGiWrapper.h"
 
+#include "corvex/exports/qenCaptureLookups.h"
+
 #include "corvex/ifcexport/IfcGiCapture.h"
 #include "corvex/ifcexport/IfcGiContexts.h"
 #include "corvex/ifcexport/ifcGraphicalRepresentationDirect.h"
@@ -54,31 +56,11 @@ void IfcGiWrapper::setCurrentColor(const AcCmEntityColor& color)
 
 void IfcGiWrapper::setCurrentMaterial(const AcDbObjectId& materialId)
 {
-    AcDbObjectId id = materialId;
-    AcDbDatabase* db = !id.isNull() ? id.database() : acdbHostApplicationServices()->workingDatabase();
-    if (db != nullptr && id == db->byLayerMaterial()) {
-        const CurrentEntity& entity = family().entity;
-        if (!entity.hasEntity)
-            return;
-        AcDbLayerTableRecord* layer = nullptr;
-        if (acdbOpenObject(layer, entity.layer, AcDb::kForRead) != Acad::eOk)
-            return;
-        id = layer->materialId();
-        layer->close();
-    }
-    AcDbMaterial* material = nullptr;
-    if (id.isNull() || acdbOpenObject(material, id, AcDb::kForRead) != Acad::eOk)
-        return;
-    AcGiMaterialColor ambient, diffuse, specular;
-    AcGiMaterialMap map;
-    double gloss = 0.0;
-    material->ambient(ambient);
-    material->diffuse(diffuse, map);
-    material->specular(specular, map, gloss);
-    material->close();
-    if (ambient.method() == AcGiMaterialColor::kOverride || diffuse.method() == AcGiMaterialColor::kOverride ||
-        specular.method() == AcGiMaterialColor::kOverride)
-        setCurrentColor(diffuse.color());
+    const CurrentEntity& entity = family().entity;
+    qenCaptureMaterial material;
+    if (qenCaptureReadMaterial(materialId, entity.hasEntity ? entity.layer : AcDbObjectId(), material) &&
+        material.overrides())
+        setCurrentColor(material.diffuse.color());
 }
 
 IfcGiSubEntityTraits& IfcGiWrapper::traits() { return family().traits; }

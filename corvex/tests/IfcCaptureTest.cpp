@@ -45,24 +45,6 @@ protected:
         startFile();
     }
 
-    // A block of the given entities (taken over) and its id.
-    AcDbObjectId block(const wchar_t* name, std::vector<AcDbEntity*> entities)
-    {
-        AcDbBlockTable* table = nullptr;
-        EXPECT_EQ(db->getBlockTable(table, AcDb::kForWrite), Acad::eOk);
-        auto* record = new AcDbBlockTableRecord();
-        record->setName(name);
-        AcDbObjectId id;
-        EXPECT_EQ(table->add(id, record), Acad::eOk);
-        for (AcDbEntity* entity : entities) {
-            EXPECT_EQ(record->appendAcDbEntity(entity), Acad::eOk);
-            entity->close();
-        }
-        record->close();
-        table->close();
-        return id;
-    }
-
     AcDbObjectId reference(const AcDbObjectId& blockId, const AcGePoint3d& at, int colour = 256)
     {
         return place(new AcDbBlockReference(at, blockId), L"0", colour);

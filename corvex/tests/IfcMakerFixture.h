@@ -17,6 +17,7 @@
 #include "corvex/project/qenFrameworkManager.h"
 #include "halvik/qenLayerUtil.h"
 
+#include <acad/AcDbBlockTableRecord.h>
 #include <acad/AcGiWorldDraw.h>
 #include <acad/AcGiWorldGeometry.h>
 
@@ -124,6 +125,24 @@ protected:
         EXPECT_EQ(entity->setLayer(layer), Acad::eOk);
         EXPECT_EQ(entity->setColorIndex(static_cast<std::uint16_t>(colour)), Acad::eOk);
         return addToModelSpace(entity);
+    }
+
+    // A block of the given entities (taken over) and its id.
+    AcDbObjectId block(const wchar_t* name, std::vector<AcDbEntity*> entities)
+    {
+        AcDbBlockTable* table = nullptr;
+        EXPECT_EQ(db->getBlockTable(table, AcDb::kForWrite), Acad::eOk);
+        auto* record = new AcDbBlockTableRecord();
+        record->setName(name);
+        AcDbObjectId id;
+        EXPECT_EQ(table->add(id, record), Acad::eOk);
+        for (AcDbEntity* entity : entities) {
+            EXPECT_EQ(record->appendAcDbEntity(entity), Acad::eOk);
+            entity->close();
+        }
+        record->close();
+        table->close();
+        return id;
     }
 
     std::vector<std::wstring> lines() const

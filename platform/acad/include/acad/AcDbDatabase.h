@@ -153,6 +153,9 @@ public:
   Acad::ErrorStatus setTextsize(double size);
   bool tilemode() const;
   Acad::ErrorStatus setTilemode(bool mode);
+  // The insertion base point of the drawing (INSBASE), (0,0,0) in a new drawing.
+  AcGePoint3d insbase() const;
+  Acad::ErrorStatus setInsbase(const AcGePoint3d& base);
   // The world coordinate system of the current UCS (UCSORG, UCSXDIR, UCSYDIR).
   AcGePoint3d ucsorg() const;
   AcGeVector3d ucsxdir() const;

@@ -425,6 +425,14 @@ Acad::ErrorStatus AcDbDatabase::setTextsize(double v) {
 }
 bool AcDbDatabase::tilemode() const { return m_impl->header.tilemode; }
 Acad::ErrorStatus AcDbDatabase::setTilemode(bool v) { return setHeader(*m_impl, m_impl->header.tilemode, v); }
+AcGePoint3d AcDbDatabase::insbase() const { return m_impl->header.insbase; }
+
+Acad::ErrorStatus AcDbDatabase::setInsbase(const AcGePoint3d& base) {
+  m_impl->headerWillChange();
+  m_impl->header.insbase = base;
+  return Acad::eOk;
+}
+
 AcGePoint3d AcDbDatabase::ucsorg() const { return m_impl->header.ucsorg; }
 AcGeVector3d AcDbDatabase::ucsxdir() const { return m_impl->header.ucsxdir; }
 AcGeVector3d AcDbDatabase::ucsydir() const { return m_impl->header.ucsydir; }

@@ -111,6 +111,7 @@ struct HeaderVars {
   AcCmColor cecolor{AcCmEntityColor(AcCmEntityColor::kByLayer)};
   AcDb::LineWeight celweight = AcDb::kLnWtByLayer;
   AcGePoint3d ucsorg;
+  AcGePoint3d insbase;
   AcGeVector3d ucsxdir{1, 0, 0}, ucsydir{0, 1, 0};
 };
 

@@ -41,7 +41,7 @@ namespace {
 
 constexpr char kMagic[8] = {'Q', 'E', 'N', 'D', 'W', 'G', '\r', '\n'};
 // 2: viewports keep their lock state; 3: viewport table records their view; 4: viewports and
-// viewport table records their front and back clipping.
+// viewport table records their front and back clipping, and the header keeps INSBASE.
 constexpr std::uint32_t kFormatVersion = 4;
 constexpr std::uint32_t kFirstFormatVersion = 1;
 
@@ -272,6 +272,7 @@ void writeHeader(AcDbDatabaseImpl& d, AcDbDwgFiler& f) {
   h.cecolor.dwgOut(&f);
   f.writeInt16(static_cast<std::int16_t>(h.celweight));
   f.writeString(h.fingerprintGuid);
+  f.writePoint3d(h.insbase);
 }
 
 // A version-1 header gets a new fingerprint GUID.
@@ -309,6 +310,7 @@ Acad::ErrorStatus readHeader(AcDbDatabaseImpl& d, AcDbDwgFiler& f, std::uint32_t
     if (f.filerStatus() == Acad::eOk && !AcDbDatabase::isFingerprintGuid(guid.c_str())) f.setFilerStatus(Acad::eFilerError);
     else h.fingerprintGuid = guid;
   }
+  if (version >= 4) f.readPoint3d(&h.insbase);
   if (f.filerStatus() == Acad::eOk) d.header = h;
   return f.filerStatus();
 }

@@ -179,6 +179,19 @@ TEST(DrawingFileTest, FingerprintGuidIsMadeWithTheDatabaseAndKeptInItsFile) {
   EXPECT_EQ(std::wstring(db.fingerprintGuid()), L"{4a5b0c2d-0000-4000-8000-0123456789ab}");
 }
 
+TEST(DrawingFileTest, InsertionBasePointIsKeptInTheFile) {
+  const std::wstring path = testFile("insbase.dwg");
+  {
+    AcDbDatabase db;
+    EXPECT_TRUE(db.insbase().isEqualTo(AcGePoint3d::kOrigin));
+    ASSERT_EQ(db.setInsbase({1.5, -2, 3}), Acad::eOk);
+    ASSERT_EQ(db.saveAs(path.c_str()), Acad::eOk);
+  }
+  AcDbDatabase db(false, true);
+  ASSERT_EQ(db.readDwgFile(path.c_str()), Acad::eOk);
+  EXPECT_TRUE(db.insbase().isEqualTo({1.5, -2, 3}));
+}
+
 TEST(DrawingFileTest, UnregisteredClassBecomesProxyAndIsWrittenBackUnchanged) {
   const std::wstring path = testFile("proxy.dwg");
   const std::wstring again = testFile("proxy-again.dwg");
@@ -322,7 +335,8 @@ TEST(DrawingFileTest, UnsharedFileIsRefusedToOthers) {
 namespace {
 
 // Rewrites a drawing file of the current format as the first format wrote it: no fingerprint
-// GUID at the end of the header, no lock and no clipping at the end of a viewport's stream.
+// GUID and no insertion base point at the end of the header, no lock and no clipping at the end
+// of a viewport's stream.
 std::vector<std::uint8_t> asFirstFormat(const std::vector<std::uint8_t>& file) {
   std::size_t at = 0;
   std::vector<std::uint8_t> out;
@@ -350,7 +364,8 @@ std::vector<std::uint8_t> asFirstFormat(const std::vector<std::uint8_t>& file) {
   put32(1);
   at += 4;
   copy(12);
-  const std::size_t guidItem = 1 + 4 + 38 * 4;  // the last item: a string of 38 units
+  // The last items: a string of 38 units and a point.
+  const std::size_t guidItem = 1 + 4 + 38 * 4 + 1 + 3 * 8;
   const std::uint32_t header = u32(at);
   put32(header - static_cast<std::uint32_t>(guidItem));
   at += 4;

@@ -1,0 +1,27 @@
+#pragma once
+// The three.js export: turns one drawing file into a three.js JSON model file (format version 3)
+// and its gzip archive (the JSON path with ".gz" appended). The JSON path is taken in lower
+// case. A drawing older than its JSON is not read again: the JSON is only compressed; one older
+// than its archive neither: a left-over JSON is deleted. Otherwise the drawing is read into a side
+// database and its model space captured, INSBASE moved to the origin. The archive is written
+// in-process, whole or not at all; the JSON is deleted only once the archive is complete. A
+// failed archive is told once per reset; the JSON then stays for a later call. A drawing that
+// cannot be read gives no output and no message. Main thread only; one conversion at a time.
+#include "corvex/framework/CorvexExport.h"
+
+#include <mfc/CString.h>
+
+class CORVEX_API ThreeJsGenerator {
+public:
+    ThreeJsGenerator();
+    ~ThreeJsGenerator();
+
+    // The next failed archive is told again.
+    void reset();
+    void convert(const CString& drawingPath, const CString& jsonPath);
+    // Writes the JSON file's content as the gzip archive; on success the JSON is deleted. false
+    // when the JSON cannot be read or the archive cannot be written (nothing left at its path).
+    bool compressWithSevenZip(const CString& jsonPath, const CString& archivePath);
+
+    bool toolMessageShown = false;
+};

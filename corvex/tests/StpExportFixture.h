@@ -1,0 +1,154 @@
+#pragma once
+// STEP exports in a document of the IFC maker fixture: the template "base.stp" in the test's
+// installation folder, a StpMaker registered with the capture, blocks, references and box solids,
+// an export into a file of the test through the save dialog's script, and the lines written.
+#include "IfcMakerFixture.h"
+
+#include "corvex/exports/StpGenerator.h"
+#include "corvex/exports/StpGiWrapper.h"
+#include "corvex/exports/StpMaker.h"
+
+#include <acad/AcDb3dSolid.h>
+#include <acad/AcDbBlockReference.h>
+#include <acad/AcDbBlockTableRecord.h>
+#include <acad/AcDbLine.h>
+#include <acad/AcDbRegion.h>
+#include <mfc/CFileDialog.h>
+#include <win/UiService.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+// A class of the architecture application: never exported.
+class AecbTestSlab : public IfcBoxPart {
+public:
+    ACRX_DECLARE_MEMBERS(AecbTestSlab);
+};
+
+class StpExportTest : public IfcMakerTest {
+protected:
+    void SetUp() override
+    {
+        IfcMakerTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        AecbTestSlab::rxInit();
+        acrxBuildClassHierarchy();
+        std::filesystem::copy_file(QEN_SOURCE_DIR "/corvex/exports/support/base.stp",
+                                   install / "Basis" / "Support" / "base.stp");
+        qenmfc::clearFileDialogs();
+        qenwin::UiService::instance().clear();
+        stp = std::make_unique<StpMaker>();
+        StpGiWrapper::setStpMakerPtr(stp.get());
+    }
+
+    void TearDown() override
+    {
+        StpGiWrapper::setStpMakerPtr(nullptr);
+        StpGiWrapper::colourStack().clear();
+        StpGiWrapper::transformStack().clear();
+        StpGiWrapper::currentTransform() = AcGeMatrix3d();
+        StpGiWrapper::currentEntity() = StpGiWrapper::CurrentEntity();
+        stp.reset();
+        qenmfc::clearFileDialogs();
+        qenwin::UiService::instance().clear();
+        IfcMakerTest::TearDown();
+    }
+
+    static CString stepTemplate() { return CString(QEN_SOURCE_DIR "/corvex/exports/support/base.stp"); }
+
+    void setDrawingUnit(double unit)
+    {
+        ASSERT_GT(GetQeNtarVarsPtr()->make_set(L"ZEICHNUNGSEINHEIT", unit, eVarSaveDwg), 0);
+    }
+
+    // Exports the objects into the test's file; its path.
+    std::filesystem::path exportTo(const std::vector<AcDbObjectId>& ids, const std::string& name = "out.stp")
+    {
+        return exportToPath(ids, qentest::testPath(name));
+    }
+
+    std::filesystem::path exportToPath(const std::vector<AcDbObjectId>& ids, const std::filesystem::path& target)
+    {
+        AcArray<AcDbObjectId> list;
+        for (const AcDbObjectId& id : ids)
+            list.append(id);
+        qenmfc::pushFileDialogPath(CString(target.wstring().c_str()));
+        stp->createStpFile(list);
+        return target;
+    }
+
+    std::vector<std::wstring> messages() const
+    {
+        std::vector<std::wstring> texts;
+        for (const auto& record : qenwin::UiService::instance().messages())
+            texts.push_back(record.text);
+        return texts;
+    }
+
+    // The instance lines written so far (without the header).
+    std::vector<std::wstring> stepLines() const
+    {
+        std::vector<std::wstring> out;
+        if (stp->getCurStpFilePtr() == nullptr)
+            return out;
+        const CStringList& lines = stp->getCurStpFilePtr()->lines;
+        POSITION pos = lines.GetHeadPosition();
+        if (pos)
+            lines.GetNext(pos);
+        while (pos)
+            out.push_back(lines.GetNext(pos).str());
+        return out;
+    }
+
+    std::vector<std::wstring> stepLinesOf(const std::wstring& entity) const
+    {
+        std::vector<std::wstring> out;
+        for (const std::wstring& line : stepLines())
+            if (line.find(L" = " + entity + L"(") != std::wstring::npos)
+                out.push_back(line);
+        return out;
+    }
+
+    std::size_t stepCount(const std::wstring& entity) const { return stepLinesOf(entity).size(); }
+
+    // The line of instance n.
+    std::wstring stepLine(int n) const
+    {
+        const std::wstring head = L"#" + std::to_wstring(n) + L" = ";
+        for (const std::wstring& line : stepLines())
+            if (line.compare(0, head.size(), head) == 0)
+                return line;
+        return {};
+    }
+
+    AcDbObjectId reference(const AcDbObjectId& blockId, const AcGeMatrix3d& placement, int colour = 256)
+    {
+        auto* ref = new AcDbBlockReference(AcGePoint3d::kOrigin, blockId);
+        EXPECT_EQ(ref->setBlockTransform(placement), Acad::eOk);
+        return place(ref, L"0", colour);
+    }
+
+    // A box solid from corner a, of the sizes given (not in the database).
+    static AcDb3dSolid* boxSolid(const AcGePoint3d& a, double dx, double dy, double dz)
+    {
+        const AcGePoint3d c[4] = {a, a + AcGeVector3d(dx, 0, 0), a + AcGeVector3d(dx, dy, 0), a + AcGeVector3d(0, dy, 0)};
+        AcDbVoidPtrArray curves, regions;
+        for (int i = 0; i < 4; ++i)
+            curves.append(new AcDbLine(c[i], c[(i + 1) % 4]));
+        EXPECT_EQ(AcDbRegion::createFromCurves(curves, regions), Acad::eOk);
+        for (int i = 0; i < curves.length(); ++i)
+            delete static_cast<AcDbEntity*>(curves[i]);
+        auto* solid = new AcDb3dSolid();
+        EXPECT_EQ(regions.length(), 1);
+        if (regions.length() > 0)
+            EXPECT_EQ(solid->extrude(static_cast<AcDbRegion*>(regions[0]), dz), Acad::eOk);
+        for (int i = 0; i < regions.length(); ++i)
+            delete static_cast<AcDbEntity*>(regions[i]);
+        return solid;
+    }
+
+    std::unique_ptr<StpMaker> stp;
+};
