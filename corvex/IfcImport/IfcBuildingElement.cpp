@@ -4,12 +4,6 @@
 
 #include <halcore/CNode.h>
 
-namespace {
-
-CString handleText(AcDbObjectId id) { return handleStringFromObjId(id, false); }
-
-}  // namespace
-
 IfcBuildingElement::IfcBuildingElement(int instanceId, int kind, AcDbObjectId storeyId, int parentKind)
     : storeyId(storeyId), instanceId(instanceId), parentKind(parentKind), kind(kind)
 {
@@ -27,7 +21,7 @@ void IfcBuildingElement::addChild(IfcBuildingElement* node)
 
 void IfcBuildingElement::addRelatedHandle(AcDbObjectId id)
 {
-    relatedHandles += handleText(id) + L":";
+    relatedHandles += handleStringFromObjId(id, false) + L":";
 }
 
 CString IfcBuildingElement::aggregatedHandles() const
@@ -35,7 +29,7 @@ CString IfcBuildingElement::aggregatedHandles() const
     CString text;
     for (const AcDbObjectId& id : partObjectIds)
         if (!id.isNull())
-            text += handleText(id) + L":";
+            text += handleStringFromObjId(id, false) + L":";
     return text.IsEmpty() ? text : L":" + text;
 }
 

@@ -28,8 +28,7 @@ public:
 
     void add(const AcGeVector3d& direction, double area, const AcGePoint3d& point = AcGePoint3d())
     {
-        auto [it, added] = m_buckets.try_emplace(direction, Bucket{0.0, point});
-        it->second.area += area;
+        m_buckets.try_emplace(direction, Bucket{0.0, point}).first->second.area += area;
     }
     bool winner(AcGeVector3d& direction, double& area, AcGePoint3d& point) const
     {

@@ -62,8 +62,6 @@ AcGeMatrix3d placementMatrix(const IfcProduct& product)
     return product.ObjectPlacement != nullptr ? product.ObjectPlacement->matrix : AcGeMatrix3d();
 }
 
-CString handleText(AcDbObjectId id) { return handleStringFromObjId(id, false); }
-
 // The points of a face bound's loop.
 AcGePoint3dArray boundPoints(const IfcFaceBound& bound)
 {
@@ -843,7 +841,7 @@ AcDbObjectId IfcImporter::makeOpeningBody(AcDbObjectId objectId)
     if (!region || region->getNormal(n) != Acad::eOk) {
         IfcWorkflowLogger::GetInstance().Write(L"ERROR", "IfcImport/IfcImporter", 2938,
                                                L"Could not create simplified geometry for object with handle: %s",
-                                               handleText(objectId));
+                                               handleStringFromObjId(objectId, false));
         return AcDbObjectId::kNull;
     }
     AcGeMatrix3d back;
@@ -879,7 +877,7 @@ AcGeVector3d IfcImporter::normalOfObject(AcDbObjectId objectId)
         if (blockReference == nullptr) {
             IfcWorkflowLogger::GetInstance().Write(
                 L"WARNING", "IfcImport/IfcImporter", 3137,
-                L"Could not find layer set direction from geometry for entity with handle %s", handleText(objectId));
+                L"Could not find layer set direction from geometry for entity with handle %s", handleStringFromObjId(objectId, false));
             return kZero;
         }
         transform = blockReference->blockTransform();

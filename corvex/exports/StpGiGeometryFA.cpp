@@ -14,17 +14,9 @@
 
 namespace {
 
-bool containsPoint(const AcGePoint3dArray& face, const AcGePoint3d& point)
-{
-    for (int i = 0; i < face.length(); ++i)
-        if (face[i].isEqualTo(point))
-            return true;
-    return false;
-}
-
 void appendDistinct(AcGePoint3dArray& face, const AcGePoint3d& point)
 {
-    if (!containsPoint(face, point))
+    if (!face.contains(point))
         face.append(point);
 }
 

@@ -25,14 +25,6 @@ namespace {
 constexpr double kStep = 0.08726646259971647;  // 5 degrees
 constexpr double kPointTol = 1e-5;
 
-bool containsPoint(const AcGePoint3dArray& loop, const AcGePoint3d& point)
-{
-    for (int i = 0; i < loop.length(); ++i)
-        if (loop[i].isEqualTo(point))
-            return true;
-    return false;
-}
-
 // A loop of more than two points becomes a face.
 void addFace(ifcGraphicalRepresentationDirect& rep, const AcGePoint3dArray& loop)
 {
@@ -194,7 +186,7 @@ bool IfcGiGeometryFA::mesh(std::uint32_t rows, std::uint32_t columns, const AcGe
                                           &vertices[i * columns + k], &vertices[i * columns + k - 1]};
             AcGePoint3dArray loop;
             for (const AcGePoint3d* p : cell)
-                if (!containsPoint(loop, *p))
+                if (!loop.contains(*p))
                     loop.append(*p);
             addFace(*rep, loop);
         }
@@ -233,7 +225,7 @@ bool IfcGiGeometryFA::shell(std::uint32_t numVertices, const AcGePoint3d* vertic
         if (count > 0) {
             AcGePoint3dArray distinct;
             for (int k = 0; k < loop.length(); ++k)
-                if (!containsPoint(distinct, loop[k]))
+                if (!distinct.contains(loop[k]))
                     distinct.append(loop[k]);
             const int before = static_cast<int>(rep->loops.size());
             addFace(*rep, distinct);
@@ -318,7 +310,7 @@ bool IfcGiGeometryFA::pline(const AcDbPolyline& lwBuf, std::uint32_t, std::uint3
         }
         AcGePoint3dArray distinct;
         for (int k = 0; k < outline.length(); ++k)
-            if (!containsPoint(distinct, outline[k]))
+            if (!distinct.contains(outline[k]))
                 distinct.append(outline[k]);
         outline.append(outline.first());
         polyline(static_cast<std::uint32_t>(outline.length()), outline.asArrayPtr(), &normal, -1);
