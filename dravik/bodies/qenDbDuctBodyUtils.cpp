@@ -48,10 +48,6 @@ const qenDbDuct* qenDbDuctBodyUtils::s_segmentsDuct = nullptr;
 
 namespace {
 
-AcDbObjectId globalMaterial(const QenStreamAcad& stream) { return qenDuctGlobalMaterial(stream); }
-
-void setMaterial(QenStreamAcad& stream, const AcDbObjectId& id) { qenDuctSetMaterial(stream, id); }
-
 AcDbDatabase* databaseOf(const QenStreamAcad& stream)
 {
     return stream.m_pDb != nullptr ? stream.m_pDb : acdbHostApplicationServices()->workingDatabase();
@@ -343,7 +339,7 @@ void qenDbDuctBodyUtils::setBodyTraits(QenStreamAcad& stream)
         stream.pushLinetype(duct->linetypeId());
         stream.pushLineWeight(duct->lineWeight());
         if (!hide)
-            setMaterial(stream, globalMaterial(stream));
+            qenDuctSetMaterial(stream, qenDuctGlobalMaterial(stream));
         return;
     }
     if (mode != 1)
@@ -355,7 +351,7 @@ void qenDbDuctBodyUtils::setBodyTraits(QenStreamAcad& stream)
     if (haveColor)
         stream.pushTrueColor(altColor.entityColor());
     if (haveMaterial && !hide)
-        setMaterial(stream, altMaterial);
+        qenDuctSetMaterial(stream, altMaterial);
     if (haveColor && haveMaterial)
         return;
     AcDbObjectPointer<qenPartsDataDict> dict(duct->getPartDictId(), AcDb::kForRead);
@@ -367,7 +363,7 @@ void qenDbDuctBodyUtils::setBodyTraits(QenStreamAcad& stream)
     }
     if (!haveMaterial && !hide) {
         const AcDbObjectId material = dict->getMaterialId();
-        setMaterial(stream, material.isNull() ? globalMaterial(stream) : material);
+        qenDuctSetMaterial(stream, material.isNull() ? qenDuctGlobalMaterial(stream) : material);
     }
 }
 
@@ -381,7 +377,7 @@ Acad::ErrorStatus qenDbDuctBodyUtils::setDrawTraits(QenStreamAcad& stream)
         return Acad::eOk;
     const bool hide = s_regenType == kAcGiHideOrShadeCommand;
     if (vp != nullptr && vp->showEdgesMode() != 0) {
-        setMaterial(stream, globalMaterial(stream));
+        qenDuctSetMaterial(stream, qenDuctGlobalMaterial(stream));
         const qenDbDispCfg* cfg = stream.dbDispCfg();
         if (cfg == nullptr)
             return Acad::eOk;
@@ -404,13 +400,13 @@ Acad::ErrorStatus qenDbDuctBodyUtils::setDrawTraits(QenStreamAcad& stream)
         stream.pushTrueColor(iso->color().entityColor());
         stream.pushLineWeight(iso->lineWeight());
         if (s_surfaceMode == 1 && !hide)
-            setMaterial(stream, iso->materialId());
+            qenDuctSetMaterial(stream, iso->materialId());
         return Acad::eOk;
     }
     if (s_surfaceMode == 0) {
         stream.pushTrueColor(duct->entityColor());
         if (!hide)
-            setMaterial(stream, AcDbObjectId::kNull);
+            qenDuctSetMaterial(stream, AcDbObjectId::kNull);
         return Acad::eOk;
     }
     if (s_surfaceMode == 1) {
@@ -419,7 +415,7 @@ Acad::ErrorStatus qenDbDuctBodyUtils::setDrawTraits(QenStreamAcad& stream)
         if (!altColor.isNone())
             stream.pushTrueColor(altColor.entityColor());
         if (!altMaterial.isNull() && !hide)
-            setMaterial(stream, altMaterial);
+            qenDuctSetMaterial(stream, altMaterial);
         if (!altColor.isNone() && !altMaterial.isNull())
             return Acad::eOk;
         AcDbObjectPointer<qenPartsDataDict> dict(duct->getPartDictId(), AcDb::kForRead);
@@ -429,7 +425,7 @@ Acad::ErrorStatus qenDbDuctBodyUtils::setDrawTraits(QenStreamAcad& stream)
             stream.pushTrueColor(dict->getMaterialColor().entityColor());
         if (altMaterial.isNull() && !hide) {
             const AcDbObjectId material = dict->getMaterialId();
-            setMaterial(stream, material.isNull() ? globalMaterial(stream) : material);
+            qenDuctSetMaterial(stream, material.isNull() ? qenDuctGlobalMaterial(stream) : material);
         }
     }
     return Acad::eOk;

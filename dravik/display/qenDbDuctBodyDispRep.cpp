@@ -103,12 +103,6 @@ Profile profileOf(const qenDbDuctAnschluss& end)
     return end.istRund() ? Profile::kRound : end.istOval() ? Profile::kOval : Profile::kRect;
 }
 
-void appendAll(AcGePoint3dArray& out, const AcGePoint3dArray& points)
-{
-    for (int i = 0; i < points.length(); ++i)
-        out.append(points[i]);
-}
-
 // Grip points moved perpendicular to their sides, away from the centre.
 AcGePoint3dArray movedGrips(const AcGePoint3dArray& grips, const AcGePoint3d& centre, double distance)
 {
@@ -191,13 +185,13 @@ Acad::ErrorStatus qenDbDuctBodyDispRep::getLogicalOsnapPoints(const qenVpDispCfg
             if (profile == Profile::kRect) {
                 AcGePoint3dArray corners;
                 end->getAnschlussOutlinePoints(duct, corners);
-                appendAll(snapPoints, corners);
+                snapPoints.append(corners);
                 CAnschlussGeo geo(end);
                 geo.setUnitFactor(unit);
                 for (const double d : stages) {
                     AcGePoint3dArray grown = corners;
                     geo.expandAnschlussPoints(0, d, grown, 0, grown.length(), false);
-                    appendAll(snapPoints, grown);
+                    snapPoints.append(grown);
                 }
             }
             snapPoints.append(end->getPosition());
@@ -232,9 +226,9 @@ Acad::ErrorStatus qenDbDuctBodyDispRep::getLogicalOsnapPoints(const qenVpDispCfg
             if (profile == Profile::kRect) {
                 AcGePoint3dArray corners;
                 cut->getAnschlussOutlinePoints(duct, corners);
-                appendAll(snapPoints, corners);
+                snapPoints.append(corners);
                 for (const AcGeVector3d& m : moves)
-                    appendAll(snapPoints, shifted(corners, m));
+                    snapPoints.append(shifted(corners, m));
             }
             snapPoints.append(cut->getPosition());
             continue;

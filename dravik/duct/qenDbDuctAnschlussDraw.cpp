@@ -60,10 +60,6 @@ void drawClosed(QenStreamAcad& stream, const AcGePoint3d* points, int n)
     stream.cachedLine(points[n - 1], points[0]);
 }
 
-AcDbObjectId globalMaterial(const QenStreamAcad& stream) { return qenDuctGlobalMaterial(stream); }
-
-void setMaterial(QenStreamAcad& stream, const AcDbObjectId& id) { qenDuctSetMaterial(stream, id); }
-
 }  // namespace
 
 // ---- point operations ---------------------------------------------------------------------------
@@ -217,24 +213,24 @@ void qenDbDuctAnschluss::setBodyTraits(QenStreamAcad& stream, const qenDbConnect
         if (surface == 0) {
             stream.pushTrueColor(m_color.entityColor());
             if (!noMaterial)
-                setMaterial(stream, AcDbObjectId::kNull);
+                qenDuctSetMaterial(stream, AcDbObjectId::kNull);
         } else if (!m_materialId.isNull()) {
             if (!m_secondColor.isNone())
                 stream.pushTrueColor(m_secondColor.entityColor());
             if (!noMaterial)
-                setMaterial(stream, m_materialId);
+                qenDuctSetMaterial(stream, m_materialId);
         }
         return;
     }
     if (surface == 0) {
         if (!noMaterial)
-            setMaterial(stream, globalMaterial(stream));
+            qenDuctSetMaterial(stream, qenDuctGlobalMaterial(stream));
         return;
     }
     if (!owner.getAltMatId().isNull()) {
         stream.pushTrueColor(owner.getAltMatColor().entityColor());
         if (!noMaterial)
-            setMaterial(stream, owner.getAltMatId());
+            qenDuctSetMaterial(stream, owner.getAltMatId());
         return;
     }
     AcDbObjectPointer<qenPartsDataDict> dict(owner.getPartDictId(), AcDb::kForRead);
@@ -243,13 +239,13 @@ void qenDbDuctAnschluss::setBodyTraits(QenStreamAcad& stream, const qenDbConnect
         if (!color.isNone())
             stream.pushTrueColor(color.entityColor());
         if (!noMaterial)
-            setMaterial(stream, dict->getMaterialId().isNull() ? globalMaterial(stream) : dict->getMaterialId());
+            qenDuctSetMaterial(stream, dict->getMaterialId().isNull() ? qenDuctGlobalMaterial(stream) : dict->getMaterialId());
     }
 }
 
 void qenDbDuctAnschluss::setEdgeTraits(QenStreamAcad& stream, const qenDbConnectedObject& owner) const
 {
-    setMaterial(stream, globalMaterial(stream));
+    qenDuctSetMaterial(stream, qenDuctGlobalMaterial(stream));
     const qenDbDispCfg* cfg = stream.dbDispCfg();
     if (cfg == nullptr)
         return;
@@ -459,7 +455,7 @@ int qenDbDuctAnschluss::drawIsoBody(QenStreamAcad& stream, QenDispRepTData&, int
             stream.pushLineWeight(iso->lineWeight());
             const qenVpDispCfg* vp = stream.vpDispCfg();
             if (stream.m_regenType != 3 && vp != nullptr && vp->bauteilDisplayMode() == 1)
-                setMaterial(stream, iso->materialId());
+                qenDuctSetMaterial(stream, iso->materialId());
         }
     }
     if (!faces.empty()) {

@@ -434,8 +434,6 @@ bool qenRohrVerlegungDispRep::draw(QenStreamAcad& stream, QenDispRepTData& /*dat
                 s += run[i].distanceTo(run[i + 1]);
             }
         }
-        popTraits();
-        return true;
     }
     popTraits();
     return true;
