@@ -19,7 +19,9 @@ namespace {
 constexpr const wchar_t* kClassName = L"qenDbPipeArea";
 const AcGePoint3dArray kNoPoints;
 
-double pathLength(const AcGePoint3dArray& points)
+}  // namespace
+
+double qenDbPipeArea::pathLength(const AcGePoint3dArray& points)
 {
     double sum = 0.0;
     for (int i = 1; i < points.length(); ++i)
@@ -27,7 +29,11 @@ double pathLength(const AcGePoint3dArray& points)
     return sum;
 }
 
-}  // namespace
+bool qenDbPipeArea::isPipeArea(const AcDbObjectId& id)
+{
+    const AcRxClass* cls = id.isNull() ? nullptr : id.objectClass();
+    return cls != nullptr && cls->isDerivedFrom(qenDbPipeArea::desc());
+}
 
 // The module-wide default connection variant of new areas, left by the last step of any area.
 int g_zandorVorgabeVariante = 0;

@@ -213,6 +213,10 @@ public:
     static double kettenRohrLaenge(const AcDbObjectId& areaId, int number);
     // Breadth-first over the partners that are pipe areas, area first.
     static void sammleVerbundeneFlaechen(const qenDbPipeArea* area, AcDbObjectIdArray& ids);
+    // Whether id is an object of this class or a class derived from it.
+    static bool isPipeArea(const AcDbObjectId& id);
+    // The length of the path through points, in drawing units.
+    static double pathLength(const AcGePoint3dArray& points);
 
     // The record version last read (0 in a new area).
     int areaVersion() const { return m_version; }

@@ -16,12 +16,6 @@ extern int g_zandorVorgabeVariante;
 
 namespace {
 
-bool isPipeArea(const AcDbObjectId& id)
-{
-    const AcRxClass* cls = id.isNull() ? nullptr : id.objectClass();
-    return cls != nullptr && cls->isDerivedFrom(qenDbPipeArea::desc());
-}
-
 // The edge's centre rule of chaining: near a vertex (closer than w) the centre moves h inside.
 AcGePoint3d chainCentre(const AcGePoint3d& a, const AcGePoint3d& b, const AcGeVector3d& d, const AcGePoint3d& pick,
                         double w, double h)

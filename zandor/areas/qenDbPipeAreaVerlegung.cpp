@@ -28,12 +28,6 @@ namespace {
 
 constexpr double kPi = 3.14159265358979323846;
 
-bool isPipeArea(const AcDbObjectId& id)
-{
-    const AcRxClass* cls = id.isNull() ? nullptr : id.objectClass();
-    return cls != nullptr && cls->isDerivedFrom(qenDbPipeArea::desc());
-}
-
 double roundTo(double value, double step) { return std::round(value / step) * step; }
 
 AcGePoint3d footOnPlane(const AcGePoint3d& point, const AcGePoint3d& origin, const AcGeVector3d& normal)

@@ -253,14 +253,6 @@ std::vector<AcGePoint3dArray> schematicRun(const qenDbPipeArea& area, bool& exch
     return runs;
 }
 
-double lengthOf(const AcGePoint3dArray& points)
-{
-    double sum = 0.0;
-    for (int i = 1; i < points.length(); ++i)
-        sum += points[i - 1].distanceTo(points[i]);
-    return sum;
-}
-
 }  // namespace
 
 qenRohrVerlegungDispRep::qenRohrVerlegungDispRep() = default;
@@ -406,7 +398,7 @@ bool qenRohrVerlegungDispRep::draw(QenStreamAcad& stream, QenDispRepTData& /*dat
         const AcCmEntityColor ret = exchanged ? supplyColor() : returnColor();
         double total = 0.0;
         for (const AcGePoint3dArray& run : runs)
-            total += lengthOf(run);
+            total += qenDbPipeArea::pathLength(run);
         double s = 0.0;
         for (std::size_t r = 0; r < runs.size(); ++r) {
             const AcGePoint3dArray& run = runs[r];
