@@ -523,12 +523,7 @@ void qenDbBemassung::eraseIfViewportLost(const AcDbObjectId& id)
     if (acdbOpenObject(dimension, id, AcDb::kForWrite) != Acad::eOk)
         return;
     const Data& d = *dimension->m_data;
-    AcDbViewport* viewport = nullptr;
-    const bool lost = d.viewportDependent &&
-                      (d.viewportId.isNull() || acdbOpenObject(viewport, d.viewportId, AcDb::kForRead) != Acad::eOk);
-    if (viewport != nullptr)
-        viewport->close();
-    if (lost)
+    if (d.viewportDependent && qenFileReadChecks::viewportLost(d.viewportId))
         dimension->erase();
     dimension->close();
 }

@@ -596,13 +596,7 @@ void qenDbLabel::eraseIfViewportLost(const AcDbObjectId& id)
     qenDbLabel* label = nullptr;
     if (acdbOpenObject(label, id, AcDb::kForWrite) != Acad::eOk)
         return;
-    AcDbViewport* viewport = nullptr;
-    const bool lost = !label->m_content.viewportDependent ? false
-                      : label->m_viewport.isNull() ||
-                            acdbOpenObject(viewport, label->m_viewport, AcDb::kForRead) != Acad::eOk;
-    if (viewport != nullptr)
-        viewport->close();
-    if (lost) {
+    if (label->m_content.viewportDependent && qenFileReadChecks::viewportLost(label->m_viewport)) {
         label->m_content.viewportDependent = false;
         label->erase();
     }

@@ -2,6 +2,7 @@
 
 #include <acad/AcDbDatabase.h>
 #include <acad/AcDbDatabaseReactor.h>
+#include <acad/AcDbViewport.h>
 
 #include <map>
 #include <utility>
@@ -66,3 +67,12 @@ void qenFileReadChecks::run(AcDbDatabase* db)
 }
 
 void qenFileReadChecks::clear() { PendingChecks::instance().clear(); }
+
+bool qenFileReadChecks::viewportLost(const AcDbObjectId& viewportId)
+{
+    AcDbViewport* viewport = nullptr;
+    if (viewportId.isNull() || acdbOpenObject(viewport, viewportId, AcDb::kForRead) != Acad::eOk)
+        return true;
+    viewport->close();
+    return false;
+}

@@ -21,4 +21,7 @@ public:
     static void run(AcDbDatabase* db);
     // Forgets every check (when the module unloads).
     static void clear();
+    // The common check of viewport-dependent objects: whether their viewport is missing or no
+    // longer opens.
+    static bool viewportLost(const AcDbObjectId& viewportId);
 };
