@@ -109,6 +109,37 @@ CString qenStrUtil::SubStrLeftFromFirstOccurence(const CString& text, const CStr
     return at < 0 ? text : text.Left(at);
 }
 
+CString qenStrUtil::SubStrRightFromFirstOccurence(const CString& text, const CString& what)
+{
+    const int at = what.IsEmpty() ? -1 : text.Find(what);
+    return at < 0 ? text : text.Mid(at + what.GetLength());
+}
+
+void qenStrUtil::separatedStringToArray(const CString& text, const CString& sep, CStringArray& parts)
+{
+    parts.RemoveAll();
+    if (text.IsEmpty())
+        return;
+    if (sep.IsEmpty()) {
+        parts.Add(text);
+        return;
+    }
+    int from = 0;
+    for (int at = text.Find(sep, from); at >= 0; at = text.Find(sep, from)) {
+        parts.Add(text.Mid(from, at - from));
+        from = at + sep.GetLength();
+    }
+    parts.Add(text.Mid(from));
+}
+
+bool qenStrUtil::ContainsNoCase(const CString& text, const CString& part)
+{
+    CString upperText(text), upperPart(part);
+    upperText.MakeUpper();
+    upperPart.MakeUpper();
+    return upperText.Find(upperPart) >= 0;
+}
+
 CString qenStrUtil::SubStrRightFromLastOccurence(const CString& text, const CString& what)
 {
     const int at = lastOccurrence(text, what);

@@ -41,6 +41,13 @@ public:
     {
         return SubStrLeftFromFirstOccurence(text, CString(what));
     }
+    // The text after the first occurrence of what; the whole text when it does not occur (or
+    // what is empty).
+    static CString SubStrRightFromFirstOccurence(const CString& text, const CString& what);
+    static CString SubStrRightFromFirstOccurence(const CString& text, wchar_t what)
+    {
+        return SubStrRightFromFirstOccurence(text, CString(what));
+    }
     static CString SubStrLeftFromLastOccurence(const CString& text, wchar_t what)
     {
         return SubStrLeftFromLastOccurence(text, CString(what));
@@ -49,6 +56,11 @@ public:
     {
         return SubStrRightFromLastOccurence(text, CString(what));
     }
+    // The text split at every occurrence of sep, in order ("a;;b": "a", "", "b"); parts is
+    // emptied first. The empty text gives no part; an empty sep the whole text as one.
+    static void separatedStringToArray(const CString& text, const CString& sep, CStringArray& parts);
+    // text contains part, ignoring case; the empty part is contained in every text.
+    static bool ContainsNoCase(const CString& text, const CString& part);
     // Tagged strings: the text between "<TAG>" and the next "</TAG>" (tag compared ignoring
     // case); false (value untouched) when the text holds no such pair.
     static bool GetTaggedValue(const CString& text, const CString& tag, CString& value);

@@ -1,0 +1,35 @@
+#pragma once
+// Block reference of the graphics language (code 1): a block definition of the drawing placed
+// at the element's local system, scaled by its scale mode. The equipment drawing gives it its
+// block id, stores the equipment's transform in it and asks it to draw its block; in a draw
+// buffer it only counts as one more block copy.
+#include "dravik/drawelements/CBasicDrawElement.h"
+
+class DRAVIK_API CBlockRefDrawElement : public CBasicDrawElement {
+public:
+    CBlockRefDrawElement();
+
+    // Fields 16 block name, 17 scale mode, 18 to 20 scale values (1.0 when empty), 21
+    // visibility mode, 22 mirror with the air direction; then the scale from the scale mode.
+    bool setDataFromLine(const CString& line, AcDbDictionary* materials) override;
+    // A block name and three non-zero scale factors.
+    bool isValid() const override;
+    void copyFrom(const CBasicDrawElement& other) override;
+    void addToBuffer(CBasicDrawBuffer& buffer, int copy) override;
+    // Stores the matrix as blockTransform; position and axes stay.
+    void transformBy(const AcGeMatrix3d& matrix) override;
+    bool isShellElement() const override;
+    bool isBlockElement() const override;
+
+    virtual void setBlockName(const CString& block);
+    virtual void setScale(const AcGeScale3d& blockScale);
+    virtual AcGeScale3d getScale() const;
+
+    AcGeMatrix3d blockTransform;
+    int scaleMode = 0;
+    int visibilityMode = 0;
+    bool mirrorWithAirDirection = false;
+    // Working frame of the last block draw (scratch).
+    AcGePoint3d framePoint;
+    AcGeVector3d frameX{0.0, 0.0, 0.0}, frameY{0.0, 0.0, 0.0}, frameZ{0.0, 0.0, 0.0};
+};
