@@ -12,8 +12,10 @@
 
 extern DRAVIK_API double s_drawElementZeinh;
 extern DRAVIK_API int s_circleSegments;
-extern DRAVIK_API QenAnschluss s_scratchAnschluss;
-extern DRAVIK_API CAnschlussGeo s_anschlussGeo;
+// Not exported: a second copy of the module file must construct and destroy its own objects,
+// never those of the first copy.
+extern QenAnschluss s_scratchAnschluss;
+extern CAnschlussGeo s_anschlussGeo;
 
 // Stores the factor in s_drawElementZeinh, in the duct body builder's s_zeinh and as the unit
 // factor of s_anschlussGeo.
