@@ -74,3 +74,10 @@ AcGeScale3d CBlockRefDrawElement::getScale() const
 {
     return scale;
 }
+
+void CBlockRefDrawElement::replaceBlockName(const CString& newName)
+{
+    if (!blockName.IsEmpty())
+        lineText.Replace(blockName.GetString(), newName.GetString());
+    blockName = newName;
+}

@@ -25,6 +25,10 @@ public:
     virtual void setScale(const AcGeScale3d& blockScale);
     virtual AcGeScale3d getScale() const;
 
+    // Every occurrence of the current block name in the line (exact case) becomes the new name,
+    // and so does the block name, so that the line stores the new block.
+    void replaceBlockName(const CString& newName);
+
     AcGeMatrix3d blockTransform;
     int scaleMode = 0;
     int visibilityMode = 0;

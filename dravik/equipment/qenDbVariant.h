@@ -16,6 +16,11 @@ public:
     // The group of an equipment type: 100 grilles ... 113 others, 200 riser inlet, 201 riser
     // outlet; -1 for every other value.
     static int fromTypeToGroup(int typ);
+    // The translated name of the type; the unknown-type name ("@BauteilName@undefiniert") for
+    // a type without one (1301, 1709, duct part types, unknown numbers).
+    static CString bauteilTypString(int typ);
+    // The translated abbreviation of the type; "?" for a type without one.
+    static CString bauteilTypKuerzel(int typ);
 
     // Stores the type unchanged and its group.
     void setBauteilTyp(int typ);

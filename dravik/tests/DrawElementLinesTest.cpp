@@ -530,3 +530,17 @@ TEST_F(DrawElementLinesTest, InsertAlignmentLine)
     EXPECT_TRUE(end.getPosition().isEqualTo(AcGePoint3d(250.0, 0.0, 100.0)));
     EXPECT_TRUE(vectorNear(end.getNormal(), AcGeVector3d::kYAxis));
 }
+
+TEST_F(DrawElementLinesTest, ReplaceBlockNameRewritesTheLine)
+{
+    const auto element = parse(L"1;Pfeil_Abluft;0;0;0;0;0;0;1;;;;;;EXT;Pfeil_Abluft;2;1;1;1;0;1");
+    auto& block = static_cast<CBlockRefDrawElement&>(*element);
+    block.replaceBlockName(L"pfeil_zuluft");
+    EXPECT_EQ(block.blockName, L"pfeil_zuluft");
+    EXPECT_EQ(block.lineText, L"1;pfeil_zuluft;0;0;0;0;0;0;1;;;;;;EXT;pfeil_zuluft;2;1;1;1;0;1");
+    // Exact case: another spelling stays.
+    block.replaceBlockName(L"PFEIL");
+    EXPECT_EQ(block.lineText, L"1;PFEIL;0;0;0;0;0;0;1;;;;;;EXT;PFEIL;2;1;1;1;0;1");
+    const auto again = parse(block.lineText.GetString());
+    EXPECT_EQ(again->blockName, L"PFEIL");
+}

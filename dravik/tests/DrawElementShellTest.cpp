@@ -374,6 +374,17 @@ TEST_F(DrawElementShellTest, RunsDrawTheirOwnRanges)
     ASSERT_TRUE(drawn[2]->edgeData.has_value());
     EXPECT_EQ(drawn[2]->edgeData->visibility.size(), 4u);
 
+    // A run from the rectangle to the pipe: the rectangle's first to the pipe's last vertex.
+    recording.clear();
+    withStream([&](QenStreamAcad& stream) { buffer.drawShell(stream, data, 2, first.get(), third.get()); });
+    ASSERT_EQ(shells().size(), 1u);
+    const AcGiRecordedPrimitive& run = *shells()[0];
+    EXPECT_EQ(run.points.size(), 28u);
+    EXPECT_EQ(run.faceList.size(), 5u + 17u + 20u);
+    EXPECT_EQ(run.faceList[1], 0);
+    EXPECT_EQ(run.faceList.back(), 24);  // the pipe's last quad ends at its vertex 4 (20 + 4)
+    EXPECT_EQ(*std::max_element(run.faceList.begin(), run.faceList.end()), 27);
+
     // A list of one face: that run is the whole buffer.
     fill(buffer, {first.get()});
     recording.clear();
