@@ -32,12 +32,10 @@ bool CBlockRefDrawElement::isValid() const
 void CBlockRefDrawElement::copyFrom(const CBasicDrawElement& other)
 {
     CBasicDrawElement::copyFrom(other);
-    if (const auto* same = dynamic_cast<const CBlockRefDrawElement*>(&other)) {
-        blockTransform = same->blockTransform;
-        scaleMode = same->scaleMode;
-        visibilityMode = same->visibilityMode;
+    if (const auto* same = dynamic_cast<const qenBlockElementData*>(&other))
+        copyBlockData(*same);
+    if (const auto* same = dynamic_cast<const CBlockRefDrawElement*>(&other))
         mirrorWithAirDirection = same->mirrorWithAirDirection;
-    }
 }
 
 void CBlockRefDrawElement::addToBuffer(CBasicDrawBuffer& buffer, int)

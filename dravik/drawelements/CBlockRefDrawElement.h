@@ -4,8 +4,9 @@
 // block id, stores the equipment's transform in it and asks it to draw its block; in a draw
 // buffer it only counts as one more block copy.
 #include "dravik/drawelements/CBasicDrawElement.h"
+#include "dravik/drawelements/qenBlockElementData.h"
 
-class DRAVIK_API CBlockRefDrawElement : public CBasicDrawElement {
+class DRAVIK_API CBlockRefDrawElement : public CBasicDrawElement, public qenBlockElementData {
 public:
     CBlockRefDrawElement();
 
@@ -29,11 +30,5 @@ public:
     // and so does the block name, so that the line stores the new block.
     void replaceBlockName(const CString& newName);
 
-    AcGeMatrix3d blockTransform;
-    int scaleMode = 0;
-    int visibilityMode = 0;
     bool mirrorWithAirDirection = false;
-    // Working frame of the last block draw (scratch).
-    AcGePoint3d framePoint;
-    AcGeVector3d frameX{0.0, 0.0, 0.0}, frameY{0.0, 0.0, 0.0}, frameZ{0.0, 0.0, 0.0};
 };

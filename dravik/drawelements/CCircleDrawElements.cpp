@@ -207,11 +207,8 @@ bool CCircleSymbolPipeDrawElement::isValid() const
 void CCircleSymbolPipeDrawElement::copyFrom(const CBasicDrawElement& other)
 {
     CBasicDrawElement::copyFrom(other);
-    if (const auto* same = dynamic_cast<const CCircleSymbolPipeDrawElement*>(&other)) {
-        scaleMode = same->scaleMode;
-        visibilityMode = same->visibilityMode;
-        blockTransform = same->blockTransform;
-    }
+    if (const auto* same = dynamic_cast<const qenBlockElementData*>(&other))
+        copyBlockData(*same);
 }
 
 void CCircleSymbolPipeDrawElement::addToBuffer(CBasicDrawBuffer& buffer, int copy)

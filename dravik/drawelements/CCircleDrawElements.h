@@ -4,6 +4,7 @@
 // (204) and flat ring (205). Sections lie in the element's YZ plane around the position, with
 // s_circleSegments outline points; pipes run the length l along +X from diameter d to e.
 #include "dravik/drawelements/CBasicDrawElement.h"
+#include "dravik/drawelements/qenBlockElementData.h"
 
 class DRAVIK_API CCircleFaceDrawElement : public CBasicDrawElement {
 public:
@@ -68,7 +69,7 @@ public:
     void addToBuffer(CBasicDrawBuffer& buffer, int copy) override;
 };
 
-class DRAVIK_API CCircleSymbolPipeDrawElement : public CCirclePipeDrawElement {
+class DRAVIK_API CCircleSymbolPipeDrawElement : public CCirclePipeDrawElement, public qenBlockElementData {
 public:
     CCircleSymbolPipeDrawElement();
 
@@ -87,13 +88,6 @@ public:
     virtual void setBlockName(const CString& block);
     virtual void setScale(const AcGeScale3d& blockScale);
     virtual AcGeScale3d getScale() const;
-
-    int scaleMode = 0;
-    int visibilityMode = 0;
-    AcGeMatrix3d blockTransform;
-    // Working frame of the last block draw (scratch).
-    AcGePoint3d framePoint;
-    AcGeVector3d frameX{0.0, 0.0, 0.0}, frameY{0.0, 0.0, 0.0}, frameZ{0.0, 0.0, 0.0};
 };
 
 class DRAVIK_API CCircleRahmenDrawElement : public CCircleFaceDrawElement {

@@ -232,11 +232,8 @@ bool CRectSymbolPipeDrawElement::isValid() const
 void CRectSymbolPipeDrawElement::copyFrom(const CBasicDrawElement& other)
 {
     CBasicDrawElement::copyFrom(other);
-    if (const auto* same = dynamic_cast<const CRectSymbolPipeDrawElement*>(&other)) {
-        scaleMode = same->scaleMode;
-        visibilityMode = same->visibilityMode;
-        blockTransform = same->blockTransform;
-    }
+    if (const auto* same = dynamic_cast<const qenBlockElementData*>(&other))
+        copyBlockData(*same);
 }
 
 void CRectSymbolPipeDrawElement::addToBuffer(CBasicDrawBuffer& buffer, int copy)

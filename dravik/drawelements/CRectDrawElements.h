@@ -5,6 +5,7 @@
 // position it spans the width b along -Y and the height a along +Z; pipes run the length l
 // along +X and end in a c × d rectangle centred on the start one.
 #include "dravik/drawelements/CBasicDrawElement.h"
+#include "dravik/drawelements/qenBlockElementData.h"
 
 class DRAVIK_API CRectFaceDrawElement : public CBasicDrawElement {
 public:
@@ -69,7 +70,7 @@ public:
     void addToBuffer(CBasicDrawBuffer& buffer, int copy) override;
 };
 
-class DRAVIK_API CRectSymbolPipeDrawElement : public CRectPipeDrawElement {
+class DRAVIK_API CRectSymbolPipeDrawElement : public CRectPipeDrawElement, public qenBlockElementData {
 public:
     CRectSymbolPipeDrawElement();
 
@@ -88,13 +89,6 @@ public:
     virtual void setBlockName(const CString& block);
     virtual void setScale(const AcGeScale3d& blockScale);
     virtual AcGeScale3d getScale() const;
-
-    int scaleMode = 0;
-    int visibilityMode = 0;
-    AcGeMatrix3d blockTransform;
-    // Working frame of the last block draw (scratch).
-    AcGePoint3d framePoint;
-    AcGeVector3d frameX{0.0, 0.0, 0.0}, frameY{0.0, 0.0, 0.0}, frameZ{0.0, 0.0, 0.0};
 };
 
 class DRAVIK_API CRectRahmenDrawElement : public CRectFaceDrawElement {
