@@ -4,6 +4,7 @@
 #include <acad/AcDbDxfFiler.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <cwchar>
 #include <typeinfo>
 #include <vector>
@@ -325,20 +326,49 @@ Acad::ErrorStatus AcDbDictionary::dwgOutFields(AcDbDwgFiler* filer) const {
   std::uint32_t written = 0;
   // The elements' stubs and objects lie anywhere in memory: each is fetched a few entries early.
   constexpr int kAhead = 8;
+  // The host's file filer takes each entry's items in place (the stubs gathered first).
+  if (memory && file) {
+    using M = AcDbDwgMemoryFiler;
+    const M::ItemType idType = m_hard ? M::kHardOwnershipId : M::kSoftOwnershipId;
+    std::vector<const AcDbStub*> stubs;
+    stubs.reserve(m_entries->size());
+    for (const auto& [key, id] : *m_entries) stubs.push_back(id.stub());
+    const std::size_t n = stubs.size();
+    std::size_t i = 0;
+    for (const auto& [key, id] : *m_entries) {
+      if (i + 2 * kAhead < n) __builtin_prefetch(stubs[i + 2 * kAhead]);
+      if (i + kAhead < n && stubs[i + kAhead]) __builtin_prefetch(stubs[i + kAhead]->object);
+      ++i;
+      if (!isLive(id)) continue;
+      if (key.size() > 0xFFFFFFFFu || memory->filerStatus() != Acad::eOk) return out.writeText(key.data(), key.size());
+      const auto units = static_cast<std::uint32_t>(key.size());
+      std::uint8_t* p = I::grow(*memory, 5 + key.size() * sizeof(wchar_t));
+      p[0] = M::kString;
+      std::memcpy(p + 1, &units, 4);
+      for (std::size_t k = 0; k < key.size(); ++k) std::memcpy(p + 5 + k * sizeof(wchar_t), &key[k], sizeof(wchar_t));
+      memory->writeId(id, idType);
+      ++written;
+    }
+    if (memory->filerStatus() == Acad::eOk) I::patchUInt32(*memory, countAt, written);
+    return memory->filerStatus();
+  }
   const auto end = m_entries->end();
   auto stubAhead = m_entries->begin(), objectAhead = m_entries->begin();
   for (int i = 0; file && i < 2 * kAhead && stubAhead != end; ++i, ++stubAhead) __builtin_prefetch((*stubAhead).id.stub());
   for (int i = 0; file && i < kAhead && objectAhead != end; ++i) ++objectAhead;
+  const auto fetchAhead = [&] {
+    if (stubAhead != end) {
+      __builtin_prefetch((*stubAhead).id.stub());
+      ++stubAhead;
+    }
+    if (objectAhead != end) {
+      if (const AcDbStub* stub = (*objectAhead).id.stub()) __builtin_prefetch(stub->object);
+      ++objectAhead;
+    }
+  };
   for (const auto& [key, id] : *m_entries) {
     if (file) {
-      if (stubAhead != end) {
-        __builtin_prefetch((*stubAhead).id.stub());
-        ++stubAhead;
-      }
-      if (objectAhead != end) {
-        if (const AcDbStub* stub = (*objectAhead).id.stub()) __builtin_prefetch(stub->object);
-        ++objectAhead;
-      }
+      fetchAhead();
       if (!isLive(id)) continue;
     }
     out.writeText(key.data(), key.size());
@@ -350,6 +380,45 @@ Acad::ErrorStatus AcDbDictionary::dwgOutFields(AcDbDwgFiler* filer) const {
   return filer->filerStatus();
 }
 
+namespace {
+
+// The entries of a file filer's stream after their count, read in place: (key, owner id) items
+// of the dictionary's kind, ids of the filer's database. False, with the stream where it was,
+// for anything else (the item reads give it its status).
+bool readEntriesInPlace(AcDbDwgMemoryFiler& filer, std::uint32_t count, bool hard, DictionaryEntries& entries) {
+  using M = AcDbDwgMemoryFiler;
+  AcDbDatabaseImpl* db = implOf(filer.database());
+  if (filer.filerType() != AcDb::kFileFiler || !db) return false;
+  const auto [data, size] = I::unread(filer);
+  if (!data || count > size / 14) return false;
+  const M::ItemType idType = hard ? M::kHardOwnershipId : M::kSoftOwnershipId;
+  const std::uint8_t* p = data;
+  const std::uint8_t* const end = data + size;
+  for (std::uint32_t i = 0; i < count; ++i) {
+    if (end - p < 5 || *p != M::kString) return false;
+    std::uint32_t units;
+    std::memcpy(&units, p + 1, 4);
+    const std::uint8_t* key = p + 5;
+    if (static_cast<std::uint64_t>(end - key) < std::uint64_t{units} * sizeof(wchar_t) + 9) return false;
+    p = key + std::size_t{units} * sizeof(wchar_t);
+    if (*p != idType) return false;
+    std::uint64_t handle;
+    std::memcpy(&handle, p + 1, 8);
+    p += 9;
+    if (handle == 0) continue;
+    AcDbStub* stub = db->findStub(handle);
+    AcDbObjectId id(stub);
+    if (!stub) db->self->getAcDbObjectId(id, true, AcDbHandle(handle));
+    if (id.isNull()) continue;
+    // Written in key order; a repeated key takes the later id.
+    entries.appendUnits(key, units, id);
+  }
+  I::skip(filer, static_cast<std::size_t>(p - data));
+  return true;
+}
+
+}  // namespace
+
 Acad::ErrorStatus AcDbDictionary::dwgInFields(AcDbDwgFiler* filer) {
   if (const Acad::ErrorStatus es = AcDbObject::dwgInFields(filer); es != Acad::eOk) return es;
   const HeadFields head = readHeadFields(filer);
@@ -358,7 +427,9 @@ Acad::ErrorStatus AcDbDictionary::dwgInFields(AcDbDwgFiler* filer) {
   in.read(&count);
   DictionaryEntries entries;
   std::wstring key;
-  for (std::uint32_t i = 0; i < count && in.status() == Acad::eOk; ++i) {
+  const bool inPlace = in.memory() && in.status() == Acad::eOk && readEntriesInPlace(*in.memory(), count, head.hard, entries);
+  if (!inPlace) entries.clear();
+  for (std::uint32_t i = 0; !inPlace && i < count && in.status() == Acad::eOk; ++i) {
     AcDbObjectId id;
     in.readString(key);
     if (head.hard) {

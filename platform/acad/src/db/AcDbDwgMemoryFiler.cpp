@@ -44,6 +44,14 @@ constexpr std::array<std::uint8_t, 256> kFixedItemSize = [] {
 }();
 constexpr std::size_t kLargestFixedItem = 25;
 
+// Bytes of a unit of the items that carry a 32-bit count of units; 0 for the others.
+constexpr std::array<std::uint8_t, 256> kSizedUnit = [] {
+  std::array<std::uint8_t, 256> t{};
+  t[Item::kString] = 4;
+  t[Item::kBChunk] = t[Item::kBytes] = 1;
+  return t;
+}();
+
 // Size of the whole item at p (type byte included); 0 when it is not well formed.
 std::size_t itemSize(const std::uint8_t* p, std::size_t avail) {
   if (avail < 1) return 0;
@@ -120,25 +128,25 @@ void AcDbDwgMemoryFiler::appendItems(const std::vector<std::uint8_t>& items) {
 bool AcDbDwgMemoryFiler::isWellFormed(const std::uint8_t* data, std::size_t size) {
   const std::uint8_t* p = data;
   const std::uint8_t* const end = data + size;
-  while (p != end) {
-    // While the largest fixed-size item fits in what is left, such items need no bound check.
-    while (static_cast<std::size_t>(end - p) >= kLargestFixedItem)
-      if (const std::uint8_t n = kFixedItemSize[*p]) p += n;
-      else break;
-    if (p == end) break;
-    const std::size_t avail = static_cast<std::size_t>(end - p);
-    const int fixed = kPayloadSize[*p];
-    if (fixed > 0) {
-      if (avail < 1u + fixed) return false;
-      p += 1 + fixed;
-      continue;
+  // While the largest fixed-size item fits in what is left, items need no bound check before
+  // their payload: fixed-size ones step by their size, texts and chunks by their count.
+  if (size >= kLargestFixedItem)
+    for (const std::uint8_t* const roomy = end - kLargestFixedItem; p <= roomy;) {
+      if (const std::uint8_t n = kFixedItemSize[*p]) {
+        p += n;
+        continue;
+      }
+      const int unit = kSizedUnit[*p];
+      if (unit == 0) return false;
+      std::uint32_t n;
+      std::memcpy(&n, p + 1, 4);
+      if (static_cast<std::uint64_t>(end - p - 5) < std::uint64_t{n} * unit) return false;
+      p += 5 + std::size_t{n} * unit;
     }
-    if (fixed < 0 || avail < 5) return false;
-    std::uint32_t n;
-    std::memcpy(&n, p + 1, 4);
-    const std::uint64_t bytes = *p == Item::kString ? std::uint64_t{n} * 4 : n;
-    if (avail - 5 < bytes) return false;
-    p += 5 + bytes;
+  while (p != end) {
+    const std::size_t n = itemSize(p, static_cast<std::size_t>(end - p));
+    if (n == 0) return false;
+    p += n;
   }
   return true;
 }

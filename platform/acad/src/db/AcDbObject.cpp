@@ -9,6 +9,7 @@
 #include <acad/AcDbSymbolTable.h>
 
 #include <algorithm>
+#include <cstring>
 #include <cwctype>
 
 #include "DbInternal.h"
@@ -393,9 +394,31 @@ Acad::ErrorStatus AcDbObject::dwgOut(AcDbDwgFiler* filer) const { return filer ?
 Acad::ErrorStatus AcDbObject::dxfIn(AcDbDxfFiler* filer) { return filer ? dxfInFields(filer) : Acad::eNullObjectPointer; }
 Acad::ErrorStatus AcDbObject::dxfOut(AcDbDxfFiler* filer) const { return filer ? dxfOutFields(filer) : Acad::eNullObjectPointer; }
 
+namespace {
+
+using M = AcDbDwgMemoryFiler;
+
+// The base fields of an object without reactors and extended data as a file filer of the host
+// files them: the extension dictionary's id, no reactors, no applications.
+constexpr std::size_t kPlainBaseBytes = 9 + 5 + 5;
+
+bool plainFileFiler(const M* memory) {
+  return memory && memory->M::filerType() == AcDb::kFileFiler && memory->M::filerStatus() == Acad::eOk;
+}
+
+}  // namespace
+
 Acad::ErrorStatus AcDbObject::dwgOutFields(AcDbDwgFiler* filer) const {
   assertReadEnabled();
   DwgItems out(filer);
+  if (!m_extras && plainFileFiler(out.memory())) {
+    out.memory()->writeId(m_xDictId, M::kHardOwnershipId);
+    std::uint8_t* p = I::grow(*out.memory(), 10);
+    p[0] = p[5] = M::kUInt32;
+    std::memset(p + 1, 0, 4);
+    std::memset(p + 6, 0, 4);
+    return Acad::eOk;
+  }
   if (out.filerType() != AcDb::kFileFiler) out.writeSoftPointerId(m_ownerId);
   out.writeHardOwnershipId(m_xDictId);
   std::uint32_t persistent = 0;
@@ -418,6 +441,25 @@ Acad::ErrorStatus AcDbObject::dwgOutFields(AcDbDwgFiler* filer) const {
 Acad::ErrorStatus AcDbObject::dwgInFields(AcDbDwgFiler* filer) {
   assertWriteEnabled();
   DwgItems in(filer);
+  if (!m_extras && plainFileFiler(in.memory())) {
+    // The three items of an object without reactors and extended data, read at once.
+    const auto [data, size] = I::unread(*in.memory());
+    static constexpr std::uint8_t kNone[10] = {M::kUInt32, 0, 0, 0, 0, M::kUInt32, 0, 0, 0, 0};
+    if (size >= kPlainBaseBytes && data[0] == M::kHardOwnershipId && std::memcmp(data + 9, kNone, 10) == 0) {
+      std::uint64_t handle;
+      std::memcpy(&handle, data + 1, 8);
+      AcDbObjectId xdict;
+      if (handle != 0) {
+        AcDbDatabase* db = in.memory()->M::database();
+        AcDbStub* known = db ? implOf(db)->findStub(handle) : nullptr;
+        if (known) xdict = AcDbObjectId(known);
+        else if (db) db->getAcDbObjectId(xdict, true, AcDbHandle(handle));
+      }
+      m_xDictId = xdict;
+      I::skip(*in.memory(), kPlainBaseBytes);
+      return Acad::eOk;
+    }
+  }
   if (in.filerType() != AcDb::kFileFiler) {
     AcDbSoftPointerId owner;
     in.readSoftPointerId(&owner);

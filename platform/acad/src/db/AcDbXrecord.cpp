@@ -10,8 +10,22 @@
 
 ACRX_DXF_DEFINE_MEMBERS(AcDbXrecord, AcDbObject, 0, 0, 0, XRECORD, ObjectDBX)
 
+using I = AcDbInternals;
+
+namespace {
+
+// The chain of a record read from a drawing file lies in its database's read memory, which frees
+// it; any other chain is the record's own.
+void releaseChain(AcDbXrecord* record, resbuf*& chain) {
+  if (!I::more(record, kMoreValuesInReadMemory)) std::free(chain);
+  chain = nullptr;
+  I::setMore(record, kMoreValuesInReadMemory, false);
+}
+
+}  // namespace
+
 AcDbXrecord::AcDbXrecord() = default;
-AcDbXrecord::~AcDbXrecord() { std::free(m_chain); }
+AcDbXrecord::~AcDbXrecord() { releaseChain(this, m_chain); }
 
 Acad::ErrorStatus AcDbXrecord::rbChain(resbuf** ppRb, AcDbDatabase*) const {
   if (!ppRb) return Acad::eNullObjectPointer;
@@ -29,7 +43,7 @@ Acad::ErrorStatus AcDbXrecord::setFromRbChain(const resbuf* pRb, AcDbDatabase*) 
   PackedRbChain copy;
   if (const Acad::ErrorStatus es = packRbChain(pRb, copy); es != Acad::eOk) return es;
   assertWriteEnabled();
-  std::free(m_chain);
+  releaseChain(this, m_chain);
   m_chain = copy.release();
   return Acad::eOk;
 }
@@ -61,14 +75,16 @@ Acad::ErrorStatus AcDbXrecord::dwgInFields(AcDbDwgFiler* filer) {
   in.read(&xlate);
   in.read(&merge);
   PackedRbChain chain;
-  if (const Acad::ErrorStatus es = readPackedRbChain(filer, chain); es != Acad::eOk) return es;
+  if (const Acad::ErrorStatus es = readPackedRbChain(filer, chain, I::readMemory(filer, this)); es != Acad::eOk)
+    return es;
   if (!isMergeStyle(merge)) {
     filer->setFilerStatus(Acad::eFilerError);
     return Acad::eFilerError;
   }
   m_xlate = xlate;
   m_mergeStyle = static_cast<AcDb::DuplicateRecordCloning>(merge);
-  std::free(m_chain);
+  releaseChain(this, m_chain);
+  I::setMore(this, kMoreValuesInReadMemory, !chain.owned);
   m_chain = chain.release();
   return Acad::eOk;
 }
@@ -109,7 +125,7 @@ Acad::ErrorStatus AcDbXrecord::dxfInFields(AcDbDxfFiler* filer) {
   }
   PackedRbChain packed;
   if (const Acad::ErrorStatus es = packRbChain(chain.head, packed); es != Acad::eOk) return es;
-  std::free(m_chain);
+  releaseChain(this, m_chain);
   m_chain = packed.release();
   return filer->filerStatus();
 }

@@ -6,6 +6,7 @@
 #include <acad/AcDbObjectReactor.h>
 #include <acad/AcDbDatabaseReactor.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdlib>
 #include <cstdint>
@@ -19,8 +20,22 @@
 #include <utility>
 #include <vector>
 
+#include "ReadArena.h"
+
 // Case-insensitive ordering and equality of names and keys.
-int compareNoCase(std::wstring_view a, std::wstring_view b);
+int compareNoCaseFrom(std::wstring_view a, std::wstring_view b, std::size_t from);  // the units before from are equal
+inline int compareNoCase(std::wstring_view a, std::wstring_view b) {
+  const std::size_t n = std::min(a.size(), b.size());
+  std::size_t i = 0;
+  while (i < n && a[i] == b[i]) ++i;
+  if (i < n) {
+    // Units that are no letters (digits, most often) order as they are.
+    const auto letter = [](wchar_t c) { return c >= 0x80 || (c >= L'a' && c <= L'z') || (c >= L'A' && c <= L'Z'); };
+    if (!letter(a[i]) && !letter(b[i])) return static_cast<std::uint32_t>(a[i]) < static_cast<std::uint32_t>(b[i]) ? -1 : 1;
+    return compareNoCaseFrom(a, b, i);
+  }
+  return a.size() == b.size() ? 0 : (a.size() < b.size() ? -1 : 1);
+}
 struct NoCaseLess {
   bool operator()(const std::wstring& a, const std::wstring& b) const { return compareNoCase(a, b) < 0; }
 };
@@ -76,7 +91,8 @@ enum ObjectMoreFlag : std::uint16_t {
   kMoreTransaction = 1,
   kMoreProxy = 2,
   kMoreClosing = 4,
-  kMoreOpenedForModify = 8
+  kMoreOpenedForModify = 8,
+  kMoreValuesInReadMemory = 16  // its values lie in its database's read memory (records)
 };
 
 // A dictionary's entries before their first change since its state was kept: per key (ignoring
@@ -140,9 +156,14 @@ struct AcDbDatabaseImpl {
   std::function<void(AcDbStub*)> readPending;
   // The format version of the drawing file being read, 0 when none is.
   std::uint32_t readingFormat = 0;
+  // The filers the drawing file's reader reads objects through, while it does.
+  std::vector<const AcDbDwgFiler*> readFilers;
   // The bytes of the filer saveAs writes objects through, kept for the next save (fresh memory
   // costs a page fault per page).
   std::vector<std::uint8_t> saveBytes;
+  // Memory of the chains of the records the last drawing file read made; it goes when the
+  // objects go.
+  ReadArena readArena;
 
   AcDbStub* newStub(std::uint64_t handle);
   AcDbStub* findStub(std::uint64_t handle) const {
@@ -207,6 +228,9 @@ struct AcDbInternals {
   static void attach(AcDbObject* obj, AcDbStub* stub);
   // Lets the filer read size bytes at data in place; they must outlive the reads.
   static void setView(AcDbDwgMemoryFiler& filer, const std::uint8_t* data, std::size_t size) { filer.setView(data, size); }
+  // The read memory of obj's database while its drawing file's reader reads obj through filer;
+  // null otherwise.
+  static ReadArena* readMemory(AcDbDwgFiler* filer, const AcDbObject* obj);
   // The filer's bytes not read yet (none after a failure), and a move of the read position past
   // n of them.
   static std::pair<const std::uint8_t*, std::size_t> unread(const AcDbDwgMemoryFiler& filer) {
@@ -249,29 +273,42 @@ struct AcDbInternals {
 };
 
 // A result-buffer chain packed in one allocation: the elements side by side, linked, then their
-// texts and chunks (each in whole 4-byte units). One std::free releases it (never acutRelRb).
+// texts and chunks (each in whole 4-byte units). One std::free releases it (never acutRelRb),
+// unless a reader's arena holds it (not owned).
 struct PackedRbChain {
   resbuf* head = nullptr;
+  bool owned = true;
   PackedRbChain() = default;
-  explicit PackedRbChain(resbuf* rb) : head(rb) {}
-  PackedRbChain(PackedRbChain&& other) noexcept : head(other.head) { other.head = nullptr; }
+  explicit PackedRbChain(resbuf* rb, bool own = true) : head(rb), owned(own) {}
+  PackedRbChain(PackedRbChain&& other) noexcept : head(std::exchange(other.head, nullptr)), owned(other.owned) {}
   PackedRbChain& operator=(PackedRbChain&& other) noexcept {
     if (this != &other) {
-      std::free(head);
-      head = other.head;
-      other.head = nullptr;
+      if (owned) std::free(head);
+      head = std::exchange(other.head, nullptr);
+      owned = other.owned;
     }
     return *this;
   }
-  ~PackedRbChain() { std::free(head); }
+  ~PackedRbChain() {
+    if (owned) std::free(head);
+  }
   resbuf* release() { return std::exchange(head, nullptr); }
 };
+
+// acutResbufKind of the group codes below kResbufKindTable, by table.
+constexpr int kResbufKindTable = 1072;
+extern const std::array<AcResbufKind, kResbufKindTable> kResbufKinds;
+inline AcResbufKind resbufKind(int code) {
+  return code >= 0 && code < kResbufKindTable ? kResbufKinds[static_cast<std::size_t>(code)] : acutResbufKind(code);
+}
 
 // Result-buffer chains through DWG filers: count, then (code, value) per element; ids of the
 // group codes 330-369 go through the filer's id items.
 Acad::ErrorStatus writeRbChain(AcDbDwgFiler* filer, const resbuf* chain);
 Acad::ErrorStatus readRbChain(AcDbDwgFiler* filer, RbChain& chain);
-Acad::ErrorStatus readPackedRbChain(AcDbDwgFiler* filer, PackedRbChain& chain);
+// readPackedRbChain takes the chain's memory from arena when there is one (the chain is then not
+// owned).
+Acad::ErrorStatus readPackedRbChain(AcDbDwgFiler* filer, PackedRbChain& chain, ReadArena* arena = nullptr);
 // A packed copy of the chain (empty for null); eOutOfMemory when memory is missing.
 Acad::ErrorStatus packRbChain(const resbuf* chain, PackedRbChain& packed);
 

@@ -1,6 +1,9 @@
 #include "DictionaryEntries.h"
 
 #include <algorithm>
+#include <cstring>
+#include <string>
+#include <utility>
 
 #include "DbInternal.h"
 
@@ -48,12 +51,19 @@ bool DictionaryEntries::find(std::wstring_view key, Position& at) const {
   return first < b.entries.size() && order == 0;
 }
 
+std::unique_ptr<wchar_t[]> DictionaryEntries::KeyUnits::reallocate(std::size_t capacity) {
+  auto bigger = std::make_unique_for_overwrite<wchar_t[]>(capacity);
+  if (m_size) std::memcpy(bigger.get(), m_data.get(), m_size * sizeof(wchar_t));
+  m_capacity = capacity;
+  return std::exchange(m_data, std::move(bigger));
+}
+
 void DictionaryEntries::compact(Block& block) {
-  std::vector<wchar_t> keys;
+  KeyUnits keys;
   keys.reserve(block.keys.size() - block.garbage);
   for (Entry& e : block.entries) {
     const auto offset = static_cast<std::uint32_t>(keys.size());
-    keys.insert(keys.end(), block.keys.begin() + e.offset, block.keys.begin() + e.offset + e.length);
+    keys.append(keyOf(block, e));
     e.offset = offset;
   }
   block.keys = std::move(keys);
@@ -94,7 +104,7 @@ void DictionaryEntries::insert(Position at, std::wstring_view key, AcDbObjectId 
   }
   Block& b = m_blocks[at.block];
   const auto offset = static_cast<std::uint32_t>(b.keys.size());
-  b.keys.insert(b.keys.end(), key.begin(), key.end());
+  b.keys.append(key);
   b.entries.insert(b.entries.begin() + static_cast<std::ptrdiff_t>(at.index),
                    Entry{offset, static_cast<std::uint32_t>(key.size()), id});
   ++m_size;
@@ -129,7 +139,30 @@ void DictionaryEntries::append(std::wstring_view key, AcDbObjectId id) {
   if (last.entries.size() >= kBlockEntries) return insert({m_blocks.size() - 1, last.entries.size()}, key, id);
   // After the last key, in a block with room: at the end of it.
   const auto offset = static_cast<std::uint32_t>(last.keys.size());
-  last.keys.insert(last.keys.end(), key.begin(), key.end());
+  last.keys.append(key);
   last.entries.push_back(Entry{offset, static_cast<std::uint32_t>(key.size()), id});
   ++m_size;
+}
+
+void DictionaryEntries::appendUnits(const void* units, std::size_t n, AcDbObjectId id) {
+  if (m_size == 0 || m_blocks.back().entries.size() >= kBlockEntries) {
+    std::wstring key(n, L'\0');
+    if (n) std::memcpy(key.data(), units, n * sizeof(wchar_t));
+    return append(key, id);
+  }
+  // The key goes after the last one's text; it stays there when it comes after the last key.
+  Block& last = m_blocks.back();
+  const std::size_t offset = last.keys.size();
+  wchar_t* text = last.keys.grow(n);
+  if (n) std::memcpy(text, units, n * sizeof(wchar_t));
+  const std::wstring_view key(text, n);
+  const Entry& before = last.entries.back();
+  if (compareNoCase(keyOf(last, before), key) < 0) {
+    last.entries.push_back(Entry{static_cast<std::uint32_t>(offset), static_cast<std::uint32_t>(n), id});
+    ++m_size;
+    return;
+  }
+  const std::wstring copy(key);
+  last.keys.truncate(offset);
+  set(copy, id);
 }

@@ -6,7 +6,10 @@
 // is erased. Positions hold until the next insert or erase.
 #include <acad/AcDbObjectId.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <cstring>
+#include <memory>
 #include <string_view>
 #include <vector>
 
@@ -44,6 +47,8 @@ public:
   // set for entries that mostly come in key order (a file being read): a key after the last one
   // goes to the end without a search.
   void append(std::wstring_view key, AcDbObjectId id);
+  // append of a key of n 32-bit units at units (not aligned).
+  void appendUnits(const void* units, std::size_t n, AcDbObjectId id);
 
   class const_iterator {
   public:
@@ -75,9 +80,52 @@ private:
     std::uint32_t length;
     AcDbObjectId id;
   };
+  // The key texts of a block side by side; growing keeps what is there.
+  class KeyUnits {
+  public:
+    KeyUnits() = default;
+    KeyUnits(const KeyUnits& other) { *this = other; }
+    KeyUnits& operator=(const KeyUnits& other) {
+      if (this != &other) {
+        m_size = 0;
+        if (other.m_size) std::memcpy(grow(other.m_size), other.data(), other.m_size * sizeof(wchar_t));
+      }
+      return *this;
+    }
+    KeyUnits(KeyUnits&&) noexcept = default;
+    KeyUnits& operator=(KeyUnits&&) noexcept = default;
+    const wchar_t* data() const { return m_data.get(); }
+    std::size_t size() const { return m_size; }
+    void reserve(std::size_t n) {
+      if (n > m_capacity) reallocate(n);
+    }
+    // n more units at the end, to be written.
+    wchar_t* grow(std::size_t n) {
+      if (m_capacity - m_size < n) reallocate(std::max(m_capacity * 2, m_size + n));
+      wchar_t* p = m_data.get() + m_size;
+      m_size += n;
+      return p;
+    }
+    void append(std::wstring_view text) {
+      if (text.empty()) return;
+      // The text may lie in these units: the old ones stay until it is copied.
+      std::unique_ptr<wchar_t[]> old;
+      if (m_capacity - m_size < text.size()) old = reallocate(std::max(m_capacity * 2, m_size + text.size()));
+      std::memcpy(m_data.get() + m_size, text.data(), text.size() * sizeof(wchar_t));
+      m_size += text.size();
+    }
+    void truncate(std::size_t size) { m_size = size; }
+
+  private:
+    // The units with room for capacity; answers the former ones.
+    std::unique_ptr<wchar_t[]> reallocate(std::size_t capacity);
+    std::unique_ptr<wchar_t[]> m_data;
+    std::size_t m_size = 0;
+    std::size_t m_capacity = 0;
+  };
   struct Block {
     std::vector<Entry> entries;
-    std::vector<wchar_t> keys;
+    KeyUnits keys;
     std::size_t garbage = 0;  // units of keys no entry uses
   };
 

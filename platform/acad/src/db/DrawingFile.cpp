@@ -383,7 +383,8 @@ private:
 AcDbObject* readObject(AcDbDatabase* db, AcDbDwgMemoryFiler& filer, AcDbStub* stub, const AcRxClass* cls,
                        const ObjectRecord& rec, AcDbObjectId owner) {
   AcRxObject* made = cls ? cls->create() : nullptr;
-  AcDbObject* obj = AcDbObject::cast(made);
+  // A class of database objects makes objects of its own (else it is asked whether it does).
+  AcDbObject* obj = made && made->isA() == cls ? static_cast<AcDbObject*>(made) : AcDbObject::cast(made);
   if (!obj) {
     delete made;
     return nullptr;
@@ -635,9 +636,14 @@ Acad::ErrorStatus AcDbDatabase::readDwgFile(const ACHAR* fileName, OpenMode open
     for (std::size_t i = 1; i < order.size(); ++i)
       if (handleAt(i) == handleAt(i - 1)) return Acad::eBadDwgHeader;
   }
+  // The registered class of each class of the file; null for a missing class and for one of no
+  // database objects.
   std::vector<const AcRxClass*> registered;
   registered.reserve(classes.size());
-  for (const AcDbProxyClassInfo& c : classes) registered.push_back(acrxFindAcRxClass(c.className.c_str()));
+  for (const AcDbProxyClassInfo& c : classes) {
+    const AcRxClass* cls = acrxFindAcRxClass(c.className.c_str());
+    registered.push_back(cls && cls->isDerivedFrom(AcDbObject::desc()) ? cls : nullptr);
+  }
 
   // Replace the contents.
   d.dropObjects();
@@ -654,10 +660,15 @@ Acad::ErrorStatus AcDbDatabase::readDwgFile(const ACHAR* fileName, OpenMode open
   // read is read at once.
   std::vector<AcDbStub*> stubs;
   stubs.reserve(records.size());
+  // The handle index takes the file's handles at once, as newStub would take them one by one.
+  if (!records.empty())
+    if (const std::uint64_t last = handleAt(records.size() - 1);
+        last < 2 * (d.stubCount + records.size()) + 65536 && last >= d.byHandle.size())
+      d.byHandle.resize(static_cast<std::size_t>(last) + 1, nullptr);
+  d.chunks.reserve((d.stubCount + records.size()) / AcDbDatabaseImpl::kChunk + 1);
   for (const ObjectRecord& rec : records) {
-    AcDbObjectId id;
-    getAcDbObjectId(id, true, AcDbHandle(rec.handle));
-    stubs.push_back(id.stub());
+    AcDbStub* stub = d.findStub(rec.handle);
+    stubs.push_back(stub ? stub : d.newStub(rec.handle));
   }
   std::vector<std::uint8_t> taken(records.size(), 0);
   // One filer for the objects read in turn; an object read while another is being read gets its own.
@@ -691,7 +702,9 @@ Acad::ErrorStatus AcDbDatabase::readDwgFile(const ACHAR* fileName, OpenMode open
       const std::size_t i = sorted ? lo : order[lo];
       if (stubs[i] != stub) return;
       AcDbDwgMemoryFiler nested(AcDb::kFileFiler, this);
+      d.readFilers.push_back(&nested);
       read(i, nested);
+      d.readFilers.pop_back();
     };
     d.readingFormat = version;
     struct Unset {
@@ -699,9 +712,11 @@ Acad::ErrorStatus AcDbDatabase::readDwgFile(const ACHAR* fileName, OpenMode open
       ~Unset() {
         d.readPending = nullptr;
         d.readingFormat = 0;
+        d.readFilers.clear();
       }
     } unset{d};
     AcDbDwgMemoryFiler filer(AcDb::kFileFiler, this);
+    d.readFilers.push_back(&filer);
     for (std::size_t i = 0; i < records.size(); ++i) read(i, filer);
   }
   d.undoDisabled = disabled;

@@ -52,6 +52,7 @@ void AcDbDatabaseImpl::dropObjects() {
   byHandle.clear();
   sparse.clear();
   objectCount = 0;
+  readArena.clear();
 }
 
 void AcDbDatabaseImpl::recordNew(AcDbStub* stub) {
@@ -191,13 +192,13 @@ Acad::ErrorStatus AcDbInternals::open(AcDbObject*& obj, AcDbObjectId id, AcDb::O
   return Acad::eOk;
 }
 
-int compareNoCase(std::wstring_view a, std::wstring_view b) {
+int compareNoCaseFrom(std::wstring_view a, std::wstring_view b, std::size_t from) {
   const std::size_t n = std::min(a.size(), b.size());
   auto upper = [](wchar_t c) -> wint_t {
     if (c < 0x80) return c >= L'a' && c <= L'z' ? static_cast<wint_t>(c - (L'a' - L'A')) : static_cast<wint_t>(c);
     return std::towupper(static_cast<wint_t>(c));
   };
-  for (std::size_t i = 0; i < n; ++i) {
+  for (std::size_t i = from; i < n; ++i) {
     if (a[i] == b[i]) continue;
     const wint_t x = upper(a[i]);
     const wint_t y = upper(b[i]);

@@ -3,6 +3,7 @@
 #include <acad/AcDbDwgMemoryFiler.h>
 
 #include <algorithm>
+#include <array>
 #include <memory>
 #include <typeinfo>
 
@@ -50,7 +51,7 @@ bool writeRbChainInPlace(AcDbDwgMemoryFiler& filer, const resbuf* chain) {
   std::size_t bytes = 5;
   std::uint32_t count = 0;
   for (const resbuf* rb = chain; rb; rb = rb->rbnext, ++count) {
-    const AcResbufKind kind = acutResbufKind(rb->restype);
+    const AcResbufKind kind = resbufKind(rb->restype);
     bytes += 3;
     if (const std::size_t n = fixedValueItem(kind)) {
       bytes += n;
@@ -74,7 +75,7 @@ bool writeRbChainInPlace(AcDbDwgMemoryFiler& filer, const resbuf* chain) {
   for (const resbuf* rb = chain; rb; rb = rb->rbnext, ++i) {
     const std::int16_t code = rb->restype;
     item(M::kInt16, &code, 2);
-    switch (acutResbufKind(code)) {
+    switch (resbufKind(code)) {
       case AcResbufKind::kInt16: {
         const auto v = static_cast<std::int16_t>(rb->resval.rint);
         item(M::kInt16, &v, 2);
@@ -372,63 +373,163 @@ struct ItemCursor {
   }
 };
 
-// The elements of a chain of count in the cursor's items: checked and, with a block (room for
-// count elements, then their texts and chunks), filled in. pool: the bytes of texts and chunks.
-// False for a chain the item-by-item reads must take (ids, handles, unknown codes, anything not
-// well formed): they give it its statuses.
+// The elements of a chain of count in the cursor's items: checked and filled into block (room for
+// count elements, then their texts and chunks). pool: the bytes of texts and chunks. False for a
+// chain the item-by-item reads must take (ids, handles, unknown codes, anything not well formed):
+// they give it its statuses.
 bool walkPacked(ItemCursor& c, std::uint32_t count, resbuf* block, std::size_t& pool) {
   using M = AcDbDwgMemoryFiler;
-  char* bytes = block ? reinterpret_cast<char*>(block + count) : nullptr;
-  pool = 0;
+  char* const bytes = reinterpret_cast<char*>(block + count);
+  const std::uint8_t* p = c.p;
+  const std::uint8_t* const end = c.end;
+  std::size_t used = 0;
+  // A fixed-size value item of this type and payload size, copied to value.
+  const auto fixed = [&p, end](M::ItemType type, std::size_t size, void* value) {
+    if (static_cast<std::size_t>(end - p) < 1 + size || *p != type) return false;
+    std::memcpy(value, p + 1, size);
+    p += 1 + size;
+    return true;
+  };
   for (std::uint32_t i = 0; i < count; ++i) {
-    resbuf scratch;
-    resbuf& rb = block ? block[i] : scratch;
-    rb = resbuf{};
-    std::int16_t code = 0;
-    if (!c.fixed(M::kInt16, 2, &code)) return false;
+    if (end - p < 3 || *p != M::kInt16) return false;
+    std::int16_t code;
+    std::memcpy(&code, p + 1, 2);
+    p += 3;
+    resbuf& rb = block[i];
+    rb.rbnext = &rb + 1;
     rb.restype = code;
-    rb.rbnext = block && i + 1 < count ? &block[i + 1] : nullptr;
-    const std::uint8_t* payload = nullptr;
-    std::uint32_t n = 0;
-    bool ok = true;
-    switch (acutResbufKind(code)) {
-      case AcResbufKind::kInt16: ok = c.fixed(M::kInt16, 2, &rb.resval.rint); break;
-      case AcResbufKind::kInt32: ok = c.fixed(M::kInt32, 4, &rb.resval.rlong); break;
-      case AcResbufKind::kInt64: ok = c.fixed(M::kInt64, 8, &rb.resval.mnInt64); break;
-      case AcResbufKind::kReal: ok = c.fixed(M::kDouble, 8, &rb.resval.rreal); break;
-      case AcResbufKind::kPoint: ok = c.fixed(M::kPoint3d, 24, rb.resval.rpoint); break;
+    rb.resval = {};
+    switch (resbufKind(code)) {
+      case AcResbufKind::kInt16:
+        if (!fixed(M::kInt16, 2, &rb.resval.rint)) return false;
+        break;
+      case AcResbufKind::kInt32:
+        if (!fixed(M::kInt32, 4, &rb.resval.rlong)) return false;
+        break;
+      case AcResbufKind::kInt64:
+        if (!fixed(M::kInt64, 8, &rb.resval.mnInt64)) return false;
+        break;
+      case AcResbufKind::kReal:
+        if (!fixed(M::kDouble, 8, &rb.resval.rreal)) return false;
+        break;
+      case AcResbufKind::kPoint:
+        if (!fixed(M::kPoint3d, 24, rb.resval.rpoint)) return false;
+        break;
       case AcResbufKind::kString: {
-        if (!(ok = c.sized(M::kString, payload, n))) break;
-        const std::size_t textBytes = std::size_t{n} * sizeof(wchar_t);
-        if (bytes) {
-          if (textBytes) std::memcpy(bytes + pool, payload, textBytes);
-          std::memset(bytes + pool + textBytes, 0, sizeof(wchar_t));
-          rb.resval.rstring = reinterpret_cast<wchar_t*>(bytes + pool);
-        }
-        pool += textBytes + sizeof(wchar_t);
+        if (end - p < 5 || *p != M::kString) return false;
+        std::uint32_t n;
+        std::memcpy(&n, p + 1, 4);
+        const std::uint64_t textBytes = std::uint64_t{n} * sizeof(wchar_t);
+        if (static_cast<std::uint64_t>(end - p - 5) < textBytes) return false;
+        std::memcpy(bytes + used, p + 5, static_cast<std::size_t>(textBytes));
+        std::memset(bytes + used + textBytes, 0, sizeof(wchar_t));
+        rb.resval.rstring = reinterpret_cast<wchar_t*>(bytes + used);
+        used += static_cast<std::size_t>(textBytes) + sizeof(wchar_t);
+        p += 5 + textBytes;
         break;
       }
-      case AcResbufKind::kBinary:
-        if (!(ok = c.sized(M::kBChunk, payload, n) && n <= 0x7FFF)) break;
+      case AcResbufKind::kBinary: {
+        const std::uint8_t* payload = nullptr;
+        std::uint32_t n = 0;
+        c.p = p;
+        if (!c.sized(M::kBChunk, payload, n) || n > 0x7FFF) return false;
+        p = c.p;
         rb.resval.rbinary.clen = static_cast<short>(n);
-        if (bytes && n) {
-          std::memcpy(bytes + pool, payload, n);
-          rb.resval.rbinary.buf = bytes + pool;
+        if (n) {
+          std::memcpy(bytes + used, payload, n);
+          rb.resval.rbinary.buf = bytes + used;
         }
-        pool += padded(n);
+        used += padded(n);
         break;
+      }
       case AcResbufKind::kNone: break;
       default: return false;
     }
-    if (!ok) return false;
   }
+  if (count > 0) block[count - 1].rbnext = nullptr;
+  c.p = p;
+  pool = used;
   return true;
 }
 
-// readPackedRbChain of the host's memory filer, in place, in one walk when the rest of the stream
-// is short (the block then has room for all of it as texts), else sized by a first walk. False,
-// with nothing read, for a chain walkPacked refuses.
-bool readPackedInPlace(AcDbDwgMemoryFiler& filer, PackedRbChain& chain) {
+// How the value of an element of a group code below kResbufKindTable is filed, for the check of
+// filed values: the item type and the whole item's size for fixed-size values; a text or chunk
+// type with size 0; kEnd for no value item; kRefused for values the check does not take (ids).
+constexpr std::uint8_t kRefused = 0xFF;
+struct ValueItem {
+  std::uint8_t type;
+  std::uint8_t size;
+};
+const std::array<ValueItem, kResbufKindTable> kValueItems = [] {
+  using M = AcDbDwgMemoryFiler;
+  std::array<ValueItem, kResbufKindTable> t{};
+  for (int code = 0; code < kResbufKindTable; ++code) {
+    ValueItem& v = t[static_cast<std::size_t>(code)];
+    switch (kResbufKinds[static_cast<std::size_t>(code)]) {
+      case AcResbufKind::kInt16: v = {M::kInt16, 3}; break;
+      case AcResbufKind::kInt32: v = {M::kInt32, 5}; break;
+      case AcResbufKind::kInt64: v = {M::kInt64, 9}; break;
+      case AcResbufKind::kReal: v = {M::kDouble, 9}; break;
+      case AcResbufKind::kPoint: v = {M::kPoint3d, 25}; break;
+      case AcResbufKind::kString: v = {M::kString, 0}; break;
+      case AcResbufKind::kBinary: v = {M::kBChunk, 0}; break;
+      case AcResbufKind::kNone: v = {M::kEnd, 0}; break;
+      default: v = {kRefused, 0}; break;
+    }
+  }
+  return t;
+}();
+
+// The elements of a chain of count in the cursor's items checked as walkPacked reads them, of
+// group codes below kResbufKindTable and with texts holding no null unit (a chain's text ends at
+// one); pool: the bytes walkPacked gives their texts and chunks. False for anything else.
+bool checkValueItems(ItemCursor& c, std::uint32_t count, std::size_t& pool) {
+  using M = AcDbDwgMemoryFiler;
+  const std::uint8_t* p = c.p;
+  const std::uint8_t* const end = c.end;
+  std::size_t used = 0;
+  for (std::uint32_t i = 0; i < count; ++i) {
+    if (end - p < 3 || *p != M::kInt16) return false;
+    std::int16_t code;
+    std::memcpy(&code, p + 1, 2);
+    p += 3;
+    // Codes outside the table (value type codes) are left to the chain readers.
+    if (code < 0 || code >= kResbufKindTable) return false;
+    const ValueItem v = kValueItems[static_cast<std::size_t>(code)];
+    if (v.size) {
+      if (static_cast<std::size_t>(end - p) < v.size || *p != v.type) return false;
+      p += v.size;
+      continue;
+    }
+    if (v.type == M::kEnd) continue;
+    if (v.type == kRefused || end - p < 5 || *p != v.type) return false;
+    std::uint32_t n;
+    std::memcpy(&n, p + 1, 4);
+    if (v.type == M::kString) {
+      const std::uint64_t textBytes = std::uint64_t{n} * sizeof(wchar_t);
+      if (static_cast<std::uint64_t>(end - p - 5) < textBytes) return false;
+      for (std::uint32_t k = 0; k < n; ++k) {
+        std::uint32_t unit;
+        std::memcpy(&unit, p + 5 + std::size_t{k} * sizeof(wchar_t), sizeof unit);
+        if (unit == 0) return false;
+      }
+      used += static_cast<std::size_t>(textBytes) + sizeof(wchar_t);
+      p += 5 + textBytes;
+    } else {
+      if (static_cast<std::size_t>(end - p - 5) < n || n > 0x7FFF) return false;
+      used += padded(n);
+      p += 5 + n;
+    }
+  }
+  c.p = p;
+  pool = used;
+  return true;
+}
+
+// readPackedRbChain of the host's memory filer, in place (in arena when there is one), in one walk
+// when the rest of the stream is short (the block then has room for all of it as texts), else
+// sized by a first walk. False, with nothing read, for a chain walkPacked refuses.
+bool readPackedInPlace(AcDbDwgMemoryFiler& filer, PackedRbChain& chain, ReadArena* arena) {
   using M = AcDbDwgMemoryFiler;
   constexpr std::size_t kOneWalkBytes = 1024;
   const auto [data, size] = AcDbInternals::unread(filer);
@@ -442,19 +543,22 @@ bool readPackedInPlace(AcDbDwgMemoryFiler& filer, PackedRbChain& chain) {
   const auto rest = static_cast<std::size_t>(c.end - c.p);
   if (count > rest / 3) return false;
   std::size_t pool = rest;
-  if (rest > kOneWalkBytes && !walkPacked(c, count, nullptr, pool)) return false;
+  if (rest > kOneWalkBytes && !checkValueItems(c, count, pool)) return false;
   resbuf* block = nullptr;
   if (count > 0) {
     static_assert(alignof(resbuf) >= alignof(wchar_t));
-    block = static_cast<resbuf*>(std::malloc(count * sizeof(resbuf) + pool));
+    const std::size_t bytes = count * sizeof(resbuf) + pool;
+    block = static_cast<resbuf*>(arena ? arena->take(bytes) : std::malloc(bytes));
     if (!block) return false;
     c = first;
     if (!walkPacked(c, count, block, pool)) {
-      std::free(block);
+      if (arena) arena->shrinkLast(block, 0);
+      else std::free(block);
       return false;
     }
+    if (arena) arena->shrinkLast(block, count * sizeof(resbuf) + pool);
   }
-  chain = PackedRbChain(block);
+  chain = PackedRbChain(block, !arena);
   AcDbInternals::skip(filer, static_cast<std::size_t>(c.p - data));
   return true;
 }
@@ -467,9 +571,9 @@ Acad::ErrorStatus readRbChain(AcDbDwgFiler* filer, RbChain& chain) {
   return readRbItems(DwgItems(filer), filer, store);
 }
 
-Acad::ErrorStatus readPackedRbChain(AcDbDwgFiler* filer, PackedRbChain& chain) {
+Acad::ErrorStatus readPackedRbChain(AcDbDwgFiler* filer, PackedRbChain& chain, ReadArena* arena) {
   chain = PackedRbChain();
-  if (const DwgItems in(filer); in.memory() && readPackedInPlace(*in.memory(), chain)) return Acad::eOk;
+  if (const DwgItems in(filer); in.memory() && readPackedInPlace(*in.memory(), chain, arena)) return Acad::eOk;
   PackStore store;
   Acad::ErrorStatus es = readRbItems(DwgItems(filer), filer, store);
   if (es == Acad::eOk) {
@@ -528,4 +632,13 @@ Acad::ErrorStatus packRbChain(const resbuf* chain, PackedRbChain& packed) {
   }
   packed = PackedRbChain(block);
   return Acad::eOk;
+}
+
+
+ReadArena* AcDbInternals::readMemory(AcDbDwgFiler* filer, const AcDbObject* obj) {
+  AcDbDatabaseImpl* impl = implOf(obj->database());
+  if (!impl) return nullptr;
+  for (const AcDbDwgFiler* reading : impl->readFilers)
+    if (reading == filer) return &impl->readArena;
+  return nullptr;
 }

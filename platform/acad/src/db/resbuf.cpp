@@ -1,5 +1,7 @@
 #include <acad/resbuf.h>
 
+#include "DbInternal.h"
+
 #include <array>
 #include <cstdarg>
 #include <cstdlib>
@@ -61,19 +63,14 @@ constexpr AcResbufKind kindOf(int code) {
 
 }  // namespace
 
-namespace {
-
-constexpr int kKindTable = 1072;
-constexpr std::array<AcResbufKind, kKindTable> kKinds = [] {
-  std::array<AcResbufKind, kKindTable> t{};
-  for (int c = 0; c < kKindTable; ++c) t[static_cast<std::size_t>(c)] = kindOf(c);
+constexpr std::array<AcResbufKind, kResbufKindTable> kResbufKinds = [] {
+  std::array<AcResbufKind, kResbufKindTable> t{};
+  for (int c = 0; c < kResbufKindTable; ++c) t[static_cast<std::size_t>(c)] = kindOf(c);
   return t;
 }();
 
-}  // namespace
-
 AcResbufKind acutResbufKind(int code) {
-  return code >= 0 && code < kKindTable ? kKinds[static_cast<std::size_t>(code)] : kindOf(code);
+  return code >= 0 && code < kResbufKindTable ? kResbufKinds[static_cast<std::size_t>(code)] : kindOf(code);
 }
 
 resbuf* acutNewRb(int code) {

@@ -2,7 +2,11 @@
 // and seeking over it.
 #include <acad/AcDbDwgMemoryFiler.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <cstring>
+#include <functional>
+#include <vector>
 
 #include "DbTestSupport.h"
 
@@ -98,6 +102,57 @@ TEST(DwgFilerStreamTest, WellFormedIsWholeItemsOfKnownTypes) {
   EXPECT_FALSE(Filer::isWellFormed(longer.data(), longer.size()));
   const std::uint8_t end[] = {Filer::kEnd};
   EXPECT_FALSE(Filer::isWellFormed(end, 1));
+}
+
+// A long stream of every item kind, fixed-size items side by side and between texts and chunks:
+// whole only where an item ends, broken by an unknown type or a count past the end anywhere.
+TEST(DwgFilerStreamTest, LongStreamsAreWholeExactlyAtItemEnds) {
+  Filer f;
+  static const char bytes[] = {1, 2, 3, 4, 5};
+  // Each writes one item of a round's size; true for texts and chunks (a count after the type).
+  const std::vector<std::function<bool(int)>> items = {
+      [&](int) { return f.writeInt8(1), false; },
+      [&](int) { return f.writeInt16(2), false; },
+      [&](int) { return f.writePoint3d(AcGePoint3d(1, 2, 3)), false; },
+      [&](int) { return f.writeInt32(3), false; },
+      [&](int n) { return f.writeString(std::wstring(static_cast<std::size_t>(n), L'x')), true; },
+      [&](int) { return f.writeVector2d(AcGeVector2d(1, 0)), false; },
+      [&](int) { return f.writeDouble(0.5), false; },
+      [&](int) { return f.writeUInt64(7), false; },
+      [&](int n) { return f.writeBytes(bytes, static_cast<std::size_t>(n)), true; },
+      [&](int) { return f.writeScale3d(AcGeScale3d(2, 2, 2)), false; },
+      [&](int) { return f.writeBool(false), false; },
+      [&](int n) {
+        const ads_binary chunk{static_cast<short>(n + 1), const_cast<char*>(bytes)};
+        return f.writeBChunk(chunk), true;
+      },
+      [&](int) { return f.writeHardOwnershipId(AcDbObjectId()), false; },
+  };
+  std::vector<std::size_t> ends{0}, counts;  // item ends; where the texts' and chunks' counts lie
+  for (int round = 0; round < 4; ++round)
+    for (const auto& item : items) {
+      const std::size_t at = ends.back();
+      if (item(round)) counts.push_back(at + 1);
+      ends.push_back(f.data().size());
+    }
+  const std::vector<std::uint8_t> good = f.data();
+  ASSERT_GT(good.size(), 200u);
+  for (std::size_t n = 0; n <= good.size(); ++n) {
+    const bool atEnd = std::find(ends.begin(), ends.end(), n) != ends.end();
+    EXPECT_EQ(Filer::isWellFormed(good.data(), n), atEnd) << "first " << n << " bytes";
+  }
+  for (std::size_t i = 0; i + 1 < ends.size(); ++i)
+    for (const std::uint8_t type : {std::uint8_t(Filer::kEnd), std::uint8_t(0xEE)}) {
+      std::vector<std::uint8_t> unknown = good;
+      unknown[ends[i]] = type;
+      EXPECT_FALSE(Filer::isWellFormed(unknown.data(), unknown.size())) << "item at " << ends[i];
+    }
+  for (const std::size_t at : counts) {
+    std::vector<std::uint8_t> longer = good;
+    const std::uint32_t past = static_cast<std::uint32_t>(good.size());
+    std::memcpy(longer.data() + at, &past, 4);
+    EXPECT_FALSE(Filer::isWellFormed(longer.data(), longer.size())) << "count at " << at;
+  }
 }
 
 }  // namespace
