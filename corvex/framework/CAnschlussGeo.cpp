@@ -431,7 +431,8 @@ bool CAnschlussGeo::getVersatzSigned(int i, int j, double& o1, double& o2, doubl
     const AcGeVector3d toJ = m_ans[j]->getPosition() - start;
     const double along = back.isZeroLength() ? 0.0 : toJ.dotProduct(back.normal());
     const double e = along <= 0.0 ? toJ.length() : (toJ - back.normal() * along).length();
-    AcGePoint3dArray a, b;
+    // Reused from call to call: reducers ask for them on every draw.
+    thread_local AcGePoint3dArray a(4, 4), b(4, 4);
     getRectPoints(i, a);
     getRectPoints(j, b);
     const AcGeVector3d x = m_ans[i]->getXVec();

@@ -300,7 +300,8 @@ bool qenDbDuctBodyUtils::buildBranch(QenStreamAcad& stream, QenDispRepTData& /*d
         return true;
     if (a->istOval()) {
         drawOvalSilhouette(*a, *b, stream);
-        qenDbDuctAnschluss back(*c);
+        static qenDbDuctAnschluss back;
+        back = *c;
         back.setPosition(c->getPosition() - c->getNormal().normal() * (duct->getParameterDouble(29) * s_zeinh));
         drawOvalSilhouette(*c, back, stream);
         return true;
@@ -312,7 +313,8 @@ bool qenDbDuctBodyUtils::buildBranch(QenStreamAcad& stream, QenDispRepTData& /*d
         const qenDbDuctAnschluss& larger = firstLarger ? *a : *b;
         const qenDbDuctAnschluss& smaller = firstLarger ? *b : *a;
         const double run = duct->getParameterDouble(26) * s_zeinh;
-        qenDbDuctAnschluss inner(larger);
+        static qenDbDuctAnschluss inner;
+        inner = larger;
         inner.setPosition(larger.getPosition() - larger.getNormal().normal() * run);
         drawKonusSilhouette(inner, 0.0, smaller, 0.0, stream);
         drawRundSilhouette(larger, run, stream);
@@ -373,8 +375,9 @@ bool qenDbDuctBodyUtils::buildFlex(QenStreamAcad& stream, QenDispRepTData& /*dat
     const AcGePoint3dArray& curve = duct->flexCurvePoints();
     if (curve.isEmpty())
         return true;
-    qenDbDuctAnschluss copy(*duct->getKanalAnschluss(0));
-    const auto appendRing = [&copy, growth]() {
+    static qenDbDuctAnschluss copy;
+    copy = *duct->getKanalAnschluss(0);
+    const auto appendRing = [growth]() {
         CAnschlussGeo geo(&copy);
         geo.setUnitFactor(s_zeinh);
         static AcGePoint3dArray ring(0, 64);

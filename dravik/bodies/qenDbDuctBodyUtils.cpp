@@ -243,7 +243,8 @@ bool qenDbDuctBodyUtils::drawShellBody(QenStreamAcad& stream, QenDispRepTData& d
         s_vertexCount += m;
         const int typ = duct->getBauteilTyp();
         if (end->istOval() && typ != 51) {
-            qenDbDuctAnschluss back(*end);
+            static qenDbDuctAnschluss back;
+            back = *end;
             back.setPosition(end->getPosition() - end->getNormal().normal() * (duct->getParameterDouble(17) * s_zeinh));
             drawOvalSilhouette(*end, back, stream);
         } else if (end->istRund() && typ != 101) {

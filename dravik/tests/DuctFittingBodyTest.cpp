@@ -280,6 +280,8 @@ TEST_F(DuctFittingBodyTest, ARectangularElbowHasOneMitreRingAndTwoOfItsEdgesAsLi
     const OcctSewnShell sewn = occtSewShell(points, shell->faceList);
     EXPECT_EQ(sewn.multipleEdges, 0);
     EXPECT_EQ(sewn.freeEdges, 8) << "open only at its two ends";
+    drawInsulation(id, 30.0);
+    writeSvg("duct_body_elbow");
 }
 
 TEST_F(DuctFittingBodyTest, ParallelMitreLinesMeetAtTheMiddleOfTheirRingPoints)
@@ -431,6 +433,8 @@ TEST_F(DuctFittingBodyTest, RoundDoubleBranchCutsBothBranchesToTheRun)
         }
     }
     EXPECT_EQ(occtSewShell(points, shell->faceList).multipleEdges, 0);
+    drawInsulation(id, 30.0);
+    writeSvg("duct_body_double_branch", AcGeVector3d(-1.0, -1.0, 1.5));
 }
 
 TEST_F(DuctFittingBodyTest, YPiecesRidgeAndStrips)
@@ -503,5 +507,9 @@ TEST_F(DuctFittingBodyTest, StubInletIsAChamferOrAQuarterRound)
         }
         const OcctSewnShell sewn = occtSewShell(points, shell->faceList);
         EXPECT_EQ(sewn.multipleEdges, 0);
+        if (c.added == 8) {
+            drawInsulation(id, 30.0);
+            writeSvg("duct_body_stub_inlet");
+        }
     }
 }
