@@ -58,33 +58,7 @@ protected:
         DuctBodyTest::SetUp();
         if (HasFatalFailure())
             return;
-        setSegments(16);
-    }
-
-    void setSegments(int n)
-    {
-        setConfiguration([n](qenVpDispCfg& cfg) {
-            cfg.setSegmentRestrictionActive(1);
-            cfg.setSegmentsForRestriction(n);
-        });
-        recording.setDeviation(0.001);
-    }
-
-    // A round bend of diameter 200 (radius 200 at the axis, 300 from the corner to each end: legs
-    // of 100).
-    AcDbObjectId roundBend(double angle, int ownSteps = 0, double outletDiameter = 0.0)
-    {
-        const std::wstring items = L"  R=A1::200:0:0.5:0:1:1:" + std::to_wstring(static_cast<int>(angle)) +
-                                   L":200:300:0:3\n";
-        AcDbObjectId record = catalogRecord(L"RundBogenGlattV2", items);
-        auto bend = bareDuct(103, 2, KanalflanschRund, 160.0);
-        bend->setParameterDouble(15, angle);
-        EXPECT_EQ(bend->setDataWithStartPoint(record, AcGePoint3d::kOrigin, AcGeVector3d::kXAxis, AcGeVector3d::kZAxis),
-                  1);
-        bend->setParameterInt(1, ownSteps);
-        if (outletDiameter > 0.0)
-            bend->setAnschlussDurchmesser(outletDiameter, outletDiameter, 1);
-        return addToModelSpace(bend.release());
+        setSegmentsPerCircle(16);
     }
 
     // A rectangular bend or elbow made without record.
@@ -204,7 +178,11 @@ TEST_F(DuctFittingBodyTest, RoundBendSweepsItsRingInStepsWithSeamsByItsOwnCount)
 
 TEST_F(DuctFittingBodyTest, ARoundBendWhoseEndsDifferSweepsTheInletAndJoinsTheOutletLast)
 {
-    const AcDbObjectId id = roundBend(90.0, 0, 160.0);
+    const AcDbObjectId id = roundBend();
+    {
+        AcDbObjectPointer<qenDbDuct> bend(id, AcDb::kForWrite);
+        ASSERT_EQ(bend->setAnschlussDurchmesser(160.0, 160.0, 1), Acad::eOk);
+    }
     const AcGiRecordedPrimitive* shell = drawnShell(id);
     ASSERT_NE(shell, nullptr);
     ASSERT_EQ(shell->points.size(), 7u * 16);
@@ -484,7 +462,7 @@ TEST_F(DuctFittingBodyTest, StubInletIsAChamferOrAQuarterRound)
         std::size_t added;
     };
     for (const Case c : {Case{-50.0, 16, 2}, Case{50.0, 16, 8}, Case{50.0, 4, 2}}) {
-        setSegments(c.segments);
+        setSegmentsPerCircle(c.segments);
         auto stub = straightDuct(4, 300.0);
         stub->setParameterDouble(11, c.inlet);
         const qenDbDuctAnschluss a = *stub->getKanalAnschluss(0);

@@ -35,11 +35,7 @@ protected:
         DuctBodyTest::SetUp();
         if (HasFatalFailure())
             return;
-        setConfiguration([](qenVpDispCfg& cfg) {
-            cfg.setSegmentRestrictionActive(1);
-            cfg.setSegmentsForRestriction(16);
-        });
-        recording.setDeviation(0.001);
+        setSegmentsPerCircle(16);
     }
 
     // The body drawn, then its insulation points at t; the part stays open for read.
@@ -92,12 +88,7 @@ TEST_F(DuctInsulationShellTest, StraightRectangularDuctMovesEveryCornerAlongBoth
 
 TEST_F(DuctInsulationShellTest, RoundBendGrowsItsEndAndIntermediateRings)
 {
-    AcDbObjectId record = catalogRecord(L"RundBogenGlattV2", L"  R=A1::200:0:0.5:0:1:1:90:200:300:0:3\n");
-    auto bend = bareDuct(103, 2, KanalflanschRund, 160.0);
-    bend->setParameterDouble(15, 90.0);
-    ASSERT_EQ(bend->setDataWithStartPoint(record, AcGePoint3d::kOrigin, AcGeVector3d::kXAxis, AcGeVector3d::kZAxis), 1);
-    bend->setParameterInt(1, 0);
-    insulate(addToModelSpace(bend.release()), 40.0);
+    insulate(roundBend(), 40.0);
     ASSERT_EQ(iso().length(), 7 * 16) << "four end rings and three intermediate ones";
     for (int ring = 0; ring < 7; ++ring) {
         const AcGePoint3d centre = centroid(vertices(), ring * 16, 16);
@@ -159,13 +150,7 @@ TEST_F(DuctInsulationShellTest, RoundTeeSaddleRingFollowsTheBranchOrTheRunReduct
 
 TEST_F(DuctInsulationShellTest, FlexibleDuctShellLeavesTheBodyListsAsTheyWere)
 {
-    auto flex = straightDuct(101, 1000.0, KanalflanschRund, 200.0, 200.0);
-    AcGePoint3dArray control;
-    control.append(AcGePoint3d(0, 0, 0));
-    control.append(AcGePoint3d(500, 200, 0));
-    control.append(AcGePoint3d(1000, 0, 0));
-    flex->setFlexControlPoints(control);
-    const AcDbObjectId id = addToModelSpace(flex.release());
+    const AcDbObjectId id = addToModelSpace(flexDuct().release());
     ASSERT_TRUE(drawBody(id));
     const AcGePoint3dArray bodyVertices = vertices();
     const AcArray<std::int32_t> bodyFaces = qenDbDuctBodyUtils::s_faceList;

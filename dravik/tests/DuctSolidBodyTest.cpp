@@ -30,11 +30,7 @@ protected:
         DuctBodyTest::SetUp();
         if (HasFatalFailure())
             return;
-        setConfiguration([](qenVpDispCfg& cfg) {
-            cfg.setSegmentRestrictionActive(1);
-            cfg.setSegmentsForRestriction(16);
-        });
-        recording.setDeviation(0.001);
+        setSegmentsPerCircle(16);
     }
 
     void TearDown() override
@@ -69,18 +65,6 @@ protected:
     {
         recording.setRegenType(kAcGiForExplode);
         return drawBody(id);
-    }
-
-    // A round bend of diameter 200 (axis radius 200, legs of 100).
-    AcDbObjectId roundBend()
-    {
-        AcDbObjectId record = catalogRecord(L"RundBogenGlattV2", L"  R=A1::200:0:0.5:0:1:1:90:200:300:0:3\n");
-        auto bend = bareDuct(103, 2, KanalflanschRund, 160.0);
-        bend->setParameterDouble(15, 90.0);
-        EXPECT_EQ(bend->setDataWithStartPoint(record, AcGePoint3d::kOrigin, AcGeVector3d::kXAxis, AcGeVector3d::kZAxis),
-                  1);
-        bend->setParameterInt(1, 0);
-        return addToModelSpace(bend.release());
     }
 };
 
