@@ -3,14 +3,17 @@
 // turn, at 16 to 128 points per circle: our faceted body beside OpenCASCADE's ruled loft of the
 // same two section rings (BRepOffsetAPI_ThruSections) meshed by BRepMesh_IncrementalMesh. The
 // time shown is ours; "ratio" is ours over OpenCASCADE's, "vertices" our shell's vertices per
-// part and "allocs" the heap allocations per part of our body once warm.
+// part and "allocs" the heap allocations per part of our body once warm. Beside it the fitting
+// shells (bends, elbows, tees, Y-pieces, stubs) at the same counts, with their vertices and
+// allocations per part.
+#include "FittingPartsBench.h"
+#include "StraightDuctBench.h"
+
 #include "dravik/bodies/qenDbDuctBodyUtils.h"
 #include "dravik/duct/qenDbDuct.h"
 
 #include "corvex/display/QenDispRepTData.h"
 #include "corvex/display/QenStreamAcad.h"
-
-#include <acad/AcRxDynamicLinker.h>
 
 #include <BRepBuilderAPI_MakePolygon.hxx>
 #include <BRepMesh_IncrementalMesh.hxx>
@@ -46,12 +49,7 @@ namespace {
 
 constexpr int kParts = 50000;
 
-bool loadModules()
-{
-    static const bool loaded = acrxDynamicLinker->loadModule(QEN_CORVEX_MODULE_W, false) &&
-                               acrxDynamicLinker->loadModule(QEN_DRAVIK_MODULE_W, false);
-    return loaded;
-}
+using ductbench::loadModules;
 
 // Part i of the mix, 1500 long along X.
 std::unique_ptr<qenDbDuct> mixedPart(int i)
@@ -179,5 +177,42 @@ BENCHMARK(BM_BodyViewAgainstOcct)
     ->Iterations(3000)
     ->UseManualTime()
     ->Unit(benchmark::kMicrosecond);
+
+// The fitting shells, one fitting per iteration in turn (a thousand of each kind).
+void BM_FittingShells(benchmark::State& state)
+{
+    if (!loadModules())
+        return state.SkipWithError("the duct module could not be loaded");
+    std::vector<std::unique_ptr<qenDbDuct>> fittings;
+    for (int i = 0; i < 1000 * ductbench::kFittingKinds; ++i)
+        fittings.push_back(ductbench::fitting(i % ductbench::kFittingKinds));
+    Builder builder;
+    QenStreamAcad stream(static_cast<AcGiViewportDraw*>(nullptr), fittings[0].get());
+    QenDispRepTData data;
+    qenDbDuctBodyUtils::s_segments = static_cast<int>(state.range(0));
+    // Warm: every kind once.
+    for (int k = 0; k < ductbench::kFittingKinds; ++k) {
+        stream.setObject(fittings[static_cast<std::size_t>(k)].get());
+        qenDbDuctBodyUtils::s_duct = fittings[static_cast<std::size_t>(k)].get();
+        builder.drawShellBody(stream, data);
+    }
+    long long vertices = 0, allocations = 0, parts = 0;
+    std::size_t i = 0;
+    for (auto _ : state) {
+        qenDbDuct* duct = fittings[i].get();
+        i = (i + 1) % fittings.size();
+        const long long before = g_allocations.load(std::memory_order_relaxed);
+        stream.setObject(duct);
+        qenDbDuctBodyUtils::s_duct = duct;
+        builder.drawShellBody(stream, data);
+        allocations += g_allocations.load(std::memory_order_relaxed) - before;
+        vertices += qenDbDuctBodyUtils::s_vertices.length();
+        ++parts;
+    }
+    qenDbDuctBodyUtils::s_duct = nullptr;
+    state.counters["vertices"] = parts > 0 ? static_cast<double>(vertices) / parts : 0.0;
+    state.counters["allocs"] = parts > 0 ? static_cast<double>(allocations) / parts : 0.0;
+}
+BENCHMARK(BM_FittingShells)->Arg(16)->Arg(32)->Arg(64)->Arg(128)->Iterations(6000)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -47,10 +47,10 @@ foreach(kind qenDbNetComponent qenDbLabel AcDbAnschluss qenDbDuct qenDbContourAr
     message(FATAL_ERROR "the ${kind} drew nothing")
   endif()
 endforeach()
-# The five duct parts draw their bodies (a shell each, the bend and transition their end rings
-# and outline lines) besides the arrows of their free ends.
-if(NOT out MATCHES "qenDbDuct drew ([0-9]+) primitives" OR NOT CMAKE_MATCH_1 EQUAL 38)
-  message(FATAL_ERROR "the ducts drew ${CMAKE_MATCH_1} primitives, not the 38 of their bodies and arrows")
+# The five duct parts draw their bodies (a shell each, the bend swept about its centre; the bend
+# and transition their end rings and outline lines) besides the arrows of their free ends.
+if(NOT out MATCHES "qenDbDuct drew ([0-9]+) primitives" OR NOT CMAKE_MATCH_1 EQUAL 39)
+  message(FATAL_ERROR "the ducts drew ${CMAKE_MATCH_1} primitives, not the 39 of their bodies and arrows")
 endif()
 if(NOT out MATCHES "Attribute table \"[^\"]+\" in model space: 3 rows x 3 columns")
   message(FATAL_ERROR "no attribute table reported")

@@ -288,7 +288,9 @@ bool CAnschlussGeo::getAnschlussPoints(int i, AcGePoint3dArray& points, double o
         return true;
     const double step = (flip ? -2.0 : 2.0) * kPi / count;
     const AcGeVector3d d = m_onRadiusNegativ[i] ? n : -n;
-    std::vector<double> shifts(static_cast<std::size_t>(count), 0.0);
+    // Reused from call to call: outlines are drawn for every part of every draw.
+    thread_local std::vector<double> shifts;
+    shifts.assign(static_cast<std::size_t>(count), 0.0);
     const bool project = projectionShifts(i, c, step, count, d, shifts.data());
     auto shifted = [&](const AcGePoint3d& q, int k) { return project ? q + d * shifts[k] : q; };
     if (a.istRund() || b == h) {
@@ -429,7 +431,8 @@ bool CAnschlussGeo::getVersatzSigned(int i, int j, double& o1, double& o2, doubl
     const AcGeVector3d toJ = m_ans[j]->getPosition() - start;
     const double along = back.isZeroLength() ? 0.0 : toJ.dotProduct(back.normal());
     const double e = along <= 0.0 ? toJ.length() : (toJ - back.normal() * along).length();
-    AcGePoint3dArray a, b;
+    // Reused from call to call: reducers ask for them on every draw.
+    thread_local AcGePoint3dArray a(4, 4), b(4, 4);
     getRectPoints(i, a);
     getRectPoints(j, b);
     const AcGeVector3d x = m_ans[i]->getXVec();

@@ -100,7 +100,7 @@ void qenDbDuctBodyUtils::buildTrennblech(QenStreamAcad& /*stream*/)
     if (p11 <= 0.0 && p12 <= 0.0)
         return;
     const bool vertical = p11 > 0.0 && (p12 <= 0.0 || p12 < p11);
-    AcGePoint3dArray corners;
+    static AcGePoint3dArray corners(0, 8);
     calcTrennblechCorners(a, b, corners, vertical, vertical ? p11 : p12);
     const int first = s_vertices.length();
     for (int i = 0; i < corners.length(); ++i)
@@ -249,9 +249,13 @@ bool qenDbDuctBodyUtils::buildBend(bool rounded, QenStreamAcad& stream, QenDispR
     };
     projectLeg(*a, duct->getParameterDouble(6), leg0);
     projectLeg(*b, duct->getParameterDouble(5), leg1);
-    if (rounded && a->getVerbindungsTyp() != b->getVerbindungsTyp()) {
-        int i0 = 0, n0 = 0, i1 = 0, n1 = 0;
-        if (twoRings(i0, n0, i1, n1))
+    int i0 = 0, n0 = 0, i1 = 0, n1 = 0;
+    if (twoRings(i0, n0, i1, n1)) {
+        if (!rounded)
+            appendMitreRing(*a, *b, n0);
+        else if (a->getVerbindungsTyp() == b->getVerbindungsTyp())
+            appendBendSegments(*a, *b, n0, static_cast<int>(roundHalfUp(std::fabs(angle) / 360.0 * s_segments)));
+        else
             joinProfileRings(i0, n0, i1, n1);
     }
     if (!a->istRechteckig()) {
@@ -276,6 +280,13 @@ bool qenDbDuctBodyUtils::buildBranch(QenStreamAcad& stream, QenDispRepTData& /*d
     qenDbDuctAnschluss* c = duct->getKanalAnschluss(2);
     if (a == nullptr || b == nullptr || c == nullptr)
         return true;
+    int first = 0, size = 0;
+    if (findSectionRing(a, first, size)) {
+        if (duct->getBauteilArt() == eHosenstueck)
+            buildHosenstueckBody(*a, *b, *c, size);
+        else if (duct->getBauteilArt() == eAbzweig)
+            buildAbzweigBody(*a, *b, *c, size);
+    }
     duct->setDrawnParameter(0, std::fabs(a->getPlane().signedDistanceTo(b->getPosition())) / s_zeinh);
     if (a->istRechteckig())
         return true;
@@ -289,7 +300,8 @@ bool qenDbDuctBodyUtils::buildBranch(QenStreamAcad& stream, QenDispRepTData& /*d
         return true;
     if (a->istOval()) {
         drawOvalSilhouette(*a, *b, stream);
-        qenDbDuctAnschluss back(*c);
+        static qenDbDuctAnschluss back;
+        back = *c;
         back.setPosition(c->getPosition() - c->getNormal().normal() * (duct->getParameterDouble(29) * s_zeinh));
         drawOvalSilhouette(*c, back, stream);
         return true;
@@ -301,7 +313,8 @@ bool qenDbDuctBodyUtils::buildBranch(QenStreamAcad& stream, QenDispRepTData& /*d
         const qenDbDuctAnschluss& larger = firstLarger ? *a : *b;
         const qenDbDuctAnschluss& smaller = firstLarger ? *b : *a;
         const double run = duct->getParameterDouble(26) * s_zeinh;
-        qenDbDuctAnschluss inner(larger);
+        static qenDbDuctAnschluss inner;
+        inner = larger;
         inner.setPosition(larger.getPosition() - larger.getNormal().normal() * run);
         drawKonusSilhouette(inner, 0.0, smaller, 0.0, stream);
         drawRundSilhouette(larger, run, stream);
@@ -318,6 +331,9 @@ bool qenDbDuctBodyUtils::buildDoubleBranch(QenStreamAcad& stream, QenDispRepTDat
     for (int i = 0; i < 4; ++i)
         if ((ends[i] = duct->getKanalAnschluss(i)) == nullptr)
             return true;
+    int first = 0, size = 0;
+    if (findSectionRing(ends[0], first, size))
+        buildDoppelabzweigBody(*ends[0], *ends[1], *ends[2], *ends[3], size);
     if (ends[0]->istRechteckig())
         return true;
     duct->setDrawnParameter(0, ends[0]->getPosition().distanceTo(ends[1]->getPosition()) / s_zeinh);
@@ -359,11 +375,12 @@ bool qenDbDuctBodyUtils::buildFlex(QenStreamAcad& stream, QenDispRepTData& /*dat
     const AcGePoint3dArray& curve = duct->flexCurvePoints();
     if (curve.isEmpty())
         return true;
-    qenDbDuctAnschluss copy(*duct->getKanalAnschluss(0));
-    const auto appendRing = [&copy, growth]() {
+    static qenDbDuctAnschluss copy;
+    copy = *duct->getKanalAnschluss(0);
+    const auto appendRing = [growth]() {
         CAnschlussGeo geo(&copy);
         geo.setUnitFactor(s_zeinh);
-        AcGePoint3dArray ring;
+        static AcGePoint3dArray ring(0, 64);
         geo.getAnschlussPoints(0, ring, growth, s_segments, false);
         const int first = s_vertices.length();
         for (int i = 0; i < ring.length(); ++i)
@@ -373,7 +390,8 @@ bool qenDbDuctBodyUtils::buildFlex(QenStreamAcad& stream, QenDispRepTData& /*dat
     auto previous = appendRing();
     AcGeVector3d lastX = copy.getXVec();
     AcGePoint3d last = curve[0];
-    std::vector<AcGePoint3d> sweep;
+    static std::vector<AcGePoint3d> sweep;
+    sweep.clear();
     for (int i = 1; i < curve.length(); ++i) {
         if (curve[i].isEqualTo(last))
             continue;
@@ -440,8 +458,9 @@ bool qenDbDuctBodyUtils::buildStutzen(QenStreamAcad& stream, QenDispRepTData& /*
         return true;
     switch (a->getVerbindungsTyp()) {
     case KanalflanschRechteckig:
-        // An inlet (parameter 11 not 0) comes with the stub workers.
-        if (duct->getParameterDouble(11) == 0.0 && s_vertices.length() >= 8)
+        if (duct->getParameterDouble(11) != 0.0)
+            buildStutzenEinlauf(*a, *b, duct->getParameterDouble(11));
+        else if (s_vertices.length() >= 8)
             appendRingStrip(0, 4, 4, 1, 1);
         break;
     case KanalflanschRund:

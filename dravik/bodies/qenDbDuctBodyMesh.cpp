@@ -112,7 +112,8 @@ void qenDbDuctBodyUtils::appendAusschnittHole(int index, double offset)
     if (first == nullptr || !first->istRechteckig() || cut == nullptr)
         return;
     // The hole is the cut-out's one outline, not the rings of its connector body.
-    AcGePoint3dArray outline;
+    static AcGePoint3dArray outline(0, 64);
+    outline.setLogicalLength(0);
     cut->getBodyRingPoints(s_duct, s_segments, outline, 0.0, -offset);
     s_vertexTotal = s_vertices.length();
     const int n = outline.length();

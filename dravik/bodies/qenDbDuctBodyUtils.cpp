@@ -31,6 +31,8 @@ AcGePoint3dArray qenDbDuctBodyUtils::s_vertices(0, 64);
 AcArray<std::int32_t> qenDbDuctBodyUtils::s_faceList(0, 64);
 AcArray<std::uint8_t> qenDbDuctBodyUtils::s_edgeVisibility(0, 64);
 AcGePoint3dArray qenDbDuctBodyUtils::s_ringPoints;
+AcGePoint3dArray qenDbDuctBodyUtils::s_isoVertices(0, 64);
+AcArray<std::int32_t> qenDbDuctBodyUtils::s_isoFaces(0, 64);
 int qenDbDuctBodyUtils::s_ringStart[8] = {};
 int qenDbDuctBodyUtils::s_sideFaceStart[4] = {-1, -1, -1, -1};
 int qenDbDuctBodyUtils::s_anschlussIndex = 0;
@@ -147,19 +149,43 @@ int qenDbDuctBodyUtils::bendSteps(const qenDbDuct& duct, double angle, int segme
 AcGeMatrix3d qenDbDuctBodyUtils::bendTurn(const qenDbDuct& duct, double angle, int steps, const AcGePoint3d& centre)
 {
     const AcGeVector3d axis = duct.normal().normal();
-    double step = angle / (steps > 0 ? steps : 1);
     const qenDbDuctAnschluss* a = duct.getKanalAnschluss(0);
     const qenDbDuctAnschluss* b = duct.getKanalAnschluss(1);
-    if (a != nullptr && b != nullptr) {
-        const AcGeVector3d in = -a->getNormal().normal();
-        const AcGeVector3d out = b->getNormal().normal();
-        AcGeVector3d plus = in, minus = in;
-        plus.rotateBy(angle, axis);
-        minus.rotateBy(-angle, axis);
-        if (minus.dotProduct(out) > plus.dotProduct(out))
-            step = -step;
-    }
+    if (a == nullptr || b == nullptr)
+        return AcGeMatrix3d::rotation(angle / (steps > 0 ? steps : 1), axis, centre);
+    return sweepTurn(-a->getNormal().normal(), b->getNormal().normal(), axis, angle, steps, centre);
+}
+
+AcGeMatrix3d qenDbDuctBodyUtils::sweepTurn(const AcGeVector3d& in, const AcGeVector3d& out, const AcGeVector3d& axis,
+                                           double angle, int steps, const AcGePoint3d& centre)
+{
+    double step = angle / (steps > 0 ? steps : 1);
+    AcGeVector3d plus = in, minus = in;
+    plus.rotateBy(angle, axis);
+    minus.rotateBy(-angle, axis);
+    if (minus.dotProduct(out) > plus.dotProduct(out))
+        step = -step;
     return AcGeMatrix3d::rotation(step, axis, centre);
+}
+
+bool qenDbDuctBodyUtils::mitrePoint(const AcGePoint3d& p, const AcGeVector3d& u, const AcGePoint3d& q,
+                                    const AcGeVector3d& v, AcGePoint3d& out)
+{
+    // Nearest points p + s u and q + t v of the two lines.
+    const AcGeVector3d w = p - q;
+    const double a = u.dotProduct(u), b = u.dotProduct(v), c = v.dotProduct(v);
+    const double d = u.dotProduct(w), e = v.dotProduct(w);
+    const double det = a * c - b * b;
+    if (a <= 0.0 || c <= 0.0 || std::fabs(det) <= 1e-12 * a * c) {
+        out = p + (q - p) * 0.5;
+        return false;
+    }
+    const double s = (b * e - c * d) / det;
+    const double t = (a * e - b * d) / det;
+    const AcGePoint3d onP = p + u * s;
+    const AcGePoint3d onQ = q + v * t;
+    out = onP + (onQ - onP) * 0.5;
+    return true;
 }
 
 // ---- faceted body -------------------------------------------------------------------------------
@@ -217,7 +243,8 @@ bool qenDbDuctBodyUtils::drawShellBody(QenStreamAcad& stream, QenDispRepTData& d
         s_vertexCount += m;
         const int typ = duct->getBauteilTyp();
         if (end->istOval() && typ != 51) {
-            qenDbDuctAnschluss back(*end);
+            static qenDbDuctAnschluss back;
+            back = *end;
             back.setPosition(end->getPosition() - end->getNormal().normal() * (duct->getParameterDouble(17) * s_zeinh));
             drawOvalSilhouette(*end, back, stream);
         } else if (end->istRund() && typ != 101) {

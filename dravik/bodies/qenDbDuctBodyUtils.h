@@ -39,11 +39,9 @@ public:
     virtual bool buildRoundRound(bool transition, QenStreamAcad& stream, QenDispRepTData& data, double growth);
     // Ends of different profile.
     virtual bool buildMixedProfiles(bool transition, QenStreamAcad& stream, QenDispRepTData& data);
-    // Bends and elbows: straight legs and outline lines (the arc and mitre bodies come with the
-    // bend workers).
+    // Bends and elbows: straight legs, the arc or mitre body and the outline or elbow lines.
     virtual bool buildBend(bool rounded, QenStreamAcad& stream, QenDispRepTData& data);
-    // Tees, Y-pieces and double branches: length and outline lines (their bodies come with the
-    // branch workers).
+    // Tees, Y-pieces and double branches: body, length and outline lines.
     virtual bool buildBranch(QenStreamAcad& stream, QenDispRepTData& data);
     virtual bool buildDoubleBranch(QenStreamAcad& stream, QenDispRepTData& data);
     // The tube swept along the curve points, corrugation rings and outline lines.
@@ -84,6 +82,57 @@ public:
     static int joinProfileRings(int ringA, int countA, int ringB, int countB);
     // Moves the connection's ring along its reversed normal onto the plane.
     static void projectRingOnPlane(const qenDbDuctAnschluss& connection, const AcGePlane& plane);
+
+    // ---- fitting bodies (the connection rings are in place; rings are the innermost ones) ----
+    // The bend swept about its centre from A's ring to B's; the step count handed in is not used
+    // (the count is integer parameter 1, else the angle's share of the segments). A rectangular
+    // bend whose widths differ turns its inner and outer side about two centres and stores both.
+    static void appendBendSegments(const qenDbDuctAnschluss& a, const qenDbDuctAnschluss& b, int ringSize, int steps);
+    // The elbow's mitre ring and the two strips to its ends.
+    static void appendMitreRing(const qenDbDuctAnschluss& a, const qenDbDuctAnschluss& b, int ringSize);
+    // Tee (run A to B, branch C) and double branch (branches C and D): quarter-circle sweeps and
+    // side faces when rectangular, else the run's strips and the branch cut to the run.
+    static void buildAbzweigBody(const qenDbDuctAnschluss& a, const qenDbDuctAnschluss& b,
+                                 const qenDbDuctAnschluss& c, int ringSize);
+    static void buildDoppelabzweigBody(const qenDbDuctAnschluss& a, const qenDbDuctAnschluss& b,
+                                       const qenDbDuctAnschluss& c, const qenDbDuctAnschluss& d, int ringSize);
+    // Appends |s| points of the cut of a round branch (P1 towards P2, radius rb) on a round run
+    // (radius rm, axis direction); the sign of s picks the side the ring starts on. True.
+    static bool calcSattelRing(const AcGePoint3d& p1, const AcGePoint3d& p2, double rb, double rm,
+                               const AcGeVector3d& axis, int s, AcGePoint3dArray& points);
+    // Y-piece: trunk A, legs B and C.
+    static void buildHosenstueckBody(const qenDbDuctAnschluss& a, const qenDbDuctAnschluss& b,
+                                     const qenDbDuctAnschluss& c, int ringSize);
+    // Rectangular stub with a rounded (x > 0) or chamfered (x < 0) inlet edge of |x|; stores the
+    // two centres of the edge.
+    static void buildStutzenEinlauf(const qenDbDuctAnschluss& a, const qenDbDuctAnschluss& b, double x);
+    // Where the line through p along u meets the line through q along v (the middle of their
+    // nearest points); false for parallel lines, out then the midpoint of p and q.
+    static bool mitrePoint(const AcGePoint3d& p, const AcGeVector3d& u, const AcGePoint3d& q, const AcGeVector3d& v,
+                           AcGePoint3d& out);
+    // A step of angle / steps about the axis through the centre, in the sense that carries the
+    // direction in towards out.
+    static AcGeMatrix3d sweepTurn(const AcGeVector3d& in, const AcGeVector3d& out, const AcGeVector3d& axis,
+                                  double angle, int steps, const AcGePoint3d& centre);
+
+    // ---- solid body, spiral seam, insulation passes ----
+    // The body (with insulation: the outer insulation) as solids drawn through the host
+    // geometry, then the connection bodies; 1 when drawn, 0 when the caller draws the faceted
+    // body instead.
+    int drawSolidBody(QenStreamAcad& stream, QenDispRepTData& data, bool insulation);
+    // The insulation pass's record and thickness (null and 0 end the passes).
+    void setIsoData(const AcDbObjectId& recordId, double thickness);
+    // Linetype, colour, line weight and material of the insulation record.
+    void setIsoTraits(QenStreamAcad& stream, const AcDbObjectId& recordId);
+    // The flexible duct's insulation shell into s_isoVertices and s_isoFaces, the body lists
+    // restored; the builder's answer, 1 without control points.
+    int buildFlexIsoShell(QenStreamAcad& stream, QenDispRepTData& data, double thickness);
+    // The spiral seam of a spiral-seamed round duct at the pitch; true.
+    bool drawWickelfalz(QenStreamAcad& stream, QenDispRepTData& data, double pitch);
+    // s_isoVertices: the body's vertices with every ring pushed outward by t (negative: inward),
+    // in the body's order, so that the body's face list draws the insulation shell (flexible
+    // ducts: buildFlexIsoShell with the draw record); true.
+    bool buildIsoShellPoints(QenStreamAcad& stream, QenDispRepTData& data, double t);
 
     // ---- outline lines (traits by setDrawTraits; t = s_isoThickness) ----
     bool drawRundSilhouette(const qenDbDuctAnschluss& connection, double length, QenStreamAcad& stream);
@@ -136,6 +185,9 @@ public:
     static int s_surfaceMode;
     static double s_isoThickness;
     static bool s_isoPass;
+    // The insulation shell: vertices (in the body's order) and, for flexible ducts, its faces.
+    static AcGePoint3dArray s_isoVertices;
+    static AcArray<std::int32_t> s_isoFaces;
 
     // The insulation record while the insulation representation builds its shells; else null.
     AcDbObjectId m_isoId;

@@ -82,8 +82,10 @@ bool qenDbDuctBodyDispRep::draw(QenStreamAcad& stream, QenDispRepTData& data)
             return true;
         }
     }
-    // The solid body of explode and hidden-line views comes with the solid-body pass; until then
-    // every view gets the faceted body.
+    // Explode and hidden-line views try the solid body first.
+    const bool solidView = stream.m_regenType == kAcGiForExplode || stream.m_bHlrActive;
+    if (solidView && drawSolidBody(stream, data, false) == 1)
+        return true;  // the edges belong to the faceted body (the shell lists hold another part's)
     drawShellBody(stream, data);
     if (cfg != nullptr && cfg->showEdgesMode() != 0) {
         setDrawTraits(stream);

@@ -168,9 +168,10 @@ public:
     // then, for a ring offset other than 0, the outline grown by a negative one.
     int getBodySectionPoints(const qenDbConnectedObject* part, int count, AcGePoint3dArray& points, double shift,
                              double offset);
-    // The section as a closed polyline in the end's plane; true.
+    // The section (grown outward by offset, drawing units) as a closed polyline in the end's
+    // plane moved by shift into the part; true.
     bool createAnschlussPolyline(AcDbPolyline* polyline, const qenDbConnectedObject* part, const CString& text,
-                                 int count, double shift);
+                                 int count, double shift, double offset = 0.0);
     // The connector body, cap and shadow symbol of the end; 2 for a stream whose entity is not
     // a connected object (duct part for drawIsoBody).
     int drawBody(QenStreamAcad& stream, QenDispRepTData& data, int count, double shift);

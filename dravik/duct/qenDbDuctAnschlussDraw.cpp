@@ -52,6 +52,15 @@ void ringBand(int a, int b, int n, std::vector<std::int32_t>& faces, std::vector
         quad(a, a + n - 1, b + n - 1, b);
 }
 
+// Scratch outlines of the end drawing, emptied and reused from draw to draw (main thread, one
+// draw at a time): 0 the section outline, 1 the connector rings, 2 the connector body's points.
+AcGePoint3dArray& scratch(int which)
+{
+    static AcGePoint3dArray arrays[3] = {AcGePoint3dArray(0, 64), AcGePoint3dArray(0, 64), AcGePoint3dArray(0, 64)};
+    arrays[which].setLogicalLength(0);
+    return arrays[which];
+}
+
 void drawClosed(QenStreamAcad& stream, const AcGePoint3d* points, int n)
 {
     if (n <= 0)
@@ -135,7 +144,7 @@ int qenDbDuctAnschluss::getAnschlussSectionPoints(const qenDbConnectedObject* pa
     geo.setUnitFactor(drawingUnit());
     prepareGeo(geo, *this, part, false, 0.0);
     const bool mirrored = part != nullptr && part->getAnschlussAt(0) != this;
-    AcGePoint3dArray ring;
+    AcGePoint3dArray& ring = scratch(0);
     geo.getAnschlussPoints(0, ring, offset, count, mirrored);
     const AcGeVector3d back = -getNormal().normal() * shift;
     for (int i = 0; i < ring.length(); ++i)
@@ -155,7 +164,7 @@ int qenDbDuctAnschluss::getBodySectionPoints(const qenDbConnectedObject* part, i
         CAnschlussGeo geo(this);
         geo.setUnitFactor(drawingUnit());
         prepareGeo(geo, *this, part, true, offset / drawingUnit());
-        AcGePoint3dArray ring;
+        AcGePoint3dArray& ring = scratch(1);
         geo.getAnschlussPoints(0, ring, ringOffset > 0.0 ? ringOffset : 0.0, count, mirrored);
         for (int i = 0; i < ring.length(); ++i)
             points.append(shift != 0.0 && !hasDeckel() ? ring[i] + back : ring[i]);
@@ -165,7 +174,7 @@ int qenDbDuctAnschluss::getBodySectionPoints(const qenDbConnectedObject* part, i
         CAnschlussGeo geo(this);
         geo.setUnitFactor(drawingUnit());
         prepareGeo(geo, *this, part, true, 0.0);
-        AcGePoint3dArray ring;
+        AcGePoint3dArray& ring = scratch(1);
         geo.getAnschlussPoints(0, ring, ringOffset < 0.0 ? ringOffset : 0.0, count, mirrored);
         for (int i = 0; i < ring.length(); ++i)
             points.append(shift != 0.0 ? ring[i] + back : ring[i]);
@@ -176,10 +185,10 @@ int qenDbDuctAnschluss::getBodySectionPoints(const qenDbConnectedObject* part, i
 }
 
 bool qenDbDuctAnschluss::createAnschlussPolyline(AcDbPolyline* polyline, const qenDbConnectedObject* part,
-                                                 const CString&, int count, double shift)
+                                                 const CString&, int count, double shift, double offset)
 {
     AcGePoint3dArray points;
-    getAnschlussSectionPoints(part, count, points, shift, 0.0);
+    getAnschlussSectionPoints(part, count, points, shift, offset);
     const AcGeVector3d n = getNormal().normal();
     const AcGePoint3d origin = getPosition() - n * shift;
     const AcGeMatrix3d toPlane = AcGeMatrix3d::alignCoordSys(getPosition(), getXVec(), getYVec(), n,
@@ -297,7 +306,7 @@ int qenDbDuctAnschluss::drawBody(QenStreamAcad& stream, QenDispRepTData& data, i
         ringOffset = m_rahmenbreite;
     }
     m_rahmenbreite = ringOffset;
-    AcGePoint3dArray points;
+    AcGePoint3dArray& points = scratch(2);
     const int total = getBodySectionPoints(owner, count, points, shift, ringOffset);
     const int rings = ringOffset != 0.0 ? 2 : 1;
     const int n = rings > 0 ? total / rings : 0;
@@ -311,8 +320,10 @@ int qenDbDuctAnschluss::drawBody(QenStreamAcad& stream, QenDispRepTData& data, i
             points.append(points[n + i] + normal * (extension * drawingUnit()));
     }
 
-    std::vector<std::int32_t> faces;
-    std::vector<std::uint8_t> edges;
+    static std::vector<std::int32_t> faces;
+    static std::vector<std::uint8_t> edges;
+    faces.clear();
+    edges.clear();
     if (rings == 2 && n > 0) {
         if (n == 4) {
             const int quads[4][4] = {{0, 1, 5, 4}, {1, 2, 6, 5}, {2, 3, 7, 6}, {3, 0, 4, 7}};

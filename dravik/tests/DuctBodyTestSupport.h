@@ -57,6 +57,43 @@ protected:
         cfg->close();
     }
 
+    // Round and oval outlines of n points: the viewport's restricted count at a fine deviation.
+    void setSegmentsPerCircle(int n)
+    {
+        setConfiguration([n](qenVpDispCfg& cfg) {
+            cfg.setSegmentRestrictionActive(1);
+            cfg.setSegmentsForRestriction(n);
+        });
+        recording.setDeviation(0.001);
+    }
+
+    // A round 90-degree (or other) bend of diameter 200 from the origin along X: axis radius 200,
+    // 300 from the corner to each end (legs of 100), the step count its own or 0.
+    AcDbObjectId roundBend(double angle = 90.0, int ownSteps = 0)
+    {
+        const std::wstring items = L"  R=A1::200:0:0.5:0:1:1:" + std::to_wstring(static_cast<int>(angle)) +
+                                   L":200:300:0:3\n";
+        AcDbObjectId record = catalogRecord(L"RundBogenGlattV2", items);
+        auto bend = bareDuct(103, 2, KanalflanschRund, 160.0);
+        bend->setParameterDouble(15, angle);
+        EXPECT_EQ(bend->setDataWithStartPoint(record, AcGePoint3d::kOrigin, AcGeVector3d::kXAxis, AcGeVector3d::kZAxis),
+                  1);
+        bend->setParameterInt(1, ownSteps);
+        return addToModelSpace(bend.release());
+    }
+
+    // A flexible duct DN 200 from the origin through (500, 200) to (1000, 0).
+    static std::unique_ptr<qenDbDuct> flexDuct()
+    {
+        auto flex = straightDuct(101, 1000.0, KanalflanschRund, 200.0, 200.0);
+        AcGePoint3dArray control;
+        control.append(AcGePoint3d(0, 0, 0));
+        control.append(AcGePoint3d(500, 200, 0));
+        control.append(AcGePoint3d(1000, 0, 0));
+        flex->setFlexControlPoints(control);
+        return flex;
+    }
+
     // The part drawn by the representation through a viewport stream (the part open for read).
     bool drawWith(QenDbDispRep& rep, const AcDbObjectId& id, bool clear = true)
     {

@@ -143,13 +143,7 @@ TEST_F(DuctBodyTest, ModeOneDrawsTheCatalogueBlockAlignedToTheFirstEnd)
 
 TEST_F(DuctBodyTest, AFlexibleDuctAlwaysUsesSixteenSegments)
 {
-    auto flex = straightDuct(101, 1000.0, KanalflanschRund, 200.0, 200.0);
-    AcGePoint3dArray control;
-    control.append(AcGePoint3d(0, 0, 0));
-    control.append(AcGePoint3d(500, 200, 0));
-    control.append(AcGePoint3d(1000, 0, 0));
-    flex->setFlexControlPoints(control);
-    const AcDbObjectId id = addToModelSpace(flex.release());
+    const AcDbObjectId id = addToModelSpace(flexDuct().release());
     for (const double deviation : {0.01, 5.0}) {
         recording.setDeviation(deviation);
         ASSERT_TRUE(drawBody(id));

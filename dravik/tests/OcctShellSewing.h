@@ -1,7 +1,8 @@
 #pragma once
 // A recorded shell (vertices, face list with hole loops) sewn into an OpenCASCADE shape: one
-// planar face per face polygon, its hole loops cut out, all faces sewn. The checks read its area
-// and extents.
+// planar face per face polygon, its hole loops cut out (a polygon that is not planar, as the
+// quads of a saddle strip, as a fan of triangles), all faces sewn. The checks read its area,
+// extents and the edges the sewing left free (the open ends) or found more than twice.
 #include <acad/AcGePoint3d.h>
 
 #include <BRepBndLib.hxx>
@@ -24,6 +25,8 @@
 struct OcctSewnShell {
     TopoDS_Shape shape;
     int faces = 0;
+    int freeEdges = 0;
+    int multipleEdges = 0;
     double area = 0.0;
     double min[3] = {0, 0, 0};
     double max[3] = {0, 0, 0};
@@ -77,9 +80,24 @@ inline OcctSewnShell occtSewShell(const std::vector<AcGePoint3d>& points, const 
         if (face.IsDone()) {
             sewing.Add(face.Face());
             ++result.faces;
+        } else {
+            // Not planar: a fan of triangles from its first point (skipping degenerate ones).
+            for (int k = 1; k + 1 < count; ++k) {
+                const std::int32_t tri[3] = {outer[0], outer[k], outer[k + 1]};
+                const gp_Vec n = occtLoopNormal(points, tri, 3);
+                if (n.Magnitude() <= 1e-9)
+                    continue;
+                BRepBuilderAPI_MakeFace triangle(occtLoop(points, tri, 3), true);
+                if (triangle.IsDone()) {
+                    sewing.Add(triangle.Face());
+                    ++result.faces;
+                }
+            }
         }
     }
     sewing.Perform();
+    result.freeEdges = sewing.NbFreeEdges();
+    result.multipleEdges = sewing.NbMultipleEdges();
     result.shape = sewing.SewedShape();
     GProp_GProps props;
     BRepGProp::SurfaceProperties(result.shape, props);

@@ -6,6 +6,9 @@
 
 #include <memory>
 
+#include <acad/AcArray.h>
+
+class AcDbLoftOptions;
 class AcDbRegion;
 class AcDbSweepOptions;
 class AcGePlane;
@@ -26,11 +29,19 @@ public:
   // eInvalidInput for a null or empty region, a zero height or a taper the region cannot
   // take; the body stays as it was then.
   Acad::ErrorStatus extrude(const AcDbRegion* region, double height, double taperAngle = 0.0);
-  // Replaces the body by the region (or a planar surface) swept along the vector; only
-  // straight sweeps (no draft, no twist). eInvalidInput for another entity, an empty one, a zero
-  // vector or one that lies in the profile's plane, or options with a draft or twist.
+  // Replaces the body by the region, a planar surface or a closed planar curve (closed
+  // polyline, circle) swept along the vector; only straight sweeps (no draft, no twist).
+  // eInvalidInput for another entity, an empty or open one, a zero vector or one that lies in
+  // the profile's plane, or options with a draft or twist.
   Acad::ErrorStatus createExtrudedSolid(AcDbEntity* sweepEntity, const AcGeVector3d& direction,
                                         AcDbSweepOptions& sweepOptions);
+  // Replaces the body by the solid through the closed sections (closed polylines, circles; at
+  // least two, in order): ruled or smooth by the options, or, with a path curve (line, arc,
+  // polyline), swept along the path from the first section to the last. Guide curves are not
+  // taken. eInvalidInput for fewer than two sections, an open or unknown section, guide curves,
+  // or a loft the modeller cannot make; the body stays as it was then.
+  Acad::ErrorStatus createLoftedSolid(AcArray<AcDbEntity*>& crossSections, AcArray<AcDbEntity*>& guideCurves,
+                                      AcDbEntity* pathCurve, AcDbLoftOptions& loftOptions);
   // Replaces the body by the solid a closed surface (or a closed mesh's faces) bounds.
   // eInvalidInput when the entity is not a surface, or its faces do not close.
   Acad::ErrorStatus createFrom(const AcDbEntity* fromEntity);

@@ -13,6 +13,9 @@ ACAD_API void failOpen(AcDbObjectId id, Acad::ErrorStatus status, int count = 1)
 // Until reset, AcDbRegion::createFromCurves fails (eInvalidInput) for curves with a coordinate
 // whose magnitude exceeds limit, as the modeller does for far-off geometry.
 ACAD_API void failRegionsBeyond(double limit);
+// Until reset, solid operations fail (eInvalidInput) as a refusing modeller's do:
+// with creation the lofts and extrusions of AcDb3dSolid, with booleans its booleanOper.
+ACAD_API void failSolidOperations(bool creation, bool booleans);
 // Removes every planted fault.
 ACAD_API void reset();
 

@@ -14,10 +14,12 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
+class AcDb3dSolid;
 class AcGiDrawable;
 class AcGiMapper;
 
@@ -159,6 +161,9 @@ struct ACAD_API AcGiRecordedPrimitive {
   const AcGiDrawable* drawable = nullptr;
   std::uint32_t attributes = 0;
   bool drawResult = false;
+  // A solid drawn this way keeps a copy of its body here (its volume and extents can be read
+  // after the drawn solid is gone); null for other drawables.
+  std::shared_ptr<AcDb3dSolid> solid;
 };
 
 // "polyline", "shell", ... for messages and SVG classes.

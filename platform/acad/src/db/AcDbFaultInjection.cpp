@@ -15,6 +15,8 @@ Fault gSetAt;
 AcDbObjectId gOpenId;
 Fault gOpen;
 double gRegionLimit = std::numeric_limits<double>::infinity();
+bool gSolidCreation = false;
+bool gSolidBooleans = false;
 
 Acad::ErrorStatus consume(Fault& fault) {
   if (fault.count <= 0) return Acad::eOk;
@@ -35,7 +37,14 @@ void failOpen(AcDbObjectId id, Acad::ErrorStatus status, int count) {
 
 void failRegionsBeyond(double limit) { gRegionLimit = limit; }
 
+void failSolidOperations(bool creation, bool booleans) {
+  gSolidCreation = creation;
+  gSolidBooleans = booleans;
+}
+
 void reset() {
+  gSolidCreation = false;
+  gSolidBooleans = false;
   gRegionLimit = std::numeric_limits<double>::infinity();
   gSetAt = {};
   gOpen = {};
@@ -52,3 +61,6 @@ Acad::ErrorStatus plantedOpenFault(AcDbObjectId id) {
 }
 
 double plantedRegionLimit() { return gRegionLimit; }
+
+bool plantedSolidCreationFault() { return gSolidCreation; }
+bool plantedSolidBooleanFault() { return gSolidBooleans; }

@@ -1,5 +1,6 @@
 #include "RecordingCore.h"
 
+#include <acad/AcDb3dSolid.h>
 #include <acad/AcDbDatabase.h>
 #include <acad/AcDbHostApplicationServices.h>
 #include <acad/AcGeCircArc3d.h>
@@ -560,6 +561,10 @@ bool RecordingCore::drawDrawable(AcGiDrawable* drawable, bool nested, bool viewp
   if (nested) {
     AcGiRecordedPrimitive p = make(Kind::kDraw, viewport);
     p.drawable = drawable;
+    if (const auto* solid = dynamic_cast<const AcDb3dSolid*>(drawable)) {
+      p.solid = std::make_shared<AcDb3dSolid>();
+      p.solid->setBody(solid->body());
+    }
     if (add(std::move(p))) return true;
     drawIndex = primitives.size() - 1;
   }

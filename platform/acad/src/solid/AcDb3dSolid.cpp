@@ -1,6 +1,7 @@
 #include <acad/AcDb3dSolid.h>
 
 #include <acad/AcDbDwgFiler.h>
+#include <acad/AcDbLoftOptions.h>
 #include <acad/AcDbRegion.h>
 #include <acad/AcDbSurface.h>
 #include <acad/AcDbSweepOptions.h>
@@ -8,6 +9,7 @@
 #include <acad/AcGiWorldDraw.h>
 #include <acad/AcGiWorldGeometry.h>
 
+#include "../db/FaultInjection.h"
 #include "../ent/EntStartup.h"
 #include "OcctShape.h"
 
@@ -24,6 +26,7 @@
 #include <gp_Pln.hxx>
 #include <BRepGProp.hxx>
 #include <BRepOffsetAPI_MakeOffset.hxx>
+#include <BRepOffsetAPI_MakePipeShell.hxx>
 #include <BRepOffsetAPI_ThruSections.hxx>
 #include <BRepPrimAPI_MakePrism.hxx>
 #include <BRepTools.hxx>
@@ -37,6 +40,7 @@
 #include <gp_Mat.hxx>
 
 #include <cmath>
+#include <vector>
 
 ACRX_DXF_DEFINE_MEMBERS(AcDb3dSolid, AcDbEntity, QEN_ENT_DWG_VERSION, QEN_ENT_MAINT_VERSION, 0, 3DSOLID,
                         ObjectDBX Classes)
@@ -101,7 +105,71 @@ TopoDS_Shape solidsOf(const TopoDS_Shape& shape) {
   return count == 1 ? single : TopoDS_Shape(compound);
 }
 
+// The planar face of a closed curve; null for another entity, an open curve or one off a plane.
+TopoDS_Shape closedCurveFace(const AcDbEntity* entity) {
+  TopoDS_Wire wire;
+  bool closed = false;
+  if (entity == nullptr || !qenacad::solid::curveWire(entity, wire, closed) || !closed) return {};
+  try {
+    BRepBuilderAPI_MakeFace face(wire, true);
+    return face.IsDone() ? TopoDS_Shape(face.Face()) : TopoDS_Shape();
+  } catch (const Standard_Failure&) {
+    return {};
+  }
+}
+
+// A closed solid of positive volume from the shape; null when it is none.
+TopoDS_Shape positiveSolid(const TopoDS_Shape& shape) {
+  if (!hasSolid(shape)) return {};
+  TopoDS_Shape body = solidsOf(shape);
+  const double volume = volumeOf(body);
+  if (!(std::abs(volume) > 0.0) || !std::isfinite(volume)) return {};
+  if (volume < 0.0) body.Reverse();
+  return body;
+}
+
 }  // namespace
+
+Acad::ErrorStatus AcDb3dSolid::createLoftedSolid(AcArray<AcDbEntity*>& crossSections,
+                                                 AcArray<AcDbEntity*>& guideCurves, AcDbEntity* pathCurve,
+                                                 AcDbLoftOptions& loftOptions) {
+  if (plantedSolidCreationFault() || crossSections.length() < 2 || !guideCurves.isEmpty())
+    return Acad::eInvalidInput;
+  std::vector<TopoDS_Wire> wires;
+  for (AcDbEntity* section : crossSections) {
+    TopoDS_Wire wire;
+    bool closed = false;
+    if (!qenacad::solid::curveWire(section, wire, closed) || !closed) return Acad::eInvalidInput;
+    wires.push_back(wire);
+  }
+  TopoDS_Shape body;
+  try {
+    if (pathCurve != nullptr) {
+      TopoDS_Wire spine;
+      bool closed = false;
+      if (!qenacad::solid::curveWire(pathCurve, spine, closed) || closed) return Acad::eInvalidInput;
+      BRepOffsetAPI_MakePipeShell pipe(spine);
+      pipe.SetMode(false);  // corrected Frenet frame: the sections keep their turn along the path
+      for (const TopoDS_Wire& wire : wires) pipe.Add(wire, false, false);
+      pipe.Build();
+      if (!pipe.IsDone() || !pipe.MakeSolid()) return Acad::eInvalidInput;
+      body = positiveSolid(pipe.Shape());
+    } else {
+      BRepOffsetAPI_ThruSections loft(true, loftOptions.ruled());
+      for (const TopoDS_Wire& wire : wires) loft.AddWire(wire);
+      loft.CheckCompatibility(false);
+      loft.Build();
+      if (!loft.IsDone()) return Acad::eInvalidInput;
+      body = positiveSolid(loft.Shape());
+    }
+  } catch (const Standard_Failure&) {
+    return Acad::eInvalidInput;
+  }
+  if (body.IsNull()) return Acad::eInvalidInput;
+  assertWriteEnabled();
+  mShape->shape = body;
+  return Acad::eOk;
+}
 
 AcDb3dSolid::AcDb3dSolid() : mShape(std::make_unique<OcctShape>()) {}
 AcDb3dSolid::~AcDb3dSolid() = default;
@@ -215,9 +283,13 @@ Acad::ErrorStatus AcDb3dSolid::createExtrudedSolid(AcDbEntity* sweepEntity, cons
   if (sweepEntity == nullptr || sweepOptions.draftAngle() != 0.0 || sweepOptions.twistAngle() != 0.0)
     return Acad::eInvalidInput;
   if (direction.isZeroLength()) return Acad::eInvalidInput;
+  if (plantedSolidCreationFault()) return Acad::eInvalidInput;
   const TopoDS_Shape* profile = nullptr;
+  TopoDS_Shape curveFace;
   if (const auto* region = AcDbRegion::cast(sweepEntity)) profile = &region->mShape->shape;
   else if (const auto* surface = AcDbSurface::cast(sweepEntity)) profile = &surface->mShape->shape;
+  else if ((curveFace = closedCurveFace(sweepEntity)).IsNull()) return Acad::eInvalidInput;
+  else profile = &curveFace;
   if (profile == nullptr || profile->IsNull()) return Acad::eInvalidInput;
   TopExp_Explorer faces(*profile, TopAbs_FACE);
   if (!faces.More()) return Acad::eInvalidInput;
@@ -278,7 +350,7 @@ Acad::ErrorStatus AcDb3dSolid::createFrom(const AcDbEntity* fromEntity) {
 }
 
 Acad::ErrorStatus AcDb3dSolid::booleanOper(AcDb::BoolOperType operation, AcDb3dSolid* solid) {
-  if (solid == nullptr || solid == this) return Acad::eInvalidInput;
+  if (solid == nullptr || solid == this || plantedSolidBooleanFault()) return Acad::eInvalidInput;
   assertReadEnabled();
   const TopoDS_Shape& a = mShape->shape;
   const TopoDS_Shape& b = solid->mShape->shape;

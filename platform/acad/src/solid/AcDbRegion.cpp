@@ -245,6 +245,22 @@ bool runBoolean(BRepAlgoAPI_BooleanOperation& op, const TopoDS_Shape& a, const T
 
 }  // namespace
 
+bool qenacad::solid::curveWire(const AcDbEntity* entity, TopoDS_Wire& wire, bool& closed) {
+  std::vector<TopoDS_Edge> edges;
+  std::optional<gp_Dir> normal;
+  closed = false;
+  try {
+    if (!edgesOf(entity, edges, closed, normal) || edges.empty()) return false;
+    BRepBuilderAPI_MakeWire make;
+    for (const TopoDS_Edge& edge : edges) make.Add(edge);
+    if (!make.IsDone()) return false;
+    wire = make.Wire();
+  } catch (const Standard_Failure&) {
+    return false;
+  }
+  return true;
+}
+
 AcDbRegion::AcDbRegion() : mShape(std::make_unique<OcctShape>()) {}
 AcDbRegion::~AcDbRegion() = default;
 

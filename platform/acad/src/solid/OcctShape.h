@@ -7,8 +7,10 @@
 #include <acad/AcadErrorStatus.h>
 
 #include <TopoDS_Shape.hxx>
+#include <TopoDS_Wire.hxx>
 
 class AcDbDwgFiler;
+class AcDbEntity;
 class AcGiGeometry;
 class AcGiWorldDraw;
 
@@ -40,5 +42,9 @@ void drawShape(const TopoDS_Shape& shape, AcGiWorldDraw& mode);
 // The modeller's union, intersection or cut of the two shapes with same-domain faces unified;
 // null when it fails (a modeller exception included).
 TopoDS_Shape booleanOf(AcDb::BoolOperType operation, const TopoDS_Shape& a, const TopoDS_Shape& b);
+
+// The wire of a curve entity (line, arc, circle, polylines); false for another entity or a
+// curve whose edges cannot be made.
+bool curveWire(const AcDbEntity* entity, TopoDS_Wire& wire, bool& closed);
 
 }  // namespace qenacad::solid
