@@ -6,6 +6,7 @@
 
 #include <memory>
 
+class AcDbCurve;
 class AcDbRegion;
 class AcDbSweepOptions;
 class AcGePlane;
@@ -31,6 +32,14 @@ public:
   // vector or one that lies in the profile's plane, or options with a draft or twist.
   Acad::ErrorStatus createExtrudedSolid(AcDbEntity* sweepEntity, const AcGeVector3d& direction,
                                         AcDbSweepOptions& sweepOptions);
+  // Replaces the body by a frustum about the Z axis from z = -height/2 (base radius) to
+  // z = height/2 (top radius; 0 gives a cone). Only circular sections: eInvalidInput when the
+  // two base radii differ, for a height or base radius not above 0 or a negative top radius.
+  Acad::ErrorStatus createFrustum(double height, double xRadius, double yRadius, double topXRadius);
+  // Replaces the body by the region swept along the path (a line or an arc, not necessarily in
+  // a database), the region keeping its angle to the path. eInvalidInput for an empty region,
+  // another curve, a taper angle other than 0 or a sweep the modeller cannot make.
+  Acad::ErrorStatus extrudeAlongPath(const AcDbRegion* region, const AcDbCurve* path, double taperAngle = 0.0);
   // Replaces the body by the solid a closed surface (or a closed mesh's faces) bounds.
   // eInvalidInput when the entity is not a surface, or its faces do not close.
   Acad::ErrorStatus createFrom(const AcDbEntity* fromEntity);

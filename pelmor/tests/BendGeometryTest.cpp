@@ -1,0 +1,165 @@
+// The bend: placement at its start connection and at its corner point, the angle of a variable
+// record, the insulation thickness, mirroring and scaling, and the body solid.
+#include "PelmorTestFixture.h"
+
+#include <acad/AcDb3dSolid.h>
+#include <acad/AcDbExtents.h>
+
+#include <cmath>
+
+using pelmortest::kPi;
+
+namespace {
+
+double volumeOf(AcDbEntity* entity)
+{
+    auto* solid = AcDb3dSolid::cast(entity);
+    if (solid == nullptr)
+        return -1.0;
+    double volume = 0.0;
+    AcGePoint3d centroid;
+    double a[3], b[3], c[3], g[3];
+    AcGeVector3d axes[3];
+    AcDbExtents box;
+    return solid->getMassProp(volume, centroid, a, b, c, axes, g, box) == Acad::eOk ? volume : -1.0;
+}
+
+}  // namespace
+
+class BendGeometryTest : public PelmorTest {
+protected:
+    // A bend of the standard record at the origin, flow along X turning toward Y (left open).
+    qenDbBogen* bendAtOrigin(double angle)
+    {
+        auto* bend = new qenDbBogen();
+        append(bend);
+        EXPECT_EQ(bend->setDataWithStartPoint(bendRecordId, AcGePoint3d::kOrigin, AcGeVector3d::kXAxis,
+                                              AcGeVector3d::kYAxis, angle),
+                  1);
+        return bend;
+    }
+};
+
+TEST_F(BendGeometryTest, AQuarterBendEndsAtTheArcEndWithTheFlowTurnedByNinetyDegrees)
+{
+    enterStandardSet();
+    qenDbBogen* bend = bendAtOrigin(kPi / 2.0);
+    EXPECT_DOUBLE_EQ(bend->bogenRadius(), 150.0);
+    EXPECT_DOUBLE_EQ(bend->rohrRadius(), 114.3 / 2.0);
+    EXPECT_DOUBLE_EQ(bend->dn(), 100.0);
+    EXPECT_TRUE(bend->startpoint().isEqualTo(AcGePoint3d::kOrigin));
+    EXPECT_TRUE(bend->bogenCenterpoint().isEqualTo(AcGePoint3d(0, 150, 0))) << bend->bogenCenterpoint().y;
+    EXPECT_TRUE(bend->endpoint().isEqualTo(AcGePoint3d(150, 150, 0)));
+    const QenAnschluss* e = bend->getAnschluss(1);
+    ASSERT_NE(e, nullptr);
+    EXPECT_TRUE(e->getNormal().isEqualTo(AcGeVector3d::kYAxis));
+    EXPECT_TRUE(bend->getAnschluss(0)->getNormal().isEqualTo(-AcGeVector3d::kXAxis));
+    // The corner point of the two axes.
+    EXPECT_TRUE(bend->achsenZentrum().isEqualTo(AcGePoint3d(150, 0, 0)));
+    EXPECT_NEAR(bend->achsAbstand(), 150.0, 1e-9);
+    bend->close();
+}
+
+TEST_F(BendGeometryTest, AVariableRecordKeepsTheAngleGiven)
+{
+    enterStandardSet(0.0, 0.0);
+    qenDbBogen* bend = bendAtOrigin(kPi / 4.0);
+    EXPECT_EQ(bend->isAngleFix(), 0);
+    EXPECT_NEAR(bend->angle(), kPi / 4.0, 1e-12);
+    const QenAnschluss* e = bend->getAnschluss(1);
+    EXPECT_TRUE(e->getNormal().isEqualTo(AcGeVector3d(std::sqrt(0.5), std::sqrt(0.5), 0)));
+    bend->close();
+}
+
+TEST_F(BendGeometryTest, PlacedAtItsCornerTheAxesMeetThere)
+{
+    enterStandardSet();
+    auto* bend = new qenDbBogen();
+    append(bend);
+    ASSERT_EQ(bend->setDataWithAxisPoint(bendRecordId, AcGePoint3d(1000, 0, 0), AcGeVector3d::kXAxis,
+                                         AcGeVector3d::kYAxis, kPi / 2.0),
+              1);
+    EXPECT_TRUE(bend->startpoint().isEqualTo(AcGePoint3d(850, 0, 0)));
+    EXPECT_TRUE(bend->achsenZentrum().isEqualTo(AcGePoint3d(1000, 0, 0)));
+    EXPECT_TRUE(bend->endpoint().isEqualTo(AcGePoint3d(1000, 150, 0)));
+    bend->close();
+}
+
+TEST_F(BendGeometryTest, ANegativeInsulationThicknessIsRefused)
+{
+    enterStandardSet();
+    qenDbBogen* bend = bendAtOrigin(kPi / 2.0);
+    bend->setIsostaerke(30.0);
+    EXPECT_DOUBLE_EQ(bend->isostaerke(), 30.0);
+    bend->setIsostaerke(-5.0);
+    EXPECT_DOUBLE_EQ(bend->isostaerke(), 30.0);
+    EXPECT_EQ(bend->changeIsostaerke(-1.0), 0);
+    EXPECT_DOUBLE_EQ(bend->isoDicke(), 30.0);
+    bend->close();
+}
+
+TEST_F(BendGeometryTest, MirroringKeepsTheAngleAndTurnsToTheOtherSide)
+{
+    enterStandardSet();
+    qenDbBogen* bend = bendAtOrigin(kPi / 2.0);
+    AcGeMatrix3d mirror;
+    mirror.setToMirroring(AcGePlane(AcGePoint3d::kOrigin, AcGeVector3d::kYAxis));
+    ASSERT_EQ(bend->transformBy(mirror), Acad::eOk);
+    EXPECT_NEAR(bend->angle(), kPi / 2.0, 1e-12);
+    EXPECT_TRUE(bend->startpoint().isEqualTo(AcGePoint3d::kOrigin));
+    EXPECT_TRUE(bend->endpoint().isEqualTo(AcGePoint3d(150, -150, 0)));
+    EXPECT_TRUE(bend->getAnschluss(1)->getNormal().isEqualTo(-AcGeVector3d::kYAxis));
+    bend->close();
+}
+
+TEST_F(BendGeometryTest, ScalingMultipliesTheUnitFactor)
+{
+    enterStandardSet();
+    qenDbBogen* bend = bendAtOrigin(kPi / 2.0);
+    const double u = bend->objZeinh();
+    ASSERT_EQ(bend->transformBy(AcGeMatrix3d::scaling(2.0)), Acad::eOk);
+    EXPECT_NEAR(bend->objZeinh(), 2.0 * u, 1e-12);
+    EXPECT_TRUE(bend->endpoint().isEqualTo(AcGePoint3d(300, 300, 0)));
+    bend->close();
+}
+
+TEST_F(BendGeometryTest, TheBodyIsATorusSegment)
+{
+    enterStandardSet();
+    qenDbBogen* bend = bendAtOrigin(kPi / 2.0);
+    std::unique_ptr<AcDbEntity> body(bend->createBodySolid());
+    ASSERT_NE(body, nullptr);
+    const double r = 114.3 / 2.0;
+    const double expected = kPi * r * r * 150.0 * kPi / 2.0;
+    EXPECT_NEAR(volumeOf(body.get()), expected, 1e-3 * expected);
+    bend->close();
+}
+
+TEST_F(BendGeometryTest, AFixedAngleRecordSetsItsAngle)
+{
+    enterStandardSet();
+    qenDbBogen* bend = bendAtOrigin(kPi / 4.0);
+    EXPECT_EQ(bend->isAngleFix(), 1);
+    EXPECT_NEAR(bend->angle(), kPi / 2.0, 1e-12);
+    EXPECT_TRUE(bend->endpoint().isEqualTo(AcGePoint3d(150, 150, 0)));
+    bend->close();
+}
+
+TEST_F(BendGeometryTest, AZeroAngleBendHasNoBody)
+{
+    enterStandardSet(0.0, 0.0);
+    qenDbBogen* bend = bendAtOrigin(0.0);
+    EXPECT_TRUE(bend->endpoint().isEqualTo(AcGePoint3d::kOrigin));
+    std::unique_ptr<AcDbEntity> body(bend->createBodySolid());
+    EXPECT_EQ(body, nullptr);
+    bend->close();
+}
+
+TEST_F(BendGeometryTest, WithoutARecordTheExtensionsCountZero)
+{
+    auto* bend = new qenDbBogen();
+    append(bend);
+    EXPECT_DOUBLE_EQ(bend->anlaengungA(), 0.0);
+    EXPECT_DOUBLE_EQ(bend->anlaengungE(), 0.0);
+    bend->close();
+}
