@@ -163,3 +163,40 @@ TEST_F(BendGeometryTest, WithoutARecordTheExtensionsCountZero)
     EXPECT_DOUBLE_EQ(bend->anlaengungE(), 0.0);
     bend->close();
 }
+
+TEST_F(BendGeometryTest, AHalfCircleHasItsCornerAtTheArcApex)
+{
+    enterStandardSet(0.0, 0.0);
+    qenDbBogen* bend = bendAtOrigin(kPi);
+    // C - R u N with the arc centre C = (0, 150, 0) and A's normal N = -X.
+    EXPECT_TRUE(bend->achsenZentrum().isEqualTo(AcGePoint3d(150, 150, 0)));
+    EXPECT_TRUE(bend->endpoint().isEqualTo(AcGePoint3d(0, 300, 0)));
+    bend->close();
+}
+
+TEST_F(BendGeometryTest, AnExtensionEndsAtThePartnersConnection)
+{
+    std::vector<AcDbObjectId> ids;
+    enterSet(db, L"EXT",
+             {{L"Boegen rawData",
+               pelmortest::catalogue(L"", L"  R=B100::100:114.3:3.6:2:90:0:180:150:0:0:25:0:0:0:0:0:0:0:0:A:E\n")}},
+             &ids);
+    const AcDbObjectId record = recordAt(ids[0], 0);
+    auto* bend = new qenDbBogen();
+    const AcDbObjectId bendId = append(bend);
+    bend->setDataWithStartPoint(record, AcGePoint3d::kOrigin, AcGeVector3d::kXAxis, AcGeVector3d::kYAxis, kPi / 2.0);
+    EXPECT_DOUBLE_EQ(bend->anlaengungAmax(), 25.0);
+    // Without partner the maximum; the arc starts 25 along the flow.
+    EXPECT_DOUBLE_EQ(bend->anlaengungA(), 25.0);
+    EXPECT_TRUE(bend->bogenStartpoint().isEqualTo(AcGePoint3d(25, 0, 0)));
+    // A partner whose connection lies 10 before the arc start.
+    auto* pipe = new qenDbRohr();
+    ASSERT_EQ(pipe->setGeometry(AcGePoint3d(-1000, 0, 0), AcGePoint3d(15, 0, 0), AcGeVector3d::kZAxis), 1);
+    const AcDbObjectId pipeId = append(pipe);
+    pipe->endAnschluss().setConnection(bendId, 0);
+    pipe->close();
+    bend->getAnschluss(0)->setConnection(pipeId, 1);
+    EXPECT_NEAR(bend->anlaengungA(), 10.0, 1e-9);
+    EXPECT_DOUBLE_EQ(bend->anlaengungE(), 0.0);
+    bend->close();
+}

@@ -96,7 +96,7 @@ protected:
 
     // A parts set entered as name in the drawing, one dictionary per text in order (ids out).
     static AcDbObjectId enterSet(AcDbDatabase* in, const wchar_t* name, const std::vector<DictText>& dicts,
-                                 std::vector<AcDbObjectId>* dictIds = nullptr)
+                                 std::vector<AcDbObjectId>* dictIds = nullptr, CNode* setRoot = nullptr)
     {
         AcDbDictionary* root = qenPartsSetsManager::getPartsSetsRoot(in, AcDb::kForWrite);
         EXPECT_NE(root, nullptr);
@@ -115,7 +115,7 @@ protected:
             std::unique_ptr<CNode> node(TreeItems::ReadFromString(CString(text.data.c_str())));
             EXPECT_TRUE(node);
             if (node)
-                dict->setFromNodes(nullptr, nullptr, node.get(), text.variant.c_str(), L"");
+                dict->setFromNodes(setRoot, nullptr, node.get(), text.variant.c_str(), L"");
             dict->close();
             if (dictIds != nullptr)
                 dictIds->push_back(dictId);

@@ -164,3 +164,25 @@ TEST_F(PipeGeometryTest, MirroringKeepsTheLengthAndTurnsTheDirection)
     EXPECT_TRUE(pipe->getRichtVec().isEqualTo(-AcGeVector3d::kXAxis));
     pipe->close();
 }
+
+TEST_F(PipeGeometryTest, ADiameterOfOneHundredByAMetreHoldsPiTimesTwoAndAHalfMillion)
+{
+    std::vector<AcDbObjectId> ids;
+    enterSet(db, L"D100",
+             {{L"Rohre rawData V2",
+               pelmortest::catalogue(L"", L"  R=P90:90:100:0:3:8:0:6000:0:0:0:0:0:0:0:0:A:E\n")}},
+             &ids);
+    const AcDbObjectId record = recordAt(ids[0], 0);
+    for (double u : {1.0, 0.001}) {
+        auto* pipe = new qenDbRohr();
+        pipe->setObjZeinh(u);
+        ASSERT_EQ(pipe->setGeometry(AcGePoint3d::kOrigin, AcGePoint3d(1000.0 * u, 0, 0), AcGeVector3d::kZAxis), 1);
+        append(pipe);
+        pipe->setDimensions(record);
+        std::unique_ptr<AcDbEntity> body(pipe->createBodySolid());
+        ASSERT_NE(body, nullptr);
+        const double expected = pelmortest::kPi * 2.5e6 * u * u * u;
+        EXPECT_NEAR(volumeOf(body.get()), expected, 1e-6 * expected) << u;
+        pipe->close();
+    }
+}

@@ -155,3 +155,23 @@ TEST_F(TeeGeometryTest, ANegativeThicknessIsRefusedAndTheReferencePointStays)
     EXPECT_TRUE(tee->getBezugPoint().isEqualTo(before));
     tee->close();
 }
+
+TEST_F(TeeGeometryTest, AnEndZoneAtTheInletMovesTheCentreOnFromTheAxisPoint)
+{
+    std::vector<AcDbObjectId> ids;
+    enterSet(db, L"ZONE",
+             {{L"TStueck rawData V1",
+               pelmortest::catalogue(
+                   L"", L"  R=T100::3:100:114.3:100:3.6:0:5:0:0:0:100:114.3:100:3.6:0:0:0:0:0:100:114.3:100:3.6:0:0:0:0:0:0:A:T:E\n")}},
+             &ids);
+    auto* tee = new qenDbTStueck();
+    append(tee);
+    ASSERT_EQ(tee->setDataWithAxisPoint(recordAt(ids[0], 0), AcGePoint3d(1000, 0, 0), AcGeVector3d::kXAxis,
+                                        AcGeVector3d::kYAxis, 0.0),
+              1);
+    EXPECT_TRUE(tee->startpoint().isEqualTo(AcGePoint3d(900, 0, 0)));
+    // The branch leaves the centre C = P + 5 u d1.
+    EXPECT_TRUE(tee->getAnschluss(2)->getPosition().isEqualTo(AcGePoint3d(1005, 100, 0)));
+    EXPECT_TRUE(tee->getAnschluss(1)->getPosition().isEqualTo(AcGePoint3d(1105, 0, 0)));
+    tee->close();
+}
