@@ -295,6 +295,91 @@ Acad::ErrorStatus qenDbPipeBaseObject::dxfInFields(AcDbDxfFiler* filer)
         kCurrentVersion, m_readVersion);
 }
 
+// --- filing helpers of the part classes --------------------------------------------------------
+
+QenAnschluss* qenDbPipeBaseObject::pickAnschluss(int index, std::initializer_list<const QenAnschluss*> ends)
+{
+    if (index < 0 || static_cast<std::size_t>(index) >= ends.size())
+        return nullptr;
+    return const_cast<QenAnschluss*>(*(ends.begin() + index));
+}
+
+AcGePoint3d qenDbPipeBaseObject::regularPosition(int index) const
+{
+    assertReadEnabled();
+    const QenAnschluss* end = regularAnschluss(index);
+    return end != nullptr ? end->getPosition() : AcGePoint3d::kOrigin;
+}
+
+Acad::ErrorStatus qenDbPipeBaseObject::writeOwnHead(AcDbDwgFiler* filer, int version) const
+{
+    const Acad::ErrorStatus es = qenDbPipeBaseObject::dwgOutFields(filer);
+    if (es != Acad::eOk)
+        return es;
+    filer->writeInt32(version);
+    return filer->filerStatus();
+}
+
+Acad::ErrorStatus qenDbPipeBaseObject::readOwnHead(AcDbDwgFiler* filer, int current, std::int32_t& version)
+{
+    Acad::ErrorStatus es = qenDbPipeBaseObject::dwgInFields(filer);
+    if (es == Acad::eOldRecordLayout) {
+        version = m_readVersion;
+        return Acad::eOk;
+    }
+    if (es != Acad::eOk || (es = filer->readInt32(&version)) != Acad::eOk)
+        return es;
+    return version > current ? Acad::eMakeMeProxy : Acad::eOk;
+}
+
+Acad::ErrorStatus qenDbPipeBaseObject::writeOwnDxfHead(AcDbDxfFiler* filer, const wchar_t* className,
+                                                       int version) const
+{
+    return qenDxfRecord::writeLevel(
+        filer, [this](AcDbDxfFiler* f) { return qenDbPipeBaseObject::dxfOutFields(f); }, className, version);
+}
+
+Acad::ErrorStatus qenDbPipeBaseObject::readOwnDxfHead(AcDbDxfFiler* filer, const wchar_t* className, int current,
+                                                      std::int32_t& version)
+{
+    return qenDxfRecord::readLevel(
+        filer, [this](AcDbDxfFiler* f) { return qenDbPipeBaseObject::dxfInFields(f); }, className, current, version);
+}
+
+Acad::ErrorStatus qenDbPipeBaseObject::writeConnections(AcDbDwgFiler* filer,
+                                                        std::initializer_list<const QenAnschluss*> ends)
+{
+    for (const QenAnschluss* end : ends)
+        if (const Acad::ErrorStatus es = end->writeDwgFields(filer); es != Acad::eOk)
+            return es;
+    return Acad::eOk;
+}
+
+Acad::ErrorStatus qenDbPipeBaseObject::readConnections(AcDbDwgFiler* filer, std::initializer_list<QenAnschluss*> ends)
+{
+    for (QenAnschluss* end : ends)
+        if (const Acad::ErrorStatus es = end->readDwgFields(filer); es != Acad::eOk)
+            return es;
+    return Acad::eOk;
+}
+
+Acad::ErrorStatus qenDbPipeBaseObject::writeConnections(AcDbDxfFiler* filer,
+                                                        std::initializer_list<const QenAnschluss*> ends)
+{
+    for (const QenAnschluss* end : ends)
+        if (const Acad::ErrorStatus es = end->writeDxfFields(filer); es != Acad::eOk)
+            return es;
+    return Acad::eOk;
+}
+
+Acad::ErrorStatus qenDbPipeBaseObject::readConnections(AcDbDxfFiler* filer, std::initializer_list<QenAnschluss*> ends)
+{
+    for (QenAnschluss* end : ends)
+        if (const Acad::ErrorStatus es = end->readDxfFields(filer); es != Acad::eOk)
+            return es;
+    return Acad::eOk;
+}
+
 // --- audit -----------------------------------------------------------------------------------
 
 int qenDbPipeBaseObject::restoreMaterial()

@@ -26,6 +26,7 @@
 #include <mfc/CString.h>
 
 #include <cstdint>
+#include <initializer_list>
 
 class AcGeSurface;
 class CGripUtil;
@@ -156,6 +157,27 @@ protected:
     virtual int regularCount() const { return 0; }
     // The regular connection by index (null outside).
     virtual QenAnschluss* regularAnschluss(int) const { return nullptr; }
+    // The connection of the list at the index (null outside), for regularAnschluss.
+    static QenAnschluss* pickAnschluss(int index, std::initializer_list<const QenAnschluss*> ends);
+    // The position of regular connection index (read access asserted).
+    AcGePoint3d regularPosition(int index) const;
+
+    // Filing of the part classes' own records after the base's.
+    // The base's record, then the class's version.
+    Acad::ErrorStatus writeOwnHead(AcDbDwgFiler* filer, int version) const;
+    // The base's record and the class's version: a base record older than version 10 (132) has no
+    // version of its own and gives the base's; a version above current answers 301. eOk when the
+    // class's fields follow.
+    Acad::ErrorStatus readOwnHead(AcDbDwgFiler* filer, int current, std::int32_t& version);
+    // The base's DXF data, then the class's marker and version (see qenDxfRecord).
+    Acad::ErrorStatus writeOwnDxfHead(AcDbDxfFiler* filer, const wchar_t* className, int version) const;
+    Acad::ErrorStatus readOwnDxfHead(AcDbDxfFiler* filer, const wchar_t* className, int current,
+                                     std::int32_t& version);
+    // The connections in order; the first failure ends.
+    static Acad::ErrorStatus writeConnections(AcDbDwgFiler* filer, std::initializer_list<const QenAnschluss*> ends);
+    static Acad::ErrorStatus readConnections(AcDbDwgFiler* filer, std::initializer_list<QenAnschluss*> ends);
+    static Acad::ErrorStatus writeConnections(AcDbDxfFiler* filer, std::initializer_list<const QenAnschluss*> ends);
+    static Acad::ErrorStatus readConnections(AcDbDxfFiler* filer, std::initializer_list<QenAnschluss*> ends);
 
 private:
     bool isToPurge(const QenAnschluss& cutOut) const;

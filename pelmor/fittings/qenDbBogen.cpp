@@ -58,14 +58,7 @@ int qenDbBogen::CurrentVersion() const { return kVersion; }
 
 int qenDbBogen::BirthVersion() const { return kVersion; }
 
-QenAnschluss* qenDbBogen::regularAnschluss(int index) const
-{
-    if (index == 0)
-        return const_cast<QenAnschluss*>(&m_a);
-    if (index == 1)
-        return const_cast<QenAnschluss*>(&m_e);
-    return nullptr;
-}
+QenAnschluss* qenDbBogen::regularAnschluss(int index) const { return pickAnschluss(index, {&m_a, &m_e}); }
 
 double qenDbBogen::extensionMax(int end) const
 {
@@ -78,11 +71,8 @@ double qenDbBogen::extensionMax(int end) const
 Acad::ErrorStatus qenDbBogen::dwgOutFields(AcDbDwgFiler* filer) const
 {
     assertReadEnabled();
-    Acad::ErrorStatus es = qenDbPipeBaseObject::dwgOutFields(filer);
-    if (es != Acad::eOk)
-        return es;
-    filer->writeInt32(kVersion);
-    if ((es = m_a.writeDwgFields(filer)) != Acad::eOk || (es = m_e.writeDwgFields(filer)) != Acad::eOk)
+    Acad::ErrorStatus es = writeOwnHead(filer, kVersion);
+    if (es != Acad::eOk || (es = writeConnections(filer, {&m_a, &m_e})) != Acad::eOk)
         return es;
     filer->writeVector3d(m_bezugVecA);
     filer->writeVector3d(m_bezugVecE);
@@ -93,20 +83,10 @@ Acad::ErrorStatus qenDbBogen::dwgOutFields(AcDbDwgFiler* filer) const
 
 Acad::ErrorStatus qenDbBogen::dwgInFields(AcDbDwgFiler* filer)
 {
-    Acad::ErrorStatus es = qenDbPipeBaseObject::dwgInFields(filer);
-    if (es == Acad::eOldRecordLayout) {
-        m_version = readVersion();
-    } else if (es != Acad::eOk) {
-        return es;
-    } else {
-        if ((es = filer->readInt32(&m_version)) != Acad::eOk)
-            return es;
-        if (m_version > kVersion)
-            return Acad::eMakeMeProxy;
-    }
-    if (m_version < kVersion)
-        return filer->filerStatus();
-    if ((es = m_a.readDwgFields(filer)) != Acad::eOk || (es = m_e.readDwgFields(filer)) != Acad::eOk)
+    Acad::ErrorStatus es = readOwnHead(filer, kVersion, m_version);
+    if (es != Acad::eOk || m_version < kVersion)
+        return es != Acad::eOk ? es : filer->filerStatus();
+    if ((es = readConnections(filer, {&m_a, &m_e})) != Acad::eOk)
         return es;
     filer->readVector3d(&m_bezugVecA);
     filer->readVector3d(&m_bezugVecE);
@@ -121,11 +101,8 @@ Acad::ErrorStatus qenDbBogen::dwgInFields(AcDbDwgFiler* filer)
 Acad::ErrorStatus qenDbBogen::dxfOutFields(AcDbDxfFiler* filer) const
 {
     assertReadEnabled();
-    Acad::ErrorStatus es = qenDxfRecord::writeLevel(
-        filer, [this](AcDbDxfFiler* f) { return qenDbPipeBaseObject::dxfOutFields(f); }, L"qenDbBogen", kVersion);
-    if (es != Acad::eOk)
-        return es;
-    if ((es = m_a.writeDxfFields(filer)) != Acad::eOk || (es = m_e.writeDxfFields(filer)) != Acad::eOk)
+    Acad::ErrorStatus es = writeOwnDxfHead(filer, L"qenDbBogen", kVersion);
+    if (es != Acad::eOk || (es = writeConnections(filer, {&m_a, &m_e})) != Acad::eOk)
         return es;
     filer->writeVector3d(qenDxfCode(10), m_bezugVecA);
     filer->writeVector3d(qenDxfCode(10), m_bezugVecE);
@@ -136,12 +113,8 @@ Acad::ErrorStatus qenDbBogen::dxfOutFields(AcDbDxfFiler* filer) const
 
 Acad::ErrorStatus qenDbBogen::dxfInFields(AcDbDxfFiler* filer)
 {
-    Acad::ErrorStatus es = qenDxfRecord::readLevel(
-        filer, [this](AcDbDxfFiler* f) { return qenDbPipeBaseObject::dxfInFields(f); }, L"qenDbBogen", kVersion,
-        m_version);
-    if (es != Acad::eOk)
-        return es;
-    if ((es = m_a.readDxfFields(filer)) != Acad::eOk || (es = m_e.readDxfFields(filer)) != Acad::eOk)
+    Acad::ErrorStatus es = readOwnDxfHead(filer, L"qenDbBogen", kVersion, m_version);
+    if (es != Acad::eOk || (es = readConnections(filer, {&m_a, &m_e})) != Acad::eOk)
         return es;
     QenDxfItems items(filer);
     m_bezugVecA = items.vector();
@@ -482,17 +455,9 @@ AcDbEntity* qenDbBogen::createBodySolid()
 
 // --- queries ---------------------------------------------------------------------------------
 
-AcGePoint3d qenDbBogen::startpoint() const
-{
-    assertReadEnabled();
-    return m_a.getPosition();
-}
+AcGePoint3d qenDbBogen::startpoint() const { return regularPosition(0); }
 
-AcGePoint3d qenDbBogen::endpoint() const
-{
-    assertReadEnabled();
-    return m_e.getPosition();
-}
+AcGePoint3d qenDbBogen::endpoint() const { return regularPosition(1); }
 
 int qenDbBogen::hasStartAndEndPoint() const { return 1; }
 

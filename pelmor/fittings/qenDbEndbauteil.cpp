@@ -23,38 +23,24 @@ int qenDbEndbauteil::CurrentVersion() const { return kVersion; }
 
 int qenDbEndbauteil::BirthVersion() const { return kVersion; }
 
-QenAnschluss* qenDbEndbauteil::regularAnschluss(int index) const
-{
-    if (index == 0)
-        return const_cast<QenAnschluss*>(&m_a);
-    return nullptr;
-}
+QenAnschluss* qenDbEndbauteil::regularAnschluss(int index) const { return pickAnschluss(index, {&m_a}); }
 
 int qenDbEndbauteil::hasStartAndEndPoint() const { return 1; }
 
 int qenDbEndbauteil::hasAxisCenter() const { return 1; }
 
-AcGePoint3d qenDbEndbauteil::startpoint() const
-{
-    assertReadEnabled();
-    return m_a.getPosition();
-}
+AcGePoint3d qenDbEndbauteil::startpoint() const { return regularPosition(0); }
 
-AcGePoint3d qenDbEndbauteil::endpoint() const
-{
-    assertReadEnabled();
-    return m_a.getPosition();
-}
+AcGePoint3d qenDbEndbauteil::endpoint() const { return regularPosition(0); }
 
 Acad::ErrorStatus qenDbEndbauteil::dwgOutFields(AcDbDwgFiler* filer) const
 {
     assertReadEnabled();
-    Acad::ErrorStatus es = qenDbPipeBaseObject::dwgOutFields(filer);
+    Acad::ErrorStatus es = writeOwnHead(filer, kVersion);
     if (es != Acad::eOk)
         return es;
-    filer->writeInt32(kVersion);
     filer->writeInt32(m_typ);
-    if ((es = m_a.writeDwgFields(filer)) != Acad::eOk)
+    if ((es = writeConnections(filer, {&m_a})) != Acad::eOk)
         return es;
     filer->writeDouble(m_iso);
     return filer->filerStatus();
@@ -62,18 +48,11 @@ Acad::ErrorStatus qenDbEndbauteil::dwgOutFields(AcDbDwgFiler* filer) const
 
 Acad::ErrorStatus qenDbEndbauteil::dwgInFields(AcDbDwgFiler* filer)
 {
-    Acad::ErrorStatus es = qenDbPipeBaseObject::dwgInFields(filer);
-    if (es == Acad::eOldRecordLayout) {
-        m_version = readVersion();
-    } else if (es != Acad::eOk) {
+    Acad::ErrorStatus es = readOwnHead(filer, kVersion, m_version);
+    if (es != Acad::eOk)
         return es;
-    } else if ((es = filer->readInt32(&m_version)) != Acad::eOk) {
-        return es;
-    } else if (m_version > kVersion) {
-        return Acad::eMakeMeProxy;
-    }
     filer->readInt32(&m_typ);
-    if ((es = m_a.readDwgFields(filer)) != Acad::eOk)
+    if ((es = readConnections(filer, {&m_a})) != Acad::eOk)
         return es;
     filer->readDouble(&m_iso);
     return filer->filerStatus();
@@ -82,15 +61,10 @@ Acad::ErrorStatus qenDbEndbauteil::dwgInFields(AcDbDwgFiler* filer)
 Acad::ErrorStatus qenDbEndbauteil::dxfOutFields(AcDbDxfFiler* filer) const
 {
     assertReadEnabled();
-    const Acad::ErrorStatus es = qenDxfRecord::writeLevel(
-        filer, [this](AcDbDxfFiler* f) { return qenDbPipeBaseObject::dxfOutFields(f); }, L"qenDbEndbauteil", kVersion);
-    return es != Acad::eOk ? es : Acad::eOk;
+    return writeOwnDxfHead(filer, L"qenDbEndbauteil", kVersion);
 }
 
 Acad::ErrorStatus qenDbEndbauteil::dxfInFields(AcDbDxfFiler* filer)
 {
-    const Acad::ErrorStatus es = qenDxfRecord::readLevel(
-        filer, [this](AcDbDxfFiler* f) { return qenDbPipeBaseObject::dxfInFields(f); }, L"qenDbEndbauteil", kVersion,
-        m_version);
-    return es != Acad::eOk ? es : Acad::eOk;
+    return readOwnDxfHead(filer, L"qenDbEndbauteil", kVersion, m_version);
 }

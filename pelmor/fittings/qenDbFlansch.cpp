@@ -23,41 +23,21 @@ int qenDbFlansch::CurrentVersion() const { return kVersion; }
 
 int qenDbFlansch::BirthVersion() const { return kVersion; }
 
-QenAnschluss* qenDbFlansch::regularAnschluss(int index) const
-{
-    if (index == 0)
-        return const_cast<QenAnschluss*>(&m_a);
-    if (index == 1)
-        return const_cast<QenAnschluss*>(&m_e);
-    return nullptr;
-}
+QenAnschluss* qenDbFlansch::regularAnschluss(int index) const { return pickAnschluss(index, {&m_a, &m_e}); }
 
 int qenDbFlansch::hasStartAndEndPoint() const { return 1; }
 
 int qenDbFlansch::hasAxisCenter() const { return 1; }
 
-AcGePoint3d qenDbFlansch::startpoint() const
-{
-    assertReadEnabled();
-    return m_a.getPosition();
-}
+AcGePoint3d qenDbFlansch::startpoint() const { return regularPosition(0); }
 
-AcGePoint3d qenDbFlansch::endpoint() const
-{
-    assertReadEnabled();
-    return m_e.getPosition();
-}
+AcGePoint3d qenDbFlansch::endpoint() const { return regularPosition(1); }
 
 Acad::ErrorStatus qenDbFlansch::dwgOutFields(AcDbDwgFiler* filer) const
 {
     assertReadEnabled();
-    Acad::ErrorStatus es = qenDbPipeBaseObject::dwgOutFields(filer);
-    if (es != Acad::eOk)
-        return es;
-    filer->writeInt32(kVersion);
-    if ((es = m_a.writeDwgFields(filer)) != Acad::eOk)
-        return es;
-    if ((es = m_e.writeDwgFields(filer)) != Acad::eOk)
+    Acad::ErrorStatus es = writeOwnHead(filer, kVersion);
+    if (es != Acad::eOk || (es = writeConnections(filer, {&m_a, &m_e})) != Acad::eOk)
         return es;
     filer->writeDouble(m_iso);
     return filer->filerStatus();
@@ -65,19 +45,8 @@ Acad::ErrorStatus qenDbFlansch::dwgOutFields(AcDbDwgFiler* filer) const
 
 Acad::ErrorStatus qenDbFlansch::dwgInFields(AcDbDwgFiler* filer)
 {
-    Acad::ErrorStatus es = qenDbPipeBaseObject::dwgInFields(filer);
-    if (es == Acad::eOldRecordLayout) {
-        m_version = readVersion();
-    } else if (es != Acad::eOk) {
-        return es;
-    } else if ((es = filer->readInt32(&m_version)) != Acad::eOk) {
-        return es;
-    } else if (m_version > kVersion) {
-        return Acad::eMakeMeProxy;
-    }
-    if ((es = m_a.readDwgFields(filer)) != Acad::eOk)
-        return es;
-    if ((es = m_e.readDwgFields(filer)) != Acad::eOk)
+    Acad::ErrorStatus es = readOwnHead(filer, kVersion, m_version);
+    if (es != Acad::eOk || (es = readConnections(filer, {&m_a, &m_e})) != Acad::eOk)
         return es;
     filer->readDouble(&m_iso);
     return filer->filerStatus();
@@ -86,15 +55,10 @@ Acad::ErrorStatus qenDbFlansch::dwgInFields(AcDbDwgFiler* filer)
 Acad::ErrorStatus qenDbFlansch::dxfOutFields(AcDbDxfFiler* filer) const
 {
     assertReadEnabled();
-    const Acad::ErrorStatus es = qenDxfRecord::writeLevel(
-        filer, [this](AcDbDxfFiler* f) { return qenDbPipeBaseObject::dxfOutFields(f); }, L"qenDbFlansch", kVersion);
-    return es != Acad::eOk ? es : Acad::eOk;
+    return writeOwnDxfHead(filer, L"qenDbFlansch", kVersion);
 }
 
 Acad::ErrorStatus qenDbFlansch::dxfInFields(AcDbDxfFiler* filer)
 {
-    const Acad::ErrorStatus es = qenDxfRecord::readLevel(
-        filer, [this](AcDbDxfFiler* f) { return qenDbPipeBaseObject::dxfInFields(f); }, L"qenDbFlansch", kVersion,
-        m_version);
-    return es != Acad::eOk ? es : Acad::eOk;
+    return readOwnDxfHead(filer, L"qenDbFlansch", kVersion, m_version);
 }

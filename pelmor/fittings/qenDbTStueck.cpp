@@ -53,15 +53,7 @@ int qenDbTStueck::CurrentVersion() const { return kVersion; }
 
 int qenDbTStueck::BirthVersion() const { return kVersion; }
 
-QenAnschluss* qenDbTStueck::regularAnschluss(int index) const
-{
-    switch (index) {
-    case 0: return const_cast<QenAnschluss*>(&m_a);
-    case 1: return const_cast<QenAnschluss*>(&m_e);
-    case 2: return const_cast<QenAnschluss*>(&m_t);
-    default: return nullptr;
-    }
-}
+QenAnschluss* qenDbTStueck::regularAnschluss(int index) const { return pickAnschluss(index, {&m_a, &m_e, &m_t}); }
 
 double qenDbTStueck::zone(int index) const { return m_zone[index] == DBL_MAX ? 0.0 : m_zone[index]; }
 
@@ -70,13 +62,9 @@ double qenDbTStueck::zone(int index) const { return m_zone[index] == DBL_MAX ? 0
 Acad::ErrorStatus qenDbTStueck::dwgOutFields(AcDbDwgFiler* filer) const
 {
     assertReadEnabled();
-    Acad::ErrorStatus es = qenDbPipeBaseObject::dwgOutFields(filer);
-    if (es != Acad::eOk)
+    Acad::ErrorStatus es = writeOwnHead(filer, kVersion);
+    if (es != Acad::eOk || (es = writeConnections(filer, {&m_a, &m_e, &m_t})) != Acad::eOk)
         return es;
-    filer->writeInt32(kVersion);
-    for (const QenAnschluss* end : {&m_a, &m_e, &m_t})
-        if ((es = end->writeDwgFields(filer)) != Acad::eOk)
-            return es;
     filer->writeDouble(m_rotation);
     filer->writeInt32(m_bezugT);
     for (double value : m_iso)
@@ -88,22 +76,11 @@ Acad::ErrorStatus qenDbTStueck::dwgOutFields(AcDbDwgFiler* filer) const
 
 Acad::ErrorStatus qenDbTStueck::dwgInFields(AcDbDwgFiler* filer)
 {
-    Acad::ErrorStatus es = qenDbPipeBaseObject::dwgInFields(filer);
-    if (es == Acad::eOldRecordLayout) {
-        m_version = readVersion();
-    } else if (es != Acad::eOk) {
+    Acad::ErrorStatus es = readOwnHead(filer, kVersion, m_version);
+    if (es != Acad::eOk || m_version < kVersion)
+        return es != Acad::eOk ? es : filer->filerStatus();
+    if ((es = readConnections(filer, {&m_a, &m_e, &m_t})) != Acad::eOk)
         return es;
-    } else {
-        if ((es = filer->readInt32(&m_version)) != Acad::eOk)
-            return es;
-        if (m_version > kVersion)
-            return Acad::eMakeMeProxy;
-    }
-    if (m_version < kVersion)
-        return filer->filerStatus();
-    for (QenAnschluss* end : {&m_a, &m_e, &m_t})
-        if ((es = end->readDwgFields(filer)) != Acad::eOk)
-            return es;
     filer->readDouble(&m_rotation);
     filer->readInt32(&m_bezugT);
     for (double& value : m_iso)
@@ -119,15 +96,12 @@ Acad::ErrorStatus qenDbTStueck::dwgInFields(AcDbDwgFiler* filer)
 Acad::ErrorStatus qenDbTStueck::dxfOutFields(AcDbDxfFiler* filer) const
 {
     assertReadEnabled();
-    return qenDxfRecord::writeLevel(
-        filer, [this](AcDbDxfFiler* f) { return qenDbPipeBaseObject::dxfOutFields(f); }, L"qenDbTStueck", kVersion);
+    return writeOwnDxfHead(filer, L"qenDbTStueck", kVersion);
 }
 
 Acad::ErrorStatus qenDbTStueck::dxfInFields(AcDbDxfFiler* filer)
 {
-    return qenDxfRecord::readLevel(
-        filer, [this](AcDbDxfFiler* f) { return qenDbPipeBaseObject::dxfInFields(f); }, L"qenDbTStueck", kVersion,
-        m_version);
+    return readOwnDxfHead(filer, L"qenDbTStueck", kVersion, m_version);
 }
 
 Acad::ErrorStatus qenDbTStueck::audit(AcDbAuditInfo* auditInfo)
@@ -482,17 +456,9 @@ AcDbEntity* qenDbTStueck::createBodySolid()
 
 // --- queries ---------------------------------------------------------------------------------
 
-AcGePoint3d qenDbTStueck::startpoint() const
-{
-    assertReadEnabled();
-    return m_a.getPosition();
-}
+AcGePoint3d qenDbTStueck::startpoint() const { return regularPosition(0); }
 
-AcGePoint3d qenDbTStueck::endpoint() const
-{
-    assertReadEnabled();
-    return m_e.getPosition();
-}
+AcGePoint3d qenDbTStueck::endpoint() const { return regularPosition(1); }
 
 int qenDbTStueck::hasStartAndEndPoint() const { return 1; }
 

@@ -24,28 +24,13 @@ int qenDbFlexRohr::CurrentVersion() const { return kVersion; }
 
 int qenDbFlexRohr::BirthVersion() const { return kVersion; }
 
-QenAnschluss* qenDbFlexRohr::regularAnschluss(int index) const
-{
-    if (index == 0)
-        return const_cast<QenAnschluss*>(&m_start);
-    if (index == 1)
-        return const_cast<QenAnschluss*>(&m_end);
-    return nullptr;
-}
+QenAnschluss* qenDbFlexRohr::regularAnschluss(int index) const { return pickAnschluss(index, {&m_start, &m_end}); }
 
 int qenDbFlexRohr::hasStartAndEndPoint() const { return 1; }
 
-AcGePoint3d qenDbFlexRohr::startpoint() const
-{
-    assertReadEnabled();
-    return m_start.getPosition();
-}
+AcGePoint3d qenDbFlexRohr::startpoint() const { return regularPosition(0); }
 
-AcGePoint3d qenDbFlexRohr::endpoint() const
-{
-    assertReadEnabled();
-    return m_end.getPosition();
-}
+AcGePoint3d qenDbFlexRohr::endpoint() const { return regularPosition(1); }
 
 double qenDbFlexRohr::isoDicke() const { return m_isostaerke; }
 
@@ -77,11 +62,8 @@ int qenDbFlexRohr::setGeometry(const AcGePoint3dArray& points, const AcGeVector3
 Acad::ErrorStatus qenDbFlexRohr::dwgOutFields(AcDbDwgFiler* filer) const
 {
     assertReadEnabled();
-    Acad::ErrorStatus es = qenDbPipeBaseObject::dwgOutFields(filer);
-    if (es != Acad::eOk)
-        return es;
-    filer->writeInt32(kVersion);
-    if ((es = m_start.writeDwgFields(filer)) != Acad::eOk || (es = m_end.writeDwgFields(filer)) != Acad::eOk)
+    Acad::ErrorStatus es = writeOwnHead(filer, kVersion);
+    if (es != Acad::eOk || (es = writeConnections(filer, {&m_start, &m_end})) != Acad::eOk)
         return es;
     filer->writeInt32(m_points.length());
     for (int i = 0; i < m_points.length(); ++i)
@@ -95,17 +77,8 @@ Acad::ErrorStatus qenDbFlexRohr::dwgOutFields(AcDbDwgFiler* filer) const
 
 Acad::ErrorStatus qenDbFlexRohr::dwgInFields(AcDbDwgFiler* filer)
 {
-    Acad::ErrorStatus es = qenDbPipeBaseObject::dwgInFields(filer);
-    if (es == Acad::eOldRecordLayout) {
-        m_version = readVersion();
-    } else if (es != Acad::eOk) {
-        return es;
-    } else if ((es = filer->readInt32(&m_version)) != Acad::eOk) {
-        return es;
-    } else if (m_version > kVersion) {
-        return Acad::eMakeMeProxy;
-    }
-    if ((es = m_start.readDwgFields(filer)) != Acad::eOk || (es = m_end.readDwgFields(filer)) != Acad::eOk)
+    Acad::ErrorStatus es = readOwnHead(filer, kVersion, m_version);
+    if (es != Acad::eOk || (es = readConnections(filer, {&m_start, &m_end})) != Acad::eOk)
         return es;
     m_points.setLogicalLength(0);
     std::int32_t count = 0;
@@ -127,11 +100,8 @@ Acad::ErrorStatus qenDbFlexRohr::dwgInFields(AcDbDwgFiler* filer)
 Acad::ErrorStatus qenDbFlexRohr::dxfOutFields(AcDbDxfFiler* filer) const
 {
     assertReadEnabled();
-    Acad::ErrorStatus es = qenDxfRecord::writeLevel(
-        filer, [this](AcDbDxfFiler* f) { return qenDbPipeBaseObject::dxfOutFields(f); }, L"qenDbFlexRohr", kVersion);
-    if (es != Acad::eOk)
-        return es;
-    if ((es = m_start.writeDxfFields(filer)) != Acad::eOk || (es = m_end.writeDxfFields(filer)) != Acad::eOk)
+    Acad::ErrorStatus es = writeOwnDxfHead(filer, L"qenDbFlexRohr", kVersion);
+    if (es != Acad::eOk || (es = writeConnections(filer, {&m_start, &m_end})) != Acad::eOk)
         return es;
     filer->writeVector3d(qenDxfCode(10), m_bezugVec);
     filer->writeDouble(qenDxfCode(40), m_isostaerke);
@@ -142,12 +112,8 @@ Acad::ErrorStatus qenDbFlexRohr::dxfOutFields(AcDbDxfFiler* filer) const
 
 Acad::ErrorStatus qenDbFlexRohr::dxfInFields(AcDbDxfFiler* filer)
 {
-    Acad::ErrorStatus es = qenDxfRecord::readLevel(
-        filer, [this](AcDbDxfFiler* f) { return qenDbPipeBaseObject::dxfInFields(f); }, L"qenDbFlexRohr", kVersion,
-        m_version);
-    if (es != Acad::eOk)
-        return es;
-    if ((es = m_start.readDxfFields(filer)) != Acad::eOk || (es = m_end.readDxfFields(filer)) != Acad::eOk)
+    Acad::ErrorStatus es = readOwnDxfHead(filer, L"qenDbFlexRohr", kVersion, m_version);
+    if (es != Acad::eOk || (es = readConnections(filer, {&m_start, &m_end})) != Acad::eOk)
         return es;
     QenDxfItems items(filer);
     m_bezugVec = items.vector();

@@ -37,14 +37,7 @@ int qenDbRohr::CurrentVersion() const { return kVersion; }
 
 int qenDbRohr::BirthVersion() const { return kVersion; }
 
-QenAnschluss* qenDbRohr::regularAnschluss(int index) const
-{
-    if (index == 0)
-        return const_cast<QenAnschluss*>(&m_start);
-    if (index == 1)
-        return const_cast<QenAnschluss*>(&m_end);
-    return nullptr;
-}
+QenAnschluss* qenDbRohr::regularAnschluss(int index) const { return pickAnschluss(index, {&m_start, &m_end}); }
 
 int qenDbRohr::recordEnd(int index) const { return getSwitchedRecordUsage() != 0 ? 1 - index : index; }
 
@@ -53,11 +46,8 @@ int qenDbRohr::recordEnd(int index) const { return getSwitchedRecordUsage() != 0
 Acad::ErrorStatus qenDbRohr::dwgOutFields(AcDbDwgFiler* filer) const
 {
     assertReadEnabled();
-    Acad::ErrorStatus es = qenDbPipeBaseObject::dwgOutFields(filer);
-    if (es != Acad::eOk)
-        return es;
-    filer->writeInt32(kVersion);
-    if ((es = m_start.writeDwgFields(filer)) != Acad::eOk || (es = m_end.writeDwgFields(filer)) != Acad::eOk)
+    Acad::ErrorStatus es = writeOwnHead(filer, kVersion);
+    if (es != Acad::eOk || (es = writeConnections(filer, {&m_start, &m_end})) != Acad::eOk)
         return es;
     filer->writeVector3d(m_bezugVec);
     filer->writeDouble(m_isostaerke);
@@ -68,20 +58,10 @@ Acad::ErrorStatus qenDbRohr::dwgOutFields(AcDbDwgFiler* filer) const
 
 Acad::ErrorStatus qenDbRohr::dwgInFields(AcDbDwgFiler* filer)
 {
-    Acad::ErrorStatus es = qenDbPipeBaseObject::dwgInFields(filer);
-    if (es == Acad::eOldRecordLayout) {
-        m_version = readVersion();
-    } else if (es != Acad::eOk) {
-        return es;
-    } else {
-        if ((es = filer->readInt32(&m_version)) != Acad::eOk)
-            return es;
-        if (m_version > kVersion)
-            return Acad::eMakeMeProxy;
-    }
-    if (m_version < kVersion)
-        return filer->filerStatus();
-    if ((es = m_start.readDwgFields(filer)) != Acad::eOk || (es = m_end.readDwgFields(filer)) != Acad::eOk)
+    Acad::ErrorStatus es = readOwnHead(filer, kVersion, m_version);
+    if (es != Acad::eOk || m_version < kVersion)
+        return es != Acad::eOk ? es : filer->filerStatus();
+    if ((es = readConnections(filer, {&m_start, &m_end})) != Acad::eOk)
         return es;
     filer->readVector3d(&m_bezugVec);
     filer->readDouble(&m_isostaerke);
@@ -97,11 +77,8 @@ Acad::ErrorStatus qenDbRohr::dwgInFields(AcDbDwgFiler* filer)
 Acad::ErrorStatus qenDbRohr::dxfOutFields(AcDbDxfFiler* filer) const
 {
     assertReadEnabled();
-    Acad::ErrorStatus es = qenDxfRecord::writeLevel(
-        filer, [this](AcDbDxfFiler* f) { return qenDbPipeBaseObject::dxfOutFields(f); }, L"qenDbRohr", kVersion);
-    if (es != Acad::eOk)
-        return es;
-    if ((es = m_start.writeDxfFields(filer)) != Acad::eOk || (es = m_end.writeDxfFields(filer)) != Acad::eOk)
+    Acad::ErrorStatus es = writeOwnDxfHead(filer, L"qenDbRohr", kVersion);
+    if (es != Acad::eOk || (es = writeConnections(filer, {&m_start, &m_end})) != Acad::eOk)
         return es;
     filer->writeVector3d(qenDxfCode(10), m_bezugVec);
     filer->writeDouble(qenDxfCode(40), m_isostaerke);
@@ -112,12 +89,8 @@ Acad::ErrorStatus qenDbRohr::dxfOutFields(AcDbDxfFiler* filer) const
 
 Acad::ErrorStatus qenDbRohr::dxfInFields(AcDbDxfFiler* filer)
 {
-    Acad::ErrorStatus es = qenDxfRecord::readLevel(
-        filer, [this](AcDbDxfFiler* f) { return qenDbPipeBaseObject::dxfInFields(f); }, L"qenDbRohr", kVersion,
-        m_version);
-    if (es != Acad::eOk)
-        return es;
-    if ((es = m_start.readDxfFields(filer)) != Acad::eOk || (es = m_end.readDxfFields(filer)) != Acad::eOk)
+    Acad::ErrorStatus es = readOwnDxfHead(filer, L"qenDbRohr", kVersion, m_version);
+    if (es != Acad::eOk || (es = readConnections(filer, {&m_start, &m_end})) != Acad::eOk)
         return es;
     QenDxfItems items(filer);
     m_bezugVec = items.vector();
@@ -386,17 +359,9 @@ AcDbEntity* qenDbRohr::createBodySolid()
 
 // --- queries ---------------------------------------------------------------------------------
 
-AcGePoint3d qenDbRohr::startpoint() const
-{
-    assertReadEnabled();
-    return m_start.getPosition();
-}
+AcGePoint3d qenDbRohr::startpoint() const { return regularPosition(0); }
 
-AcGePoint3d qenDbRohr::endpoint() const
-{
-    assertReadEnabled();
-    return m_end.getPosition();
-}
+AcGePoint3d qenDbRohr::endpoint() const { return regularPosition(1); }
 
 AcGePoint3d qenDbRohr::getPoint() const { return startpoint() + (endpoint() - startpoint()) * 0.5; }
 

@@ -9,22 +9,7 @@
 
 using pelmortest::kPi;
 
-namespace {
-
-double volumeOf(AcDbEntity* entity)
-{
-    auto* solid = AcDb3dSolid::cast(entity);
-    if (solid == nullptr)
-        return -1.0;
-    double volume = 0.0;
-    AcGePoint3d centroid;
-    double a[3], b[3], c[3], g[3];
-    AcGeVector3d axes[3];
-    AcDbExtents box;
-    return solid->getMassProp(volume, centroid, a, b, c, axes, g, box) == Acad::eOk ? volume : -1.0;
-}
-
-}  // namespace
+using pelmortest::volumeOf;
 
 class BendGeometryTest : public PelmorTest {
 protected:

@@ -15,6 +15,8 @@
 #include "corvex/project/qenPartsSetsManager.h"
 
 #include <acad/AcApDocManager.h>
+#include <acad/AcDb3dSolid.h>
+#include <acad/AcDbExtents.h>
 #include <acad/AcDbBlockTableRecord.h>
 #include <acad/AcDbDatabase.h>
 #include <acad/AcDbDictionary.h>
@@ -62,6 +64,20 @@ inline std::wstring teeLeaf(const wchar_t* name)
 {
     return std::wstring(L"  ") + name +
            L"=T100::3:100:114.3:100:3.6:0:0:0:0:0:100:114.3:100:3.6:0:0:0:0:0:100:114.3:100:3.6:0:0:0:0:0:0:A:T:E\n";
+}
+
+// The volume of a solid body (-1 for another entity or no body).
+inline double volumeOf(AcDbEntity* entity)
+{
+    auto* solid = AcDb3dSolid::cast(entity);
+    if (solid == nullptr)
+        return -1.0;
+    double volume = 0.0;
+    AcGePoint3d centroid;
+    double a[3], b[3], c[3], g[3];
+    AcGeVector3d axes[3];
+    AcDbExtents box;
+    return solid->getMassProp(volume, centroid, a, b, c, axes, g, box) == Acad::eOk ? volume : -1.0;
 }
 
 inline std::wstring catalogue(const std::wstring& header, const std::wstring& leaves, const wchar_t* id = L"Demo")

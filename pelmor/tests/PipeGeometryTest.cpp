@@ -7,22 +7,7 @@
 
 #include <cmath>
 
-namespace {
-
-double volumeOf(AcDbEntity* entity)
-{
-    auto* solid = AcDb3dSolid::cast(entity);
-    if (solid == nullptr)
-        return -1.0;
-    double volume = 0.0;
-    AcGePoint3d centroid;
-    double a[3], b[3], c[3], g[3];
-    AcGeVector3d axes[3];
-    AcDbExtents box;
-    return solid->getMassProp(volume, centroid, a, b, c, axes, g, box) == Acad::eOk ? volume : -1.0;
-}
-
-}  // namespace
+using pelmortest::volumeOf;
 
 class PipeGeometryTest : public PelmorTest {
 protected:
@@ -185,4 +170,22 @@ TEST_F(PipeGeometryTest, ADiameterOfOneHundredByAMetreHoldsPiTimesTwoAndAHalfMil
         EXPECT_NEAR(volumeOf(body.get()), expected, 1e-6 * expected) << u;
         pipe->close();
     }
+}
+
+TEST_F(PipeGeometryTest, AMirrorCarriesTheCutOuts)
+{
+    enterStandardSet();
+    qenDbRohr* pipe = pipeAlongX(1000.0);
+    auto* cut = new QenAnschluss();
+    cut->setPosition(AcGePoint3d(300, 0, 57.15));
+    cut->setCoords(AcGeVector3d::kXAxis, AcGeVector3d::kYAxis);
+    int index = -1;
+    ASSERT_EQ(pipe->appendAusschnitt(cut, index), 1);
+    AcGeMatrix3d mirror;
+    mirror.setToMirroring(AcGePlane(AcGePoint3d(2000, 0, 0), AcGeVector3d::kXAxis));
+    ASSERT_EQ(pipe->transformBy(mirror), Acad::eOk);
+    ASSERT_EQ(pipe->ausschnittCount(), 1);
+    EXPECT_TRUE(pipe->ausschnittAt(0)->getPosition().isEqualTo(AcGePoint3d(3700, 0, 57.15)));
+    EXPECT_EQ(pipe->hasAusschnitteToPurge(), 1);  // free, so it would go with the next purge
+    pipe->close();
 }

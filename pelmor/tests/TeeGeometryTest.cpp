@@ -9,22 +9,7 @@
 
 using pelmortest::kPi;
 
-namespace {
-
-double volumeOf(AcDbEntity* entity)
-{
-    auto* solid = AcDb3dSolid::cast(entity);
-    if (solid == nullptr)
-        return -1.0;
-    double volume = 0.0;
-    AcGePoint3d centroid;
-    double a[3], b[3], c[3], g[3];
-    AcGeVector3d axes[3];
-    AcDbExtents box;
-    return solid->getMassProp(volume, centroid, a, b, c, axes, g, box) == Acad::eOk ? volume : -1.0;
-}
-
-}  // namespace
+using pelmortest::volumeOf;
 
 class TeeGeometryTest : public PelmorTest {
 protected:
@@ -173,5 +158,17 @@ TEST_F(TeeGeometryTest, AnEndZoneAtTheInletMovesTheCentreOnFromTheAxisPoint)
     // The branch leaves the centre C = P + 5 u d1.
     EXPECT_TRUE(tee->getAnschluss(2)->getPosition().isEqualTo(AcGePoint3d(1005, 100, 0)));
     EXPECT_TRUE(tee->getAnschluss(1)->getPosition().isEqualTo(AcGePoint3d(1105, 0, 0)));
+    tee->close();
+}
+
+TEST_F(TeeGeometryTest, WithoutARecordLegsAndEndZonesCountZero)
+{
+    auto* tee = new qenDbTStueck();
+    append(tee);
+    ASSERT_EQ(tee->setDataWithStartPoint(AcDbObjectId::kNull, AcGePoint3d(5, 0, 0), AcGeVector3d::kXAxis,
+                                         AcGeVector3d::kYAxis, 0.5),
+              1);
+    EXPECT_TRUE(tee->getAnschluss(1)->getPosition().isEqualTo(AcGePoint3d(5, 0, 0)));
+    EXPECT_TRUE(tee->getAnschluss(2)->getPosition().isEqualTo(AcGePoint3d(5, 0, 0)));
     tee->close();
 }
