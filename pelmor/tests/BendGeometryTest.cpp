@@ -185,3 +185,44 @@ TEST_F(BendGeometryTest, AnExtensionEndsAtThePartnersConnection)
     EXPECT_DOUBLE_EQ(bend->anlaengungE(), 0.0);
     bend->close();
 }
+
+TEST_F(BendGeometryTest, APushFitSpigotEndToleratesEightyFivePercentOfItsSocket)
+{
+    std::vector<AcDbObjectId> ids;
+    enterSet(db, L"PUSH",
+             {{L"Boegen rawData",
+               pelmortest::catalogue(L" DataCategory=1\n VERBINDUNG_A=SteckverbindungRundAussen\n"
+                                     L" VERBINDUNG_E=Schweissverbindung\n",
+                                     L"  R=B100::100:114.3:3.6:2:90:0:180:150:0:0:0:0:40:0:0:0:0:0:0:A:E\n")}},
+             &ids);
+    auto* bend = new qenDbBogen();
+    append(bend);
+    bend->setDataWithStartPoint(recordAt(ids[0], 0), AcGePoint3d::kOrigin, AcGeVector3d::kXAxis,
+                                AcGeVector3d::kYAxis, kPi / 2.0);
+    EXPECT_EQ(static_cast<int>(bend->getAnschluss(0)->getVerbindungsTyp()), 8);
+    EXPECT_NEAR(bend->getAnschluss(0)->getConnectionDistanceTolerance(), 34.0, 1e-9);
+    EXPECT_DOUBLE_EQ(bend->getAnschluss(1)->getConnectionDistanceTolerance(), 0.0);
+    bend->close();
+}
+
+TEST_F(BendGeometryTest, ALongSocketCountsUpToThePartnerBeyondTheEnd)
+{
+    std::vector<AcDbObjectId> ids;
+    enterSet(db, L"SOCK",
+             {{L"Boegen rawData",
+               pelmortest::catalogue(L"", L"  R=B50::50:60:2:1:90:0:180:100:0:0:0:0:200:0:0:0:0:0:0:A:E\n")}},
+             &ids);
+    auto* bend = new qenDbBogen();
+    append(bend);
+    bend->setDataWithStartPoint(recordAt(ids[0], 0), AcGePoint3d::kOrigin, AcGeVector3d::kXAxis,
+                                AcGeVector3d::kYAxis, kPi / 2.0);
+    EXPECT_DOUBLE_EQ(bend->getRecordLengthAt(0), 200.0);
+    // A partner whose connection lies 5 beyond A's plane.
+    auto* pipe = new qenDbRohr();
+    ASSERT_EQ(pipe->setGeometry(AcGePoint3d(-1000, 0, 0), AcGePoint3d(-5, 0, 0), AcGeVector3d::kZAxis), 1);
+    const AcDbObjectId pipeId = append(pipe);
+    pipe->close();
+    bend->getAnschluss(0)->setConnection(pipeId, 1);
+    EXPECT_NEAR(bend->getRecordLengthAt(0), 65.0, 1e-9);
+    bend->close();
+}

@@ -210,3 +210,18 @@ TEST_F(PelmorTest, TheDictionariesNameTheirSetGroups)
     EXPECT_EQ(bends.getSetGroupName(), CString(L"Boegen"));
     EXPECT_EQ(tees.getSetGroupName(), CString(L"TStuecke"));
 }
+
+TEST_F(PelmorTest, ReloadingTheModuleRegistersItsClassesAgain)
+{
+    ASSERT_TRUE(acrxDynamicLinker->unloadModule(QEN_PELMOR_MODULE_W, false));
+    EXPECT_EQ(acrxFindAcRxClass(L"qenDbTStueck"), nullptr);
+    ASSERT_TRUE(acrxDynamicLinker->loadModule(QEN_PELMOR_MODULE_W, false)) << acrxDynamicLinker->lastErrorText();
+    AcRxClass* tee = acrxFindAcRxClass(L"qenDbTStueck");
+    ASSERT_NE(tee, nullptr);
+    EXPECT_EQ(tee, qenDbTStueck::desc());
+    EXPECT_STREQ(tee->dxfName(), L"qenDbTStueck");
+    const std::size_t classes = acrxClassList().size();
+    qenDbTStueck::rxInit();
+    EXPECT_EQ(acrxClassList().size(), classes);
+    EXPECT_EQ(acrxFindAcRxClass(L"qenDbTStueck"), tee);
+}
