@@ -32,6 +32,7 @@
 #include <BRepOffsetAPI_MakePipe.hxx>
 #include <BRepPrimAPI_MakeCone.hxx>
 #include <BRepPrimAPI_MakeCylinder.hxx>
+#include <BRepPrimAPI_MakeTorus.hxx>
 #include <BRepPrimAPI_MakePrism.hxx>
 #include <GC_MakeArcOfCircle.hxx>
 #include <gp_Ax2.hxx>
@@ -266,6 +267,21 @@ Acad::ErrorStatus AcDb3dSolid::createFrustum(double height, double xRadius, doub
     const gp_Ax2 axis(gp_Pnt(0.0, 0.0, -height / 2.0), gp_Dir(0.0, 0.0, 1.0));
     if (topXRadius == xRadius) body = BRepPrimAPI_MakeCylinder(axis, xRadius, height).Shape();
     else body = BRepPrimAPI_MakeCone(axis, xRadius, topXRadius, height).Shape();
+  } catch (const Standard_Failure&) {
+    return Acad::eInvalidInput;
+  }
+  if (!hasSolid(body)) return Acad::eInvalidInput;
+  assertWriteEnabled();
+  mShape->shape = body;
+  return Acad::eOk;
+}
+
+Acad::ErrorStatus AcDb3dSolid::createTorus(double majorRadius, double minorRadius) {
+  if (!(majorRadius > 0.0) || !(minorRadius > 0.0) || minorRadius > majorRadius || !std::isfinite(majorRadius))
+    return Acad::eInvalidInput;
+  TopoDS_Shape body;
+  try {
+    body = BRepPrimAPI_MakeTorus(gp_Ax2(gp_Pnt(0.0, 0.0, 0.0), gp_Dir(0.0, 0.0, 1.0)), majorRadius, minorRadius).Shape();
   } catch (const Standard_Failure&) {
     return Acad::eInvalidInput;
   }

@@ -1,16 +1,18 @@
-// Frustums about the Z axis and regions swept along a line or an arc: volumes, extents and the
-// inputs refused.
+// Frustums and tori about the Z axis and regions swept along a line or an arc: volumes, extents
+// and the inputs refused.
 #include <acad/AcDb3dSolid.h>
 #include <acad/AcDbArc.h>
 #include <acad/AcDbCircle.h>
 #include <acad/AcDbExtents.h>
 #include <acad/AcDbLine.h>
 #include <acad/AcDbRegion.h>
+#include <acad/AcDbSweepOptions.h>
 
 #include "../ent/EntTestSupport.h"
 
 #include <cmath>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -98,6 +100,56 @@ TEST_F(SolidFrustumSweepTest, OtherPathsAndTapersAreRefused) {
   EXPECT_EQ(solid.extrudeAlongPath(region.get(), &circle), Acad::eInvalidInput);
   EXPECT_EQ(solid.extrudeAlongPath(nullptr, &path), Acad::eInvalidInput);
   EXPECT_EQ(solid.extrudeAlongPath(region.get(), nullptr), Acad::eInvalidInput);
+}
+
+TEST_F(SolidFrustumSweepTest, ATorusIsCentredOnTheOriginAboutZ) {
+  AcDb3dSolid solid;
+  ASSERT_EQ(solid.createTorus(10.0, 2.0), Acad::eOk);
+  AcDbExtents box;
+  EXPECT_NEAR(volumeOf(solid, &box), 2.0 * M_PI * M_PI * 10.0 * 4.0, 1e-6);
+  EXPECT_NEAR(box.minPoint().x, -12.0, 1e-6);
+  EXPECT_NEAR(box.maxPoint().y, 12.0, 1e-6);
+  EXPECT_NEAR(box.minPoint().z, -2.0, 1e-6);
+  EXPECT_NEAR(box.maxPoint().z, 2.0, 1e-6);
+  AcDb3dSolid horn;
+  ASSERT_EQ(horn.createTorus(5.0, 5.0), Acad::eOk);
+  EXPECT_NEAR(volumeOf(horn), 2.0 * M_PI * M_PI * 125.0, 1e-6);
+}
+
+TEST_F(SolidFrustumSweepTest, ATorusLessABoxKeepsItsOtherHalf) {
+  AcDb3dSolid torus;
+  ASSERT_EQ(torus.createTorus(5.0, 4.0), Acad::eOk);
+  const double whole = 2.0 * M_PI * M_PI * 80.0;
+  EXPECT_NEAR(volumeOf(torus), whole, whole * 1e-6);
+  // A box over y < 0, from a square region extruded through the torus.
+  std::vector<std::unique_ptr<AcDbLine>> lines;
+  AcDbVoidPtrArray curves, regions;
+  const AcGePoint3d corners[4] = {{-50, -50, -50}, {50, -50, -50}, {50, 0, -50}, {-50, 0, -50}};
+  for (int i = 0; i < 4; ++i) {
+    lines.push_back(std::make_unique<AcDbLine>(corners[i], corners[(i + 1) % 4]));
+    curves.append(lines.back().get());
+  }
+  ASSERT_EQ(AcDbRegion::createFromCurves(curves, regions), Acad::eOk);
+  ASSERT_EQ(regions.length(), 1);
+  std::unique_ptr<AcDbRegion> square(static_cast<AcDbRegion*>(regions[0]));
+  AcDb3dSolid cutter;
+  AcDbSweepOptions options;
+  ASSERT_EQ(cutter.createExtrudedSolid(square.get(), AcGeVector3d(0, 0, 100), options), Acad::eOk);
+  ASSERT_EQ(torus.booleanOper(AcDb::kBoolSubtract, &cutter), Acad::eOk);
+  AcDbExtents box;
+  EXPECT_NEAR(volumeOf(torus, &box), whole / 2.0, whole * 1e-6);
+  EXPECT_NEAR(box.minPoint().y, 0.0, 1e-6);
+  EXPECT_TRUE(cutter.isNull());
+}
+
+TEST_F(SolidFrustumSweepTest, SpindleOrDegenerateToriAreRefused) {
+  AcDb3dSolid solid;
+  EXPECT_EQ(solid.createTorus(2.0, 3.0), Acad::eInvalidInput);
+  EXPECT_EQ(solid.createTorus(0.0, 1.0), Acad::eInvalidInput);
+  EXPECT_EQ(solid.createTorus(-4.0, 1.0), Acad::eInvalidInput);
+  EXPECT_EQ(solid.createTorus(4.0, 0.0), Acad::eInvalidInput);
+  EXPECT_EQ(solid.createTorus(INFINITY, 1.0), Acad::eInvalidInput);
+  EXPECT_TRUE(solid.isNull());
 }
 
 }  // namespace
