@@ -9,6 +9,7 @@
 #include "DemoMarkerArea.h"
 #include "DemoNetComponent.h"
 #include "DemoPipeArea.h"
+#include "DemoPipes.h"
 
 #include "corvex/ifcexport/IfcGiWrapper.h"
 #include "corvex/ifcexport/ifcMaker.h"
@@ -41,6 +42,8 @@ extern "C" QEN_EXPORT Acad::ErrorStatus cadhostDemoAddEntities(AcDbDatabase* db,
     if (const Acad::ErrorStatus es = demo::addNetComponentEntities(db, space); es != Acad::eOk)
         return es;
     if (const Acad::ErrorStatus es = demo::addDuctEntities(db, space); es != Acad::eOk)
+        return es;
+    if (const Acad::ErrorStatus es = demo::addPipeEntities(db, space); es != Acad::eOk)
         return es;
     if (const Acad::ErrorStatus es = demo::addContourArea(space); es != Acad::eOk)
         return es;
@@ -88,16 +91,20 @@ extern "C" QEN_EXPORT int cadhostDemoExportIfc(AcDbDatabase* db, const wchar_t* 
 extern "C" QEN_EXPORT int cadhostDemoCompare(AcDbDatabase* saved, AcDbDatabase* read)
 {
     const int ducts = demo::compareDucts(saved, read);
+    const int pipes = demo::comparePipes(saved, read);
     const int markers = demo::compareMarkerAreas(saved, read);
     const int pipeAreas = demo::comparePipeAreas(saved, read);
     const int info = demo::compareInfoMarkerAndMultiText(saved, read);
-    return ducts < 0 || markers < 0 || pipeAreas < 0 || info < 0 ? -1 : ducts + markers + pipeAreas + info;
+    return ducts < 0 || pipes < 0 || markers < 0 || pipeAreas < 0 || info < 0
+               ? -1
+               : ducts + pipes + markers + pipeAreas + info;
 }
 
 extern "C" QEN_EXPORT const wchar_t* cadhostDemoDescription()
 {
     return L", a net component of block DEMO_VALVE with two ends and a label of block DEMO_LABEL, a connection entity, "
            L"3 joined ducts 400x200 of 1500, 800 and 1500 mm, a 90-degree bend, a transition to 300x200, "
+           L"a joined pipe run DN 100: a pipe of 1500 mm, a 90-degree bend, a pipe of 1000 mm, a tee, a pipe of 1000 mm, "
            L"a room contour with a hole, a dimension of its width, an info marker with a recording, a multi-text "
            L"of two texts (not kept in the file), an area marker with a hole and a heating-circuit area with its "
            L"meander";
@@ -108,6 +115,7 @@ extern "C" QEN_EXPORT const wchar_t* const* cadhostDemoReportedClasses()
     static const wchar_t* const classes[] = {L"qenDbNetComponent", L"qenDbLabel",       L"AcDbAnschluss",
                                              L"qenDbDuct",         L"qenDbContourArea", L"qenDbMarkerArea",
                                              L"AcDbTable",         L"qenDbPipeArea",    L"qenDbInfoEntity",
-                                             L"qenDbBemassung",    nullptr};
+                                             L"qenDbBemassung",    L"qenDbRohr",        L"qenDbTStueck",
+                                             nullptr};
     return classes;
 }

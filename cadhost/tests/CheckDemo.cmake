@@ -34,15 +34,15 @@ endif()
 if(NOT CMAKE_MATCH_1 EQUAL saved)
   message(FATAL_ERROR "read back ${CMAKE_MATCH_1} objects, saved ${saved}")
 endif()
-# The multi-text is not kept in the file: the drawing read back has the other nineteen.
-if(NOT out MATCHES "SVG written: [^\n]*demo\\.svg \\(19 model-space entities")
-  message(FATAL_ERROR "no SVG of the nineteen model-space entities reported")
+# The multi-text is not kept in the file: the drawing read back has the other twenty-four.
+if(NOT out MATCHES "SVG written: [^\n]*demo\\.svg \\(24 model-space entities")
+  message(FATAL_ERROR "no SVG of the twenty-four model-space entities reported")
 endif()
-if(NOT out MATCHES "Compared 9 module objects: equal to those saved")
-  message(FATAL_ERROR "the three ducts, the bend, the transition, the area marker, the heating-circuit area, the info marker and the multi-text were not compared after reading back")
+if(NOT out MATCHES "Compared 14 module objects: equal to those saved")
+  message(FATAL_ERROR "the three ducts, the bend, the transition, the five pipe parts, the area marker, the heating-circuit area, the info marker and the multi-text were not compared after reading back")
 endif()
 foreach(kind qenDbNetComponent qenDbLabel AcDbAnschluss qenDbDuct qenDbContourArea qenDbMarkerArea AcDbTable qenDbPipeArea
-             qenDbInfoEntity qenDbBemassung)
+             qenDbInfoEntity qenDbBemassung qenDbRohr qenDbTStueck)
   if(NOT out MATCHES "${kind} drew [1-9][0-9]* primitives")
     message(FATAL_ERROR "the ${kind} drew nothing")
   endif()
@@ -51,6 +51,11 @@ endforeach()
 # and transition their end rings and outline lines) besides the arrows of their free ends.
 if(NOT out MATCHES "qenDbDuct drew ([0-9]+) primitives" OR NOT CMAKE_MATCH_1 EQUAL 39)
   message(FATAL_ERROR "the ducts drew ${CMAKE_MATCH_1} primitives, not the 39 of their bodies and arrows")
+endif()
+# The pipe parts draw the arrows of their free ends: the run's first and last pipe ends and the
+# tee's branch.
+if(NOT out MATCHES "qenDbRohr drew ([0-9]+) primitives" OR NOT CMAKE_MATCH_1 EQUAL 8)
+  message(FATAL_ERROR "the pipes drew ${CMAKE_MATCH_1} primitives, not the 8 of their two free-end arrows")
 endif()
 if(NOT out MATCHES "Attribute table \"[^\"]+\" in model space: 3 rows x 3 columns")
   message(FATAL_ERROR "no attribute table reported")

@@ -76,6 +76,8 @@ public:
 protected:
     // The stored level value (1 to 4), for the size names a derived record binds to it.
     double& levelRef(int level) { return m_levels[static_cast<std::size_t>(level - 1)]; }
+    // The stored block id, for a derived record whose own record files it again.
+    AcDbObjectId& blockIdRef() { return m_blockId; }
 
 private:
     int m_fileVersion = 0;

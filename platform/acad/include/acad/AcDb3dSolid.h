@@ -9,6 +9,7 @@
 #include <acad/AcArray.h>
 
 class AcDbLoftOptions;
+class AcDbCurve;
 class AcDbRegion;
 class AcDbSweepOptions;
 class AcGePlane;
@@ -42,6 +43,18 @@ public:
   // or a loft the modeller cannot make; the body stays as it was then.
   Acad::ErrorStatus createLoftedSolid(AcArray<AcDbEntity*>& crossSections, AcArray<AcDbEntity*>& guideCurves,
                                       AcDbEntity* pathCurve, AcDbLoftOptions& loftOptions);
+  // Replaces the body by a frustum about the Z axis from z = -height/2 (base radius) to
+  // z = height/2 (top radius; 0 gives a cone). Only circular sections: eInvalidInput when the
+  // two base radii differ, for a height or base radius not above 0 or a negative top radius.
+  Acad::ErrorStatus createFrustum(double height, double xRadius, double yRadius, double topXRadius);
+  // Replaces the body by a torus about the Z axis centred on the origin: the tube's centre circle
+  // of the major radius in the XY plane. eInvalidInput unless both radii are above 0 and the
+  // minor radius is not above the major one (a horn torus, both equal, is allowed).
+  Acad::ErrorStatus createTorus(double majorRadius, double minorRadius);
+  // Replaces the body by the region swept along the path (a line or an arc, not necessarily in
+  // a database), the region keeping its angle to the path. eInvalidInput for an empty region,
+  // another curve, a taper angle other than 0 or a sweep the modeller cannot make.
+  Acad::ErrorStatus extrudeAlongPath(const AcDbRegion* region, const AcDbCurve* path, double taperAngle = 0.0);
   // Replaces the body by the solid a closed surface (or a closed mesh's faces) bounds.
   // eInvalidInput when the entity is not a surface, or its faces do not close.
   Acad::ErrorStatus createFrom(const AcDbEntity* fromEntity);

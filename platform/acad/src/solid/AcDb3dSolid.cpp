@@ -1,7 +1,9 @@
 #include <acad/AcDb3dSolid.h>
 
+#include <acad/AcDbArc.h>
 #include <acad/AcDbDwgFiler.h>
 #include <acad/AcDbLoftOptions.h>
+#include <acad/AcDbLine.h>
 #include <acad/AcDbRegion.h>
 #include <acad/AcDbSurface.h>
 #include <acad/AcDbSweepOptions.h>
@@ -28,7 +30,15 @@
 #include <BRepOffsetAPI_MakeOffset.hxx>
 #include <BRepOffsetAPI_MakePipeShell.hxx>
 #include <BRepOffsetAPI_ThruSections.hxx>
+#include <BRepBuilderAPI_MakeEdge.hxx>
+#include <BRepBuilderAPI_MakeWire.hxx>
+#include <BRepOffsetAPI_MakePipe.hxx>
+#include <BRepPrimAPI_MakeCone.hxx>
+#include <BRepPrimAPI_MakeCylinder.hxx>
+#include <BRepPrimAPI_MakeTorus.hxx>
 #include <BRepPrimAPI_MakePrism.hxx>
+#include <GC_MakeArcOfCircle.hxx>
+#include <gp_Ax2.hxx>
 #include <BRepTools.hxx>
 #include <GProp_GProps.hxx>
 #include <GProp_PrincipalProps.hxx>
@@ -312,6 +322,83 @@ Acad::ErrorStatus AcDb3dSolid::createExtrudedSolid(AcDbEntity* sweepEntity, cons
       body = piece;
     }
     if (count > 1) body = compound;
+  } catch (const Standard_Failure&) {
+    return Acad::eInvalidInput;
+  }
+  assertWriteEnabled();
+  mShape->shape = body;
+  return Acad::eOk;
+}
+
+Acad::ErrorStatus AcDb3dSolid::createFrustum(double height, double xRadius, double yRadius, double topXRadius) {
+  if (!(height > 0.0) || !(xRadius > 0.0) || xRadius != yRadius || !(topXRadius >= 0.0) || !std::isfinite(height) ||
+      !std::isfinite(xRadius) || !std::isfinite(topXRadius))
+    return Acad::eInvalidInput;
+  TopoDS_Shape body;
+  try {
+    const gp_Ax2 axis(gp_Pnt(0.0, 0.0, -height / 2.0), gp_Dir(0.0, 0.0, 1.0));
+    if (topXRadius == xRadius) body = BRepPrimAPI_MakeCylinder(axis, xRadius, height).Shape();
+    else body = BRepPrimAPI_MakeCone(axis, xRadius, topXRadius, height).Shape();
+  } catch (const Standard_Failure&) {
+    return Acad::eInvalidInput;
+  }
+  if (!hasSolid(body)) return Acad::eInvalidInput;
+  assertWriteEnabled();
+  mShape->shape = body;
+  return Acad::eOk;
+}
+
+Acad::ErrorStatus AcDb3dSolid::createTorus(double majorRadius, double minorRadius) {
+  if (!(majorRadius > 0.0) || !(minorRadius > 0.0) || minorRadius > majorRadius || !std::isfinite(majorRadius))
+    return Acad::eInvalidInput;
+  TopoDS_Shape body;
+  try {
+    body = BRepPrimAPI_MakeTorus(gp_Ax2(gp_Pnt(0.0, 0.0, 0.0), gp_Dir(0.0, 0.0, 1.0)), majorRadius, minorRadius).Shape();
+  } catch (const Standard_Failure&) {
+    return Acad::eInvalidInput;
+  }
+  if (!hasSolid(body)) return Acad::eInvalidInput;
+  assertWriteEnabled();
+  mShape->shape = body;
+  return Acad::eOk;
+}
+
+Acad::ErrorStatus AcDb3dSolid::extrudeAlongPath(const AcDbRegion* region, const AcDbCurve* path, double taperAngle) {
+  if (region == nullptr || region->isNull() || path == nullptr || taperAngle != 0.0) return Acad::eInvalidInput;
+  TopExp_Explorer faces(region->mShape->shape, TopAbs_FACE);
+  if (!faces.More()) return Acad::eInvalidInput;
+  const TopoDS_Face face = TopoDS::Face(faces.Current());
+  TopoDS_Shape body;
+  try {
+    TopoDS_Edge edge;
+    if (const auto* line = AcDbLine::cast(path)) {
+      const AcGePoint3d a = line->startPoint();
+      const AcGePoint3d b = line->endPoint();
+      if (a.isEqualTo(b)) return Acad::eInvalidInput;
+      edge = BRepBuilderAPI_MakeEdge(gp_Pnt(a.x, a.y, a.z), gp_Pnt(b.x, b.y, b.z)).Edge();
+    } else if (const auto* arc = AcDbArc::cast(path)) {
+      // Through its start, middle and end point, so that the arc's own angle convention holds.
+      double t0 = 0.0, t1 = 0.0;
+      AcGePoint3d a, m, b;
+      if (!(arc->radius() > 0.0) || arc->getStartParam(t0) != Acad::eOk || arc->getEndParam(t1) != Acad::eOk ||
+          arc->getStartPoint(a) != Acad::eOk || arc->getPointAtParam((t0 + t1) / 2.0, m) != Acad::eOk ||
+          arc->getEndPoint(b) != Acad::eOk)
+        return Acad::eInvalidInput;
+      GC_MakeArcOfCircle make(gp_Pnt(a.x, a.y, a.z), gp_Pnt(m.x, m.y, m.z), gp_Pnt(b.x, b.y, b.z));
+      if (!make.IsDone()) return Acad::eInvalidInput;
+      edge = BRepBuilderAPI_MakeEdge(make.Value()).Edge();
+    } else {
+      return Acad::eInvalidInput;
+    }
+    const TopoDS_Wire wire = BRepBuilderAPI_MakeWire(edge).Wire();
+    BRepOffsetAPI_MakePipe pipe(wire, face);
+    pipe.Build();
+    if (!pipe.IsDone()) return Acad::eInvalidInput;
+    body = solidsOf(pipe.Shape());
+    if (body.IsNull()) return Acad::eInvalidInput;
+    const double volume = volumeOf(body);
+    if (!(std::abs(volume) > 0.0) || !std::isfinite(volume)) return Acad::eInvalidInput;
+    if (volume < 0.0) body.Reverse();
   } catch (const Standard_Failure&) {
     return Acad::eInvalidInput;
   }

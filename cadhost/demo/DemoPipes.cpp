@@ -1,0 +1,231 @@
+#include "DemoPipes.h"
+
+#include "pelmor/fittings/qenDbBogen.h"
+#include "pelmor/fittings/qenDbTStueck.h"
+#include "pelmor/pipes/qenDbRohr.h"
+
+#include "corvex/project/qenPartsDataDict.h"
+#include "corvex/project/qenPartsDataDictDecorator.h"
+#include "corvex/project/qenPartsSet.h"
+#include "corvex/project/qenPartsSetsManager.h"
+
+#include <acad/AcDbBlockTableRecord.h>
+#include <acad/AcDbDatabase.h>
+#include <acad/AcDbDictionary.h>
+#include <acad/AcDbObjectPointer.h>
+#include <halcore/CNode.h>
+#include <halcore/TreeItems.h>
+
+#include <memory>
+#include <numbers>
+#include <vector>
+
+namespace demo {
+
+namespace {
+
+// Drawing units per millimetre, as the ducts; the run starts below them along X.
+constexpr double kUnit = 0.02;
+constexpr double kLength = 1500.0;
+const AcGePoint3d kStart(0.0, -40.0, 0.0);
+// A parts set of the piping trade.
+constexpr const wchar_t* kPartsSetName = L"Piping_DEMO";
+// Welded ends throughout. DN 100, outer diameter 114.3, wall 3.6, bars of 6000 mm.
+constexpr const wchar_t* kPipeCatalog =
+    L"D {\n ID=DemoRohre\n VERBINDUNG_A=Schweissverbindung\n VERBINDUNG_E=Schweissverbindung\n Items {\n  R=P100:100:114.3:0:3.6:10:0:6000:0:0:0:0:0:0:0:0:A:E\n }\n}\n";
+// A 90-degree bend DN 100 of bend radius 150 without extensions.
+constexpr const wchar_t* kBendCatalog =
+    L"D {\n ID=DemoBoegen\n VERBINDUNG_A=Schweissverbindung\n VERBINDUNG_E=Schweissverbindung\n Items {\n  R=B100::100:114.3:3.6:2:90:0:180:150:0:0:0:0:0:0:0:0:0:0:0:A:E\n }\n}\n";
+// An equal tee DN 100 with legs of 100 mm.
+constexpr const wchar_t* kTeeCatalog =
+    L"D {\n ID=DemoTStuecke\n VERBINDUNG_A=Schweissverbindung\n VERBINDUNG_E=Schweissverbindung\n"
+    L" VERBINDUNG_T=Schweissverbindung\n Items {\n"
+    L"  R=T100::3:100:114.3:100:3.6:0:0:0:0:0:100:114.3:100:3.6:0:0:0:0:0:100:114.3:100:3.6:0:0:0:0:0:0:A:T:E\n"
+    L" }\n}\n";
+
+Acad::ErrorStatus addPartsSet(AcDbDatabase* db, AcDbObjectId& setId)
+{
+    AcDbDictionary* root = qenPartsSetsManager::getPartsSetsRoot(db, AcDb::kForWrite);
+    if (root == nullptr)
+        return Acad::eNullObjectPointer;
+    auto* set = new qenPartsSet();
+    const Acad::ErrorStatus es = root->setAt(kPartsSetName, set, setId);
+    root->close();
+    if (es != Acad::eOk) {
+        delete set;
+        return es;
+    }
+    set->close();
+    return Acad::eOk;
+}
+
+// A catalogue of the record type loaded from the text into the parts set; the id of its first record.
+Acad::ErrorStatus loadCatalog(const AcDbObjectId& setId, const wchar_t* type, const wchar_t* text,
+                              AcDbObjectId& recordId)
+{
+    AcDbObjectPointer<qenPartsSet> set(setId, AcDb::kForWrite);
+    if (set.openStatus() != Acad::eOk)
+        return set.openStatus();
+    qenPartsDataDict* dict = qenPartsDataDictDecorator::createDict(type);
+    if (dict == nullptr)
+        return Acad::eNullObjectPointer;
+    const AcDbObjectId dictId = set->appendDict(dict, dict->getSetGroupName());
+    if (dictId.isNull()) {
+        delete dict;
+        return Acad::eInvalidInput;
+    }
+    std::unique_ptr<CNode> node(TreeItems::ReadFromString(CString(text)));
+    const int read = node ? dict->setFromNodes(nullptr, nullptr, node.get(), type, L"") : 0;
+    std::vector<AcDbObjectId> ids;
+    dict->getL1RecordIds(ids);
+    dict->close();
+    if (read == 0 || ids.empty())
+        return Acad::eInvalidInput;
+    recordId = ids.front();
+    return Acad::eOk;
+}
+
+template <class Part>
+std::vector<AcDbObjectId> partsOf(AcDbDatabase* db)
+{
+    std::vector<AcDbObjectId> ids;
+    AcDbBlockTableRecordPointer space(db->currentSpaceId(), AcDb::kForRead);
+    if (space.openStatus() != Acad::eOk)
+        return ids;
+    for (const AcDbObjectId& id : space->entityIds()) {
+        AcDbObjectPointer<Part> part(id, AcDb::kForRead);
+        if (part.openStatus() == Acad::eOk)
+            ids.push_back(id);
+    }
+    return ids;
+}
+
+bool sameConnections(const qenDbPipeBaseObject& a, const qenDbPipeBaseObject& b)
+{
+    if (a.getAnschlussCount(true) != b.getAnschlussCount(true))
+        return false;
+    for (int i = 0; i < a.getAnschlussCount(true); ++i) {
+        const QenAnschluss* x = a.getAnschluss(i);
+        const QenAnschluss* y = b.getAnschluss(i);
+        if (x == nullptr || y == nullptr || x->getPosition() != y->getPosition() || x->getXVec() != y->getXVec() ||
+            x->getYVec() != y->getYVec() || x->getDn() != y->getDn() || x->getDurchmesser() != y->getDurchmesser() ||
+            x->getVerbindungsTyp() != y->getVerbindungsTyp() || x->getConAnsNr() != y->getConAnsNr() ||
+            x->getConBauteilId().handle() != y->getConBauteilId().handle())
+            return false;
+    }
+    return true;
+}
+
+// The parts of the class in both drawings compared pairwise (same handle, record, connections and
+// the extra test); the count, or -1.
+template <class Part, class Extra>
+int compareParts(AcDbDatabase* saved, AcDbDatabase* read, Extra extra)
+{
+    const std::vector<AcDbObjectId> a = partsOf<Part>(saved);
+    const std::vector<AcDbObjectId> b = partsOf<Part>(read);
+    if (a.size() != b.size())
+        return -1;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        AcDbObjectPointer<Part> x(a[i], AcDb::kForRead);
+        AcDbObjectPointer<Part> y(b[i], AcDb::kForRead);
+        if (x.openStatus() != Acad::eOk || y.openStatus() != Acad::eOk)
+            return -1;
+        if (x->objectId().handle() != y->objectId().handle() ||
+            x->getPartRecId().handle() != y->getPartRecId().handle() || !sameConnections(*x, *y) || !extra(*x, *y))
+            return -1;
+    }
+    return static_cast<int>(a.size());
+}
+
+}  // namespace
+
+Acad::ErrorStatus addPipeEntities(AcDbDatabase* db, AcDbBlockTableRecord* space)
+{
+    AcDbObjectId setId, pipeRecord, bendRecord, teeRecord;
+    if (const Acad::ErrorStatus es = addPartsSet(db, setId); es != Acad::eOk)
+        return es;
+    if (const Acad::ErrorStatus es = loadCatalog(setId, L"Rohre rawData V2", kPipeCatalog, pipeRecord); es != Acad::eOk)
+        return es;
+    if (const Acad::ErrorStatus es = loadCatalog(setId, L"Boegen rawData", kBendCatalog, bendRecord); es != Acad::eOk)
+        return es;
+    if (const Acad::ErrorStatus es = loadCatalog(setId, L"TStueck rawData V1", kTeeCatalog, teeRecord);
+        es != Acad::eOk)
+        return es;
+
+    // A pipe along +X, the bend turning down to -Y, a pipe, the tee running on to -Y with its branch
+    // to +X, and a last pipe; each part starts at the end of the one before.
+    std::vector<AcDbObjectId> ids;
+    auto addPipe = [&](const AcGePoint3d& start, const AcGeVector3d& direction, double length) {
+        AcDbObjectPointer<qenDbRohr> pipe;
+        pipe.create();
+        pipe->setObjZeinh(kUnit);
+        pipe->setColorIndex(3);
+        if (pipe->setGeometry(start, start + direction * length * kUnit, AcGeVector3d::kZAxis) != 1)
+            return Acad::eInvalidInput;
+        AcDbObjectId id;
+        if (const Acad::ErrorStatus es = space->appendAcDbEntity(id, pipe); es != Acad::eOk)
+            return es;
+        pipe->setDimensions(pipeRecord);
+        ids.push_back(id);
+        return Acad::eOk;
+    };
+    auto endOf = [](const AcDbObjectId& id) {
+        AcDbObjectPointer<qenDbPipeBaseObject> part(id, AcDb::kForRead);
+        return part.openStatus() == Acad::eOk ? part->getAnschluss(1)->getPosition() : AcGePoint3d::kOrigin;
+    };
+    if (const Acad::ErrorStatus es = addPipe(kStart, AcGeVector3d::kXAxis, kLength); es != Acad::eOk)
+        return es;
+    {
+        AcDbObjectPointer<qenDbBogen> bend;
+        bend.create();
+        bend->setObjZeinh(kUnit);
+        bend->setColorIndex(3);
+        AcDbObjectId id;
+        if (const Acad::ErrorStatus es = space->appendAcDbEntity(id, bend); es != Acad::eOk)
+            return es;
+        bend->setDataWithStartPoint(bendRecord, endOf(ids.back()), AcGeVector3d::kXAxis, -AcGeVector3d::kYAxis,
+                                    std::numbers::pi / 2.0);
+        ids.push_back(id);
+    }
+    if (const Acad::ErrorStatus es = addPipe(endOf(ids.back()), -AcGeVector3d::kYAxis, 1000.0); es != Acad::eOk)
+        return es;
+    {
+        AcDbObjectPointer<qenDbTStueck> tee;
+        tee.create();
+        tee->setObjZeinh(kUnit);
+        tee->setColorIndex(3);
+        AcDbObjectId id;
+        if (const Acad::ErrorStatus es = space->appendAcDbEntity(id, tee); es != Acad::eOk)
+            return es;
+        tee->setDataWithStartPoint(teeRecord, endOf(ids.back()), -AcGeVector3d::kYAxis, AcGeVector3d::kXAxis, 0.0);
+        ids.push_back(id);
+    }
+    if (const Acad::ErrorStatus es = addPipe(endOf(ids.back()), -AcGeVector3d::kYAxis, 1000.0); es != Acad::eOk)
+        return es;
+    // Each part's end 1 joined to the next part's end 0, both sides.
+    for (std::size_t i = 0; i + 1 < ids.size(); ++i) {
+        AcDbObjectPointer<qenDbPipeBaseObject> left(ids[i], AcDb::kForWrite);
+        AcDbObjectPointer<qenDbPipeBaseObject> right(ids[i + 1], AcDb::kForWrite);
+        if (left.openStatus() != Acad::eOk || right.openStatus() != Acad::eOk)
+            return Acad::eWasOpenForWrite;
+        left->getAnschluss(1)->setConnection(ids[i + 1], 0);
+        right->getAnschluss(0)->setConnection(ids[i], 1);
+    }
+    return Acad::eOk;
+}
+
+int comparePipes(AcDbDatabase* saved, AcDbDatabase* read)
+{
+    const int pipes = compareParts<qenDbRohr>(saved, read, [](const qenDbRohr& a, const qenDbRohr& b) {
+        return a.getIsoText() == b.getIsoText() && a.objZeinh() == b.objZeinh();
+    });
+    const int bends = compareParts<qenDbBogen>(saved, read, [](const qenDbBogen& a, const qenDbBogen& b) {
+        return a.angle() == b.angle() && a.bogenRadius() == b.bogenRadius();
+    });
+    const int tees = compareParts<qenDbTStueck>(saved, read, [](const qenDbTStueck& a, const qenDbTStueck& b) {
+        return a.rotationT() == b.rotationT() && a.angleT() == b.angleT();
+    });
+    return pipes < 0 || bends < 0 || tees < 0 ? -1 : pipes + bends + tees;
+}
+
+}  // namespace demo

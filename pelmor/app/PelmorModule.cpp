@@ -1,0 +1,63 @@
+// Entry points of the pipe module file and its module-wide state.
+#include "pelmor/app/PelmorModule.h"
+
+#include "pelmor/app/CqeNtarPipesApp.h"
+
+#include "halvik/QENTARVARS.h"
+
+#include <acad/acrxEntryPoint.h>
+#include <halcore/CTranslationModule.h>
+#include <mfc/AfxExtension.h>
+
+HINSTANCE hPelmorInstance = nullptr;
+CTranslationModule* pPelmorTranslation = nullptr;
+
+namespace {
+
+AFX_EXTENSION_MODULE pelmorExtension;
+CqeNtarPipesApp* theApp = nullptr;
+QENTARVARS* theVars = nullptr;
+
+}  // namespace
+
+const wchar_t* pelmorAppDescription() { return L"Pelmor"; }
+
+QENTARVARS* pelmorVars() { return theVars; }
+
+CString pelmorTranslate(const wchar_t* key)
+{
+    if (pPelmorTranslation == nullptr)
+        return CTranslationModule::StripContext(CString(key));
+    return pPelmorTranslation->TranslateText(key);
+}
+
+ACRX_DEFINE_API_VERSION
+
+BOOL WINAPI DllMain(HINSTANCE instance, DWORD reason, LPVOID)
+{
+    switch (reason) {
+    case DLL_PROCESS_ATTACH:
+        if (!AfxInitExtensionModule(pelmorExtension, instance))
+            return FALSE;
+        hPelmorInstance = instance;
+        // Owned by the extension module's chain: AfxTermExtensionModule deletes it.
+        new CDynLinkLibrary(pelmorExtension);
+        theApp = new CqeNtarPipesApp(instance);
+        theVars = GetQeNtarVarsPtr();
+        break;
+    case DLL_PROCESS_DETACH:
+        delete theApp;
+        theApp = nullptr;
+        theVars = nullptr;
+        AfxTermExtensionModule(pelmorExtension);
+        break;
+    default:
+        break;
+    }
+    return TRUE;
+}
+
+extern "C" QEN_EXPORT AcRx::AppRetCode acrxEntryPoint(AcRx::AppMsgCode msg, void* appId)
+{
+    return theApp != nullptr ? theApp->entryPoint(msg, appId) : AcRx::kRetOK;
+}
