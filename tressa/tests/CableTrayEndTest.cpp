@@ -291,6 +291,25 @@ TEST_F(CableTrayEnd, AShadowOnlyForAnEndSeenHeadOnMirroredFromBehind)
     EXPECT_TRUE(blockDraws(recording).empty()) << "shadows switched off";
 }
 
+TEST_F(CableTrayEnd, TheShadowBlockIsLoadedIntoTheTraysDrawing)
+{
+    AcDbDatabase other(true, true);
+    auto part = straightTray(1000.0);
+    {
+        AcDbBlockTableRecordPointer space(other.currentSpaceId(), AcDb::kForWrite);
+        ASSERT_EQ(space->appendAcDbEntity(part.get()), Acad::eOk);
+    }
+    recording.view().setViewDirection(AcGeVector3d::kXAxis);
+    ASSERT_EQ(drawEnd(*part, 1), Acad::eOk);
+    const auto draws = blockDraws(recording);
+    ASSERT_EQ(draws.size(), 1u);
+    const AcDbObjectId rect = getBlockDefId(&other, L"q3dshadowRect");
+    ASSERT_FALSE(rect.isNull());
+    EXPECT_EQ(draws[0]->drawable->id(), rect);
+    EXPECT_TRUE(getBlockDefId(db, L"q3dshadowRect").isNull()) << "not into the working drawing";
+    part.release()->close();
+}
+
 TEST_F(CableTrayEnd, ATrayCrossingTheFrontClipPlaneGetsItsShadowJustBehindThePlane)
 {
     auto part = straightTray(1000.0);

@@ -189,29 +189,24 @@ void checkEFRichtungsAenderung(const double& b1, const double& b2, const double&
         anlaengung2 = 0.0;
         return;
     }
-    if (b1 > b2) {
-        double m = whole((b1 - b2 / std::sin(c)) * std::tan(c));
-        schenkel1 = m / 2.0;
-        const double t = std::sqrt(b1 * b1 + m * m);
+    // The wider side's leg takes half the extension step; the narrower side gets the extension.
+    const auto legs = [&](double wide, double narrow, double& wideLeg, double& narrowLeg, double& wideExt,
+                          double& narrowExt) {
+        double m = whole((wide - narrow / std::sin(c)) * std::tan(c));
+        wideLeg = m / 2.0;
+        const double t = std::sqrt(wide * wide + m * m);
         if (m < 0.0) {
-            schenkel1 = -m / 2.0;
+            wideLeg = -m / 2.0;
             m = 0.0;
         }
-        anlaengung2 = m;
-        anlaengung1 = 0.0;
-        schenkel2 = std::sqrt(t * t - b2 * b2) / 2.0;
-    } else {
-        double m = whole((b2 - b1 / std::sin(c)) * std::tan(c));
-        schenkel2 = m / 2.0;
-        const double t = std::sqrt(b2 * b2 + m * m);
-        if (m < 0.0) {
-            schenkel2 = -m / 2.0;
-            m = 0.0;
-        }
-        anlaengung1 = m;
-        anlaengung2 = 0.0;
-        schenkel1 = std::sqrt(t * t - b1 * b1) / 2.0;
-    }
+        narrowExt = m;
+        wideExt = 0.0;
+        narrowLeg = std::sqrt(t * t - narrow * narrow) / 2.0;
+    };
+    if (b1 > b2)
+        legs(b1, b2, schenkel1, schenkel2, anlaengung1, anlaengung2);
+    else
+        legs(b2, b1, schenkel2, schenkel1, anlaengung2, anlaengung1);
     schenkel1 += e;
     schenkel2 += e;
 }
