@@ -195,6 +195,9 @@ public:
     AcGePoint3d abzweigpoint() const;
     AcGePoint3d abzweig2point() const;
     const AcGePoint3d& basePoint2() const { return m_basePoint2; }
+    // Parameter 16 when it is 0 or more, else the section length of the part's cable-tray
+    // catalogue record; 0 without one.
+    double getSchusslaenge() const;
     // The sum of both ends' fitting lengths for a straight part, else end i's.
     double getPasslaenge(int index) const;
     // Types 4 and 5: P5 (atEnd1) or P6; types 6 to 10: P17; else 0.
@@ -216,6 +219,43 @@ public:
     const AcGePoint3d& konstruktionspunkt(int i) const { return m_konstruktionspunkt[static_cast<std::size_t>(i & 3)]; }
     double tangentenLaenge(int i) const { return m_tangentenLaenge[static_cast<std::size_t>(i & 1)]; }
 
+    // ---- creation ----
+    // Each binds the part to the catalogue record, sizes its ends from the parameters (only for
+    // the types the operation is for), lays the ends out from the point along the run direction
+    // with the cross direction at right angles, updates the geometry and answers 1; 0, nothing
+    // changed, when an end the kind needs is missing.
+    // By kind (1 straight, 2 tee, 3 cross, 4 offset, 5 bend or angle, 6 stub, 7 reducer); 0
+    // for another kind.
+    int setDataWithStartPoint(const AcDbObjectId& record, const AcGePoint3d& point, const AcGeVector3d& run,
+                              const AcGeVector3d& cross);
+    int setDataWithStartPointAbzweig(const AcDbObjectId& record, const AcGePoint3d& point, const AcGeVector3d& run,
+                                     const AcGeVector3d& cross);
+    int setDataWithStartPointDoppelabzweig(const AcDbObjectId& record, const AcGePoint3d& point,
+                                           const AcGeVector3d& run, const AcGeVector3d& cross);
+    int setDataWithStartPointEtage(const AcDbObjectId& record, const AcGePoint3d& point, const AcGeVector3d& run,
+                                   const AcGeVector3d& cross);
+    int setDataWithStartPointRichtungsaenderung(const AcDbObjectId& record, const AcGePoint3d& point,
+                                                const AcGeVector3d& run, const AcGeVector3d& cross);
+    int setDataWithStartPointStutzen(const AcDbObjectId& record, const AcGePoint3d& point, const AcGeVector3d& run,
+                                     const AcGeVector3d& cross);
+    int setDataWithStartPointUebergang(const AcDbObjectId& record, const AcGePoint3d& point, const AcGeVector3d& run,
+                                       const AcGeVector3d& cross);
+    // The tee anchored at its branch end (end 2).
+    int setDataWithGegenstromStartPointAbzweig(const AcDbObjectId& record, const AcGePoint3d& point,
+                                               const AcGeVector3d& run, const AcGeVector3d& cross);
+    // Centred on the point: a bend or angle (parameter 15 not 0) by its corner, every other kind
+    // by its start form and then moved so that its centre lands on the point.
+    int setDataWithAxisPoint(const AcDbObjectId& record, const AcGePoint3d& point, const AcGeVector3d& run,
+                             const AcGeVector3d& cross);
+    int setDataWithAxisPointAbzweig(const AcDbObjectId& record, const AcGePoint3d& point, const AcGeVector3d& run,
+                                    const AcGeVector3d& cross);
+    int setDataWithAxisPointDoppelabzweig(const AcDbObjectId& record, const AcGePoint3d& point,
+                                          const AcGeVector3d& run, const AcGeVector3d& cross);
+    int setDataWithGegenstromAxisPointAbzweig(const AcDbObjectId& record, const AcGePoint3d& point,
+                                              const AcGeVector3d& run, const AcGeVector3d& cross);
+    int setDataWithAxisPointRichtungsaenderung(const AcDbObjectId& record, const AcGePoint3d& point,
+                                               const AcGeVector3d& run, const AcGeVector3d& cross);
+
     // ---- part-type recognition ----
     // The type and the parameters that follow from the ends; turns an offset's ends into the
     // standard orientation. Answers the type stored at the end.
@@ -233,6 +273,17 @@ protected:
     Acad::ErrorStatus subGetGeomExtents(AcDbExtents& extents) const override;
 
 private:
+    int setDataWithStartPointKanal(const AcDbObjectId& record, const AcGePoint3d& point, const AcGeVector3d& run,
+                                   const AcGeVector3d& cross);
+    // The common opening: the record, yVec and the anchor end at the point; false without the
+    // ends the kind needs.
+    bool beginCreation(int ends, int anchor, const AcDbObjectId& record, const AcGePoint3d& point,
+                       const AcGeVector3d& run, const AcGeVector3d& cross);
+    // The bend's layout from end 0 (cornerAtPoint false) or from its corner.
+    int layoutRichtungsaenderung(const AcDbObjectId& record, const AcGePoint3d& point, const AcGeVector3d& run,
+                                 const AcGeVector3d& cross, bool cornerAtPoint);
+    // Moved by the translation from the centre to the end's position.
+    void moveCentreTo(const AcGePoint3d& target);
     void clearAnschluesse();
     void clearAusschnitte();
     int unmarkedAusschnittCount() const;

@@ -1,6 +1,8 @@
 // The cable-tray part: its lists of ends and cut-outs, parameters, simple queries and texts.
 #include "tressa/tray/qenDbCableTray.h"
 
+#include "tressa/catalog/qenDbCabletrayDataDict.h"
+
 #include "tressa/app/TressaModule.h"
 
 #include <acad/AcDbObjectPointer.h>
@@ -267,6 +269,15 @@ QenAnschluss* qenDbCableTray::getAnschlussOn(int& index, const AcGePoint3d& poin
                                              bool onlyFree, int withinWidth) const
 {
     return getAnschlussOn(index, point, direction, onlyFree, withinWidth, true);
+}
+
+double qenDbCableTray::getSchusslaenge() const
+{
+    const double own = m_parameterDouble[16];
+    if (own >= 0.0)
+        return own;
+    AcDbObjectPointer<qenDbCabletrayDataDictRecord> record(getPartRecId(), AcDb::kForRead);
+    return record.openStatus() == Acad::eOk ? record->schusslaenge : 0.0;
 }
 
 AcGePoint3d qenDbCableTray::abzweigpoint() const
