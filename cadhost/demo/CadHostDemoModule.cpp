@@ -43,7 +43,7 @@ extern "C" QEN_EXPORT Acad::ErrorStatus cadhostDemoAddEntities(AcDbDatabase* db,
         return es;
     if (const Acad::ErrorStatus es = demo::addDuctEntities(db, space); es != Acad::eOk)
         return es;
-    if (const Acad::ErrorStatus es = demo::addCableTrayEntities(space); es != Acad::eOk)
+    if (const Acad::ErrorStatus es = demo::addCableTrayEntities(db, space); es != Acad::eOk)
         return es;
     if (const Acad::ErrorStatus es = demo::addContourArea(space); es != Acad::eOk)
         return es;
@@ -103,7 +103,7 @@ extern "C" QEN_EXPORT const wchar_t* cadhostDemoDescription()
 {
     return L", a net component of block DEMO_VALVE with two ends and a label of block DEMO_LABEL, a connection entity, "
            L"3 joined ducts 400x200 of 1500, 800 and 1500 mm, a 90-degree bend, a transition to 300x200, "
-           L"3 joined cable trays 300x60 of 2000 (with a cut-out), 900 and 2000 mm, "
+           L"3 cable trays 300x60 of 2000 (with a cut-out), 900 and 2000 mm, a 90-degree bend and a tee, joined, "
            L"a room contour with a hole, a dimension of its width, an info marker with a recording, a multi-text "
            L"of two texts (not kept in the file), an area marker with a hole and a heating-circuit area with its "
            L"meander";

@@ -3,10 +3,21 @@
 #include "tressa/tray/qenDbCableTray.h"
 #include "tressa/tray/qenDbCableTrayAusschnitt.h"
 
+#include "corvex/project/qenPartsDataDict.h"
+#include "corvex/project/qenPartsDataDictDecorator.h"
+#include "corvex/project/qenPartsSet.h"
+#include "corvex/project/qenPartsSetsManager.h"
+
 #include <acad/AcDbBlockTableRecord.h>
 #include <acad/AcDbDatabase.h>
+#include <acad/AcDbDictionary.h>
 #include <acad/AcDbObjectPointer.h>
+#include <halcore/CNode.h>
+#include <halcore/TreeItems.h>
 
+#include <initializer_list>
+#include <memory>
+#include <utility>
 #include <vector>
 
 namespace demo {
@@ -20,6 +31,46 @@ constexpr double kLengths[] = {2000.0, 900.0, 2000.0};
 // Drawing units per millimetre, as the demo's ducts.
 constexpr double kUnit = 0.02;
 constexpr double kY = -40.0;
+
+// One variable catalogue record: widths 100 to 600 in steps of 50, height 60, sections of 3000.
+constexpr const wchar_t* kCatalog =
+    L"D {\n Name=Demo\n Items {\n  R=KK60:2.5:3000:100:60:600:0:50:0:0:0:0:0\n }\n}\n";
+constexpr const wchar_t* kPartsSetName = L"DEMO_ELEKTRO";
+
+// The demo's parts set with the catalogue "KabelKanalVariabel"; the id of its record.
+Acad::ErrorStatus addCatalog(AcDbDatabase* db, AcDbObjectId& recordId)
+{
+    AcDbDictionary* root = qenPartsSetsManager::getPartsSetsRoot(db, AcDb::kForWrite);
+    if (root == nullptr)
+        return Acad::eNullObjectPointer;
+    auto* set = new qenPartsSet();
+    AcDbObjectId setId;
+    const Acad::ErrorStatus es = root->setAt(kPartsSetName, set, setId);
+    root->close();
+    if (es != Acad::eOk) {
+        delete set;
+        return es;
+    }
+    qenPartsDataDict* dict = qenPartsDataDictDecorator::createDict(L"KabelKanalVariabel");
+    if (dict == nullptr) {
+        set->close();
+        return Acad::eNullObjectPointer;
+    }
+    const AcDbObjectId dictId = set->appendDict(dict, dict->getSetGroupName());
+    set->close();
+    if (dictId.isNull()) {
+        delete dict;
+        return Acad::eInvalidInput;
+    }
+    std::unique_ptr<CNode> node(TreeItems::ReadFromString(CString(kCatalog)));
+    const int read = node ? dict->setFromNodes(nullptr, nullptr, node.get(), L"KabelKanalVariabel", L"") : 0;
+    const std::vector<AcDbObjectId> ids = dict->getRecordIds();
+    dict->close();
+    if (read == 0 || ids.empty())
+        return Acad::eInvalidInput;
+    recordId = ids.front();
+    return Acad::eOk;
+}
 
 std::vector<AcDbObjectId> traysOf(AcDbDatabase* db)
 {
@@ -75,40 +126,47 @@ bool sameTray(const qenDbCableTray& a, const qenDbCableTray& b)
 
 }  // namespace
 
-Acad::ErrorStatus addCableTrayEntities(AcDbBlockTableRecord* space)
+Acad::ErrorStatus addCableTrayEntities(AcDbDatabase* db, AcDbBlockTableRecord* space)
 {
+    AcDbObjectId recordId;
+    if (const Acad::ErrorStatus es = addCatalog(db, recordId); es != Acad::eOk)
+        return es;
     std::vector<AcDbObjectId> ids;
-    double x = 0.0;
-    for (const double length : kLengths) {
+    // Section height along Z: the run along +X with the cross direction -Y.
+    AcGePoint3d start(0.0, kY, 0.0);
+    AcGeVector3d run = AcGeVector3d::kXAxis;
+    AcGeVector3d cross = -AcGeVector3d::kYAxis;
+    const auto add = [&](elektroBauteilTyp typ, std::initializer_list<std::pair<int, double>> parameters,
+                         int ends) -> Acad::ErrorStatus {
         auto* tray = new qenDbCableTray();
+        for (int e = 0; e < ends; ++e)
+            tray->addAnschluss();
+        tray->setBauteilTyp(typ);
         tray->setObjZeinh(kUnit);
-        // Section height along Z, the run along +X.
-        for (int e = 0; e < 2; ++e) {
-            qenDbCableTrayAnschluss* end = tray->addAnschluss();
-            end->setBreite(kWidth);
-            end->setHoehe(kHeight);
-            end->setPosition(AcGePoint3d(x + e * length * kUnit, kY, 0.0));
-            end->setCoords(e == 0 ? -AcGeVector3d::kYAxis : AcGeVector3d::kYAxis, AcGeVector3d::kZAxis);
-        }
-        tray->setParameterDouble(0, length);
         tray->setParameterDouble(1, kHeight);
         tray->setParameterDouble(2, kWidth);
-        tray->wasBinIch();
+        for (auto [index, value] : parameters)
+            tray->setParameterDouble(index, value);
+        if (tray->setDataWithStartPoint(recordId, start, run, cross) != 1) {
+            delete tray;
+            return Acad::eInvalidInput;
+        }
         tray->setColorIndex(30);
-        // The first tray has a 100 x 100 cut-out half way along its floor.
+        // The first tray has a 100 x 100 cut-out half way along its floor, facing down.
         if (ids.empty()) {
             qenDbCableTrayAusschnitt* cut = tray->addAusschnitt();
-            if (cut == nullptr) {
-                delete tray;
-                return Acad::eInvalidInput;
-            }
+            const double length = tray->getParameterDouble(0);
             cut->setBreite(100.0);
             cut->setHoehe(100.0);
             cut->setLocalCoordinates(length / 2.0, 0.0, 0.0, false);
-            cut->setPosition(AcGePoint3d(x + length * kUnit / 2.0, kY, -kHeight * kUnit / 2.0));
-            cut->setCoords(AcGeVector3d::kXAxis, -AcGeVector3d::kYAxis);  // facing down
+            cut->setPosition(start + run * (length * kUnit / 2.0) - AcGeVector3d::kZAxis * (kHeight * kUnit / 2.0));
+            cut->setCoords(AcGeVector3d::kXAxis, -AcGeVector3d::kYAxis);
         }
-        tray->updateGeometry();
+        // The next part starts at this one's end 1.
+        const qenDbCableTrayAnschluss* next = tray->getKanalAnschluss(1);
+        start = next->getPosition();
+        run = next->getNormal();
+        cross = -next->getXVec();
         AcDbObjectId id;
         if (const Acad::ErrorStatus es = space->appendAcDbEntity(id, tray); es != Acad::eOk) {
             delete tray;
@@ -116,9 +174,20 @@ Acad::ErrorStatus addCableTrayEntities(AcDbBlockTableRecord* space)
         }
         tray->close();
         ids.push_back(id);
-        x += length * kUnit;
+        return Acad::eOk;
+    };
+    for (const double length : kLengths) {
+        if (const Acad::ErrorStatus es = add(eKabelKanal, {{0, length}}, 2); es != Acad::eOk)
+            return es;
     }
-    // Each tray's end joined to the next one's start, both sides.
+    // A 90-degree bend turning to -Y, then a tee with a 200 wide branch.
+    if (const Acad::ErrorStatus es = add(eBogen, {{11, 100.0}, {15, -90.0}, {5, 50.0}, {6, 50.0}}, 2); es != Acad::eOk)
+        return es;
+    if (const Acad::ErrorStatus es =
+            add(eTStueck, {{0, 600.0}, {4, kWidth}, {8, 200.0}, {9, 50.0}, {10, 100.0}, {5, 0.0}}, 3);
+        es != Acad::eOk)
+        return es;
+    // Each part's end 1 joined to the next one's end 0, both sides.
     for (std::size_t i = 0; i + 1 < ids.size(); ++i) {
         AcDbObjectPointer<qenDbCableTray> left(ids[i], AcDb::kForWrite);
         AcDbObjectPointer<qenDbCableTray> right(ids[i + 1], AcDb::kForWrite);

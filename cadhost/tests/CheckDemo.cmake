@@ -34,12 +34,12 @@ endif()
 if(NOT CMAKE_MATCH_1 EQUAL saved)
   message(FATAL_ERROR "read back ${CMAKE_MATCH_1} objects, saved ${saved}")
 endif()
-# The multi-text is not kept in the file: the drawing read back has the other twenty-two.
-if(NOT out MATCHES "SVG written: [^\n]*demo\\.svg \\(22 model-space entities")
-  message(FATAL_ERROR "no SVG of the twenty-two model-space entities reported")
+# The multi-text is not kept in the file: the drawing read back has the other twenty-four.
+if(NOT out MATCHES "SVG written: [^\n]*demo\\.svg \\(24 model-space entities")
+  message(FATAL_ERROR "no SVG of the twenty-four model-space entities reported")
 endif()
-if(NOT out MATCHES "Compared 12 module objects: equal to those saved")
-  message(FATAL_ERROR "the three ducts, the bend, the transition, the area marker, the heating-circuit area, the info marker, the multi-text and the three cable trays were not compared after reading back")
+if(NOT out MATCHES "Compared 14 module objects: equal to those saved")
+  message(FATAL_ERROR "the three ducts, the bend, the transition, the area marker, the heating-circuit area, the info marker, the multi-text and the five cable-tray parts were not compared after reading back")
 endif()
 foreach(kind qenDbNetComponent qenDbLabel AcDbAnschluss qenDbDuct qenDbContourArea qenDbMarkerArea AcDbTable qenDbPipeArea
              qenDbInfoEntity qenDbBemassung qenDbCableTray)
@@ -53,10 +53,10 @@ endforeach()
 if(NOT out MATCHES "qenDbDuct drew ([0-9]+) primitives" OR NOT CMAKE_MATCH_1 EQUAL 51)
   message(FATAL_ERROR "the ducts drew ${CMAKE_MATCH_1} primitives, not the 51 of their bodies, shadow and arrows")
 endif()
-# The three cable trays draw the arrows of their two free ends and of the cut-out (four polygons
-# each).
-if(NOT out MATCHES "qenDbCableTray drew ([0-9]+) primitives" OR NOT CMAKE_MATCH_1 EQUAL 12)
-  message(FATAL_ERROR "the cable trays drew ${CMAKE_MATCH_1} primitives, not the 12 of their arrows")
+# The five cable-tray parts draw the arrows of their free ends (the first tray's start, the tee's
+# run end and branch) and of the cut-out, four polygons each.
+if(NOT out MATCHES "qenDbCableTray drew ([0-9]+) primitives" OR NOT CMAKE_MATCH_1 EQUAL 16)
+  message(FATAL_ERROR "the cable trays drew ${CMAKE_MATCH_1} primitives, not the 16 of their arrows")
 endif()
 if(NOT out MATCHES "Attribute table \"[^\"]+\" in model space: 3 rows x 3 columns")
   message(FATAL_ERROR "no attribute table reported")
