@@ -215,6 +215,32 @@ bool qenDbCabletrayDataDictRecord::rangeHolds(double w) const
     return w >= breiteMin - half && w <= breiteMax + half;
 }
 
+double qenDbCabletrayDataDictRecord::roundOnGrid(double w) const
+{
+    if (breiteMin == DBL_MAX || breiteMax == DBL_MAX || breiteMax < breiteMin)
+        return w;
+    if (!(breiteSchritt > 0.0 && breiteSchritt != DBL_MAX && (breiteMax - breiteMin) / breiteSchritt < kMaxGridValues))
+        return w <= breiteMin ? breiteMin : (w < breiteMax ? breiteMin : breiteMax);
+    if (!(w > breiteMin))
+        return breiteMin;
+    // The values are breiteMin + i * step, as the grid builds them.
+    const double tolerance = breiteSchritt * 1e-9;
+    const auto value = [&](long long i) { return breiteMin + static_cast<double>(i) * breiteSchritt; };
+    long long last = static_cast<long long>(std::floor((breiteMax - breiteMin) / breiteSchritt));
+    while (value(last + 1) <= breiteMax + tolerance)
+        ++last;
+    while (last > 0 && value(last) > breiteMax + tolerance)
+        --last;
+    if (w >= value(last))
+        return value(last);
+    long long k = std::clamp(static_cast<long long>(std::floor((w - breiteMin) / breiteSchritt)), 0LL, last);
+    while (k > 0 && value(k) > w)
+        --k;
+    while (k < last && value(k + 1) <= w)
+        ++k;
+    return value(k);
+}
+
 Acad::ErrorStatus qenDbCabletrayDataDictRecord::dwgOutFields(AcDbDwgFiler* filer) const
 {
     assertReadEnabled();
@@ -297,8 +323,9 @@ double qenDbCabletrayDataDict::getClosestBreite(const double& w, AcDbObjectId& i
         AcDbObjectPointer<R> start(id, AcDb::kForRead);
         if (start.openStatus() == Acad::eOk && !start->fix) {
             startsVariable = true;
-            if (start->rangeHolds(w))
-                list = start->widthGrid();
+            // The record's own grid: rounded without building it.
+            if (start->rangeHolds(w) && start->breiteMax >= start->breiteMin)
+                return start->roundOnGrid(w);
         }
     }
     if (startsVariable && list.empty()) {

@@ -53,6 +53,10 @@ public:
     // w lies from breiteMin - step / 2 to breiteMax + step / 2 (bounds included; the limits
     // alone without a step).
     bool rangeHolds(double w) const;
+    // w rounded on the width grid as the lookup rounds on a list of grid values: the grid value
+    // below w, w itself on the grid, the first value below it and the last above it; computed
+    // without building the grid. w itself without a grid.
+    double roundOnGrid(double w) const;
 
     std::int32_t version = 0;
     bool fix = false;

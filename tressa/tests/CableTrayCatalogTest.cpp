@@ -11,7 +11,10 @@
 #include <halcore/CNode.h>
 #include <halcore/TreeItems.h>
 
+#include <algorithm>
 #include <cfloat>
+#include <cmath>
+#include <random>
 
 namespace {
 
@@ -271,4 +274,32 @@ TEST_F(CableTrayCatalog, ATrayTakesTheSectionLengthOfItsRecordWhenItHasNone)
     tray->setParameterDouble(16, -1.0);
     PartAccess::setRecord(*tray, AcDbObjectId::kNull);
     EXPECT_DOUBLE_EQ(tray->getSchusslaenge(), 0.0);
+}
+
+TEST(CableTrayCatalogGrid, RoundingWithoutTheGridAgreesWithTheGridOnRandomTables)
+{
+    // The lookup's rounding on the list of grid values, for comparison.
+    const auto onList = [](const std::vector<double>& list, double w) {
+        for (std::size_t i = 0; i + 1 < list.size(); ++i)
+            if (list[i] < w && w < list[i + 1])
+                return list[i];
+        if (std::find(list.begin(), list.end(), w) != list.end())
+            return w;
+        return w < list.front() ? list.front() : list.back();
+    };
+    std::mt19937 random(61);
+    std::uniform_real_distribution<double> unit(0.0, 1.0);
+    qenDbCabletrayDataDictRecord record;
+    for (int table = 0; table < 200; ++table) {
+        record.breiteMin = std::round(unit(random) * 500.0);
+        record.breiteSchritt = table % 10 == 0 ? 0.0 : std::round(1.0 + unit(random) * 99.0) / (table % 3 == 0 ? 4.0 : 1.0);
+        record.breiteMax = record.breiteMin + std::round(unit(random) * 2000.0);
+        const std::vector<double> grid = record.widthGrid();
+        ASSERT_FALSE(grid.empty());
+        for (int probe = 0; probe < 50; ++probe) {
+            const double w = probe % 5 == 0 ? grid[static_cast<std::size_t>(probe) % grid.size()]
+                                            : record.breiteMin - 100.0 + unit(random) * (record.breiteMax - record.breiteMin + 200.0);
+            EXPECT_EQ(record.roundOnGrid(w), onList(grid, w)) << table << " " << w;
+        }
+    }
 }
