@@ -282,8 +282,12 @@ private:
     // The bend's layout from end 0 (cornerAtPoint false) or from its corner.
     int layoutRichtungsaenderung(const AcDbObjectId& record, const AcGePoint3d& point, const AcGeVector3d& run,
                                  const AcGeVector3d& cross, bool cornerAtPoint);
-    // Moved by the translation from the centre to the end's position.
-    void moveCentreTo(const AcGePoint3d& target);
+    // 0 when built is 0; otherwise moved so that the centre lands on target, and 1.
+    int centredOn(int built, const AcGePoint3d& target);
+    // End 1 at point + run x parameter 0 + offset with axes (-cross, yVec), then the geometry
+    // update; 1.
+    int finishRun(const AcGePoint3d& point, const AcGeVector3d& run, const AcGeVector3d& cross,
+                  const AcGeVector3d& offset);
     void clearAnschluesse();
     void clearAusschnitte();
     int unmarkedAusschnittCount() const;

@@ -61,9 +61,20 @@ bool qenDbCableTray::beginCreation(int ends, int anchor, const AcDbObjectId& rec
     return true;
 }
 
-void qenDbCableTray::moveCentreTo(const AcGePoint3d& target)
+int qenDbCableTray::centredOn(int built, const AcGePoint3d& target)
 {
+    if (built == 0)
+        return 0;
     transformBy(AcGeMatrix3d::translation(target - m_mittelpunkt));
+    return 1;
+}
+
+int qenDbCableTray::finishRun(const AcGePoint3d& point, const AcGeVector3d& run, const AcGeVector3d& cross,
+                              const AcGeVector3d& offset)
+{
+    place(m_anschluesse[1], point + run * (m_parameterDouble[0] * objZeinh()) + offset, -cross, m_yVec);
+    updateGeometry();
+    return 1;
 }
 
 int qenDbCableTray::setDataWithStartPoint(const AcDbObjectId& record, const AcGePoint3d& point,
@@ -115,9 +126,7 @@ int qenDbCableTray::setDataWithStartPointEtage(const AcDbObjectId& record, const
         size(m_anschluesse[1], p[4], p[1]);
     }
     const AcGeVector3d o = p[5] != 0.0 ? cross * (((p[4] - p[2]) / 2.0 - p[5]) * u) : AcGeVector3d();
-    place(m_anschluesse[1], point + run * (p[0] * u) + o, -cross, m_yVec);
-    updateGeometry();
-    return 1;
+    return finishRun(point, run, cross, o);
 }
 
 int qenDbCableTray::setDataWithStartPointStutzen(const AcDbObjectId& record, const AcGePoint3d& point,
@@ -134,9 +143,7 @@ int qenDbCableTray::setDataWithStartPointStutzen(const AcDbObjectId& record, con
         if (p[11] != 0.0)
             o = -cross * (std::fabs(p[11]) / 2.0 * u);
     }
-    place(m_anschluesse[1], point + run * (p[0] * u) + o, -cross, m_yVec);
-    updateGeometry();
-    return 1;
+    return finishRun(point, run, cross, o);
 }
 
 int qenDbCableTray::setDataWithStartPointUebergang(const AcDbObjectId& record, const AcGePoint3d& point,
@@ -158,9 +165,7 @@ int qenDbCableTray::setDataWithStartPointUebergang(const AcDbObjectId& record, c
             o = geo.getOffsetVec(0, 1, p[5], p[6]);
         }
     }
-    place(m_anschluesse[1], point + run * (p[0] * u) + o, -cross, m_yVec);
-    updateGeometry();
-    return 1;
+    return finishRun(point, run, cross, o);
 }
 
 int qenDbCableTray::setDataWithStartPointAbzweig(const AcDbObjectId& record, const AcGePoint3d& point,
@@ -311,28 +316,19 @@ int qenDbCableTray::setDataWithAxisPoint(const AcDbObjectId& record, const AcGeP
 {
     if (m_parameterDouble[15] != 0.0)
         return setDataWithAxisPointRichtungsaenderung(record, point, run, cross);
-    if (setDataWithStartPoint(record, point, run, cross) == 0)
-        return 0;
-    moveCentreTo(point);
-    return 1;
+    return centredOn(setDataWithStartPoint(record, point, run, cross), point);
 }
 
 int qenDbCableTray::setDataWithAxisPointAbzweig(const AcDbObjectId& record, const AcGePoint3d& point,
                                                 const AcGeVector3d& run, const AcGeVector3d& cross)
 {
-    if (setDataWithStartPointAbzweig(record, point, run, cross) == 0)
-        return 0;
-    moveCentreTo(point);
-    return 1;
+    return centredOn(setDataWithStartPointAbzweig(record, point, run, cross), point);
 }
 
 int qenDbCableTray::setDataWithAxisPointDoppelabzweig(const AcDbObjectId& record, const AcGePoint3d& point,
                                                       const AcGeVector3d& run, const AcGeVector3d& cross)
 {
-    if (setDataWithStartPointDoppelabzweig(record, point, run, cross) == 0)
-        return 0;
-    moveCentreTo(point);
-    return 1;
+    return centredOn(setDataWithStartPointDoppelabzweig(record, point, run, cross), point);
 }
 
 int qenDbCableTray::setDataWithGegenstromAxisPointAbzweig(const AcDbObjectId& record, const AcGePoint3d& point,
