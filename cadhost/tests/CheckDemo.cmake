@@ -34,28 +34,35 @@ endif()
 if(NOT CMAKE_MATCH_1 EQUAL saved)
   message(FATAL_ERROR "read back ${CMAKE_MATCH_1} objects, saved ${saved}")
 endif()
-# The multi-text is not kept in the file: the drawing read back has the other twenty-four.
-if(NOT out MATCHES "SVG written: [^\n]*demo\\.svg \\(24 model-space entities")
-  message(FATAL_ERROR "no SVG of the twenty-four model-space entities reported")
+# The multi-text is not kept in the file: the drawing read back has the other twenty-nine.
+if(NOT out MATCHES "SVG written: [^\n]*demo\\.svg \\(29 model-space entities")
+  message(FATAL_ERROR "no SVG of the twenty-nine model-space entities reported")
 endif()
-if(NOT out MATCHES "Compared 14 module objects: equal to those saved")
-  message(FATAL_ERROR "the three ducts, the bend, the transition, the five pipe parts, the area marker, the heating-circuit area, the info marker and the multi-text were not compared after reading back")
+if(NOT out MATCHES "Compared 19 module objects: equal to those saved")
+  message(FATAL_ERROR "the three ducts, the bend, the transition, the five pipe parts, the five cable-tray parts, the area marker, the heating-circuit area, the info marker and the multi-text were not compared after reading back")
 endif()
 foreach(kind qenDbNetComponent qenDbLabel AcDbAnschluss qenDbDuct qenDbContourArea qenDbMarkerArea AcDbTable qenDbPipeArea
-             qenDbInfoEntity qenDbBemassung qenDbRohr qenDbTStueck)
+             qenDbInfoEntity qenDbBemassung qenDbRohr qenDbTStueck qenDbCableTray)
   if(NOT out MATCHES "${kind} drew [1-9][0-9]* primitives")
     message(FATAL_ERROR "the ${kind} drew nothing")
   endif()
 endforeach()
 # The five duct parts draw their bodies (a shell each, the bend swept about its centre; the bend
-# and transition their end rings and outline lines) besides the arrows of their free ends.
-if(NOT out MATCHES "qenDbDuct drew ([0-9]+) primitives" OR NOT CMAKE_MATCH_1 EQUAL 39)
-  message(FATAL_ERROR "the ducts drew ${CMAKE_MATCH_1} primitives, not the 39 of their bodies and arrows")
+# and transition their end rings and outline lines) besides the arrows of their free ends, and the
+# first duct's cut-out, seen head-on from the top, its shadow symbol from the symbol drawings beside
+# the modules.
+if(NOT out MATCHES "qenDbDuct drew ([0-9]+) primitives" OR NOT CMAKE_MATCH_1 EQUAL 52)
+  message(FATAL_ERROR "the ducts drew ${CMAKE_MATCH_1} primitives, not the 52 of their bodies, shadow and arrows")
 endif()
 # The pipe parts draw the arrows of their free ends: the run's first and last pipe ends and the
 # tee's branch.
 if(NOT out MATCHES "qenDbRohr drew ([0-9]+) primitives" OR NOT CMAKE_MATCH_1 EQUAL 8)
   message(FATAL_ERROR "the pipes drew ${CMAKE_MATCH_1} primitives, not the 8 of their two free-end arrows")
+endif()
+# The five cable-tray parts draw the arrows of their free ends (the first tray's start, the tee's
+# run end and branch) and of the cut-out, four polygons each.
+if(NOT out MATCHES "qenDbCableTray drew ([0-9]+) primitives" OR NOT CMAKE_MATCH_1 EQUAL 16)
+  message(FATAL_ERROR "the cable trays drew ${CMAKE_MATCH_1} primitives, not the 16 of their arrows")
 endif()
 if(NOT out MATCHES "Attribute table \"[^\"]+\" in model space: 3 rows x 3 columns")
   message(FATAL_ERROR "no attribute table reported")

@@ -66,7 +66,7 @@ Acad::ErrorStatus readLevel(AcDbDxfFiler* filer, Base&& base, const wchar_t* cla
 // The next item, which must carry the group code: eBadDxfSequence (the item pushed back) for
 // another code, the filer's status at the end of the items. readInt accepts only integer groups.
 Acad::ErrorStatus readInt(AcDbDxfFiler* filer, short code, std::int32_t& value);
-Acad::ErrorStatus readDouble(AcDbDxfFiler* filer, short code, double& value);
+CORVEX_API Acad::ErrorStatus readDouble(AcDbDxfFiler* filer, short code, double& value);
 Acad::ErrorStatus readString(AcDbDxfFiler* filer, short code, std::wstring& value);
 // Passes over an item of that group code.
 Acad::ErrorStatus skipItem(AcDbDxfFiler* filer, short code);

@@ -38,7 +38,7 @@ struct Field {
 };
 
 // The form a field takes on the stream.
-enum class Filed { Double, Int16, Int32, Bool, Text, Color, HardPointer };
+enum class Filed { Double, Int16, Int32, Bool, Text, Color, HardPointer, Int8 };
 
 struct Item {
     int field;
@@ -156,6 +156,12 @@ inline Acad::ErrorStatus readItem(AcDbDwgFiler* filer, Filed as, const Slot& slo
             setNumber(slot, v);
         break;
     }
+    case Filed::Int8: {
+        std::int8_t v = 0;
+        if ((es = filer->readInt8(&v)) == Acad::eOk)
+            setNumber(slot, v);
+        break;
+    }
     case Filed::Bool: {
         bool v = false;
         if ((es = filer->readBool(&v)) == Acad::eOk)
@@ -192,6 +198,7 @@ inline Acad::ErrorStatus writeItem(AcDbDwgFiler* filer, Filed as, const Slot& sl
     case Filed::Double: return filer->writeDouble(number(slot));
     case Filed::Int16: return filer->writeInt16(static_cast<std::int16_t>(number(slot)));
     case Filed::Int32: return filer->writeInt32(static_cast<std::int32_t>(number(slot)));
+    case Filed::Int8: return filer->writeInt8(static_cast<std::int8_t>(number(slot)));
     case Filed::Bool: return filer->writeBool(number(slot) != 0.0);
     case Filed::Text: {
         CString* const* text = std::get_if<CString*>(&slot);

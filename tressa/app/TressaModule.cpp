@@ -1,0 +1,65 @@
+// Entry points of the cable-tray module file and its module-wide state.
+#include "tressa/app/TressaModule.h"
+
+#include "tressa/app/ElektroApp.h"
+
+#include "halvik/QENTARVARS.h"
+
+#include <acad/acrxEntryPoint.h>
+#include <halcore/CTranslationModule.h>
+#include <mfc/AfxExtension.h>
+
+HINSTANCE hTressaInstance = nullptr;
+CTranslationModule* pTressaTranslation = nullptr;
+
+namespace {
+
+AFX_EXTENSION_MODULE tressaExtension;
+ElektroApp* theApp = nullptr;
+QENTARVARS* theVars = nullptr;
+
+}  // namespace
+
+const wchar_t* tressaAppDescription() { return L"qeNtar Tressa cable trays"; }
+
+QenAppDbx* tressaApp() { return theApp; }
+
+QENTARVARS* tressaVars() { return theVars; }
+
+CString tressaTranslate(const wchar_t* key)
+{
+    if (pTressaTranslation == nullptr)
+        return CTranslationModule::StripContext(CString(key));
+    return pTressaTranslation->TranslateText(key);
+}
+
+ACRX_DEFINE_API_VERSION
+
+BOOL WINAPI DllMain(HINSTANCE instance, DWORD reason, LPVOID)
+{
+    switch (reason) {
+    case DLL_PROCESS_ATTACH:
+        hTressaInstance = instance;
+        if (!AfxInitExtensionModule(tressaExtension, instance))
+            return FALSE;
+        // Owned by the extension module's chain: AfxTermExtensionModule deletes it.
+        new CDynLinkLibrary(tressaExtension);
+        theApp = new ElektroApp(instance);
+        theVars = GetQeNtarVarsPtr();
+        break;
+    case DLL_PROCESS_DETACH:
+        delete theApp;
+        theApp = nullptr;
+        theVars = nullptr;
+        AfxTermExtensionModule(tressaExtension);
+        break;
+    default:
+        break;
+    }
+    return TRUE;
+}
+
+extern "C" QEN_EXPORT AcRx::AppRetCode acrxEntryPoint(AcRx::AppMsgCode msg, void* appId)
+{
+    return theApp != nullptr ? theApp->entryPoint(msg, appId) : AcRx::kRetOK;
+}

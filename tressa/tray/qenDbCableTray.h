@@ -1,0 +1,335 @@
+#pragma once
+// The one entity class of every cable-tray part: straight trays, short pieces, stubs, bends,
+// angles, reducers, offsets, tees and crosses in four construction styles. The part type says
+// what the part is (elektroBauteilTyp.h); its shape follows from up to 4 connection ends (0 start,
+// 1 end, 2 and 3 branches), up to 32 wall cut-outs (both owned and filed inside the part's own
+// record) and 32 double (P0..P31, millimetres) and 8 integer parameters. Slots below the end and
+// cut-out counts are always filled; every end and cut-out has this part as its parent and every
+// end's connection number is its slot.
+//
+// The points and vectors below the parameters are a cache that updateGeometry rebuilds from the
+// ends and parameters (after reading, copying, transforming and the editing that says so).
+//
+// Where the connected-object protocol names an operation differently from the tray's callers,
+// the tray overrides the base operation and offers the tray's name beside it.
+#include "tressa/app/TressaExport.h"
+#include "tressa/tray/elektroBauteilTyp.h"
+#include "tressa/tray/qenDbCableTrayAnschluss.h"
+#include "tressa/tray/qenDbCableTrayAusschnitt.h"
+
+#include "corvex/framework/qenDbMediumObject.h"
+
+#include <array>
+#include <cstdint>
+
+class AcDbExtents;
+
+class TRESSA_API qenDbCableTray : public qenDbMediumObject {
+public:
+    ACRX_DECLARE_MEMBERS(qenDbCableTray);
+
+    static constexpr int kCurrentVersion = 2;
+    static constexpr int kMaxAnschluesse = 4;
+    static constexpr int kMaxAusschnitte = 32;
+    static constexpr int kDoubleParameters = 32;
+    static constexpr int kIntParameters = 8;
+    // The connection type of tray ends and cut-outs.
+    static constexpr eVerbindungsTyp kVerbindungsTyp = static_cast<eVerbindungsTyp>(13);
+    // Straight parts up to this length (millimetres) are short pieces (type 2).
+    static constexpr double kKurzLaenge = 900.0;
+
+    qenDbCableTray();
+    ~qenDbCableTray() override;
+    qenDbCableTray(const qenDbCableTray&) = delete;
+    qenDbCableTray& operator=(const qenDbCableTray&) = delete;
+
+    // ---- host and base operations ----
+    // Ends, cut-outs, type, style, reference kind, parameters, cached points up to the
+    // construction points, open side and cover of another tray; 3 for null or another class.
+    // Ends with updateGeometry.
+    Acad::ErrorStatus copyFrom(const AcRxObject* other) override;
+    // Record version 2 after the medium object's (field order in the source); versions 1 and 2
+    // are read, others answer 301 with nothing more read.
+    Acad::ErrorStatus dwgInFields(AcDbDwgFiler* filer) override;
+    Acad::ErrorStatus dwgOutFields(AcDbDwgFiler* filer) const override;
+    // Not for DXF files (in: 52 "dxfNotSupported", out: 1); else marker "qenDbCableTray" and,
+    // except for the bag filer, group 90 = 2.
+    Acad::ErrorStatus dxfInFields(AcDbDxfFiler* filer) override;
+    Acad::ErrorStatus dxfOutFields(AcDbDxfFiler* filer) const override;
+    // Both 2.
+    int CurrentVersion() const override;
+    int BirthVersion() const override;
+    Acad::ErrorStatus virtualClose() override;
+    Acad::ErrorStatus virtualErase(bool erasing = true) override;
+    Acad::ErrorStatus virtualUpgradeOpen() override;
+    Acad::ErrorStatus virtualDowngradeOpen() override;
+    // bauteilTypString of the part's type.
+    CString getName() const override;
+    // The connected object's properties; always eOk.
+    using qenDbMediumObject::setPropertiesFrom;
+    Acad::ErrorStatus setPropertiesFrom(const qenDbBaseObject* other) override;
+    using qenDbMediumObject::setMaterial;
+    // The base's alternative-material setter.
+    Acad::ErrorStatus setMaterial(AcDbObjectId materialId, bool doSubents = true) override;
+
+    // ---- connected-object protocol ----
+    // Ends, plus cut-outs with withAusschnitte.
+    int getAnschlussCount(bool withAusschnitte) const override;
+    int getAnschlussAnzahl(bool withAusschnitte) const { return getAnschlussCount(withAusschnitte); }
+    // End i, else cut-out i - end count; null outside.
+    QenAnschluss* getAnschluss(int index) const override;
+    QenAnschluss* getAnschlussAt(int index, bool flag = false) const override;
+    QenAnschluss* getAnschlussEx(int index, bool flag = false) const { return getAnschlussAt(index, flag); }
+    // The nearest end or cut-out to the line (cut-outs included).
+    QenAnschluss* getAnschlussOn(int& index, const AcGePoint3d& point, const AcGeVector3d& direction, bool onlyFree,
+                                 int withinWidth) const override;
+    // 0 for types 1, 2 and 3 (segments), 1 for every other value, also -1.
+    int isPointObject() const override;
+    int isFormteil() const { return isPointObject(); }
+    // The cached centre point.
+    AcGePoint3d getPoint() const override;
+    AcGePoint3d getMittelpunkt() const { return getPoint(); }
+    // More than one end.
+    int hasStartAndEndPoint() const override;
+    int hasMehrereAnschluesse() const { return hasStartAndEndPoint(); }
+    // Positions of ends 0 and 1 (undefined without them).
+    AcGePoint3d startpoint() const override;
+    AcGePoint3d endpoint() const override;
+    // More than 2 ends, or an angle (P15) not 0.
+    int hasAxisCenter() const override;
+    int isAbgewinkelt() const { return hasAxisCenter(); }
+    // The cached centre point; undefined for a part with at most 2 ends and P15 = 0.
+    AcGePoint3d midpoint() const override;
+    // The cached Y direction of end 0.
+    AcGeVector3d normal() const override;
+    // From P0 along the run direction to the plane of end 1; |P0 - P1| when they do not meet.
+    // Requires ends 0 and 1 (0 without them).
+    double length() const override;
+    // Cable trays carry no insulation: 0, and the setter does nothing.
+    double isoDicke() const override;
+    void setIsoDicke(double thickness) override;
+    // Empty.
+    CString connectedTextHook() const override;
+    CString getZusatzText() const { return connectedTextHook(); }
+    // Stores the connected object's integer mark.
+    void setAuxInt(int value) override;
+    void setKennzahl(int value) { setAuxInt(value); }
+
+    // ---- own virtual operations, in slot order ----
+    virtual void reserviert1();
+    virtual void reserviert2();
+    // Rebuilds the cache from the ends and parameters; nothing without end 0.
+    virtual void updateGeometry();
+
+    // ---- type, style, parameters ----
+    elektroBauteilTyp getBauteilTyp() const { return m_bauteilTyp; }
+    // Stores the type and derives the kind; no write check, the part not marked.
+    void setBauteilTyp(elektroBauteilTyp typ);
+    elektroBauteilStyle getBauteilStyle() const { return m_bauteilStyle; }
+    // Marks the part and its graphics changed.
+    void setBauteilStyle(elektroBauteilStyle style);
+    elektroBauteilArt getBauteilArt() const { return m_bauteilArt; }
+    // 1 when the kind is that kind, else 0.
+    int isKanal() const { return m_bauteilArt == eArtKanal ? 1 : 0; }
+    int isAbzweig() const { return m_bauteilArt == eArtAbzweig ? 1 : 0; }
+    int isDoppelabzweig() const { return m_bauteilArt == eArtDoppelabzweig ? 1 : 0; }
+    int isEtage() const { return m_bauteilArt == eArtEtage ? 1 : 0; }
+    int isRichtungsaenderung() const { return m_bauteilArt == eArtRichtungsaenderung ? 1 : 0; }
+    int isStutzen() const { return m_bauteilArt == eArtStutzen ? 1 : 0; }
+    int isUebergang() const { return m_bauteilArt == eArtUebergang ? 1 : 0; }
+    // 3 for an index outside 0..31 (0..7); otherwise stored, eOk.
+    Acad::ErrorStatus setParameterDouble(int index, double value);
+    Acad::ErrorStatus setParameterInt(int index, int value);
+    // 0 outside the range.
+    double getParameterDouble(int index) const;
+    int getParameterInt(int index) const;
+    char getIndexOpenSide() const { return m_indexOpenSide; }
+    // The open side seen in direction v at end i (cut-out i - end count beyond the ends):
+    // indexOpenSide less 0, 1, 2 or 3 for v along +Y, +X, -Y or -X of that end's frame, modulo 4;
+    // indexOpenSide itself for any other v or a missing end.
+    int getIndexOpenSide(int index, const AcGeVector3d& v) const;
+    void setIndexOpenSide(char side);
+    bool hasDeckel() const { return m_hasDeckel; }
+    void setHasDeckel(bool deckel);
+    bool isGraphicsDirty() const { return m_graphicsDirty; }
+    // With recompute, updateGeometry.
+    void setGraphicsDirty(bool dirty, bool recompute);
+    // The record version last read (0 in a new part).
+    int getVersion() const { return m_version; }
+    const CString& storedPartsSetName() const { return m_partsSetName; }
+    const CString& storedPartDictStrId() const { return m_partDictStrId; }
+
+    // ---- texts ----
+    // Translated abbreviation and name of a type (the name by this part's style, open side and
+    // divider).
+    CString bauteilTypKuerzel(elektroBauteilTyp typ) const;
+    CString bauteilTypString(elektroBauteilTyp typ) const;
+
+    // ---- ends and cut-outs ----
+    // A new end in the next slot (parent, connection number, type 13); null with 4.
+    qenDbCableTrayAnschluss* addAnschluss();
+    // A new cut-out in the next slot (parent, type 13); null with 32.
+    qenDbCableTrayAusschnitt* addAusschnitt();
+    // Null for a slot outside 0 .. count - 1.
+    qenDbCableTrayAnschluss* getKanalAnschluss(int index) const;
+    qenDbCableTrayAusschnitt* getKanalAusschnitt(int index) const;
+    int getAusschnittAnzahl() const { return m_ausschnittAnzahl; }
+    // Marks the cut-out (index below 0: every one) as erased, compacting with reorganise; 3
+    // without cut-outs or for an index not below the count.
+    Acad::ErrorStatus eraseAusschnitt(int index, bool reorganise);
+    // Destroys the marked cut-outs and closes the gaps in list order.
+    void reorgAusschnittIndices();
+    // The end nearest to p (the first of equal distances); -1 without ends.
+    int anschlussIndex(const AcGePoint3d& p) const;
+    // Width, height, diameter of end i (a negative i means end 0); 0 beyond the ends.
+    double getAnschlussBreite(int index) const;
+    double getAnschlussHoehe(int index) const;
+    double getAnschlussDurchmesser(int index) const;
+    // The end (then, withAusschnitte, the cut-out) nearest to the line through p along dir;
+    // onlyFree skips occupied candidates, erased cut-outs are skipped; withinWidth non-zero
+    // requires a distance below a quarter of the candidate's width. index is the end index or
+    // end count + cut-out index; untouched and null without a candidate.
+    QenAnschluss* getAnschlussOn(int& index, const AcGePoint3d& p, const AcGeVector3d& dir, bool onlyFree,
+                                 int withinWidth, bool withAusschnitte) const;
+    // Positions of ends 2 and 3; the undefined point without the end.
+    AcGePoint3d abzweigpoint() const;
+    AcGePoint3d abzweig2point() const;
+    const AcGePoint3d& basePoint2() const { return m_basePoint2; }
+    // Parameter 16 when it is 0 or more, else the section length of the part's cable-tray
+    // catalogue record; 0 without one.
+    double getSchusslaenge() const;
+    // The sum of both ends' fitting lengths for a straight part, else end i's.
+    double getPasslaenge(int index) const;
+    // Types 4 and 5: P5 (atEnd1) or P6; types 6 to 10: P17; else 0.
+    double getAnlaengung(bool atEnd1) const;
+    // c is one of the part's cut-outs.
+    bool isAusschnitt(const QenAnschluss* c) const;
+    // Some joined cut-out leads to a part with more than one end.
+    bool hasStutzen() const;
+    // The largest end width; 0 without ends.
+    double getMaxAnschlussBreite() const;
+
+    // ---- geometry cache ----
+    const AcGeVector3d& richtVec() const { return m_richtVec; }
+    const AcGeVector3d& yVec() const { return m_yVec; }
+    const AcGeVector3d& getBezugOffset() const { return m_bezugOffset; }
+    double achsRadius() const { return m_achsRadius; }
+    const AcGePoint3d& bogenAnfang() const { return m_bogenAnfang; }
+    const AcGePoint3d& bogenEnde() const { return m_bogenEnde; }
+    const AcGePoint3d& konstruktionspunkt(int i) const { return m_konstruktionspunkt[static_cast<std::size_t>(i & 3)]; }
+    double tangentenLaenge(int i) const { return m_tangentenLaenge[static_cast<std::size_t>(i & 1)]; }
+
+    // ---- creation ----
+    // Each binds the part to the catalogue record, sizes its ends from the parameters (only for
+    // the types the operation is for), lays the ends out from the point along the run direction
+    // with the cross direction at right angles, updates the geometry and answers 1; 0, nothing
+    // changed, when an end the kind needs is missing.
+    // By kind (1 straight, 2 tee, 3 cross, 4 offset, 5 bend or angle, 6 stub, 7 reducer); 0
+    // for another kind.
+    int setDataWithStartPoint(const AcDbObjectId& record, const AcGePoint3d& point, const AcGeVector3d& run,
+                              const AcGeVector3d& cross);
+    int setDataWithStartPointAbzweig(const AcDbObjectId& record, const AcGePoint3d& point, const AcGeVector3d& run,
+                                     const AcGeVector3d& cross);
+    int setDataWithStartPointDoppelabzweig(const AcDbObjectId& record, const AcGePoint3d& point,
+                                           const AcGeVector3d& run, const AcGeVector3d& cross);
+    int setDataWithStartPointEtage(const AcDbObjectId& record, const AcGePoint3d& point, const AcGeVector3d& run,
+                                   const AcGeVector3d& cross);
+    int setDataWithStartPointRichtungsaenderung(const AcDbObjectId& record, const AcGePoint3d& point,
+                                                const AcGeVector3d& run, const AcGeVector3d& cross);
+    int setDataWithStartPointStutzen(const AcDbObjectId& record, const AcGePoint3d& point, const AcGeVector3d& run,
+                                     const AcGeVector3d& cross);
+    int setDataWithStartPointUebergang(const AcDbObjectId& record, const AcGePoint3d& point, const AcGeVector3d& run,
+                                       const AcGeVector3d& cross);
+    // The tee anchored at its branch end (end 2).
+    int setDataWithGegenstromStartPointAbzweig(const AcDbObjectId& record, const AcGePoint3d& point,
+                                               const AcGeVector3d& run, const AcGeVector3d& cross);
+    // Centred on the point: a bend or angle (parameter 15 not 0) by its corner, every other kind
+    // by its start form and then moved so that its centre lands on the point.
+    int setDataWithAxisPoint(const AcDbObjectId& record, const AcGePoint3d& point, const AcGeVector3d& run,
+                             const AcGeVector3d& cross);
+    int setDataWithAxisPointAbzweig(const AcDbObjectId& record, const AcGePoint3d& point, const AcGeVector3d& run,
+                                    const AcGeVector3d& cross);
+    int setDataWithAxisPointDoppelabzweig(const AcDbObjectId& record, const AcGePoint3d& point,
+                                          const AcGeVector3d& run, const AcGeVector3d& cross);
+    int setDataWithGegenstromAxisPointAbzweig(const AcDbObjectId& record, const AcGePoint3d& point,
+                                              const AcGeVector3d& run, const AcGeVector3d& cross);
+    int setDataWithAxisPointRichtungsaenderung(const AcDbObjectId& record, const AcGePoint3d& point,
+                                               const AcGeVector3d& run, const AcGeVector3d& cross);
+
+    // ---- part-type recognition ----
+    // The type and the parameters that follow from the ends; turns an offset's ends into the
+    // standard orientation. Answers the type stored at the end.
+    elektroBauteilTyp wasBinIch();
+
+protected:
+    std::uint32_t subSetAttributes(AcGiDrawableTraits* traits) override;
+    Acad::ErrorStatus subClose() override;
+    // Marks the part changed, then the host's erase.
+    Acad::ErrorStatus subErase(bool erasing) override;
+    // At scale 1 the ends and cut-outs move as connections; otherwise the unit factor scales,
+    // positions move (axes stay) and cut-out local coordinates scale; then updateGeometry.
+    Acad::ErrorStatus subTransformBy(const AcGeMatrix3d& xform) override;
+    // The 16-point outlines of the ends added to the extents.
+    Acad::ErrorStatus subGetGeomExtents(AcDbExtents& extents) const override;
+
+private:
+    int setDataWithStartPointKanal(const AcDbObjectId& record, const AcGePoint3d& point, const AcGeVector3d& run,
+                                   const AcGeVector3d& cross);
+    // The common opening: the record, yVec and the anchor end at the point; false without the
+    // ends the kind needs.
+    bool beginCreation(int ends, int anchor, const AcDbObjectId& record, const AcGePoint3d& point,
+                       const AcGeVector3d& run, const AcGeVector3d& cross);
+    // The bend's layout from end 0 (cornerAtPoint false) or from its corner.
+    int layoutRichtungsaenderung(const AcDbObjectId& record, const AcGePoint3d& point, const AcGeVector3d& run,
+                                 const AcGeVector3d& cross, bool cornerAtPoint);
+    // 0 when built is 0; otherwise moved so that the centre lands on target, and 1.
+    int centredOn(int built, const AcGePoint3d& target);
+    // End 1 at point + run x parameter 0 + offset with axes (-cross, yVec), then the geometry
+    // update; 1.
+    int finishRun(const AcGePoint3d& point, const AcGeVector3d& run, const AcGeVector3d& cross,
+                  const AcGeVector3d& offset);
+    void clearAnschluesse();
+    void clearAusschnitte();
+    int unmarkedAusschnittCount() const;
+    // The reference offset of the reference kind on end 0's section.
+    void updateBezugOffset();
+    // Axis lines through both points (a along da, b along db): their intersection, else the
+    // closest point on the first.
+    static AcGePoint3d axisCrossing(const AcGePoint3d& a, const AcGeVector3d& da, const AcGePoint3d& b,
+                                    const AcGeVector3d& db);
+    // The offset steps of wasBinIch for two ends.
+    void turnEtageAcrossX(double o1, double o2);
+    void turnEtageAcrossY(double o3, double o4);
+
+    std::int32_t m_version = 0;
+    elektroBauteilTyp m_bauteilTyp = static_cast<elektroBauteilTyp>(-1);
+    elektroBauteilStyle m_bauteilStyle = eKabelrinne;
+    AcGeVector3d m_bezugOffset;
+    std::array<double, kDoubleParameters> m_parameterDouble{};
+    std::array<std::int32_t, kIntParameters> m_parameterInt{};
+    std::int32_t m_anschlussAnzahl = 0;
+    std::int32_t m_ausschnittAnzahl = 0;
+    char m_indexOpenSide = 2;
+    bool m_hasDeckel = false;
+    bool m_graphicsDirty = true;
+    AcGeVector3d m_yVec;
+    AcGeVector3d m_richtVec;
+    elektroBauteilArt m_bauteilArt = static_cast<elektroBauteilArt>(-1);
+    CString m_partsSetName;
+    CString m_partDictStrId;
+    AcGePoint3d m_mittelpunkt;
+    AcGePoint3d m_basePoint2;
+    std::array<double, 2> m_tangentenLaenge{};
+    std::array<AcGePoint3d, 4> m_konstruktionspunkt;
+    AcGePoint3d m_bogenAnfang;
+    AcGePoint3d m_bogenEnde;
+    double m_achsRadius = 0.0;
+    std::array<qenDbCableTrayAnschluss*, kMaxAnschluesse> m_anschluesse{};
+    std::array<qenDbCableTrayAusschnitt*, kMaxAusschnitte> m_ausschnitte{};
+};
+
+// The extensions and leg lengths of an angle fitting whose ends have the widths b1 and b2 (the
+// caller's unit): winkel in degrees, radius the inner radius; extra is not read.
+TRESSA_API void checkEFRichtungsAenderung(const double& b1, const double& b2, const double& winkel,
+                                          const double& radius, const double& extra, double& anlaengung1,
+                                          double& anlaengung2, double& schenkel1, double& schenkel2);
