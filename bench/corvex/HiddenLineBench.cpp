@@ -51,17 +51,7 @@ void BM_HiddenLineCubes(benchmark::State& state)
     const std::vector<AcDbObjectId> ids = hlrscene::cubeGrid(&db, k, kSide, kPitch, 3);
     AcArray<AcDbObjectId> entityIds, layerIds;
     AcArray<AcDbExtents> extents;
-    for (const AcDbObjectId& id : ids) {
-        AcDbEntity* entity = nullptr;
-        if (acdbOpenObject(entity, id, AcDb::kForRead) != Acad::eOk)
-            continue;
-        AcDbExtents box;
-        entity->getGeomExtents(box);
-        entityIds.append(id);
-        layerIds.append(entity->layerId());
-        extents.append(box);
-        entity->close();
-    }
+    hlrscene::objectsOf(ids, entityIds, layerIds, extents);
 
     BRep_Builder builder;
     TopoDS_Compound cubes;

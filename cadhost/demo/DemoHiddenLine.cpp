@@ -88,9 +88,16 @@ const wchar_t* addHiddenLineView(AcDbDatabase* db, const wchar_t* before)
         return before;
     }
 
-    AcArray<AcDbEntity*> out;
-    const bool done = qenHLR::getProjectionOfViewport(out, viewport, ids, layers, extents, nullptr, nullptr);
     viewport->close();
+    // Read-only while the view is made: the objects' display looks the viewport up.
+    AcDbObjectPointer<AcDbViewport> reading(viewportId, AcDb::kForRead);
+    if (reading.openStatus() != Acad::eOk) {
+        paper->close();
+        return before;
+    }
+    AcArray<AcDbEntity*> out;
+    const bool done = qenHLR::getProjectionOfViewport(out, reading.object(), ids, layers, extents, nullptr, nullptr);
+    reading.close();
     int blocks = 0, curves = 0;
     countLines(out, blocks, curves);
     // The caller places the references: over the viewport in paper space.

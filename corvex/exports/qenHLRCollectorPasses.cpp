@@ -63,6 +63,13 @@ void cutAt(std::vector<qenHLRCollLine>& pieces, const AcGePoint3d& x)
     }
 }
 
+// The part of the line that the face covers with the line behind it.
+bool coversFromFront(const qenHLRCollFace& face, const qenHLRCollLine& line, qenHLRCoveredPart& part)
+{
+    return line.box.overlaps2dAndReaches(face.box) && qenHLRCoveredPartOf(face, line, part) &&
+           qenHLRIsBehind(part.e, part.f);
+}
+
 }  // namespace
 
 void qenHLRCollectorImplementation::splitLine(int lineIndex, std::vector<qenHLRCollLine>& pieces) const
@@ -178,8 +185,7 @@ void qenHLRCollectorImplementation::removeSelfHiddenLines()
                 for (int f = sub.firstFace; f < sub.firstFace + sub.faceCount; ++f) {
                     const qenHLRCollFace& face = m_faces[static_cast<std::size_t>(f)];
                     qenHLRCoveredPart part;
-                    if (line.box.overlaps2dAndReaches(face.box) && qenHLRCoveredPartOf(face, line, part) &&
-                        qenHLRIsBehind(part.e, part.f))
+                    if (coversFromFront(face, line, part))
                         rest -= part.length() / length;
                 }
             }
@@ -211,8 +217,7 @@ void qenHLRCollectorImplementation::testOcclusion()
                 for (int f = sub.firstFace; f < sub.firstFace + sub.faceCount; ++f) {
                     const qenHLRCollFace& face = m_faces[static_cast<std::size_t>(f)];
                     qenHLRCoveredPart part;
-                    if (!line.box.overlaps2dAndReaches(face.box) || !qenHLRCoveredPartOf(face, line, part) ||
-                        !qenHLRIsBehind(part.e, part.f))
+                    if (!coversFromFront(face, line, part))
                         continue;
                     covered += part.length() / length;
                     if (covered > kOccludedShare) {

@@ -68,6 +68,31 @@ std::wstring recordName(const AcDbObjectId& id, bool& ok)
     return name;
 }
 
+// The record itself, or for a name "X|name" of an attached drawing the record "name", cloned from it when missing;
+// remembered per source record.
+template <class Table, class Open>
+AcDbObjectId mapByOwnName(std::map<AcDbObjectId, AcDbObjectId>& mapped, const AcDbObjectId& id, Open open)
+{
+    if (id.isNull())
+        return {};
+    if (const auto found = mapped.find(id); found != mapped.end())
+        return found->second;
+    bool ok = false;
+    const std::wstring name = recordName(id, ok);
+    AcDbObjectId target;
+    if (ok && name.find(L'|') == std::wstring::npos) {
+        target = id;
+    } else if (ok) {
+        Table* table = nullptr;
+        if (open(table) == Acad::eOk) {
+            target = recordNamed(table, ownPart(name), id);
+            table->close();
+        }
+    }
+    mapped[id] = target;
+    return target;
+}
+
 AcCmColor colourOf(std::uint32_t rgbm)
 {
     AcCmColor colour;
@@ -220,42 +245,16 @@ bool qenHLRJob::runPasses()
 
 AcDbObjectId qenHLRJob::mapLayer(const AcDbObjectId& layerId)
 {
-    if (layerId.isNull())
-        return {};
-    if (const auto found = m_mapped.find(layerId); found != m_mapped.end())
-        return found->second;
-    bool ok = false;
-    const std::wstring name = recordName(layerId, ok);
-    AcDbObjectId target;
-    if (ok && name.find(L'|') == std::wstring::npos) {
-        target = layerId;
-    } else if (ok) {
-        AcDbLayerTable* table = nullptr;
-        if (workingDatabase()->getLayerTable(table, AcDb::kForRead) == Acad::eOk) {
-            target = recordNamed(table, ownPart(name), layerId);
-            table->close();
-        }
-    }
-    m_mapped[layerId] = target;
-    return target;
+    return mapByOwnName<AcDbLayerTable>(m_mapped, layerId, [](AcDbLayerTable*& table) {
+        return workingDatabase()->getLayerTable(table, AcDb::kForRead);
+    });
 }
 
 AcDbObjectId qenHLRJob::mapLinetype(const AcDbObjectId& linetypeId)
 {
-    if (linetypeId.isNull())
-        return {};
-    if (const auto found = m_mapped.find(linetypeId); found != m_mapped.end())
-        return found->second;
-    bool ok = false;
-    const std::wstring name = recordName(linetypeId, ok);
-    AcDbObjectId target;
-    AcDbLinetypeTable* table = nullptr;
-    if (ok && workingDatabase()->getLinetypeTable(table, AcDb::kForRead) == Acad::eOk) {
-        target = recordNamed(table, ownPart(name), linetypeId);
-        table->close();
-    }
-    m_mapped[linetypeId] = target;
-    return target;
+    return mapByOwnName<AcDbLinetypeTable>(m_mapped, linetypeId, [](AcDbLinetypeTable*& table) {
+        return workingDatabase()->getLinetypeTable(table, AcDb::kForRead);
+    });
 }
 
 bool qenHLRJob::writeOutput()

@@ -90,12 +90,10 @@ inline std::vector<AcDbObjectId> cubeGrid(AcDbDatabase* db, int k, double side, 
     return ids;
 }
 
-// Runs the view generation over the objects, with their layers and extents.
-inline bool project(const AcDbObjectId& viewportId, const std::vector<AcDbObjectId>& ids, AcArray<AcDbEntity*>& out,
-                    qenHLRJob::CancelCallback cancel = nullptr, qenHLRJob::ProgressCallback progress = nullptr)
+// The objects that open, with their layers and extents, as the view generation takes them.
+inline void objectsOf(const std::vector<AcDbObjectId>& ids, AcArray<AcDbObjectId>& entityIds,
+                      AcArray<AcDbObjectId>& layerIds, AcArray<AcDbExtents>& extents)
 {
-    AcArray<AcDbObjectId> entityIds, layerIds;
-    AcArray<AcDbExtents> extents;
     for (const AcDbObjectId& id : ids) {
         AcDbEntity* entity = nullptr;
         if (acdbOpenObject(entity, id, AcDb::kForRead) != Acad::eOk)
@@ -107,6 +105,15 @@ inline bool project(const AcDbObjectId& viewportId, const std::vector<AcDbObject
         extents.append(box);
         entity->close();
     }
+}
+
+// Runs the view generation over the objects, with their layers and extents.
+inline bool project(const AcDbObjectId& viewportId, const std::vector<AcDbObjectId>& ids, AcArray<AcDbEntity*>& out,
+                    qenHLRJob::CancelCallback cancel = nullptr, qenHLRJob::ProgressCallback progress = nullptr)
+{
+    AcArray<AcDbObjectId> entityIds, layerIds;
+    AcArray<AcDbExtents> extents;
+    objectsOf(ids, entityIds, layerIds, extents);
     AcDbViewport* viewport = nullptr;
     if (acdbOpenObject(viewport, viewportId, AcDb::kForRead) != Acad::eOk)
         return false;
