@@ -9,6 +9,7 @@ namespace {
 
 constexpr double kDegenerate = 1e-10;
 constexpr double kEdgeTol = 1e-5;
+constexpr double kOnPlane = 1e-4;
 
 AcGePoint2d flat(const qenHLRPoint3f& p) { return {p.x, p.y}; }
 
@@ -97,16 +98,30 @@ bool qenHLRCoveredPartOf(const qenHLRCollFace& face, const qenHLRCollLine& line,
 {
     if (std::fabs(determinant(face)) < kDegenerate)
         return false;
+    AcGeVector3d normal(face.normal[0], face.normal[1], face.normal[2]);
+    if (normal.isZeroLength())
+        return false;
+    normal.normalize();
+    const AcGePoint3d origin = face.a.toPoint();
+    const auto distance = [&](const AcGePoint3d& x) { return (x - origin).dotProduct(normal); };
+
     const AcGePoint2d s = flat(line.start);
     const AcGePoint2d e = flat(line.end);
     const int f = qenHLRClassifyPoint(face, s);
     const int g = qenHLRClassifyPoint(face, e);
+    // Where an end touches the face's boundary in space; an end off the face's plane that only
+    // projects onto a vertex or edge touches nothing.
+    const auto touching = [&](int c, const qenHLRPoint3f& end) {
+        return c == 1 || c == 8 || std::fabs(distance(end.toPoint())) < kOnPlane ? c : 8;
+    };
+    const int tf = touching(f, line.start);
+    const int tg = touching(g, line.end);
     // Along one closed edge of the triangle.
-    if ((f == g && f >= 2 && f <= 4) || (isVertex(f) && isVertex(g)) || vertexOnEdge(f, g) || vertexOnEdge(g, f))
+    if ((tf == tg && tf >= 2 && tf <= 4) || (isVertex(tf) && isVertex(tg)) || vertexOnEdge(tf, tg) || vertexOnEdge(tg, tf))
         return false;
 
     const AcGePoint2d a = flat(face.a), b = flat(face.b), c = flat(face.c);
-    AcGePoint2d crossings[3];
+    AcGePoint2d crossings[5];
     int count = 0;
     const auto add = [&](const AcGePoint2d& at) {
         for (int i = 0; i < count; ++i)
@@ -124,7 +139,14 @@ bool qenHLRCoveredPartOf(const qenHLRCollFace& face, const qenHLRCollLine& line,
     const bool onCA = meets(s, e, c, a, at);
     if (onCA)
         add(at);
-    if (((f == 5 || f == 6) && onAB) || ((f == 6 || f == 7) && onBC) || ((f == 5 || f == 7) && onCA))
+    // An end on the boundary bounds the part itself (a line along an edge meets no edge there).
+    if (f >= 2 && f <= 7)
+        add(s);
+    if (g >= 2 && g <= 7)
+        add(e);
+    // From a vertex across the face, on or over it (a line that runs behind it stays covered).
+    const bool over = distance(line.end.toPoint()) < kOnPlane;
+    if (over && (((tf == 5 || tf == 6) && onAB) || ((tf == 6 || tf == 7) && onBC) || ((tf == 5 || tf == 7) && onCA)))
         return false;
 
     const auto nearest = [&](bool wantNearest) {
@@ -161,17 +183,9 @@ bool qenHLRCoveredPartOf(const qenHLRCollFace& face, const qenHLRCollLine& line,
     const double length2d = s.distanceTo(e);
     if (length2d <= 0.0)
         return false;
-    AcGeVector3d normal(face.normal[0], face.normal[1], face.normal[2]);
-    if (normal.isZeroLength())
-        return false;
-    normal.normalize();
     const AcGePoint3d from = line.start.toPoint();
     const AcGeVector3d along = line.end.toPoint() - from;
-    const AcGePoint3d origin = face.a.toPoint();
-    const auto depth = [&](const AcGePoint2d& x) {
-        const AcGePoint3d lifted = from + along * (x.distanceTo(s) / length2d);
-        return (lifted - origin).dotProduct(normal);
-    };
+    const auto depth = [&](const AcGePoint2d& x) { return distance(from + along * (x.distanceTo(s) / length2d)); };
     part.e = depth(part.p);
     part.f = depth(part.q);
     return true;

@@ -7,8 +7,9 @@
 //   qenHLRCoveredPart     the stretch (p, q) of a line's projection inside a face's triangle,
 //                         with the signed distances (e, f) of its ends from the face's plane
 //                         along the face's normal (positive: behind the face); none for a line
-//                         along the triangle's boundary or starting at a vertex and meeting one
-//                         of that vertex's edges;
+//                         lying on the triangle's boundary in space, or starting at a vertex of
+//                         the face and running on or over it; a line behind the face that only
+//                         projects onto its boundary is covered;
 //   qenHLRIsBehind        the behind rule for a covered part's depths;
 //   qenHLRIntersect2d     the parameters on L where M crosses it in projection (0, 1 or 2).
 #include "corvex/exports/qenHLRCollRecords.h"

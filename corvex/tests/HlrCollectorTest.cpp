@@ -83,15 +83,23 @@ TEST_F(HlrCollectorTest, ClassifiesPointsAgainstTheProjectedTriangle)
 
 TEST_F(HlrCollectorTest, LinesOnTheFaceBoundaryOrFromAVertexAreNotHiddenByIt)
 {
+    // The face lies in z = 0; a line touching it in space is not hidden by it, a line behind it
+    // that only projects onto its boundary is.
     const struct {
         const char* name;
         P from, to;
+        bool visible;
     } cases[] = {
-        {"along the edge AB", P(2, 0, -5), P(8, 0, -5)},
-        {"vertex to vertex", P(0, 0, -5), P(10, 0, -5)},
-        {"from vertex A along AC", P(0, 0, -5), P(0, 6, -5)},
-        {"from vertex A across the face", P(0, 0, -5), P(12, 12, -5)},
-        {"from vertex B across the face", P(10, 0, -5), P(-2, 6, -5)},
+        {"along the edge AB", P(2, 0, 0), P(8, 0, 0), true},
+        {"vertex to vertex", P(0, 0, 0), P(10, 0, 0), true},
+        {"from vertex A along AC", P(0, 0, 0), P(0, 6, 0), true},
+        {"from vertex A across the face", P(0, 0, 0), P(12, 12, 0), true},
+        {"from vertex B across the face, rising", P(10, 0, 0), P(-2, 6, 3), true},
+        {"from vertex A behind the face", P(0, 0, 0), P(12, 12, -5), false},
+        {"behind the edge AB", P(2, 0, -5), P(8, 0, -5), false},
+        {"behind vertex to vertex", P(0, 0, -5), P(10, 0, -5), false},
+        {"from behind vertex A across the face", P(0, 0, -5), P(12, 12, -5), false},
+        {"from vertex B to behind vertex A", P(10, 0, 0), P(0, 0, -5), false},
     };
     for (const auto& c : cases) {
         collector.reset();
@@ -99,7 +107,7 @@ TEST_F(HlrCollectorTest, LinesOnTheFaceBoundaryOrFromAVertexAreNotHiddenByIt)
         face(P(0, 0, 0), P(10, 0, 0), P(0, 10, 0));
         object();
         collector.addLine(c.from, c.to, 0);
-        EXPECT_TRUE(visibleAfterOcclusion()) << c.name;
+        EXPECT_EQ(visibleAfterOcclusion(), c.visible) << c.name;
     }
 }
 

@@ -1,10 +1,7 @@
 // The hidden-line view generation against OpenCASCADE's polygonal hidden-line removal on the
-// same 3 x 3 cubes seen isometrically. Our hidden lines leave out what a cube hides of itself;
-// OpenCASCADE's keep it, so that part (a lone cube's hidden length, per cube) is taken off its
-// figure. Everything OpenCASCADE shows visible we show visible, and the lines hidden by other
-// cubes agree; we show more visible length: a back edge whose start is a corner of the front
-// faces is not hidden by the faces of that corner (the rule for a line from a face's vertex),
-// and some such edges stay visible.
+// same 3 x 3 cubes, seen isometrically and from two other directions. Our hidden lines leave out
+// what a cube hides of itself; OpenCASCADE's keep it, so that part (a lone cube's hidden length,
+// per cube) is taken off its figure.
 #include "CorvexTestDocument.h"
 #include "HlrScene.h"
 
@@ -69,26 +66,27 @@ TEST_F(HlrOracleTest, CubesSeenIsometricallyAgreeWithOpenCascadesHiddenLines)
     hiddenColour.setColorIndex(kHiddenColour);
     ASSERT_GT(GetQeNtarVarsPtr()->make_set(L"ABBILDGEN_COLOR_VERDECKT", static_cast<int>(hiddenColour.color()), eVarSaveDwg),
               0);
-    const AcGeVector3d direction(1.0, 1.0, 1.0);
-    const AcGePoint3d target(kGrid * kPitch / 2.0, kGrid * kPitch / 2.0, kSide / 2.0);
-    const AcDbObjectId viewport =
-        hlrscene::layoutViewport(db, AcGePoint3d(50, 50, 0), AcGePoint2d(0, 0), 1.0, direction, target);
     const std::vector<AcDbObjectId> cubes = hlrscene::cubeGrid(db, kGrid, kSide, kPitch, 3);
-    AcArray<AcDbEntity*> out;
-    ASSERT_TRUE(hlrscene::project(viewport, cubes, out));
-    const hlrscene::Drawn ours = hlrscene::drawnOf(out, kHiddenColour);
-    for (AcDbEntity* entity : out)
-        delete entity;
+    const AcGePoint3d target(kGrid * kPitch / 2.0, kGrid * kPitch / 2.0, kSide / 2.0);
+    for (const AcGeVector3d& direction : {AcGeVector3d(1, 1, 1), AcGeVector3d(1.2, 1, 1), AcGeVector3d(1, 2, 3)}) {
+        const AcDbObjectId viewport =
+            hlrscene::layoutViewport(db, AcGePoint3d(50, 50, 0), AcGePoint2d(0, 0), 1.0, direction, target);
+        AcArray<AcDbEntity*> out;
+        ASSERT_TRUE(hlrscene::project(viewport, cubes, out));
+        const hlrscene::Drawn ours = hlrscene::drawnOf(out, kHiddenColour);
+        for (AcDbEntity* entity : out)
+            delete entity;
 
-    const gp_Dir view(direction.x, direction.y, direction.z);
-    const hlrscene::Lengths all = occtLengths(kGrid, view);
-    const double ownHidden = occtLengths(1, view).hidden;
-    const double hidden = all.hidden - kGrid * kGrid * ownHidden;
-    ASSERT_GT(all.visible, 0.0);
-    ASSERT_GT(hidden, 0.0);
-    EXPECT_GT(ours.visibleLength / all.visible, 0.98) << ours.visibleLength << " / " << all.visible;
-    EXPECT_LT(ours.visibleLength / all.visible, 1.25) << ours.visibleLength << " / " << all.visible;
-    EXPECT_NEAR(ours.hiddenLength / hidden, 1.0, 0.05) << ours.hiddenLength << " / " << hidden;
+        const gp_Dir view(direction.x, direction.y, direction.z);
+        const hlrscene::Lengths all = occtLengths(kGrid, view);
+        const double hidden = all.hidden - kGrid * kGrid * occtLengths(1, view).hidden;
+        ASSERT_GT(all.visible, 0.0);
+        ASSERT_GT(hidden, 0.0);
+        EXPECT_NEAR(ours.visibleLength / all.visible, 1.0, 0.02)
+            << direction.x << " " << direction.y << " " << direction.z << ": " << ours.visibleLength << " / " << all.visible;
+        EXPECT_NEAR(ours.hiddenLength / hidden, 1.0, 0.02)
+            << direction.x << " " << direction.y << " " << direction.z << ": " << ours.hiddenLength << " / " << hidden;
+    }
 }
 
 }  // namespace
