@@ -6,6 +6,7 @@
 #include "DemoContourArea.h"
 #include "DemoDimension.h"
 #include "DemoDucts.h"
+#include "DemoHiddenLine.h"
 #include "DemoInfoMarker.h"
 #include "DemoMarkerArea.h"
 #include "DemoNetComponent.h"
@@ -61,7 +62,7 @@ extern "C" QEN_EXPORT Acad::ErrorStatus cadhostDemoAddEntities(AcDbDatabase* db,
 
 extern "C" QEN_EXPORT const wchar_t* cadhostDemoAddLater(AcDbDatabase* db)
 {
-    return demo::addAttributeTable(db);
+    return demo::addHiddenLineView(db, demo::addAttributeTable(db));
 }
 
 // Every model-space object as one element of the building, through the product export.

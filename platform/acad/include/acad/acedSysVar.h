@@ -5,6 +5,8 @@
 //   CMDNAMES   RTSTR      running commands of the current  read-only
 //                         document, joined by "'"
 //   DBMOD      RTSHORT    working database (acdbGetDbmod)  read-only
+//   DISPSILH   RTSHORT    session, 0 (solids' silhouettes  0..1
+//                         in wire views)
 //   INSUNITS   RTSHORT    working database                 0..20
 //   OSMODE     RTSHORT    session, 4133                    0..32767
 //   ORTHOMODE  RTSHORT    session, 0                       0..1

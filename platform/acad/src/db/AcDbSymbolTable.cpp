@@ -243,8 +243,20 @@ ACDB_DEFINE_SYMBOL_TABLE(AcDbDimStyleTable, AcDbDimStyleTableRecord, DIMSTYLE_TA
 
 std::wstring AcDbBlockTable::resolveName(const std::wstring& name) const {
   if (!equalNoCase(name, L"*U")) return name;
-  for (int n = 0;; ++n) {
-    std::wstring candidate = L"*U" + std::to_wstring(n);
-    if (!has(candidate.c_str())) return candidate;
+  assertReadEnabled();
+  // The numbers of the live "*U<n>" records, read in one walk: the smallest one free is the name.
+  std::unordered_set<unsigned long> taken;
+  for (const AcDbObjectId& rid : recordIds()) {
+    const AcDbSymbolTableRecord* rec = recordAt(rid);
+    if (!rec || rec->isErased()) continue;
+    const std::wstring own = rec->name();
+    if (own.size() < 3 || own.size() > 12 || (own[0] != L'*') || (own[1] != L'U' && own[1] != L'u')) continue;
+    if (own[2] == L'0' && own.size() > 3) continue;
+    bool digits = true;
+    for (std::size_t i = 2; i < own.size() && digits; ++i) digits = own[i] >= L'0' && own[i] <= L'9';
+    if (digits) taken.insert(std::stoul(own.substr(2)));
   }
+  unsigned long n = 0;
+  while (taken.count(n) != 0) ++n;
+  return L"*U" + std::to_wstring(n);
 }

@@ -18,6 +18,7 @@ struct Session {
     short osmode = 4133;
     short orthomode = 0;
     short ucsicon = 3;
+    short dispsilh = 0;
 };
 
 Session& session()
@@ -149,6 +150,8 @@ struct Variable {
 const Variable kVariables[] = {
     {L"CMDNAMES", getCmdnames, nullptr},
     {L"DBMOD", getDbmod, nullptr},
+    {L"DISPSILH", [](resbuf& out) { return putShort(out, session().dispsilh); },
+     [](short v) { session().dispsilh = v; return true; }, 0, 1},
     {L"INSUNITS", getInsunits, setInsunits, 0, AcDb::kUnitsMax},
     {L"ORTHOMODE", [](resbuf& out) { return putShort(out, session().orthomode); },
      [](short v) { session().orthomode = v; return true; }, 0, 1},

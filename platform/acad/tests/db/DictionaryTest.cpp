@@ -435,6 +435,33 @@ TEST(SymbolTableTest, AddFindIterateSkippingErased) {
   anon->close();
 }
 
+TEST(SymbolTableTest, AnonymousBlocksTakeTheSmallestFreeNumber) {
+  AcDbDatabase db;
+  AcDbBlockTablePointer blocks(&db, AcDb::kForWrite);
+  const auto add = [&](const wchar_t* name) {
+    auto* block = new AcDbBlockTableRecord();
+    block->setName(name);
+    AcDbObjectId id;
+    EXPECT_EQ(blocks->add(id, block), Acad::eOk);
+    const std::wstring made = block->name();
+    block->close();
+    return std::make_pair(id, made);
+  };
+  // "*U01" and "*UX" hold no number; "*u2" holds 2 whatever the case.
+  add(L"*U01");
+  add(L"*UX");
+  add(L"*u2");
+  const auto first = add(L"*U");
+  EXPECT_EQ(first.second, L"*U0");
+  EXPECT_EQ(add(L"*U").second, L"*U1");
+  EXPECT_EQ(add(L"*U").second, L"*U3");
+  AcDbObject* erased = nullptr;
+  ASSERT_EQ(acdbOpenObject(erased, first.first, AcDb::kForWrite), Acad::eOk);
+  ASSERT_EQ(erased->erase(), Acad::eOk);
+  erased->close();
+  EXPECT_EQ(add(L"*U").second, L"*U0");
+}
+
 TEST(SymbolTableTest, LayerLineWeightTakesStandardWeightsAndIsFiled) {
   const std::wstring path = testFile("layers.dwg");
   AcDbHandle handle;
