@@ -5,7 +5,7 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 
 packages=(build-essential cmake ninja-build ccache pkg-config
           libgtest-dev libgmock-dev libbenchmark-dev
-          libpugixml-dev libboost-dev zlib1g-dev libzip-dev libpng-dev
+          libpugixml-dev libboost-dev zlib1g-dev libzip-dev libpng-dev nlohmann-json3-dev
           libcurl4-openssl-dev libmspack-dev gcab openssl python3 python3-openpyxl
           libocct-foundation-dev libocct-modeling-data-dev libocct-modeling-algorithms-dev libocct-data-exchange-dev libgeos-dev
           clang libclang-rt-dev llvm libwin-hivex-perl libifcplusplus-dev)

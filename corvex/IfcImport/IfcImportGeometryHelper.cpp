@@ -330,6 +330,25 @@ AcDbObjectId IfcImportGeometryHelper::uniteSolids(const AcDbObjectIdArray& ids, 
     return last;
 }
 
+namespace {
+
+// Twice the loop's vector area (Newell): its direction is the way the loop turns.
+AcGeVector3d newellVector(const AcGePoint3dArray& points)
+{
+    AcGeVector3d n(0.0, 0.0, 0.0);
+    const int count = points.length();
+    for (int i = 0; i < count; ++i) {
+        const AcGePoint3d& a = points[i];
+        const AcGePoint3d& b = points[(i + 1) % count];
+        n.x += (a.y - b.y) * (a.z + b.z);
+        n.y += (a.z - b.z) * (a.x + b.x);
+        n.z += (a.x - b.x) * (a.y + b.y);
+    }
+    return n;
+}
+
+}  // namespace
+
 bool IfcImportGeometryHelper::calcLoopNormal(const AcGePoint3dArray& points, const AcGeMatrix3d& matrix,
                                              AcGeVector3d& normal)
 {
@@ -353,6 +372,8 @@ bool IfcImportGeometryHelper::calcLoopNormal(const AcGePoint3dArray& points, con
     }
     if (!haveNormal)
         normal = haveFirst ? first.perpVector() : AcGeVector3d::kZAxis;
+    else if (newellVector(points).dotProduct(normal) < 0.0)
+        normal = -normal;  // the first corner was a reflex one: the loop turns the other way
     normal.transformBy(matrix);
     normal.normalize();
     return true;

@@ -23,3 +23,5 @@ const int* Point3dMap::find(const AcGePoint3d& point) const
 }
 
 int Point3dMap::insert(const AcGePoint3d& point, int value) { return m_map.try_emplace(point, value).first->second; }
+
+void Point3dMap::assign(const AcGePoint3d& point, int value) { m_map.insert_or_assign(point, value); }

@@ -23,6 +23,8 @@ public:
     const int* find(const AcGePoint3d& point) const;
     // Adds the point with the value unless it is there; the value stored.
     int insert(const AcGePoint3d& point, int value);
+    // Sets the value of the point, replacing the one stored.
+    void assign(const AcGePoint3d& point, int value);
     std::size_t size() const { return m_map.size(); }
 
 private:

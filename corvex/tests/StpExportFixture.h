@@ -3,6 +3,7 @@
 // installation folder, a StpMaker registered with the capture, blocks, references and box solids,
 // an export into a file of the test through the save dialog's script, and the lines written.
 #include "IfcMakerFixture.h"
+#include "SolidTestSupport.h"
 
 #include "corvex/exports/StpGenerator.h"
 #include "corvex/exports/StpGiWrapper.h"
@@ -134,20 +135,7 @@ protected:
     // A box solid from corner a, of the sizes given (not in the database).
     static AcDb3dSolid* boxSolid(const AcGePoint3d& a, double dx, double dy, double dz)
     {
-        const AcGePoint3d c[4] = {a, a + AcGeVector3d(dx, 0, 0), a + AcGeVector3d(dx, dy, 0), a + AcGeVector3d(0, dy, 0)};
-        AcDbVoidPtrArray curves, regions;
-        for (int i = 0; i < 4; ++i)
-            curves.append(new AcDbLine(c[i], c[(i + 1) % 4]));
-        EXPECT_EQ(AcDbRegion::createFromCurves(curves, regions), Acad::eOk);
-        for (int i = 0; i < curves.length(); ++i)
-            delete static_cast<AcDbEntity*>(curves[i]);
-        auto* solid = new AcDb3dSolid();
-        EXPECT_EQ(regions.length(), 1);
-        if (regions.length() > 0)
-            EXPECT_EQ(solid->extrude(static_cast<AcDbRegion*>(regions[0]), dz), Acad::eOk);
-        for (int i = 0; i < regions.length(); ++i)
-            delete static_cast<AcDbEntity*>(regions[i]);
-        return solid;
+        return testBoxSolid(a, dx, dy, dz);
     }
 
     std::unique_ptr<StpMaker> stp;

@@ -10,6 +10,7 @@
 #include <memory>
 
 class AcDbEntity;
+class AcDbFullSubentPath;
 
 namespace qenacad::solid {
 struct OcctShape;
@@ -29,6 +30,7 @@ protected:
   friend class AcBrBrepFaceTraverser;
   friend class AcBrFaceLoopTraverser;
   friend class AcBrLoopEdgeTraverser;
+  friend class AcBrLoopVertexTraverser;
   friend class AcBrEdge;
 
   std::unique_ptr<qenacad::solid::OcctShape> mShape;
@@ -36,9 +38,14 @@ protected:
 
 class ACAD_API AcBrBrep : public AcBrEntity {
 public:
-  // The topology of a region, a 3D solid or a surface; eInvalidInput for another entity or an
-  // empty one.
+  // The topology of a region, a 3D solid, a surface or a body; eInvalidInput for another entity
+  // or an empty one.
   AcBr::ErrorStatus set(const AcDbEntity& entity);
+  // The same for the entity that ends the path, opened for reading for the call, placed by the
+  // block transforms of the references before it (outermost first). Only the whole entity (the
+  // null sub-entity id) is served: eNotImplementedYet otherwise; eInvalidInput for an empty
+  // path, or the status of opening an object.
+  AcBr::ErrorStatus setSubentPath(const AcDbFullSubentPath& path);
 };
 
 class ACAD_API AcBrFace : public AcBrEntity {
@@ -56,7 +63,9 @@ public:
 
 private:
   friend class AcBrFaceLoopTraverser;
+  friend class AcBrLoopVertexTraverser;
   AcBr::LoopType mType = AcBr::kLoopUnclassified;
+  std::shared_ptr<qenacad::solid::OcctShape> mFace;  // the face the loop bounds
 };
 
 class ACAD_API AcBrVertex : public AcBrEntity {

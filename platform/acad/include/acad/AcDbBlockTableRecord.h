@@ -6,6 +6,18 @@
 #include <acad/AcDbSymbolTableRecord.h>
 #include <acad/AcGePoint3d.h>
 
+namespace AcDb {
+// The state of an external-reference block (AcDbBlockTableRecord::xrefStatus).
+enum XrefStatus {
+  kXrfNotAnXref = 0,
+  kXrfResolved = 1,
+  kXrfUnloaded = 2,
+  kXrfUnreferenced = 3,
+  kXrfFileNotFound = 4,
+  kXrfUnresolved = 5
+};
+}  // namespace AcDb
+
 class AcDbEntity;
 class AcDbBlockTable;
 class AcDbBlockTableRecord;
@@ -67,6 +79,12 @@ public:
   const ACHAR* pathName() const;
   // An empty or null path makes the block an ordinary one again.
   Acad::ErrorStatus setPathName(const ACHAR* pathName);
+  // kXrfNotAnXref for an ordinary block, kXrfResolved while its drawing is loaded
+  // (acdbLoadXrefs), else kXrfUnloaded.
+  AcDb::XrefStatus xrefStatus() const;
+  // The loaded drawing of the reference (owned by the host drawing); null for an ordinary block
+  // or one that is not loaded.
+  AcDbDatabase* xrefDatabase(bool incUnres = false) const;
 
   // The live block references to this block in its database, in block table order and, within
   // a block, in entity order. Not directOnly: also the references to every block that holds

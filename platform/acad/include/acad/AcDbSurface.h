@@ -29,6 +29,9 @@ public:
   // The area of all faces; eInvalidInput for an empty surface.
   Acad::ErrorStatus getArea(double& area) const;
   bool isNull() const;
+  // A copy of the modeller body for AcDbBody::setASMBody, which takes it over; null for an
+  // empty surface.
+  void* ASMBodyCopy(bool deepCopy = false) const;
 
   Acad::ErrorStatus dwgInFields(AcDbDwgFiler* filer) override;
   Acad::ErrorStatus dwgOutFields(AcDbDwgFiler* filer) const override;

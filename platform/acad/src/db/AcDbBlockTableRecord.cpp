@@ -6,6 +6,7 @@
 #include <acad/AcDbEntity.h>
 #include <acad/AcDbSymbolTable.h>
 #include <acad/AcDbViewport.h>
+#include <acad/AcDbXrefLoad.h>
 #include <acad/AcGiWorldDraw.h>
 #include <acad/AcGiWorldGeometry.h>
 
@@ -75,6 +76,16 @@ Acad::ErrorStatus AcDbBlockTableRecord::setPathName(const ACHAR* pathName) {
   assertWriteEnabled();
   m_pathName = pathName ? pathName : L"";
   return Acad::eOk;
+}
+
+AcDb::XrefStatus AcDbBlockTableRecord::xrefStatus() const {
+  if (!isFromExternalReference()) return AcDb::kXrfNotAnXref;
+  return xrefDatabase() != nullptr ? AcDb::kXrfResolved : AcDb::kXrfUnloaded;
+}
+
+AcDbDatabase* AcDbBlockTableRecord::xrefDatabase(bool) const {
+  if (!isFromExternalReference() || objectId().isNull()) return nullptr;
+  return acdbLoadedXrefDatabase(objectId());
 }
 
 namespace {

@@ -4,6 +4,7 @@
 #include <acad/AcDb3dSolid.h>
 #include <acad/AcDbSubDMesh.h>
 #include <acad/AcDbSurface.h>
+#include <acad/AcDbBody.h>
 #include <acad/AcDbArc.h>
 #include <acad/AcDbAttribute.h>
 #include <acad/AcDbAttributeDefinition.h>
@@ -53,6 +54,7 @@ struct EntStartup {
     AcDbRegion::rxInit();
     AcDb3dSolid::rxInit();
     AcDbSurface::rxInit();
+    AcDbBody::rxInit();
     AcDbSubDMesh::rxInit();
     AcDbTable::rxInit();
     acrxBuildClassHierarchy();

@@ -1,6 +1,10 @@
 #include <acad/AcBrBrep.h>
 #include <acad/AcBrTraverser.h>
 #include <acad/AcDb3dSolid.h>
+#include <acad/AcDbBlockReference.h>
+#include <acad/AcDbBody.h>
+#include <acad/AcDbObjectPointer.h>
+#include <acad/AcDbSubentId.h>
 #include <acad/AcDbRegion.h>
 #include <acad/AcDbSurface.h>
 
@@ -92,8 +96,32 @@ AcBr::ErrorStatus AcBrBrep::set(const AcDbEntity& entity) {
   if (const auto* region = AcDbRegion::cast(&entity)) shape = region->mShape.get();
   else if (const auto* solid = AcDb3dSolid::cast(&entity)) shape = solid->mShape.get();
   else if (const auto* surface = AcDbSurface::cast(&entity)) shape = surface->mShape.get();
+  else if (const auto* body = AcDbBody::cast(&entity)) shape = body->mShape.get();
   if (shape == nullptr || shape->shape.IsNull()) return Acad::eInvalidInput;
   mShape->shape = shape->shape;
+  return Acad::eOk;
+}
+
+AcBr::ErrorStatus AcBrBrep::setSubentPath(const AcDbFullSubentPath& path) {
+  if (path.subentId() != kNullSubentId) return Acad::eNotImplementedYet;
+  AcDbObjectIdArray ids;
+  path.objectIds(ids);
+  if (ids.isEmpty()) return Acad::eInvalidInput;
+  AcGeMatrix3d placement;
+  for (int i = 0; i + 1 < ids.length(); ++i) {
+    AcDbObjectPointer<AcDbBlockReference> ref(ids[i], AcDb::kForRead);
+    if (ref.openStatus() != Acad::eOk) return ref.openStatus();
+    placement = placement * ref->blockTransform();
+  }
+  AcDbObjectPointer<AcDbEntity> entity(ids.last(), AcDb::kForRead);
+  if (entity.openStatus() != Acad::eOk) return entity.openStatus();
+  AcBrBrep whole;
+  if (const AcBr::ErrorStatus es = whole.set(*entity.object()); es != Acad::eOk) return es;
+  if (!placement.isEqualTo(AcGeMatrix3d::kIdentity)) {
+    if (const Acad::ErrorStatus es = qenacad::solid::transformShape(whole.mShape->shape, placement); es != Acad::eOk)
+      return es;
+  }
+  mShape->shape = whole.mShape->shape;
   return Acad::eOk;
 }
 
@@ -187,6 +215,7 @@ AcBr::ErrorStatus AcBrFaceLoopTraverser::setFace(const AcBrFace& face) {
   mIndex = 0;
   if (face.isNull()) return Acad::eNotApplicable;
   const TopoDS_Face& f = TopoDS::Face(face.mShape->shape);
+  mFace = std::make_shared<OcctShape>(*face.mShape);
   const TopoDS_Wire outer = BRepTools::OuterWire(f);
   if (!outer.IsNull()) {
     AcBrEntity item;
@@ -208,6 +237,7 @@ AcBr::ErrorStatus AcBrFaceLoopTraverser::getLoop(AcBrLoop& loop) const {
   if (done()) return Acad::eNotApplicable;
   loop.mShape->shape = mItems[mIndex].mShape->shape;
   loop.mType = mTypes[mIndex];
+  loop.mFace = mFace;
   return Acad::eOk;
 }
 
@@ -226,5 +256,29 @@ AcBr::ErrorStatus AcBrLoopEdgeTraverser::setLoop(const AcBrLoop& loop) {
 AcBr::ErrorStatus AcBrLoopEdgeTraverser::getEdge(AcBrEdge& edge) const {
   if (done()) return Acad::eNotApplicable;
   edge.mShape->shape = mItems[mIndex].mShape->shape;
+  return Acad::eOk;
+}
+
+AcBr::ErrorStatus AcBrLoopVertexTraverser::setLoop(const AcBrLoop& loop) {
+  mItems.clear();
+  mIndex = 0;
+  if (loop.isNull()) return Acad::eNotApplicable;
+  const TopoDS_Wire& wire = TopoDS::Wire(loop.mShape->shape);
+  BRepTools_WireExplorer edges;
+  if (loop.mFace && !loop.mFace->shape.IsNull())
+    edges.Init(wire, TopoDS::Face(loop.mFace->shape));
+  else
+    edges.Init(wire);
+  for (; edges.More(); edges.Next()) {
+    AcBrEntity item;
+    item.mShape->shape = edges.CurrentVertex();
+    mItems.push_back(item);
+  }
+  return Acad::eOk;
+}
+
+AcBr::ErrorStatus AcBrLoopVertexTraverser::getVertex(AcBrVertex& vertex) const {
+  if (done()) return Acad::eNotApplicable;
+  vertex.mShape->shape = mItems[mIndex].mShape->shape;
   return Acad::eOk;
 }

@@ -38,6 +38,12 @@ TopoDS_Shape facesOf(const TopoDS_Shape& shape) {
 AcDbSurface::AcDbSurface() : mShape(std::make_unique<OcctShape>()) {}
 AcDbSurface::~AcDbSurface() = default;
 
+void* AcDbSurface::ASMBodyCopy(bool) const {
+  assertReadEnabled();
+  if (mShape->shape.IsNull()) return nullptr;
+  return new OcctShape{mShape->shape};
+}
+
 bool AcDbSurface::isNull() const {
   assertReadEnabled();
   return mShape->shape.IsNull();
