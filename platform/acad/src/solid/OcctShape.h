@@ -6,6 +6,7 @@
 #include <acad/AcGeMatrix3d.h>
 #include <acad/AcadErrorStatus.h>
 
+#include <TopTools_ListOfShape.hxx>
 #include <TopoDS_Shape.hxx>
 
 class AcDbDwgFiler;
@@ -40,5 +41,7 @@ void drawShape(const TopoDS_Shape& shape, AcGiWorldDraw& mode);
 // The modeller's union, intersection or cut of the two shapes with same-domain faces unified;
 // null when it fails (a modeller exception included).
 TopoDS_Shape booleanOf(AcDb::BoolOperType operation, const TopoDS_Shape& a, const TopoDS_Shape& b);
+// The same with several tools in one run (a united with, or cut by, all of them).
+TopoDS_Shape booleanOf(AcDb::BoolOperType operation, const TopoDS_Shape& a, const TopTools_ListOfShape& tools);
 
 }  // namespace qenacad::solid
