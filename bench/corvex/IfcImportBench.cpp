@@ -2,7 +2,7 @@
 // wall per opening), and windows of one mapped representation (one block, references). Per
 // phase: parsing alone (the reader and its relation passes), then the whole import (parsing,
 // drawing, element data, reports and save); the drawing phases are the difference. Sizes: the
-// walls at 10 and 1,000, the windows at 1,000 (--benchmark_filter picks one).
+// walls at 10, 100 and 1,000, the windows at 1,000 (--benchmark_filter picks one).
 #include "corvex/IfcImport/IfcImporter.h"
 #include "corvex/IfcImport/IfcParser.h"
 #include "corvex/project/QenReportDict.h"
@@ -138,7 +138,7 @@ void BM_IfcImportWindowsWhole(benchmark::State& state) { import(state, 0, static
 
 }  // namespace
 
-BENCHMARK(BM_IfcImportWallsParse)->Arg(10)->Arg(1000)->Unit(benchmark::kMillisecond)->Iterations(1);
-BENCHMARK(BM_IfcImportWallsWhole)->Arg(10)->Arg(1000)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_IfcImportWallsParse)->Arg(10)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_IfcImportWallsWhole)->Arg(10)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_IfcImportWindowsParse)->Arg(1000)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_IfcImportWindowsWhole)->Arg(1000)->Unit(benchmark::kMillisecond)->Iterations(1);

@@ -26,6 +26,8 @@
 #include <algorithm>
 #include <cfloat>
 #include <cmath>
+#include <memory>
+#include <set>
 #include <stdexcept>
 
 AcGeMatrix3d IfcImportGeometryHelper::matrixFrom2dPlacement(const AcGeMatrix2d& matrix2d)
@@ -297,6 +299,48 @@ AcDbObjectId IfcImportGeometryHelper::booleanSolids(int operation, AcDbObjectId 
     otherSolid->close();
     targetSolid->close();
     return done ? target : AcDbObjectId::kNull;
+}
+
+int IfcImportGeometryHelper::subtractSolids(AcDbObjectId target, const AcDbObjectIdArray& others)
+{
+    if (target.isNull())
+        return 0;
+    std::set<AcDbObjectId> seen;
+    AcDbObjectIdArray tools;
+    std::vector<std::unique_ptr<AcDb3dSolid>> copies;
+    for (const AcDbObjectId& id : others) {
+        if (id.isNull() || id == target || !seen.insert(id).second)
+            continue;
+        AcDb3dSolid* solid = nullptr;
+        if (acdbOpenObject(solid, id, AcDb::kForRead) != Acad::eOk)
+            continue;
+        copies.push_back(std::make_unique<AcDb3dSolid>());
+        copies.back()->setBody(solid->body());
+        solid->close();
+        tools.append(id);
+    }
+    if (tools.isEmpty())
+        return 0;
+    AcDb3dSolid* targetSolid = nullptr;
+    if (acdbOpenObject(targetSolid, target, AcDb::kForWrite) != Acad::eOk)
+        return 0;
+    AcDb3dSolid result;
+    result.setBody(targetSolid->body());
+    AcArray<AcDb3dSolid*> operands;
+    for (const auto& copy : copies)
+        operands.append(copy.get());
+    const bool done = result.subtractAll(operands) == Acad::eOk;
+    if (done)
+        targetSolid->setBody(result.body());
+    targetSolid->close();
+    if (done)
+        return tools.length();
+    // One at a time: a solid the modeller cannot cut leaves the others to be cut.
+    int count = 0;
+    for (const AcDbObjectId& id : tools)
+        if (!booleanSolids(AcDb::kBoolSubtract, target, id, false).isNull())
+            ++count;
+    return count;
 }
 
 AcDbObjectId IfcImportGeometryHelper::uniteSolids(const AcDbObjectIdArray& ids, bool eraseMerged)

@@ -58,6 +58,11 @@ public:
     // success the target takes the result (the other erased when asked) and its id is
     // answered; null otherwise, both unchanged.
     static AcDbObjectId booleanSolids(int operation, AcDbObjectId target, AcDbObjectId other, bool eraseOther);
+    // Subtracts the 3D solids of the list (kept) from the target, as booleanSolids would one
+    // after the other: copies of them all in one modeller run, or one at a time when that run
+    // fails. Null ids, the target, repeats and objects that are no 3D solids are passed over.
+    // The number of solids subtracted.
+    static int subtractSolids(AcDbObjectId target, const AcDbObjectIdArray& others);
 
     // The normal of a closed loop: from its first edge and the first edge not parallel to it,
     // false when an edge leaves the plane so found; the perpendicular of the first edge, or Z,

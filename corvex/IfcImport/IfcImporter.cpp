@@ -228,13 +228,12 @@ int IfcImporter::finish()
         resultText.Format(L"File saving error (%s)", m_targetFile.GetString());
         return leave(0);
     };
-    // The host writes its current format.
-    if (database->saveAs(m_sideFile) != Acad::eOk)
+    // Back-up and rename: the host writes the drawing beside the target and puts it there only
+    // once complete, keeping a drawing already there as its back-up.
+    if (database->saveAs(m_targetFile, true, AcDb::kDHL_1032) != Acad::eOk)
         return saveError();
-    // Only the saved drawing goes over the target.
-    if (!MoveFileExW(m_sideFile, m_targetFile, MOVEFILE_REPLACE_EXISTING))
-        return saveError();
-    m_sideFile.Empty();
+    // The copy of the template the drawing was read from is released and goes.
+    database->closeInput(true);
     if (QENTARVARS* shared = GetQeNtarVarsPtr())
         shared->make_set(L"CRVX_ZEICHNUNGSTYP", 2, eVarSaveDwg);
     return leave(1);
@@ -557,6 +556,9 @@ bool IfcImporter::combineParts(IfcBuildingElement& node)
 
 void IfcImporter::importOpenings(IfcBuildingElement& node)
 {
+    // The opening solids are cut from the element once they are all made, in one run: nothing
+    // in between reads the element's body.
+    AcDbObjectIdArray openings;
     for (const auto& child : node.children) {
         const auto* opening = dynamic_cast<const IfcOpeningElementArguments*>(instance(child->instanceId));
         if (opening != nullptr && opening->filling != nullptr)
@@ -567,8 +569,9 @@ void IfcImporter::importOpenings(IfcBuildingElement& node)
         if (const auto it = instanceObjects.find(child->instanceId); it != instanceObjects.end())
             node.addRelatedHandle(it->second);
         if (opening != nullptr)
-            IfcImportGeometryHelper::booleanSolids(AcDb::kBoolSubtract, node.objectId, child->objectId, false);
+            openings.append(child->objectId);
         if (cancelled)
             break;
     }
+    IfcImportGeometryHelper::subtractSolids(node.objectId, openings);
 }

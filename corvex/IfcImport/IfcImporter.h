@@ -6,8 +6,9 @@
 // project-structure records and variables, parses the file, walks project, site, building,
 // storeys, spaces and contained elements, makes one drawing object per element (geometry,
 // layer, attributes, properties, materials), records storeys, reports its findings into the
-// drawing, saves it and only then moves it over the drawing named: a failed import leaves a
-// drawing already there untouched. Esc released during the import cancels it.
+// drawing and saves it as the drawing named, written beside it and renamed over it only once
+// complete (a drawing already there is kept as its ".bak"): a failed import leaves a drawing
+// already there untouched. Esc released during the import cancels it.
 //
 // The importer owns database, vars and parser once startImporting made them. Main thread only.
 #include "corvex/IfcImport/IfcBuildingElement.h"
@@ -118,9 +119,9 @@ private:
     bool importElement(IfcBuildingElement& node);
     bool combineParts(IfcBuildingElement& node);
     void importOpenings(IfcBuildingElement& node);
-    // The drawing's end: reports, model space closed, saved and moved over the target.
+    // The drawing's end: reports, model space closed, saved over the target, input released.
     int finish();
-    // Leaves startImporting: the workflow log stopped, the side file removed unless kept.
+    // Leaves startImporting: the workflow log stopped, the side file removed.
     int leave(int result);
 
     // Element data.

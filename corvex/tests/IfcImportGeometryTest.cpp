@@ -6,7 +6,11 @@
 #include "corvex/IfcImport/IfcImportGeometryHelper.h"
 #include "corvex/modelimport/Point3dMap.h"
 
+#include <acad/AcBrBrep.h>
+#include <acad/AcBrTraverser.h>
 #include <acad/AcDbBlockTableRecord.h>
+#include <acad/AcDbRegion.h>
+#include <acad/AcDbSweepOptions.h>
 
 #include <algorithm>
 #include <cmath>
@@ -27,6 +31,52 @@ protected:
         return m.product(L"IFCBUILDINGELEMENTPROXY", name, m.placement(m.buildingPlacement, x, 0, 0), shapeId, L",$");
     }
     double volume(AcDbObjectId id) const { return IfcImporter::volumeOfObject(id); }
+    // Adds the entity to the import's model space and closes it.
+    AcDbObjectId addToModelSpace(AcDbEntity* entity) const
+    {
+        AcDbObjectId id;
+        AcDbBlockTable* table = nullptr;
+        if (importer.database == nullptr || importer.database->getBlockTable(table, AcDb::kForRead) != Acad::eOk) {
+            delete entity;
+            return id;
+        }
+        AcDbBlockTableRecord* space = nullptr;
+        table->getAt(ACDB_MODEL_SPACE, space, AcDb::kForWrite);
+        table->close();
+        if (space == nullptr || space->appendAcDbEntity(id, entity) != Acad::eOk) {
+            delete entity;
+            if (space != nullptr)
+                space->close();
+            return AcDbObjectId::kNull;
+        }
+        space->close();
+        entity->close();
+        return id;
+    }
+    // Faces and loops of a 3D solid.
+    static std::pair<int, int> facesAndLoops(AcDbObjectId id)
+    {
+        std::pair<int, int> counts{-1, -1};
+        AcDb3dSolid* solid = nullptr;
+        if (acdbOpenObject(solid, id, AcDb::kForRead) != Acad::eOk)
+            return counts;
+        AcBrBrep brep;
+        if (brep.set(*solid) == Acad::eOk) {
+            counts = {0, 0};
+            AcBrBrepFaceTraverser faces;
+            faces.setBrep(brep);
+            for (; !faces.done(); faces.next(), ++counts.first) {
+                AcBrFace face;
+                faces.getFace(face);
+                AcBrFaceLoopTraverser loops;
+                loops.setFace(face);
+                for (; !loops.done(); loops.next())
+                    ++counts.second;
+            }
+        }
+        solid->close();
+        return counts;
+    }
     // A faceted brep of a box with corners a and b; a hole in the top face when asked.
     int brepBox(AcGePoint3d a, AcGePoint3d b, bool holeInTop = false)
     {
@@ -243,6 +293,75 @@ TEST_F(IfcImportGeometryTest, AWallFacesAlongItsThicknessAndAnOpeningIsCutOut)
     EXPECT_NEAR(volume(objectOf(w)), 4000.0 * 200 * 3000 - 1000.0 * 200 * 1000, 1e3);
     EXPECT_EQ(objectVar(objectOf(w), L"RELATED_OBJECT_HANDLES"), handleStringFromObjId(objectOf(opening), false) + L":");
     EXPECT_EQ(IfcImporter::volumeOfObject(AcDbObjectId::kNull), -1.0);
+}
+
+TEST_F(IfcImportGeometryTest, AWallOfSeveralOpeningsIsCutOnceAsOneAfterTheOther)
+{
+    skeleton();
+    const int w = m.wall(L"wall", 6000, 200, 3000, m.buildingPlacement);
+    // Two overlapping openings, one alone and one that misses the wall.
+    struct At {
+        double x, z, length, height;
+    };
+    std::vector<int> openings;
+    for (const At& a : {At{500, 500, 1000, 1000}, At{1000, 1000, 1000, 1000}, At{3000, 0, 1000, 2000}, At{8000, 0, 500, 500}}) {
+        openings.push_back(m.product(L"IFCOPENINGELEMENT", L"opening" + std::to_wstring(openings.size()),
+                                     m.placement(m.buildingPlacement, a.x, -50, a.z),
+                                     m.shape(L"SweptSolid", {m.box(a.length, 300, a.height)})));
+        m.add(L"IFCRELVOIDSELEMENT(" + IfcModelText::guid(L"voids" + std::to_wstring(openings.size())) + L",$,$,$," +
+              IfcModelText::ref(w) + L"," + IfcModelText::ref(openings.back()) + L")");
+    }
+    inStorey({w});
+    EXPECT_EQ(run(), 1);
+    const AcDbObjectId wall = objectOf(w);
+    ASSERT_TRUE(isA<AcDb3dSolid>(wall));
+    const double cut = (1000.0 * 1000 + 1000.0 * 1000 - 500.0 * 500 + 1000.0 * 2000) * 200;
+    EXPECT_NEAR(volume(wall), 6000.0 * 200 * 3000 - cut, 1e3);
+    CString handles;
+    for (const int o : openings) {
+        ASSERT_TRUE(isA<AcDb3dSolid>(objectOf(o))) << "the openings stay";
+        EXPECT_GT(volume(objectOf(o)), 0.0);
+        handles += handleStringFromObjId(objectOf(o), false) + L":";
+    }
+    EXPECT_EQ(objectVar(wall, L"RELATED_OBJECT_HANDLES"), handles) << "in the order of the openings";
+    EXPECT_TRUE(importer.normalOfObject(wall).isParallelTo(AcGeVector3d::kYAxis));
+
+    // The same cuts one after the other on the uncut wall give the same body.
+    AcGePoint3dArray corners;
+    for (const AcGePoint3d& q : {AcGePoint3d(0, 0, 0), AcGePoint3d(6000, 0, 0), AcGePoint3d(6000, 200, 0), AcGePoint3d(0, 200, 0)})
+        corners.append(q);
+    std::unique_ptr<AcDbRegion> base(IfcImportGeometryHelper::regionOfPoints(corners));
+    ASSERT_NE(base, nullptr);
+    auto uncut = std::make_unique<AcDb3dSolid>();
+    AcDbSweepOptions options;
+    ASSERT_EQ(uncut->createExtrudedSolid(base.get(), AcGeVector3d(0, 0, 3000), options), Acad::eOk);
+    const AcDbObjectId sequential = addToModelSpace(uncut.release());
+    for (const int o : openings)
+        ASSERT_FALSE(IfcImportGeometryHelper::booleanSolids(AcDb::kBoolSubtract, sequential, objectOf(o), false).isNull());
+    EXPECT_NEAR(volume(sequential), volume(wall), 1e-3);
+    EXPECT_EQ(facesAndLoops(sequential), facesAndLoops(wall));
+}
+
+TEST_F(IfcImportGeometryTest, SubtractingSolidsFallsBackToOneAtATime)
+{
+    skeleton();
+    const int w = m.wall(L"wall", 4000, 200, 3000, m.buildingPlacement);
+    const int o = m.product(L"IFCOPENINGELEMENT", L"opening", m.placement(m.buildingPlacement, 1000, -50, 500),
+                            m.shape(L"SweptSolid", {m.box(1000, 300, 1000)}));
+    const int p = proxy(L"other", m.shape(L"SweptSolid", {m.box(500, 500, 500)}), 10000);
+    inStorey({w, o, p});
+    EXPECT_EQ(run(), 1);
+    // An empty solid fails the one run; one at a time the others are still cut.
+    const AcDbObjectId empty = addToModelSpace(new AcDb3dSolid());
+    ASSERT_FALSE(empty.isNull());
+    AcDbObjectIdArray others;
+    for (const AcDbObjectId& id : {AcDbObjectId::kNull, objectOf(w), empty, objectOf(o), objectOf(o), objectOf(p)})
+        others.append(id);
+    const double before = volume(objectOf(w));
+    EXPECT_EQ(IfcImportGeometryHelper::subtractSolids(objectOf(w), others), 2) << "the opening and the proxy";
+    EXPECT_NEAR(volume(objectOf(w)), before - 1000.0 * 200 * 1000, 1e3);
+    EXPECT_NEAR(volume(objectOf(o)), 1000.0 * 300 * 1000, 1e3) << "kept";
+    EXPECT_EQ(IfcImportGeometryHelper::subtractSolids(objectOf(w), AcDbObjectIdArray()), 0);
 }
 
 TEST_F(IfcImportGeometryTest, AWallOfPartsWithAnOpeningIsUnitedAndNamesItsParts)

@@ -88,6 +88,26 @@ TEST_F(IfcImporterTest, AFailedImportLeavesTheDrawingThereUntouched)
     EXPECT_EQ(importer.resultText, CString(L"IFC-File parsing Error"));
     EXPECT_EQ(qentest::readFile(folder / "Haus.dwg"), "old drawing");
     EXPECT_FALSE(sideFileExists());
+    EXPECT_FALSE(fs::exists(folder / "Haus.bak"));
+    EXPECT_FALSE(IfcWorkflowLogger::GetInstance().IsStarted());
+}
+
+TEST_F(IfcImporterTest, ASaveThatFailsLeavesTheDrawingThereUntouched)
+{
+    // Another database holds the drawing there unshared: the save is refused.
+    {
+        AcDbDatabase old;
+        ASSERT_EQ(old.saveAs(path("Haus.dwg")), Acad::eOk);
+    }
+    const std::string before = qentest::readFile(folder / "Haus.dwg");
+    AcDbDatabase holder(false, true);
+    ASSERT_EQ(holder.readDwgFile(path("Haus.dwg"), AcDbDatabase::kForReadAndWriteNoShare), Acad::eOk);
+    storeyWithWalls(1);
+    EXPECT_EQ(run(), 0);
+    EXPECT_EQ(importer.resultText, L"File saving error (" + CString(path("Haus.dwg")) + L")");
+    EXPECT_EQ(qentest::readFile(folder / "Haus.dwg"), before);
+    EXPECT_FALSE(sideFileExists());
+    EXPECT_FALSE(fs::exists(folder / "Haus.dwg.saving"));
     EXPECT_FALSE(IfcWorkflowLogger::GetInstance().IsStarted());
 }
 
@@ -100,6 +120,11 @@ TEST_F(IfcImporterTest, ASuccessfulImportReplacesTheDrawingWithOneTheHostReads)
     EXPECT_EQ(importer.importedCount, 2) << "the site has no representation";
     EXPECT_GE(importer.report.detailTexts[4].Find(guidText(L"site")), 0);
     EXPECT_FALSE(sideFileExists());
+    EXPECT_EQ(qentest::readFile(folder / "Haus.bak"), "old drawing") << "the save backs the old drawing up";
+    // The importer's database is the drawing saved; its input, the side file, is released.
+    const ACHAR* name = nullptr;
+    ASSERT_EQ(importer.database->getFilename(name), Acad::eOk);
+    EXPECT_EQ(CString(name), CString(path("Haus.dwg")));
     AcDbDatabase back(false, true);
     ASSERT_EQ(back.readDwgFile(path("Haus.dwg")), Acad::eOk);
     QENTARVARS vars(&back);

@@ -1,6 +1,7 @@
 #pragma once
 // A closed body: a modeller solid, made by extruding a region or from a closed surface, and
 // combined with others.
+#include <acad/AcArray.h>
 #include <acad/AcDb.h>
 #include <acad/AcDbEntity.h>
 
@@ -63,6 +64,11 @@ public:
   // result is allowed (intersecting disjoint solids). eInvalidInput for null, this solid, an
   // empty operand or an operation the modeller cannot finish; nothing changes then.
   Acad::ErrorStatus booleanOper(AcDb::BoolOperType operation, AcDb3dSolid* solid);
+  // This host's own: subtracts every solid of the list in one modeller run, the body that
+  // subtracting them one after the other gives; they are left empty on success (a solid listed
+  // twice counts once). eInvalidInput for an empty list, a null or empty solid or this one
+  // among them, an empty body or a cut the modeller cannot finish; nothing changes then.
+  Acad::ErrorStatus subtractAll(const AcArray<AcDb3dSolid*>& solids);
   // Cuts the body with the plane: this solid keeps the part on the side the normal points to;
   // with getNegHalfToo the part behind the plane comes back as a new solid (not in a database,
   // the caller owns it), null when there is none. A body wholly behind the plane leaves this

@@ -29,6 +29,12 @@ class AcDbDatabaseReactor;
 class AcGeMatrix3d;
 struct AcDbDatabaseImpl;
 
+namespace AcDb {
+// DWG version codes of drawing files. A host writes its current one only (AcHostRelease's
+// dwgVersion): 33 for the releases built here.
+enum AcDbDwgVersion { kDHL_1027 = 31, kDHL_1032 = 33, kDHL_CURRENT = kDHL_1032 };
+}  // namespace AcDb
+
 class ACAD_API AcDbDatabase : public AcRxObject {
 public:
   ACRX_DECLARE_MEMBERS(AcDbDatabase);
@@ -169,6 +175,16 @@ public:
   // eFileNotFound, eFileSharingViolation, eBadDwgHeader for a damaged file, eNotImplementedYet
   // for a drawing of a newer release, eWasOpenForWrite/eWasOpenForRead while objects are open.
   Acad::ErrorStatus saveAs(const ACHAR* fileName);
+  // The same in a DWG version: only the host's own (kDHL_CURRENT) is written, any other gives
+  // eInvalidDwgVersion and writes nothing. With bakAndRename the file is written beside the
+  // target and renamed over it only once complete, and a file already there is kept as the
+  // back-up of the same name with the extension ".bak"; a failure leaves the target as it was.
+  Acad::ErrorStatus saveAs(const ACHAR* fileName, bool bakAndRename,
+                           AcDb::AcDbDwgVersion dwgVersion = AcDb::kDHL_CURRENT);
+  // Ends the input from the file the database was read from: every object is in memory (this
+  // host reads them all at once) and, with closeFile, the file is released: other databases may
+  // open it in any mode, and it may be moved over or removed.
+  Acad::ErrorStatus closeInput(bool closeFile = false);
   Acad::ErrorStatus readDwgFile(const ACHAR* fileName, OpenMode openMode = kForReadAndReadShare,
                                 bool allowCPConversion = false, const wchar_t* password = nullptr);
   // The file last read or saved; null for a new drawing.

@@ -338,3 +338,5 @@ void AcDbInternals::notify(const AcDbObject* obj, Transient transient, Persisten
 
 // Files held by databases (readDwgFile's sharing); a database that goes releases its files.
 void forgetDatabaseFiles(AcDbDatabase* db);
+// Whether db may write the file of that native path (no other database holds it against it).
+bool mayWriteDrawingFile(AcDbDatabase* db, const std::string& nativePath);

@@ -449,6 +449,10 @@ void forgetDatabaseFiles(AcDbDatabase* db) {
   }
 }
 
+bool mayWriteDrawingFile(AcDbDatabase* db, const std::string& nativePath) {
+  return mayOpen(fileKey(nativePath), db, AcDbDatabase::kForReadAndReadShare, true);
+}
+
 Acad::ErrorStatus AcDbDatabase::getFilename(const ACHAR*& fileName) const {
   fileName = m_impl->filename.empty() ? nullptr : m_impl->filename.c_str();
   return fileName ? Acad::eOk : Acad::eNotApplicable;

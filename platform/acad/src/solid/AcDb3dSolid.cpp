@@ -49,6 +49,7 @@
 #include <TopoDS_Wire.hxx>
 #include <gp_Mat.hxx>
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -451,6 +452,28 @@ Acad::ErrorStatus AcDb3dSolid::booleanOper(AcDb::BoolOperType operation, AcDb3dS
   solid->assertWriteEnabled();
   mShape->shape = solids;
   solid->mShape->shape.Nullify();
+  return Acad::eOk;
+}
+
+Acad::ErrorStatus AcDb3dSolid::subtractAll(const AcArray<AcDb3dSolid*>& solids) {
+  if (solids.isEmpty()) return Acad::eInvalidInput;
+  assertReadEnabled();
+  const TopoDS_Shape& a = mShape->shape;
+  if (a.IsNull()) return Acad::eInvalidInput;
+  TopTools_ListOfShape tools;
+  std::vector<AcDb3dSolid*> taken;
+  for (AcDb3dSolid* solid : solids) {
+    if (solid == nullptr || solid == this || solid->mShape->shape.IsNull()) return Acad::eInvalidInput;
+    if (std::find(taken.begin(), taken.end(), solid) != taken.end()) continue;
+    taken.push_back(solid);
+    tools.Append(solid->mShape->shape);
+  }
+  const TopoDS_Shape result = qenacad::solid::booleanOf(AcDb::kBoolSubtract, a, tools);
+  if (result.IsNull()) return Acad::eInvalidInput;
+  assertWriteEnabled();
+  for (AcDb3dSolid* solid : taken) solid->assertWriteEnabled();
+  mShape->shape = solidsOf(result);
+  for (AcDb3dSolid* solid : taken) solid->mShape->shape.Nullify();
   return Acad::eOk;
 }
 

@@ -187,9 +187,14 @@ void drawShape(const TopoDS_Shape& shape, AcGiWorldDraw& mode) {
 }
 
 TopoDS_Shape booleanOf(AcDb::BoolOperType operation, const TopoDS_Shape& a, const TopoDS_Shape& b) {
-  TopTools_ListOfShape arguments, tools;
-  arguments.Append(a);
+  TopTools_ListOfShape tools;
   tools.Append(b);
+  return booleanOf(operation, a, tools);
+}
+
+TopoDS_Shape booleanOf(AcDb::BoolOperType operation, const TopoDS_Shape& a, const TopTools_ListOfShape& tools) {
+  TopTools_ListOfShape arguments;
+  arguments.Append(a);
   const auto run = [&](BRepAlgoAPI_BooleanOperation&& op) -> TopoDS_Shape {
     op.SetArguments(arguments);
     op.SetTools(tools);

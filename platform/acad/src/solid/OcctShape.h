@@ -6,6 +6,7 @@
 #include <acad/AcGeMatrix3d.h>
 #include <acad/AcadErrorStatus.h>
 
+#include <TopTools_ListOfShape.hxx>
 #include <TopoDS_Shape.hxx>
 #include <TopoDS_Wire.hxx>
 
@@ -42,6 +43,8 @@ void drawShape(const TopoDS_Shape& shape, AcGiWorldDraw& mode);
 // The modeller's union, intersection or cut of the two shapes with same-domain faces unified;
 // null when it fails (a modeller exception included).
 TopoDS_Shape booleanOf(AcDb::BoolOperType operation, const TopoDS_Shape& a, const TopoDS_Shape& b);
+// The same with several tools in one run (a united with, or cut by, all of them).
+TopoDS_Shape booleanOf(AcDb::BoolOperType operation, const TopoDS_Shape& a, const TopTools_ListOfShape& tools);
 
 // The wire of a curve entity (line, arc, circle, polylines); false for another entity or a
 // curve whose edges cannot be made.

@@ -109,6 +109,76 @@ TEST_F(SolidBooleansMeshesTest, BooleansUniteIntersectAndSubtract) {
   EXPECT_NEAR(volumeOf(*a), 1000.0, 1e-6) << "unchanged after a refusal";
 }
 
+// A box over the rectangle from (x0, y0) to (x1, y1), from z0 to z1.
+std::unique_ptr<AcDb3dSolid> box(double x0, double y0, double x1, double y1, double z0, double z1) {
+  auto solid = std::make_unique<AcDb3dSolid>();
+  AcDbSweepOptions options;
+  EXPECT_EQ(solid->createExtrudedSolid(polygon({{x0, y0, z0}, {x1, y0, z0}, {x1, y1, z0}, {x0, y1, z0}}).get(),
+                                       AcGeVector3d(0, 0, z1 - z0), options),
+            Acad::eOk);
+  return solid;
+}
+
+// Faces and loops of the body, by the traversers.
+std::pair<int, int> facesAndLoops(const AcDb3dSolid& solid) {
+  AcBrBrep brep;
+  EXPECT_EQ(brep.set(solid), Acad::eOk);
+  AcBrBrepFaceTraverser faces;
+  faces.setBrep(brep);
+  int faceCount = 0, loopCount = 0;
+  for (; !faces.done(); faces.next(), ++faceCount) {
+    AcBrFace face;
+    faces.getFace(face);
+    AcBrFaceLoopTraverser loops;
+    loops.setFace(face);
+    for (; !loops.done(); loops.next()) ++loopCount;
+  }
+  return {faceCount, loopCount};
+}
+
+TEST_F(SolidBooleansMeshesTest, SubtractingSeveralInOneRunGivesTheBodyOfOneAfterTheOther) {
+  // A wall pierced by two overlapping openings and a third, with a fourth that misses it; the
+  // third listed twice.
+  const auto tools = [] {
+    std::vector<std::unique_ptr<AcDb3dSolid>> t;
+    t.push_back(box(10, -1, 20, 11, 2, 8));
+    t.push_back(box(15, -1, 25, 11, 4, 9));
+    t.push_back(box(40, -1, 50, 11, 2, 8));
+    t.push_back(box(200, 0, 210, 10, 0, 10));
+    return t;
+  };
+  auto oneByOne = box(0, 0, 100, 10, 0, 10);
+  for (auto& tool : tools()) ASSERT_EQ(oneByOne->booleanOper(AcDb::kBoolSubtract, tool.get()), Acad::eOk);
+  auto wall = box(0, 0, 100, 10, 0, 10);
+  auto t = tools();
+  AcArray<AcDb3dSolid*> list;
+  for (auto& tool : t) list.append(tool.get());
+  list.append(t[2].get());
+  ASSERT_EQ(wall->subtractAll(list), Acad::eOk);
+  const double expected = 100.0 * 10 * 10 - (10.0 * 6 + 10.0 * 5 - 5.0 * 4) * 10 - 10.0 * 6 * 10;
+  EXPECT_NEAR(volumeOf(*wall), expected, 1e-6);
+  EXPECT_NEAR(volumeOf(*oneByOne), expected, 1e-6);
+  EXPECT_EQ(facesAndLoops(*wall), facesAndLoops(*oneByOne));
+  for (auto& tool : t) EXPECT_TRUE(tool->isNull()) << "the tools are left empty";
+
+  // Refusals leave everything as it was.
+  auto kept = box(0, 0, 100, 10, 0, 10);
+  auto tool = box(10, -1, 20, 11, 2, 8);
+  AcDb3dSolid empty;
+  const auto listOf = [](const std::vector<AcDb3dSolid*>& solids) {
+    AcArray<AcDb3dSolid*> a;
+    for (AcDb3dSolid* s : solids) a.append(s);
+    return a;
+  };
+  for (const auto& bad : {std::vector<AcDb3dSolid*>{}, {tool.get(), nullptr}, {tool.get(), kept.get()},
+                          {tool.get(), &empty}}) {
+    EXPECT_EQ(kept->subtractAll(listOf(bad)), Acad::eInvalidInput);
+    EXPECT_NEAR(volumeOf(*kept), 10000.0, 1e-6);
+    EXPECT_FALSE(tool->isNull());
+  }
+  EXPECT_EQ(empty.subtractAll(listOf({tool.get()})), Acad::eInvalidInput);
+}
+
 TEST_F(SolidBooleansMeshesTest, SliceKeepsThePositiveSideAndHandsOutTheNegative) {
   auto a = cube(0, 10);
   AcDb3dSolid* negative = nullptr;
