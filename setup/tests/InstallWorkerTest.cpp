@@ -56,13 +56,14 @@ TEST_F(Worker, AskedAfterAFailedProductThatIsNotTheLastAndGoesOnWithNo)
     std::set<int> seen;
     WorkerState().cancel = 0;
     WorkerState().finished = 0;
+    seen.insert(WorkerState().progress.load());  // 0: before the thread begins
     ASSERT_TRUE(AfxBeginThread(InstallThreadProc, nullptr));
     while (!WorkerState().finished.load()) {
         seen.insert(WorkerState().progress.load());
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
     }
     seen.insert(WorkerState().progress.load());
-    EXPECT_EQ((std::set<int>{0, 1, 33, 66, 100}), seen);  // 0: before the thread began
+    EXPECT_EQ((std::set<int>{0, 1, 33, 66, 100}), seen);
     EXPECT_EQ(0, WorkerState().failed.load());
     EXPECT_EQ(-1, WorkerState().currentProduct.load());
     const auto shown = messages();
