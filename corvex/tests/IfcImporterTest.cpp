@@ -301,9 +301,11 @@ TEST_F(IfcImporterTest, EscWhileDrawingSavesWhatWasDrawn)
     skeleton();
     const int s0 = m.storey(L"EG", 0.0);
     m.aggregate(m.buildingId, {s0});
-    // First in the building an element whose item the import logs (a "Brep" of an extrusion):
-    // the sign that drawing has begun. Esc is pressed and released then, from another thread.
-    std::vector<int> inBuilding{m.product(L"IFCBUILDINGELEMENTPROXY", L"marker", m.placement(m.buildingPlacement, 0, 0, 0),
+    // In the building one wall, then an element whose item the import logs (a "Brep" of an
+    // extrusion): the sign that drawing has begun and something was imported. Esc is pressed and
+    // released then, from another thread.
+    std::vector<int> inBuilding{m.wall(L"first", 1000, 200, 3000, m.buildingPlacement, -1500.0),
+                                m.product(L"IFCBUILDINGELEMENTPROXY", L"marker", m.placement(m.buildingPlacement, 0, 0, 0),
                                           m.shape(L"Brep", {m.box(100, 100, 100)}), L",$")};
     for (int i = 0; i < 300; ++i)
         inBuilding.push_back(m.wall(L"w" + std::to_wstring(i), 1000, 200, 3000, m.buildingPlacement, i * 1500.0));
