@@ -4,7 +4,7 @@
 // same two section rings (BRepOffsetAPI_ThruSections) meshed by BRepMesh_IncrementalMesh. The
 // time shown is ours; "ratio" is ours over OpenCASCADE's, "vertices" our shell's vertices per
 // part and "allocs" the heap allocations per part of our body once warm. Beside it the fitting
-// shells (bends, elbows, tees, Y-pieces, stubs) at the same counts, with their vertices and
+// shells (bends, elbows, tees, Y-branches, stubs) at the same counts, with their vertices and
 // allocations per part.
 #include "FittingPartsBench.h"
 #include "StraightDuctBench.h"

@@ -1,8 +1,8 @@
 #pragma once
 // Fittings the body benchmarks draw, placed by hand (no catalogue): a round 90-degree bend of
 // DN 200 (axis radius 200, legs of 100), a rectangular 90-degree elbow 400 x 200, round tees
-// of DN 400 with a 200 branch, a rectangular Y-piece 800 x 200 into two legs of 400, a round
-// Y-piece and a rectangular stub with a rounded inlet of 50.
+// of DN 400 with a 200 branch, a rectangular Y-branch 800 x 200 into two legs of 400, a round
+// Y-branch and a rectangular stub with a rounded inlet of 50.
 #include "dravik/duct/qenDbDuct.h"
 
 #include <memory>
@@ -46,7 +46,7 @@ inline std::unique_ptr<qenDbDuct> fitting(int kind)
         addEnd(*duct, KanalflanschRund, 400.0, 400.0, AcGePoint3d(1000, 0, 0), y, z);
         addEnd(*duct, KanalflanschRund, 200.0, 200.0, AcGePoint3d(500, 500, 0), -x, z);
         break;
-    case 3:  // rectangular Y-piece: trunk at x = 0, legs side by side at x = 600
+    case 3:  // rectangular Y-branch: trunk at x = 0, legs side by side at x = 600
     case 4:  // the round one
         duct->setBauteilTyp(kind == 3 ? 19 : 111);
         addEnd(*duct, kind == 3 ? KanalflanschRechteckig : KanalflanschRund, kind == 3 ? 800.0 : 400.0, 200.0,

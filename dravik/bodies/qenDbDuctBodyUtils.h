@@ -41,7 +41,7 @@ public:
     virtual bool buildMixedProfiles(bool transition, QenStreamAcad& stream, QenDispRepTData& data);
     // Bends and elbows: straight legs, the arc or mitre body and the outline or elbow lines.
     virtual bool buildBend(bool rounded, QenStreamAcad& stream, QenDispRepTData& data);
-    // Tees, Y-pieces and double branches: body, length and outline lines.
+    // Tees, Y-branches and double branches: body, length and outline lines.
     virtual bool buildBranch(QenStreamAcad& stream, QenDispRepTData& data);
     virtual bool buildDoubleBranch(QenStreamAcad& stream, QenDispRepTData& data);
     // The tube swept along the curve points, corrugation rings and outline lines.
@@ -100,7 +100,7 @@ public:
     // (radius rm, axis direction); the sign of s picks the side the ring starts on. True.
     static bool calcSattelRing(const AcGePoint3d& p1, const AcGePoint3d& p2, double rb, double rm,
                                const AcGeVector3d& axis, int s, AcGePoint3dArray& points);
-    // Y-piece: trunk A, legs B and C.
+    // Y-branch: trunk A, legs B and C.
     static void buildHosenstueckBody(const qenDbDuctAnschluss& a, const qenDbDuctAnschluss& b,
                                      const qenDbDuctAnschluss& c, int ringSize);
     // Rectangular stub with a rounded (x > 0) or chamfered (x < 0) inlet edge of |x|; stores the

@@ -1,7 +1,7 @@
 // The bodies of fittings, recorded: bends swept about their centre (two centres for a rectangular
 // bend of two widths), elbows with their mitre ring, tees and double branches with quarter sweeps
-// or saddle rings, Y-pieces and stub inlets; each shell sewn with OpenCASCADE, and SVGs of a
-// bend, a tee and a Y-piece with their insulation shells under build/test-artefacts.
+// or saddle rings, Y-branches and stub inlets; each shell sewn with OpenCASCADE, and SVGs of a
+// bend, a tee and a Y-branch with their insulation shells under build/test-artefacts.
 #include "DuctBodyTestSupport.h"
 #include "OcctShellSewing.h"
 
@@ -367,7 +367,7 @@ TEST_F(DuctFittingBodyTest, RoundTeeSaddleLiesOnTheRunOrInItsAxisPlaneWhereTheBr
     }
 }
 
-TEST_F(DuctFittingBodyTest, UnequalRoundRunIsAStraightPieceThenACone)
+TEST_F(DuctFittingBodyTest, UnequalRoundRunIsAStraightLengthThenACone)
 {
     const AcDbObjectId id = roundTee(400.0, 300.0, 200.0, 250.0);
     const AcGiRecordedPrimitive* shell = drawnShell(id);
@@ -415,7 +415,7 @@ TEST_F(DuctFittingBodyTest, RoundDoubleBranchCutsBothBranchesToTheRun)
     writeSvg("duct_body_double_branch", AcGeVector3d(-1.0, -1.0, 1.5));
 }
 
-TEST_F(DuctFittingBodyTest, YPiecesRidgeAndStrips)
+TEST_F(DuctFittingBodyTest, YBranchesRidgeAndStrips)
 {
     // Rectangular: trunk A at x = 0, legs B and C side by side at x = 600.
     auto y = bareDuct(19, 3, KanalflanschRechteckig, 800.0, 200.0);
@@ -435,7 +435,7 @@ TEST_F(DuctFittingBodyTest, YPiecesRidgeAndStrips)
     EXPECT_POINT_NEAR(points[13], points[5] + (points[2] - points[1]), 1e-9);
     EXPECT_EQ(occtSewShell(points, shell->faceList).multipleEdges, 0);
     drawInsulation(id, 30.0);
-    writeSvg("duct_body_y_piece", AcGeVector3d(-1.0, -1.0, 1.5));
+    writeSvg("duct_body_y_branch", AcGeVector3d(-1.0, -1.0, 1.5));
 
     // Round: two strips, leg C to the trunk and leg B to the trunk.
     auto round = bareDuct(111, 3, KanalflanschRund, 400.0);

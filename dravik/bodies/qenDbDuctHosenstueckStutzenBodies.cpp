@@ -1,4 +1,4 @@
-// Y-piece bodies (a ridge between the two legs when rectangular, two strips otherwise) and the
+// Y-branch bodies (a ridge between the two legs when rectangular, two strips otherwise) and the
 // rounded or chamfered inlet edge of rectangular stubs.
 #include "dravik/bodies/qenDbDuctBodyUtils.h"
 
