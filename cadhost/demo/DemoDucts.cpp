@@ -1,4 +1,5 @@
 #include "DemoDucts.h"
+#include "DemoPartsSet.h"
 
 #include "dravik/duct/qenDbDuct.h"
 
@@ -40,49 +41,6 @@ constexpr const wchar_t* kCatalog = L"D {\n Name=Demo\n Items {\n  R=K200x400::2
 constexpr const wchar_t* kBendCatalog = L"D {\n Items {\n  R=B200x400::200:400:0:0.8:0:0:0:90:100:0:0:2\n }\n}\n";
 constexpr const wchar_t* kTransitionCatalog =
     L"D {\n Items {\n  R=U400x300::200:400:200:300:0.8:0:0:0:300:0:0:0:0:0\n }\n}\n";
-
-// The demo's parts set in the drawing.
-Acad::ErrorStatus addPartsSet(AcDbDatabase* db, AcDbObjectId& setId)
-{
-    AcDbDictionary* root = qenPartsSetsManager::getPartsSetsRoot(db, AcDb::kForWrite);
-    if (root == nullptr)
-        return Acad::eNullObjectPointer;
-    auto* set = new qenPartsSet();
-    const Acad::ErrorStatus es = root->setAt(kPartsSetName, set, setId);
-    root->close();
-    if (es != Acad::eOk) {
-        delete set;
-        return es;
-    }
-    set->close();
-    return Acad::eOk;
-}
-
-// A catalogue of the variant loaded from the text into the parts set; the id of its first record.
-Acad::ErrorStatus loadCatalog(const AcDbObjectId& setId, const wchar_t* variant, const wchar_t* text,
-                              AcDbObjectId& recordId)
-{
-    AcDbObjectPointer<qenPartsSet> set(setId, AcDb::kForWrite);
-    if (set.openStatus() != Acad::eOk)
-        return set.openStatus();
-    qenPartsDataDict* dict = qenPartsDataDictDecorator::createDict(variant);
-    if (dict == nullptr)
-        return Acad::eNullObjectPointer;
-    const AcDbObjectId dictId = set->appendDict(dict, dict->getSetGroupName());
-    if (dictId.isNull()) {
-        delete dict;
-        return Acad::eInvalidInput;
-    }
-    std::unique_ptr<CNode> node(TreeItems::ReadFromString(CString(text)));
-    const int read = node ? dict->setFromNodes(nullptr, nullptr, node.get(), variant, L"") : 0;
-    std::vector<AcDbObjectId> ids;
-    dict->getL1RecordIds(ids);
-    dict->close();
-    if (read == 0 || ids.empty())
-        return Acad::eInvalidInput;
-    recordId = ids.front();
-    return Acad::eOk;
-}
 
 // A fitting of the type from the record, placed on the free end (end 1) of the previous part.
 Acad::ErrorStatus addFitting(AcDbBlockTableRecord* space, int typ, AcDbObjectId recordId, double angle,
@@ -160,7 +118,7 @@ bool sameEnds(const qenDbDuct& a, const qenDbDuct& b)
 Acad::ErrorStatus addDuctEntities(AcDbDatabase* db, AcDbBlockTableRecord* space)
 {
     AcDbObjectId setId, recordId, bendId, transitionId;
-    if (const Acad::ErrorStatus es = addPartsSet(db, setId); es != Acad::eOk)
+    if (const Acad::ErrorStatus es = addPartsSet(db, kPartsSetName, setId); es != Acad::eOk)
         return es;
     if (const Acad::ErrorStatus es = loadCatalog(setId, L"RechteckKanalFix", kCatalog, recordId); es != Acad::eOk)
         return es;

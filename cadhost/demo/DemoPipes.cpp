@@ -1,4 +1,5 @@
 #include "DemoPipes.h"
+#include "DemoPartsSet.h"
 
 #include "pelmor/fittings/qenDbBogen.h"
 #include "pelmor/fittings/qenDbTStueck.h"
@@ -42,48 +43,6 @@ constexpr const wchar_t* kTeeCatalog =
     L" VERBINDUNG_T=Schweissverbindung\n Items {\n"
     L"  R=T100::3:100:114.3:100:3.6:0:0:0:0:0:100:114.3:100:3.6:0:0:0:0:0:100:114.3:100:3.6:0:0:0:0:0:0:A:T:E\n"
     L" }\n}\n";
-
-Acad::ErrorStatus addPartsSet(AcDbDatabase* db, AcDbObjectId& setId)
-{
-    AcDbDictionary* root = qenPartsSetsManager::getPartsSetsRoot(db, AcDb::kForWrite);
-    if (root == nullptr)
-        return Acad::eNullObjectPointer;
-    auto* set = new qenPartsSet();
-    const Acad::ErrorStatus es = root->setAt(kPartsSetName, set, setId);
-    root->close();
-    if (es != Acad::eOk) {
-        delete set;
-        return es;
-    }
-    set->close();
-    return Acad::eOk;
-}
-
-// A catalogue of the record type loaded from the text into the parts set; the id of its first record.
-Acad::ErrorStatus loadCatalog(const AcDbObjectId& setId, const wchar_t* type, const wchar_t* text,
-                              AcDbObjectId& recordId)
-{
-    AcDbObjectPointer<qenPartsSet> set(setId, AcDb::kForWrite);
-    if (set.openStatus() != Acad::eOk)
-        return set.openStatus();
-    qenPartsDataDict* dict = qenPartsDataDictDecorator::createDict(type);
-    if (dict == nullptr)
-        return Acad::eNullObjectPointer;
-    const AcDbObjectId dictId = set->appendDict(dict, dict->getSetGroupName());
-    if (dictId.isNull()) {
-        delete dict;
-        return Acad::eInvalidInput;
-    }
-    std::unique_ptr<CNode> node(TreeItems::ReadFromString(CString(text)));
-    const int read = node ? dict->setFromNodes(nullptr, nullptr, node.get(), type, L"") : 0;
-    std::vector<AcDbObjectId> ids;
-    dict->getL1RecordIds(ids);
-    dict->close();
-    if (read == 0 || ids.empty())
-        return Acad::eInvalidInput;
-    recordId = ids.front();
-    return Acad::eOk;
-}
 
 template <class Part>
 std::vector<AcDbObjectId> partsOf(AcDbDatabase* db)
@@ -142,7 +101,7 @@ int compareParts(AcDbDatabase* saved, AcDbDatabase* read, Extra extra)
 Acad::ErrorStatus addPipeEntities(AcDbDatabase* db, AcDbBlockTableRecord* space)
 {
     AcDbObjectId setId, pipeRecord, bendRecord, teeRecord;
-    if (const Acad::ErrorStatus es = addPartsSet(db, setId); es != Acad::eOk)
+    if (const Acad::ErrorStatus es = addPartsSet(db, kPartsSetName, setId); es != Acad::eOk)
         return es;
     if (const Acad::ErrorStatus es = loadCatalog(setId, L"Rohre rawData V2", kPipeCatalog, pipeRecord); es != Acad::eOk)
         return es;

@@ -1,0 +1,60 @@
+#include "DemoPartsSet.h"
+
+#include "corvex/project/qenPartsDataDict.h"
+#include "corvex/project/qenPartsDataDictDecorator.h"
+#include "corvex/project/qenPartsSet.h"
+#include "corvex/project/qenPartsSetsManager.h"
+
+#include <acad/AcDbDatabase.h>
+#include <acad/AcDbDictionary.h>
+#include <acad/AcDbObjectPointer.h>
+#include <halcore/CNode.h>
+#include <halcore/TreeItems.h>
+
+#include <memory>
+#include <vector>
+
+namespace demo {
+
+Acad::ErrorStatus addPartsSet(AcDbDatabase* db, const wchar_t* name, AcDbObjectId& setId)
+{
+    AcDbDictionary* root = qenPartsSetsManager::getPartsSetsRoot(db, AcDb::kForWrite);
+    if (root == nullptr)
+        return Acad::eNullObjectPointer;
+    auto* set = new qenPartsSet();
+    const Acad::ErrorStatus es = root->setAt(name, set, setId);
+    root->close();
+    if (es != Acad::eOk) {
+        delete set;
+        return es;
+    }
+    set->close();
+    return Acad::eOk;
+}
+
+Acad::ErrorStatus loadCatalog(const AcDbObjectId& setId, const wchar_t* type, const wchar_t* text,
+                              AcDbObjectId& recordId)
+{
+    AcDbObjectPointer<qenPartsSet> set(setId, AcDb::kForWrite);
+    if (set.openStatus() != Acad::eOk)
+        return set.openStatus();
+    qenPartsDataDict* dict = qenPartsDataDictDecorator::createDict(type);
+    if (dict == nullptr)
+        return Acad::eNullObjectPointer;
+    const AcDbObjectId dictId = set->appendDict(dict, dict->getSetGroupName());
+    if (dictId.isNull()) {
+        delete dict;
+        return Acad::eInvalidInput;
+    }
+    std::unique_ptr<CNode> node(TreeItems::ReadFromString(CString(text)));
+    const int read = node ? dict->setFromNodes(nullptr, nullptr, node.get(), type, L"") : 0;
+    std::vector<AcDbObjectId> ids;
+    dict->getL1RecordIds(ids);
+    dict->close();
+    if (read == 0 || ids.empty())
+        return Acad::eInvalidInput;
+    recordId = ids.front();
+    return Acad::eOk;
+}
+
+}  // namespace demo
