@@ -78,56 +78,56 @@ public:
     bool initMem();
 
     // Reading: true when the value was found (and stored in value).
-    bool get(CString name, int& value, VarSaveType type, const AcDbObjectId& id = AcDbObjectId::kNull);
-    bool get(CString name, double& value, VarSaveType type, const AcDbObjectId& id = AcDbObjectId::kNull);
-    bool get(CString name, CString& value, VarSaveType type, const AcDbObjectId& id = AcDbObjectId::kNull);
-    bool get(CString name, qeNtarVarsContainer& value, VarSaveType type, const AcDbObjectId& id = AcDbObjectId::kNull);
+    bool get(const CString& name, int& value, VarSaveType type, const AcDbObjectId& id = AcDbObjectId::kNull);
+    bool get(const CString& name, double& value, VarSaveType type, const AcDbObjectId& id = AcDbObjectId::kNull);
+    bool get(const CString& name, CString& value, VarSaveType type, const AcDbObjectId& id = AcDbObjectId::kNull);
+    bool get(const CString& name, qeNtarVarsContainer& value, VarSaveType type, const AcDbObjectId& id = AcDbObjectId::kNull);
     // The object store of an open object.
-    bool get(CString name, int& value, const AcDbObject* obj);
-    bool get(CString name, double& value, const AcDbObject* obj);
-    bool get(CString name, CString& value, const AcDbObject* obj);
-    bool get(CString name, qeNtarVarsContainer& value, const AcDbObject* obj);
+    bool get(const CString& name, int& value, const AcDbObject* obj);
+    bool get(const CString& name, double& value, const AcDbObject* obj);
+    bool get(const CString& name, CString& value, const AcDbObject* obj);
+    bool get(const CString& name, qeNtarVarsContainer& value, const AcDbObject* obj);
     // A string into the caller's buffer: at most size - 1 characters and a terminating zero;
     // the empty text when the read fails; nothing for a size below 1.
-    bool get(CString name, wchar_t* buffer, int size, VarSaveType type, const AcDbObjectId& id = AcDbObjectId::kNull);
+    bool get(const CString& name, wchar_t* buffer, int size, VarSaveType type, const AcDbObjectId& id = AcDbObjectId::kNull);
     // The value, or def (INT_MAX, DBL_MAX: no default) when nothing is found.
-    int getInt(CString name, VarSaveType type, int def);
-    double getDouble(CString name, VarSaveType type, double def);
+    int getInt(const CString& name, VarSaveType type, int def);
+    double getDouble(const CString& name, VarSaveType type, double def);
     // def may be null: the empty text.
-    CString getString(CString name, VarSaveType type, const wchar_t* def);
-    bool getBool(CString name, VarSaveType type, bool def);
+    CString getString(const CString& name, VarSaveType type, const wchar_t* def);
+    bool getBool(const CString& name, VarSaveType type, bool def);
 
     // Writing: overwrites an existing variable (never creates one, the object form of the
     // container excepted); true when written. The int of the string forms has no effect.
-    bool set(CString name, const int& value, VarSaveType type, const AcDbObjectId& id = AcDbObjectId::kNull);
-    bool set(CString name, const double& value, VarSaveType type, const AcDbObjectId& id = AcDbObjectId::kNull);
-    bool set(CString name, const CString& value, VarSaveType type, int unused = 0,
+    bool set(const CString& name, const int& value, VarSaveType type, const AcDbObjectId& id = AcDbObjectId::kNull);
+    bool set(const CString& name, const double& value, VarSaveType type, const AcDbObjectId& id = AcDbObjectId::kNull);
+    bool set(const CString& name, const CString& value, VarSaveType type, int unused = 0,
              const AcDbObjectId& id = AcDbObjectId::kNull);
-    bool set(CString name, const qeNtarVarsContainer& value, VarSaveType type,
+    bool set(const CString& name, const qeNtarVarsContainer& value, VarSaveType type,
              const AcDbObjectId& id = AcDbObjectId::kNull);
-    bool set(CString name, const int& value, const AcDbObject* obj);
-    bool set(CString name, const double& value, const AcDbObject* obj);
-    bool set(CString name, const CString& value, int unused, const AcDbObject* obj);
-    bool set(CString name, const qeNtarVarsContainer& value, const AcDbObject* obj);
+    bool set(const CString& name, const int& value, const AcDbObject* obj);
+    bool set(const CString& name, const double& value, const AcDbObject* obj);
+    bool set(const CString& name, const CString& value, int unused, const AcDbObject* obj);
+    bool set(const CString& name, const qeNtarVarsContainer& value, const AcDbObject* obj);
 
     // Creating: 0 failed, 1 existed and left unchanged, 2 created with the value.
-    int make(CString name, const int& value, VarSaveType type, const AcDbObjectId& id = AcDbObjectId::kNull);
-    int make(CString name, const double& value, VarSaveType type, const AcDbObjectId& id = AcDbObjectId::kNull);
-    int make(CString name, const CString& value, VarSaveType type, const AcDbObjectId& id = AcDbObjectId::kNull);
-    int make(CString name, const qeNtarVarsContainer& value, VarSaveType type,
+    int make(const CString& name, const int& value, VarSaveType type, const AcDbObjectId& id = AcDbObjectId::kNull);
+    int make(const CString& name, const double& value, VarSaveType type, const AcDbObjectId& id = AcDbObjectId::kNull);
+    int make(const CString& name, const CString& value, VarSaveType type, const AcDbObjectId& id = AcDbObjectId::kNull);
+    int make(const CString& name, const qeNtarVarsContainer& value, VarSaveType type,
              const AcDbObjectId& id = AcDbObjectId::kNull);
-    int make(CString name, const int& value, const AcDbObject* obj);
-    int make(CString name, const double& value, const AcDbObject* obj);
-    int make(CString name, const CString& value, const AcDbObject* obj);
-    int make(CString name, const qeNtarVarsContainer& value, const AcDbObject* obj);
+    int make(const CString& name, const int& value, const AcDbObject* obj);
+    int make(const CString& name, const double& value, const AcDbObject* obj);
+    int make(const CString& name, const CString& value, const AcDbObject* obj);
+    int make(const CString& name, const qeNtarVarsContainer& value, const AcDbObject* obj);
     // Creating or overwriting: 2 created, 1 existed and was overwritten, 0 failed.
-    int make_set(CString name, int value, VarSaveType type, const AcDbObjectId& id = AcDbObjectId::kNull);
-    int make_set(CString name, double value, VarSaveType type, const AcDbObjectId& id = AcDbObjectId::kNull);
-    int make_set(CString name, const CString& value, VarSaveType type, const AcDbObjectId& id = AcDbObjectId::kNull);
-    int make_set(CString name, const qeNtarVarsContainer& value, VarSaveType type,
+    int make_set(const CString& name, int value, VarSaveType type, const AcDbObjectId& id = AcDbObjectId::kNull);
+    int make_set(const CString& name, double value, VarSaveType type, const AcDbObjectId& id = AcDbObjectId::kNull);
+    int make_set(const CString& name, const CString& value, VarSaveType type, const AcDbObjectId& id = AcDbObjectId::kNull);
+    int make_set(const CString& name, const qeNtarVarsContainer& value, VarSaveType type,
                  const AcDbObjectId& id = AcDbObjectId::kNull);
-    int makeBool(CString name, bool value, VarSaveType type, const AcDbObjectId& id = AcDbObjectId::kNull);
-    int makeSetBool(CString name, bool value, VarSaveType type, const AcDbObjectId& id = AcDbObjectId::kNull);
+    int makeBool(const CString& name, bool value, VarSaveType type, const AcDbObjectId& id = AcDbObjectId::kNull);
+    int makeSetBool(const CString& name, bool value, VarSaveType type, const AcDbObjectId& id = AcDbObjectId::kNull);
 
     // Erases the drawing's variables and drops the configuration variables (deleting the
     // configuration file); with reinit runs the configuration, memory and drawing init

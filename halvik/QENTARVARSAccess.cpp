@@ -180,31 +180,31 @@ bool QENTARVARS::getObjectValue(const CString& name, T& value, const AcDbObject*
     return accessEntry(openObjectDict, name, AcDb::kForRead, read).hit;
 }
 
-bool QENTARVARS::get(CString name, int& value, VarSaveType type, const AcDbObjectId& id)
+bool QENTARVARS::get(const CString& name, int& value, VarSaveType type, const AcDbObjectId& id)
 {
     return getValue(name, value, type, id);
 }
-bool QENTARVARS::get(CString name, double& value, VarSaveType type, const AcDbObjectId& id)
+bool QENTARVARS::get(const CString& name, double& value, VarSaveType type, const AcDbObjectId& id)
 {
     return getValue(name, value, type, id);
 }
-bool QENTARVARS::get(CString name, CString& value, VarSaveType type, const AcDbObjectId& id)
+bool QENTARVARS::get(const CString& name, CString& value, VarSaveType type, const AcDbObjectId& id)
 {
     return getValue(name, value, type, id);
 }
-bool QENTARVARS::get(CString name, qeNtarVarsContainer& value, VarSaveType type, const AcDbObjectId& id)
+bool QENTARVARS::get(const CString& name, qeNtarVarsContainer& value, VarSaveType type, const AcDbObjectId& id)
 {
     return getValue(name, value, type, id);
 }
-bool QENTARVARS::get(CString name, int& value, const AcDbObject* obj) { return getObjectValue(name, value, obj); }
-bool QENTARVARS::get(CString name, double& value, const AcDbObject* obj) { return getObjectValue(name, value, obj); }
-bool QENTARVARS::get(CString name, CString& value, const AcDbObject* obj) { return getObjectValue(name, value, obj); }
-bool QENTARVARS::get(CString name, qeNtarVarsContainer& value, const AcDbObject* obj)
+bool QENTARVARS::get(const CString& name, int& value, const AcDbObject* obj) { return getObjectValue(name, value, obj); }
+bool QENTARVARS::get(const CString& name, double& value, const AcDbObject* obj) { return getObjectValue(name, value, obj); }
+bool QENTARVARS::get(const CString& name, CString& value, const AcDbObject* obj) { return getObjectValue(name, value, obj); }
+bool QENTARVARS::get(const CString& name, qeNtarVarsContainer& value, const AcDbObject* obj)
 {
     return getObjectValue(name, value, obj);
 }
 
-bool QENTARVARS::get(CString name, wchar_t* buffer, int size, VarSaveType type, const AcDbObjectId& id)
+bool QENTARVARS::get(const CString& name, wchar_t* buffer, int size, VarSaveType type, const AcDbObjectId& id)
 {
     CString text;
     const bool found = getValue(name, text, type, id);
@@ -216,19 +216,19 @@ bool QENTARVARS::get(CString name, wchar_t* buffer, int size, VarSaveType type, 
     return found;
 }
 
-int QENTARVARS::getInt(CString name, VarSaveType type, int def)
+int QENTARVARS::getInt(const CString& name, VarSaveType type, int def)
 {
     int value = 0;
     return getValue(name, value, type, AcDbObjectId::kNull) ? value : def;
 }
 
-double QENTARVARS::getDouble(CString name, VarSaveType type, double def)
+double QENTARVARS::getDouble(const CString& name, VarSaveType type, double def)
 {
     double value = 0.0;
     return getValue(name, value, type, AcDbObjectId::kNull) ? value : def;
 }
 
-CString QENTARVARS::getString(CString name, VarSaveType type, const wchar_t* def)
+CString QENTARVARS::getString(const CString& name, VarSaveType type, const wchar_t* def)
 {
     CString value;
     if (getValue(name, value, type, AcDbObjectId::kNull))
@@ -236,7 +236,7 @@ CString QENTARVARS::getString(CString name, VarSaveType type, const wchar_t* def
     return def ? CString(def) : CString();
 }
 
-bool QENTARVARS::getBool(CString name, VarSaveType type, bool def) { return getInt(name, type, def ? 1 : 0) != 0; }
+bool QENTARVARS::getBool(const CString& name, VarSaveType type, bool def) { return getInt(name, type, def ? 1 : 0) != 0; }
 
 // ---- writing ----
 
@@ -305,32 +305,32 @@ bool QENTARVARS::setObjectValue(const CString& name, const T& value, const AcDbO
     return written;
 }
 
-bool QENTARVARS::set(CString name, const int& value, VarSaveType type, const AcDbObjectId& id)
+bool QENTARVARS::set(const CString& name, const int& value, VarSaveType type, const AcDbObjectId& id)
 {
     return setValue(name, value, type, id);
 }
-bool QENTARVARS::set(CString name, const double& value, VarSaveType type, const AcDbObjectId& id)
+bool QENTARVARS::set(const CString& name, const double& value, VarSaveType type, const AcDbObjectId& id)
 {
     return setValue(name, value, type, id);
 }
-bool QENTARVARS::set(CString name, const CString& value, VarSaveType type, int, const AcDbObjectId& id)
+bool QENTARVARS::set(const CString& name, const CString& value, VarSaveType type, int, const AcDbObjectId& id)
 {
     return setValue(name, value, type, id);
 }
-bool QENTARVARS::set(CString name, const qeNtarVarsContainer& value, VarSaveType type, const AcDbObjectId& id)
+bool QENTARVARS::set(const CString& name, const qeNtarVarsContainer& value, VarSaveType type, const AcDbObjectId& id)
 {
     return setValue(name, value, type, id);
 }
-bool QENTARVARS::set(CString name, const int& value, const AcDbObject* obj) { return setObjectValue(name, value, obj); }
-bool QENTARVARS::set(CString name, const double& value, const AcDbObject* obj)
+bool QENTARVARS::set(const CString& name, const int& value, const AcDbObject* obj) { return setObjectValue(name, value, obj); }
+bool QENTARVARS::set(const CString& name, const double& value, const AcDbObject* obj)
 {
     return setObjectValue(name, value, obj);
 }
-bool QENTARVARS::set(CString name, const CString& value, int, const AcDbObject* obj)
+bool QENTARVARS::set(const CString& name, const CString& value, int, const AcDbObject* obj)
 {
     return setObjectValue(name, value, obj);
 }
-bool QENTARVARS::set(CString name, const qeNtarVarsContainer& value, const AcDbObject* obj)
+bool QENTARVARS::set(const CString& name, const qeNtarVarsContainer& value, const AcDbObject* obj)
 {
     return setObjectValue(name, value, obj);
 }
@@ -393,32 +393,32 @@ int QENTARVARS::makeObjectValue(const CString& name, const T& value, const AcDbO
     return made;
 }
 
-int QENTARVARS::make(CString name, const int& value, VarSaveType type, const AcDbObjectId& id)
+int QENTARVARS::make(const CString& name, const int& value, VarSaveType type, const AcDbObjectId& id)
 {
     return makeValue(name, value, type, id);
 }
-int QENTARVARS::make(CString name, const double& value, VarSaveType type, const AcDbObjectId& id)
+int QENTARVARS::make(const CString& name, const double& value, VarSaveType type, const AcDbObjectId& id)
 {
     return makeValue(name, value, type, id);
 }
-int QENTARVARS::make(CString name, const CString& value, VarSaveType type, const AcDbObjectId& id)
+int QENTARVARS::make(const CString& name, const CString& value, VarSaveType type, const AcDbObjectId& id)
 {
     return makeValue(name, value, type, id);
 }
-int QENTARVARS::make(CString name, const qeNtarVarsContainer& value, VarSaveType type, const AcDbObjectId& id)
+int QENTARVARS::make(const CString& name, const qeNtarVarsContainer& value, VarSaveType type, const AcDbObjectId& id)
 {
     return makeValue(name, value, type, id);
 }
-int QENTARVARS::make(CString name, const int& value, const AcDbObject* obj) { return makeObjectValue(name, value, obj); }
-int QENTARVARS::make(CString name, const double& value, const AcDbObject* obj)
+int QENTARVARS::make(const CString& name, const int& value, const AcDbObject* obj) { return makeObjectValue(name, value, obj); }
+int QENTARVARS::make(const CString& name, const double& value, const AcDbObject* obj)
 {
     return makeObjectValue(name, value, obj);
 }
-int QENTARVARS::make(CString name, const CString& value, const AcDbObject* obj)
+int QENTARVARS::make(const CString& name, const CString& value, const AcDbObject* obj)
 {
     return makeObjectValue(name, value, obj);
 }
-int QENTARVARS::make(CString name, const qeNtarVarsContainer& value, const AcDbObject* obj)
+int QENTARVARS::make(const CString& name, const qeNtarVarsContainer& value, const AcDbObject* obj)
 {
     return makeObjectValue(name, value, obj);
 }
@@ -439,29 +439,29 @@ int makeThenSet(QENTARVARS& store, const CString& name, const T& value, VarSaveT
 
 }  // namespace
 
-int QENTARVARS::make_set(CString name, int value, VarSaveType type, const AcDbObjectId& id)
+int QENTARVARS::make_set(const CString& name, int value, VarSaveType type, const AcDbObjectId& id)
 {
     return makeThenSet(*this, name, value, type, id);
 }
-int QENTARVARS::make_set(CString name, double value, VarSaveType type, const AcDbObjectId& id)
+int QENTARVARS::make_set(const CString& name, double value, VarSaveType type, const AcDbObjectId& id)
 {
     return makeThenSet(*this, name, value, type, id);
 }
-int QENTARVARS::make_set(CString name, const CString& value, VarSaveType type, const AcDbObjectId& id)
+int QENTARVARS::make_set(const CString& name, const CString& value, VarSaveType type, const AcDbObjectId& id)
 {
     return makeThenSet(*this, name, value, type, id);
 }
-int QENTARVARS::make_set(CString name, const qeNtarVarsContainer& value, VarSaveType type, const AcDbObjectId& id)
+int QENTARVARS::make_set(const CString& name, const qeNtarVarsContainer& value, VarSaveType type, const AcDbObjectId& id)
 {
     return makeThenSet(*this, name, value, type, id);
 }
 
-int QENTARVARS::makeBool(CString name, bool value, VarSaveType type, const AcDbObjectId& id)
+int QENTARVARS::makeBool(const CString& name, bool value, VarSaveType type, const AcDbObjectId& id)
 {
     return make(name, value ? 1 : 0, type, id);
 }
 
-int QENTARVARS::makeSetBool(CString name, bool value, VarSaveType type, const AcDbObjectId& id)
+int QENTARVARS::makeSetBool(const CString& name, bool value, VarSaveType type, const AcDbObjectId& id)
 {
     return make_set(name, value ? 1 : 0, type, id);
 }

@@ -3,9 +3,9 @@
 // turn, at 16 to 128 points per circle: our faceted body beside OpenCASCADE's ruled loft of the
 // same two section rings (BRepOffsetAPI_ThruSections) meshed by BRepMesh_IncrementalMesh. The
 // time shown is ours; "ratio" is ours over OpenCASCADE's, "vertices" our shell's vertices per
-// part and "allocs" the heap allocations per part of our body once warm. Beside it the fitting
-// shells (bends, elbows, tees, Y-branches, stubs) at the same counts, with their vertices and
-// allocations per part.
+// part and "allocs" the heap allocations per part of our body once warm, each part drawn through
+// a stream of its own as every draw makes one. Beside it the fitting shells (bends, elbows, tees,
+// Y-branches, stubs) at the same counts, with their vertices and allocations per part.
 #include "FittingPartsBench.h"
 #include "StraightDuctBench.h"
 
@@ -143,9 +143,12 @@ void BM_BodyViewAgainstOcct(benchmark::State& state)
         i = (i + 1) % kParts;
         const long long before = g_allocations.load(std::memory_order_relaxed);
         const auto t0 = Clock::now();
-        stream.setObject(duct);
-        qenDbDuctBodyUtils::s_duct = duct;
-        builder.drawShellBody(stream, data);
+        {
+            // A stream of its own, as every draw of an entity makes one.
+            QenStreamAcad fresh(static_cast<AcGiViewportDraw*>(nullptr), duct);
+            qenDbDuctBodyUtils::s_duct = duct;
+            builder.drawShellBody(fresh, data);
+        }
         const auto t1 = Clock::now();
         allocations += g_allocations.load(std::memory_order_relaxed) - before;
         vertices += qenDbDuctBodyUtils::s_vertices.length();

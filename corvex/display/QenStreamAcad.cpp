@@ -246,12 +246,11 @@ bool QenStreamAcad::cachedLine(const AcGePoint3d& first, const AcGePoint3d& seco
 
 // ---- traits ----
 
-template <class T>
-int QenStreamAcad::pop(std::vector<T>& stack)
+template <class S>
+int QenStreamAcad::pop(S& stack)
 {
-    if (!stack.empty())
-        stack.pop_back();
-    return static_cast<int>(stack.size());
+    stack.pop();
+    return stack.size();
 }
 
 void QenStreamAcad::setTraitsFromEntity(const AcDbEntity* entity)
@@ -278,7 +277,7 @@ void QenStreamAcad::pushLayer(AcDbObjectId layerId)
 {
     if (AcGiSubEntityTraits* t = traits())
         t->setLayer(layerId);
-    m_layers.push_back(layerId);
+    m_layers.push(layerId);
 }
 int QenStreamAcad::popLayer() { return pop(m_layers); }
 
@@ -286,7 +285,7 @@ void QenStreamAcad::pushColor(std::uint16_t colorIndex)
 {
     if (AcGiSubEntityTraits* t = traits())
         t->setColor(colorIndex);
-    m_colors.push_back(colorIndex);
+    m_colors.push(colorIndex);
 }
 int QenStreamAcad::popColor() { return pop(m_colors); }
 
@@ -294,7 +293,7 @@ void QenStreamAcad::pushTrueColor(const AcCmEntityColor& color)
 {
     if (AcGiSubEntityTraits* t = traits())
         t->setTrueColor(color);
-    m_trueColors.push_back(color);
+    m_trueColors.push(color);
 }
 int QenStreamAcad::popTrueColor() { return pop(m_trueColors); }
 
@@ -302,7 +301,7 @@ void QenStreamAcad::pushLinetype(AcDbObjectId linetypeId)
 {
     if (AcGiSubEntityTraits* t = traits())
         t->setLineType(linetypeId);
-    m_linetypes.push_back(linetypeId);
+    m_linetypes.push(linetypeId);
 }
 int QenStreamAcad::popLinetype() { return pop(m_linetypes); }
 
@@ -310,7 +309,7 @@ void QenStreamAcad::pushLineWeight(AcDb::LineWeight lineWeight)
 {
     if (AcGiSubEntityTraits* t = traits())
         t->setLineWeight(lineWeight);
-    m_lineWeights.push_back(lineWeight);
+    m_lineWeights.push(lineWeight);
 }
 int QenStreamAcad::popLineWeight() { return pop(m_lineWeights); }
 
@@ -318,7 +317,7 @@ void QenStreamAcad::pushLinetypeScale(double scale)
 {
     if (AcGiSubEntityTraits* t = traits())
         t->setLineTypeScale(scale);
-    m_linetypeScales.push_back(scale);
+    m_linetypeScales.push(scale);
 }
 int QenStreamAcad::popLinetypeScale() { return pop(m_linetypeScales); }
 
@@ -326,7 +325,7 @@ void QenStreamAcad::pushFillType(AcGiFillType fillType)
 {
     if (AcGiSubEntityTraits* t = traits())
         t->setFillType(fillType);
-    m_fillTypes.push_back(fillType);
+    m_fillTypes.push(fillType);
 }
 int QenStreamAcad::popFillType() { return pop(m_fillTypes); }
 
@@ -334,7 +333,7 @@ void QenStreamAcad::pushSelectionMarker(AcGsMarker marker)
 {
     if (AcGiSubEntityTraits* t = traits())
         t->setSelectionMarker(marker);
-    m_selectionMarkers.push_back(marker);
+    m_selectionMarkers.push(marker);
 }
 int QenStreamAcad::popSelectionMarker() { return pop(m_selectionMarkers); }
 

@@ -8,6 +8,7 @@
 // A pop only shrinks its stack; it does not set the trait back to the value below. A stream made
 // with a null draw context draws nothing: its geometry answers true (the draw is aborted) and
 // its traits stay unset. Host drawing thread only, one draw at a time.
+#include "corvex/display/QenTraitStack.h"
 #include "corvex/framework/CorvexExport.h"
 
 #include <acad/AcDbEntityTypes.h>
@@ -149,14 +150,14 @@ public:
     void calcSegments(const AcGePoint3d& center, double radius, double sweep, int& segments, double& step);
 
     // Trait stack depths.
-    int layerDepth() const { return static_cast<int>(m_layers.size()); }
-    int colorDepth() const { return static_cast<int>(m_colors.size()); }
-    int trueColorDepth() const { return static_cast<int>(m_trueColors.size()); }
-    int linetypeDepth() const { return static_cast<int>(m_linetypes.size()); }
-    int lineWeightDepth() const { return static_cast<int>(m_lineWeights.size()); }
-    int linetypeScaleDepth() const { return static_cast<int>(m_linetypeScales.size()); }
-    int fillTypeDepth() const { return static_cast<int>(m_fillTypes.size()); }
-    int selectionMarkerDepth() const { return static_cast<int>(m_selectionMarkers.size()); }
+    int layerDepth() const { return m_layers.size(); }
+    int colorDepth() const { return m_colors.size(); }
+    int trueColorDepth() const { return m_trueColors.size(); }
+    int linetypeDepth() const { return m_linetypes.size(); }
+    int lineWeightDepth() const { return m_lineWeights.size(); }
+    int linetypeScaleDepth() const { return m_linetypeScales.size(); }
+    int fillTypeDepth() const { return m_fillTypes.size(); }
+    int selectionMarkerDepth() const { return m_selectionMarkers.size(); }
 
     // Read directly by the representations.
     AcDbObject* m_pObject = nullptr;
@@ -175,8 +176,8 @@ private:
     // The common draw context's geometry and sub-entity traits; null without a context.
     AcGiGeometry* geometry() const;
     AcGiSubEntityTraits* traits() const;
-    template <class T>
-    static int pop(std::vector<T>& stack);
+    template <class S>
+    static int pop(S& stack);
 
     AcGiViewportDraw* m_pViewportDraw = nullptr;
     AcGiWorldDraw* m_pWorldDraw = nullptr;
@@ -190,12 +191,12 @@ private:
     int m_lastSegments = 0;
     double m_lastStep = 0.0;
 
-    std::vector<AcDbObjectId> m_layers;
-    std::vector<std::uint16_t> m_colors;
-    std::vector<AcCmEntityColor> m_trueColors;
-    std::vector<AcDbObjectId> m_linetypes;
-    std::vector<AcDb::LineWeight> m_lineWeights;
-    std::vector<double> m_linetypeScales;
-    std::vector<AcGiFillType> m_fillTypes;
-    std::vector<AcGsMarker> m_selectionMarkers;
+    QenTraitStack<AcDbObjectId> m_layers;
+    QenTraitStack<std::uint16_t> m_colors;
+    QenTraitStack<AcCmEntityColor> m_trueColors;
+    QenTraitStack<AcDbObjectId> m_linetypes;
+    QenTraitStack<AcDb::LineWeight> m_lineWeights;
+    QenTraitStack<double> m_linetypeScales;
+    QenTraitStack<AcGiFillType> m_fillTypes;
+    QenTraitStack<AcGsMarker> m_selectionMarkers;
 };

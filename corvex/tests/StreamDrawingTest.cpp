@@ -82,6 +82,20 @@ TEST_F(StreamDrawingTest, APopShrinksItsStackAndLeavesTheTraitAsItIs)
     EXPECT_EQ(stream.popSelectionMarker(), 0);
 }
 
+TEST_F(StreamDrawingTest, StacksDeeperThanTheStreamHoldsInPlaceCountEveryPushAndPop)
+{
+    QenStreamAcad stream(&recording.viewportDraw(), nullptr);
+    for (int i = 1; i <= 20; ++i)
+        stream.pushLineWeight(static_cast<AcDb::LineWeight>(i * 5));
+    EXPECT_EQ(stream.lineWeightDepth(), 20);
+    EXPECT_EQ(recording.currentTraits().lineWeight, static_cast<AcDb::LineWeight>(100));
+    for (int i = 19; i >= 0; --i)
+        EXPECT_EQ(stream.popLineWeight(), i);
+    EXPECT_EQ(stream.popLineWeight(), 0);
+    stream.pushLineWeight(AcDb::kLnWt025);
+    EXPECT_EQ(stream.lineWeightDepth(), 1);
+}
+
 TEST_F(StreamDrawingTest, TraitsOfAnEntityArePushedAndPoppedAsFive)
 {
     const AcDbObjectId layer = addLayer(L"Pipes");

@@ -88,8 +88,10 @@ void qenDbDuctBodyUtils::buildTrennblech(QenStreamAcad& /*stream*/)
     const double h = a.getHoehe();
     double limit = qenDbDuct::getTrennblechAbstand();
     if (QENTARVARS* vars = dravikVars()) {
+        // Made once: the lookup itself builds no string.
+        static const CString kSpacingName(L"KANAL_TRENNBLECH_ABSTAND");
         double value = 0.0;
-        if (vars->get(L"KANAL_TRENNBLECH_ABSTAND", value, eVarSaveDwgOrCfg))
+        if (vars->get(kSpacingName, value, eVarSaveDwgOrCfg))
             limit = value;
     }
     duct->setTrennblechSpan(0.0);

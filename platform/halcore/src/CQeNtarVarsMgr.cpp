@@ -33,7 +33,7 @@ CString defaultFile()
 
 }  // namespace
 
-bool CQeNtarVarsMgr::NoCaseLess::operator()(const std::wstring& a, const std::wstring& b) const noexcept
+bool CQeNtarVarsMgr::NoCaseLess::operator()(std::wstring_view a, std::wstring_view b) const noexcept
 {
     const std::size_t n = std::min(a.size(), b.size());
     for (std::size_t i = 0; i < n; ++i) {
@@ -80,7 +80,7 @@ bool CQeNtarVarsMgr::getValue(const CString& name, T& value, EVarSaveType store)
     const Store* s = storeOf(store);
     if (!s)
         return false;
-    const auto it = s->find(key(name));
+    const auto it = s->find(view(name));
     if (it == s->end())
         return false;
     if constexpr (std::is_same_v<T, CString>) {
@@ -104,7 +104,7 @@ bool CQeNtarVarsMgr::setValue(const CString& name, const T& value, EVarSaveType 
     Store* s = storeOf(store);
     if (!s)
         return false;
-    const auto it = s->find(key(name));
+    const auto it = s->find(view(name));
     if (it == s->end())
         return false;
     if constexpr (std::is_same_v<T, CString>) {
@@ -129,7 +129,7 @@ int CQeNtarVarsMgr::makeValue(const CString& name, const T& value, EVarSaveType 
     if (!s || name.IsEmpty())
         return 0;
     using Held = std::conditional_t<std::is_same_v<T, CString>, std::wstring, T>;
-    const auto it = s->find(key(name));
+    const auto it = s->find(view(name));
     if (it != s->end())
         return std::holds_alternative<Held>(it->second.value) ? 1 : 0;
     Value v;
@@ -155,7 +155,7 @@ bool CQeNtarVarsMgr::hasVar(const CString& name, EVarSaveType store) const
 {
     std::lock_guard lock(m_mutex);
     const Store* s = storeOf(store);
-    return s && s->count(key(name)) > 0;
+    return s && s->count(view(name)) > 0;
 }
 
 void CQeNtarVarsMgr::resetVars()

@@ -22,6 +22,7 @@
 #include <map>
 #include <mutex>
 #include <string>
+#include <string_view>
 #include <variant>
 
 class HALCORE_API CQeNtarVarsMgr {
@@ -61,8 +62,10 @@ private:
     CQeNtarVarsMgr();
 
     using Value = std::variant<int, double, std::wstring>;
+    // Transparent, so names are looked up as views without building a key.
     struct NoCaseLess {
-        bool operator()(const std::wstring& a, const std::wstring& b) const noexcept;
+        using is_transparent = void;
+        bool operator()(std::wstring_view a, std::wstring_view b) const noexcept;
     };
     struct Var {
         std::wstring name;  // as first made
