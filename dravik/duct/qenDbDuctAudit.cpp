@@ -8,7 +8,7 @@
 
 #include "corvex/project/qenPartsDataDict.h"
 #include "corvex/project/qenPartsSet.h"
-#include "corvex/project/qenPartsSetsManager.h"
+#include "corvex/project/qenPartsSetRecovery.h"
 
 #include <acad/AcDbAuditInfo.h>
 #include <acad/AcDbDatabase.h>
@@ -17,7 +17,6 @@
 
 #include <cmath>
 #include <numbers>
-#include <vector>
 
 namespace {
 
@@ -353,38 +352,7 @@ bool qenDbDuct::recoverPartRecord()
     // Sets are looked for, and loaded, in the part's own drawing.
     AcDbDatabase* db = database() != nullptr ? database() : acdbHostApplicationServices()->workingDatabase();
     const wchar_t* kind = isRechteck() ? L"LUEFTUNGKANAL" : isRund() ? L"LUEFTUNGROHR" : isOval() ? L"LUEFTUNGOVAL" : nullptr;
-    auto descriptions = [&]() {
-        std::vector<partsSetInfo> list;
-        if (kind != nullptr)
-            qenPartsSetsManager::getPartsSetsInfo(list, kind, nullptr, L"*", db, nullptr);
-        return list;
-    };
-    qenPartsSet* set = nullptr;
-    if (m_partsSetName.IsEmpty()) {
-        for (const partsSetInfo& info : descriptions()) {
-            const AcDbObjectId setId = info.setId.isNull() ? qenPartsSetsManager::loadPartsSet(info, db) : info.setId;
-            qenPartsSet* candidate = nullptr;
-            if (acdbOpenObject(candidate, setId, AcDb::kForRead) != Acad::eOk)
-                continue;
-            if (!candidate->getDataDictId(m_partDictKey).isNull()) {
-                set = candidate;
-                break;
-            }
-            candidate->close();
-        }
-    } else {
-        set = qenPartsSetsManager::findPartsSet(m_partsSetName, db, AcDb::kForRead);
-        if (set == nullptr) {
-            for (const partsSetInfo& info : descriptions()) {
-                if (info.setName.CompareNoCase(m_partsSetName) != 0)
-                    continue;
-                if (info.setId.isNull())
-                    qenPartsSetsManager::loadPartsSet(info, db);
-                set = qenPartsSetsManager::findPartsSet(m_partsSetName, db, AcDb::kForRead);
-                break;
-            }
-        }
-    }
+    qenPartsSet* set = findPartsSetForRecovery(m_partsSetName, m_partDictKey, kind, db);
     if (set == nullptr)
         return false;
     const CString key = isFlexrohr() && isRund() ? CString(L"FL") : m_partDictKey;
