@@ -16,6 +16,7 @@
 #include "tressa/tray/elektroBauteilTyp.h"
 #include "tressa/tray/qenDbCableTrayAnschluss.h"
 #include "tressa/tray/qenDbCableTrayAusschnitt.h"
+#include "tressa/reporting/elektroAufmassEntry.h"
 
 #include "corvex/framework/qenDbMediumObject.h"
 
@@ -255,6 +256,28 @@ public:
                                               const AcGeVector3d& run, const AcGeVector3d& cross);
     int setDataWithAxisPointRichtungsaenderung(const AcDbObjectId& record, const AcGePoint3d& point,
                                                const AcGeVector3d& run, const AcGeVector3d& cross);
+
+    // ---- take-off ----
+    // The take-off record by the part's type (nothing but the common fields outside 1 to 10);
+    // length > 0 replaces a straight tray's own length. Numbers the parts in scope, which every
+    // take-off keeps using until the next call. The bool has no effect.
+    elektroAufmassEntry getAufmassDaten(bool, double length, CString scope) const;
+    // The divider web over the part's length, and the divider plate (length > 0 replaces it).
+    elektroAufmassEntry getLeitblechMassen() const;
+    elektroAufmassEntry getTrennblechMassen(bool, double length) const;
+    // Empty unless main data or texts are asked for.
+    qenBauteildaten* getBauteilDaten(enBtDataGetBits parts) const override;
+    // The first number of the managers of the scope (empty: "qenDbCableTrayPosNr*") that number
+    // the part; empty when none does.
+    CString getPositionsNummerFor(const CString& scope) const override;
+
+    // ---- audit ----
+    // Parameters against the ends, unusable frames and sizes, bends without angle or length, the
+    // older offset form, the lost catalogue record; 0, 120 all fixed, 122 errors left.
+    Acad::ErrorStatus audit(AcDbAuditInfo* auditInfo) override;
+    // The catalogue record found again from the saved set name and dictionary key; true when
+    // the part has one.
+    bool recoverMaterial();
 
     // ---- part-type recognition ----
     // The type and the parameters that follow from the ends; turns an offset's ends into the

@@ -20,6 +20,7 @@ class AcDbDwgFiler;
 class AcDbDxfFiler;
 class QenDispRepTData;
 class QenStreamAcad;
+struct elektroAufmassEntry;
 class qenDbConnectedObject;
 
 class TRESSA_API qenDbCableTrayAnschluss : public QenAnschluss {
@@ -77,6 +78,9 @@ public:
     // End-cap area in square metres (width x height / 1e6) and the section perimeter.
     double getDeckelFlaeche() const;
     double getUmfang() const;
+    // The end cap's take-off: its area, "@Boden@BO", the section's height and width; an empty
+    // record without a cap.
+    elektroAufmassEntry getDeckelMassen() const;
 
     // Point operations (each empties the array and answers the count).
     // The nine alignment points at the distance; mirrored unless this is the owner's first end.
