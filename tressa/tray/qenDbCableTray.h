@@ -23,6 +23,9 @@
 #include <cstdint>
 
 class AcDbExtents;
+class AcDbPolyline;
+class AcGePlane;
+class Face3d;
 
 class TRESSA_API qenDbCableTray : public qenDbMediumObject {
 public:
@@ -117,6 +120,9 @@ public:
 
     // ---- own virtual operations, in slot order ----
     virtual void reserviert1();
+    // A closed polyline through the ends' positions in end order (X and Y, bulge 0, widths -1) at
+    // end 0's elevation, normal world Z; the caller owns it. Null without ends.
+    virtual AcDbPolyline* createAnschlussPolyline() const;
     virtual void reserviert2();
     // Rebuilds the cache from the ends and parameters; nothing without end 0.
     virtual void updateGeometry();
@@ -218,6 +224,51 @@ public:
     const AcGePoint3d& bogenEnde() const { return m_bogenEnde; }
     const AcGePoint3d& konstruktionspunkt(int i) const { return m_konstruktionspunkt[static_cast<std::size_t>(i & 3)]; }
     double tangentenLaenge(int i) const { return m_tangentenLaenge[static_cast<std::size_t>(i & 1)]; }
+
+    // ---- reference points, side faces and cutting ----
+    // The reference kind seen from end i: its mirror image (left and right swapped) at end 1.
+    enBezugType getBauteilBezugAt(int index) const;
+    // 0 or 1: bezugOffset; -1: the offset of an angled part's reference point from its centre;
+    // otherwise the zero vector.
+    AcGeVector3d getBezugOffset(int index) const;
+    // End 0 or 1 plus bezugOffset; the undefined point otherwise.
+    AcGePoint3d getAnschlussBezugspunkt(int index) const;
+    // Bends and angles: centre + getBezugOffset(-1); stubs: end 0; others: centre + bezugOffset.
+    AcGePoint3d getBezugspunkt() const;
+    // The nine reference edges from end i to end j at distance d: for k = 0 to 8 box point k of
+    // end i, on an angled part (P15 not 0) the corner where both ends' lines meet, then box
+    // point k of end j. 3 when an end is missing.
+    Acad::ErrorStatus getBezugskanten(int i, int j, double d, AcArray<AcGePoint3d>& points) const;
+    // The wall of a straight run at angle 0 (+X), pi/2 (+Y), pi (-X) or 3 pi/2 (-Y) of end 0,
+    // c1 and c2 on its first edge at the start and end point: 0; 3 for another angle or
+    // without ends 0 and 1 (the corners unchanged).
+    int getSeitenflaeche(const double& angle, AcGePoint3d& c1, AcGePoint3d& c2, AcGePoint3d& c3,
+                         AcGePoint3d& c4) const;
+    // The same wall as a face (c2, c1, c4, c3); extra is not read.
+    Acad::ErrorStatus getFace(const double& angle, const double& extra, Face3d& face) const;
+    // The cut planes of an offset at end 0 and end 1 from its lateral (P5) or else vertical (P6)
+    // offset: 1; 0, the planes unchanged, without an offset or without ends 0 and 1.
+    int getSeitenEbenen(AcGePlane& plane0, AcGePlane& plane1) const;
+    // Adds the 16-point outline of every end's section.
+    Acad::ErrorStatus getGeomExtentsBody(AcDbExtents& extents) const;
+    // Places the cut-out on the wall of its rotation from its local coordinates, clear of the
+    // section joints, and sets its axes (along the run, across the wall): 0; 3 for a null
+    // cut-out, a rotation that names no wall or a part without ends 0 and 1.
+    int placeAusschnitt(qenDbCableTrayAusschnitt* cut);
+    // A new cut-out sized, given its local coordinates and rotation and placed on its wall
+    // (extra is not read); null with 32.
+    qenDbCableTrayAusschnitt* addAusschnitt(const double& breite, const double& hoehe, const double& x,
+                                            const double& y, const double& rotation, const double& extra);
+    // Shortens the part to p: 1 when done (also when p is the end point already), 0 without the
+    // end or for a length below 100 mm. Cut-outs that would no longer fit are removed; after
+    // cutting the start the others keep their place (their local x shrinks by the cut).
+    int cutEndpoint(const AcGePoint3d& p);
+    int cutStartpoint(const AcGePoint3d& p);
+    // The connected-object slots of the reference kind and points.
+    int getBezugAt(int index) const override;
+    AcGeVector3d connectedVectorHook(int index) const override;
+    AcGePoint3d connectedPointHook(int index) const override;
+    AcGePoint3d connectedPointHook2() const override;
 
     // ---- creation ----
     // Each binds the part to the catalogue record, sizes its ends from the parameters (only for
