@@ -270,6 +270,74 @@ public:
     AcGePoint3d connectedPointHook(int index) const override;
     AcGePoint3d connectedPointHook2() const override;
 
+    // ---- editing and stretching ----
+    // Section sizes (status 3 for a size not above 0): end i (0 to 3) or, for i < 0, every end;
+    // 3 for an empty slot or an index above 3. No geometry update.
+    Acad::ErrorStatus setAnschlussBreite(const double& breite, int index);
+    Acad::ErrorStatus setAnschlussHoehe(const double& hoehe, int index);
+    Acad::ErrorStatus setAnschlussHasDeckel(bool deckel, int index);
+    // The same over the 32 cut-out slots.
+    Acad::ErrorStatus setAusschnittBreite(const double& breite, int index);
+    Acad::ErrorStatus setAusschnittHoehe(const double& hoehe, int index);
+    // 3 for a rotation outside 0 to 2 pi.
+    Acad::ErrorStatus setAusschnittRotation(const double& rotation, int index);
+    // End i's fitting length; on a straight part the other end of 0 and 1 gets none. 3 without
+    // the end.
+    Acad::ErrorStatus setPasslaenge(int index, double length);
+    // Types 4 and 5: P5 (atEnd1) or P6; types 6 to 10: P17; others nothing. No write check.
+    void setAnlaengung(bool atEnd1, double length);
+    // P21, P22, P18 and P20.
+    void setLadderSpace(double space);
+    void setLadderWidth(double width);
+    void setPositionTrennstegHoch(double position);
+    void setTrennstegHoehe(double height);
+    // Binds the part to the catalogue record and takes its style, rungs and divider (the divider
+    // as high as end 0 unless P20 is already above 0).
+    void setMaterialId(const AcDbObjectId& record);
+    // Sets the reference kind as seen from end i (mirrored for end 1; other i change nothing),
+    // then updateGeometry; true.
+    bool setBauteilBezugAt(int index, enBezugType bezug);
+    int setBezugAt(int index, enBezugType bezug) override;
+    // A straight tray and the connection is not one of its cut-outs.
+    bool kannVerlaengertWerden(const QenAnschluss* connection) const;
+
+    // Moves the end (start) point to p and lays the part out again: 0 without the end, for a
+    // length below 100 mm or when a cut-out would lose half its width before the new end (start);
+    // 1 otherwise, also when p is the point already. Moving the start shifts every cut-out's local
+    // x by the change in length.
+    int setEndpoint(const AcGePoint3d& p) override;
+    int setStartpoint(const AcGePoint3d& p) override;
+    // The end (start) point at p or the nearest allowed point: 1 when moved to p or to the point
+    // that keeps the cut-outs, 0 when nothing changed or the shortest part was taken. No geometry
+    // update.
+    int setPossibleEndpoint(const AcGePoint3d& p);
+    int setPossibleStartpoint(const AcGePoint3d& p);
+    // One end l mm from the other along the moved end's normal (end 0 with atStart). No update.
+    void setLength(double length, bool atStart);
+
+    // End i's centre at p (the kind does not move it), updateGeometry: 0; 3 without the end.
+    Acad::ErrorStatus setAnschlussPosition(const AcGePoint3d& p, int index, enBezugType bezug);
+    // Ends 0 and 1 at p0 and p1 facing away from each other, Y axis y, P0 the distance: 0; 3
+    // without both ends.
+    Acad::ErrorStatus setAnschlussPosition(AcGePoint3d p0, AcGePoint3d p1, AcGeVector3d y, enBezugType bezug);
+    // Bends the part about end i by angle (radians): end j follows on an arc of the inner radius
+    // after the leg legI, then legJ (drawing units). 0 (nothing changed for angle 0); 3 without
+    // an end.
+    Acad::ErrorStatus setAnschlussWinkel(int i, int j, double angle, double legI, double legJ, double radius);
+    // A bend laid out from three points: b1 (end 1's width), l0 (end 0's leg), b0 (end 0's
+    // width), l1 (end 1's leg) and the inner radius are read; 0; 3 without ends 0 and 1.
+    Acad::ErrorStatus setAnschlussWinkel(AcGePoint3d start, AcGePoint3d corner, AcGePoint3d end, double d1,
+                                         double b1, double d3, double l0, double b0, double d6, double l1,
+                                         double radius, enBezugType bezug);
+    // Moves every joined end onto its partner's connection; the number of ends moved. No update.
+    int realign();
+    // Sets the reference kind at end i and aligns the part to it (reducers, tees, stubs on a
+    // cut-out).
+    void realignWithBezug(int index, enBezugType bezug);
+    // Places cut-out i (every one for i < 0) on its wall from its local coordinates, 25 mm plus
+    // half its width from the ends and off the section joints; its axes stay.
+    void recalcAusschnitt(int index);
+
     // ---- creation ----
     // Each binds the part to the catalogue record, sizes its ends from the parameters (only for
     // the types the operation is for), lays the ends out from the point along the run direction
@@ -322,6 +390,12 @@ protected:
     Acad::ErrorStatus subTransformBy(const AcGeMatrix3d& xform) override;
     // The 16-point outlines of the ends added to the extents.
     Acad::ErrorStatus subGetGeomExtents(AcDbExtents& extents) const override;
+    // Start and end point of a part with more than one end.
+    Acad::ErrorStatus subGetStretchPoints(AcGePoint3dArray& stretchPoints) const override;
+    // Straight trays: both points move the part; one point moves its end (through setStartpoint
+    // or setEndpoint from 1000 mm on). Reducers and offsets: one point moves its end. Then the
+    // type is derived again. Every other part moves as a whole.
+    Acad::ErrorStatus subMoveStretchPointsAt(const AcDbIntArray& indices, const AcGeVector3d& offset) override;
 
 private:
     int setDataWithStartPointKanal(const AcDbObjectId& record, const AcGePoint3d& point, const AcGeVector3d& run,
@@ -348,6 +422,13 @@ private:
     // closest point on the first.
     static AcGePoint3d axisCrossing(const AcGePoint3d& a, const AcGeVector3d& da, const AcGePoint3d& b,
                                     const AcGeVector3d& db);
+    // Editing: the tee and cross layouts through the given points (3 without the ends), end j
+    // moved onto end i's axis with the offset of the kind, the stub's turn onto a cut-out wall.
+    Acad::ErrorStatus layoutAbzweig(AcGePoint3d p0, AcGePoint3d p1, AcGePoint3d p2, enBezugType bezug);
+    Acad::ErrorStatus layoutDoppelabzweig(const AcGePoint3d& p0, const AcGePoint3d& p1, const AcGePoint3d& p2,
+                                          const AcGePoint3d& p3);
+    void alignAnschluss(int i, int j, enBezugType bezug);
+    void realignStutzen();
     // The offset steps of wasBinIch for two ends.
     void turnEtageAcrossX(double o1, double o2);
     void turnEtageAcrossY(double o3, double o4);
