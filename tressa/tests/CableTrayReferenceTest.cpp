@@ -277,6 +277,12 @@ TEST_F(CableTrayReference, ACutOutOnAJointMovesPastItOnItsWall)
         EXPECT_NEAR(other->getPosition().x, c.expectedX, 1e-9) << c.x;
         EXPECT_TRUE(other->getNormal().isEqualTo(c.normal, kTol)) << c.x;
     }
+    // Scaled by 2 the section and the sizes are millimetres times the unit factor 2.
+    auto scaled = straightTray(6000.0, 300.0, 60.0);
+    scaled->setParameterDouble(16, 3000.0);
+    ASSERT_EQ(scaled->transformBy(AcGeMatrix3d::scaling(2.0)), Acad::eOk);
+    EXPECT_EQ(localX(scaled->addAusschnitt(100.0, 40.0, 5980.0, 60.0, 0.0, 0.0)), 6200.0) << "twice 3100";
+
     // A rotation that names no wall is refused.
     qenDbCableTrayAusschnitt* skew = tray->addAusschnitt();
     skew->setLocalCoordinates(500.0, 0.0, 1.0, false);

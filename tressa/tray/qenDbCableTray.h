@@ -40,6 +40,10 @@ public:
     static constexpr eVerbindungsTyp kVerbindungsTyp = static_cast<eVerbindungsTyp>(13);
     // Straight parts up to this length (millimetres) are short pieces (type 2).
     static constexpr double kKurzLaenge = 900.0;
+    // Millimetres: the shortest part that moving or cutting an end leaves, and how far a cut-out
+    // moved off a section joint stays from it.
+    static constexpr double kMinLaenge = 100.0;
+    static constexpr double kFugenAbstand = 50.0;
 
     qenDbCableTray();
     ~qenDbCableTray() override;
@@ -428,6 +432,9 @@ private:
     Acad::ErrorStatus layoutDoppelabzweig(const AcGePoint3d& p0, const AcGePoint3d& p1, const AcGePoint3d& p2,
                                           const AcGePoint3d& p3);
     void alignAnschluss(int i, int j, enBezugType bezug);
+    // The first section joint (0, s, 2 s, ... up to the length, drawing units) strictly inside
+    // x -/+ halfWidth; false without a section length or on a part not longer than one section.
+    bool coveredJoint(double x, double halfWidth, double& joint) const;
     void realignStutzen();
     // The offset steps of wasBinIch for two ends.
     void turnEtageAcrossX(double o1, double o2);

@@ -23,12 +23,10 @@
 namespace {
 
 constexpr double kAngleTol = 1e-10;
-// Millimetres: the shortest part, the part length from which stretching keeps cut-outs, the
-// distance of a cut-out from the ends and from a section joint.
-constexpr double kMinLaenge = 100.0;
+// Millimetres: the part length from which stretching keeps cut-outs, the distance of a cut-out
+// from the ends.
 constexpr double kStretchLaenge = 1000.0;
 constexpr double kEndAbstand = 25.0;
-constexpr double kFugenAbstand = 50.0;
 
 bool sameAngle(double a, double b) { return std::fabs(a - b) <= kAngleTol; }
 
@@ -723,8 +721,6 @@ void qenDbCableTray::recalcAusschnitt(int index)
     const AcGeVector3d n0 = a0->getNormal().normal();
     const AcGePoint3d start = a0->getPosition();
     const AcGePoint3d end = a1->getPosition();
-    const double section = getSchusslaenge() * u;
-    const double length = this->length();
     const int first = index < 0 ? 0 : index;
     const int last = index < 0 ? m_ausschnittAnzahl - 1 : index;
     for (int i = first; i <= last; ++i) {
@@ -742,18 +738,10 @@ void qenDbCableTray::recalcAusschnitt(int index)
         const double run = start.distanceTo(end);
         if (along < gap || along > run - gap)
             p = p.distanceTo(start) <= p.distanceTo(end) ? start + m_richtVec * gap : end - m_richtVec * gap;
-        // Off the section joints.
-        if (section > 0.0 && length > section) {
-            for (int k = 0; k * section <= length; ++k) {
-                const double joint = k * section;
-                if (x - w / 2.0 < joint && joint < x + w / 2.0) {
-                    const double centre = x > joint ? joint + w / 2.0 + kFugenAbstand * u
-                                                    : joint - w / 2.0 - kFugenAbstand * u;
-                    p = start - n0 * centre;
-                    break;
-                }
-            }
-        }
+        // Off the section joints, to the side of its centre.
+        double joint = 0.0;
+        if (coveredJoint(x, w / 2.0, joint))
+            p = start - n0 * (x > joint ? joint + w / 2.0 + kFugenAbstand * u : joint - w / 2.0 - kFugenAbstand * u);
         // Inside its wall across.
         if (h > 0.0) {
             if (y < h / 2.0)

@@ -19,9 +19,6 @@
 namespace {
 
 constexpr double kAngleTol = 1e-10;
-// Shortest part and distance of a cut-out from a section joint (millimetres).
-constexpr double kMinLaenge = 100.0;
-constexpr double kFugenAbstand = 50.0;
 
 bool sameAngle(double a, double b) { return std::fabs(a - b) <= kAngleTol; }
 
@@ -261,18 +258,11 @@ int qenDbCableTray::placeAusschnitt(qenDbCableTrayAusschnitt* cut)
     const AcGeVector3d across = (c4 - c1).normal();
     // Off the joints between sections: the centre just past the first joint it covers.
     const double u = objZeinh();
-    const double section = getSchusslaenge() * u;
-    const double length = this->length();
     const double half = cut->getBreite() * u / 2.0;
-    if (section > 0.0 && length > section) {
-        for (int k = 0; k * section <= length; ++k) {
-            const double joint = k * section;
-            if (x - half < joint && joint < x + half) {
-                x = joint + half + kFugenAbstand * u;
-                cut->setLocalCoordinatesIntern(x, y);
-                break;
-            }
-        }
+    double joint = 0.0;
+    if (coveredJoint(x, half, joint)) {
+        x = joint + half + kFugenAbstand * u;
+        cut->setLocalCoordinatesIntern(x, y);
     }
     cut->setPosition(c1 + along * x + across * y);
     cut->setCoords(along, across);
@@ -291,6 +281,22 @@ qenDbCableTrayAusschnitt* qenDbCableTray::addAusschnitt(const double& breite, co
     cut->setRotation(rotation);
     placeAusschnitt(cut);
     return cut;
+}
+
+bool qenDbCableTray::coveredJoint(double x, double halfWidth, double& joint) const
+{
+    const double section = getSchusslaenge() * objZeinh();
+    const double length = this->length();
+    if (!(section > 0.0) || !(length > section))
+        return false;
+    for (int k = 0; k * section <= length; ++k) {
+        const double j = k * section;
+        if (x - halfWidth < j && j < x + halfWidth) {
+            joint = j;
+            return true;
+        }
+    }
+    return false;
 }
 
 // ---- shortening -----------------------------------------------------------------------------------------
