@@ -329,6 +329,44 @@ TEST_F(CableTrayEditing, ATeeAlignedToAReferenceEdgeSetsItsOutletOffset)
     }
 }
 
+TEST_F(CableTrayEditing, AStubOnASideWallTurnsToItsReferenceEdge)
+{
+    // The partner's cut-outs: on a side wall (pi/2: the wall is the tray's width, 300) and on the
+    // bottom (0: its height, 60).
+    auto* partner = run(2000.0).release();
+    partner->addAusschnitt(100.0, 40.0, 500.0, 30.0, kPi / 2.0, 0.0);
+    partner->addAusschnitt(100.0, 40.0, 1500.0, 30.0, 0.0, 0.0);
+    const AcDbObjectId partnerId = addToModelSpace(partner);
+
+    const auto stub = [&](int cutOut) {
+        auto part = std::make_unique<qenDbCableTray>();
+        part->addAnschluss();
+        part->addAnschluss();
+        part->setBauteilTyp(eStutzen);
+        const std::pair<int, double> values[] = {{0, 200.0}, {1, 60.0}, {2, 100.0}, {4, 100.0}, {11, 50.0}};
+        for (auto [index, value] : values)
+            part->setParameterDouble(index, value);
+        part->setDataWithStartPoint(AcDbObjectId::kNull, AcGePoint3d::kOrigin, AcGeVector3d::kZAxis,
+                                    AcGeVector3d::kXAxis);
+        part->getKanalAnschluss(0)->setConnection(partnerId, 2 + cutOut);
+        return part;
+    };
+    auto turned = stub(0);
+    const AcGeVector3d oldX = turned->getKanalAnschluss(0)->getXVec();
+    turned->realignWithBezug(0, eMitteLinks);
+    EXPECT_TRUE(turned->getKanalAnschluss(0)->getXVec().isEqualTo(-oldX, kTol)) << "across to the other side";
+    EXPECT_EQ(turned->getParameterDouble(2), 150.0) << "width plus the stub's step";
+    EXPECT_EQ(turned->getKanalAnschluss(0)->getBreite(), 150.0);
+    EXPECT_EQ(turned->getBauteilBezug(), eMitteRechts) << "the same edge seen in the turned frame";
+
+    // The bottom is too low for the stub's width and step: only the kind is set.
+    auto kept = stub(1);
+    kept->realignWithBezug(0, eMitteLinks);
+    EXPECT_TRUE(kept->getKanalAnschluss(0)->getXVec().isEqualTo(oldX, kTol));
+    EXPECT_EQ(kept->getParameterDouble(2), 100.0);
+    EXPECT_EQ(kept->getBauteilBezug(), eMitteLinks);
+}
+
 TEST_F(CableTrayEditing, SnappingEndsBackOntoTheirPartners)
 {
     auto* partner = run(1000.0).release();
