@@ -16,6 +16,24 @@
 #include <acad/AcGiCommonDraw.h>
 #include <acad/AcGiSubEntityTraits.h>
 
+int qenDbCableTrayBezugDispRep::offsetEdge(const AcGePoint3d& p, const AcGePoint3d& q, const AcGeVector3d& n0,
+                                           const AcGeVector3d& n1, const AcGePlane& plane0, const AcGePlane& plane1,
+                                           AcGePoint3d (&points)[4])
+{
+    AcGePoint3d m0, m1;
+    if (n0.isZeroLength() || n1.isZeroLength() || !AcGeLine3d(p, -n0).intersectWith(plane0, m0) ||
+        !AcGeLine3d(q, -n1).intersectWith(plane1, m1)) {
+        points[0] = p;
+        points[1] = q;
+        return 2;
+    }
+    points[0] = p;
+    points[1] = m0;
+    points[2] = m1;
+    points[3] = q;
+    return 4;
+}
+
 bool qenDbCableTrayBezugDispRep::draw(QenStreamAcad& stream, QenDispRepTData&)
 {
     const qenDbCableTray* tray = stream.m_pObject != nullptr ? qenDbCableTray::cast(stream.m_pObject) : nullptr;
@@ -62,16 +80,10 @@ bool qenDbCableTrayBezugDispRep::draw(QenStreamAcad& stream, QenDispRepTData&)
     if (tray->isEtage() != 0) {
         AcGePlane plane0, plane1;
         if (tray->getSeitenEbenen(plane0, plane1) != 0) {
-            AcGePoint3d m0, m1;
-            // A line that misses its plane leaves the edge straight from P to Q.
-            if (!n0.isZeroLength() && !n1.isZeroLength() && AcGeLine3d(p, -n0).intersectWith(plane0, m0) &&
-                AcGeLine3d(q, -n1).intersectWith(plane1, m1)) {
-                stream.cachedLine(p, m0);
-                stream.cachedLine(m0, m1);
-                stream.cachedLine(m1, q);
-            } else {
-                stream.cachedLine(p, q);
-            }
+            AcGePoint3d edge[4];
+            const int n = offsetEdge(p, q, n0, n1, plane0, plane1, edge);
+            for (int i = 0; i + 1 < n; ++i)
+                stream.cachedLine(edge[i], edge[i + 1]);
             return true;
         }
     }
@@ -92,6 +104,9 @@ bool qenDbCableTrayBezugDispRep::draw(QenStreamAcad& stream, QenDispRepTData&)
     const AcGeVector3d zero;
     const AcGeVector3d ticks[9][2] = {{x, -y}, {y, -y}, {y, x},  {x, -x}, {zero, zero},
                                       {x, -x}, {-x, -y}, {y, -y}, {y, -x}};
+    // The centre has no ticks: its bands would only repeat the edge.
+    if (b == eMitteMitte)
+        return true;
     const AcGeVector3d u = ticks[b][0] * (100.0 * z);
     const AcGeVector3d v = ticks[b][1] * (100.0 * z);
     stream.cachedLine(p, p + u);

@@ -17,6 +17,7 @@
 
 #include <cstdint>
 
+class AcGePlane;
 class qenDbCableTray;
 
 // What the three share (not a run-time class of its own).
@@ -61,6 +62,10 @@ public:
     bool draw(QenStreamAcad& stream, QenDispRepTData& data) override;
     // The colour used at the last draw.
     AcCmEntityColor getColor() const { return m_color; }
+    // An offset's edge from p to q through its cut planes, along the reversed end normals: 4
+    // points; p and q alone (2) when a line misses its plane.
+    static int offsetEdge(const AcGePoint3d& p, const AcGePoint3d& q, const AcGeVector3d& n0, const AcGeVector3d& n1,
+                          const AcGePlane& plane0, const AcGePlane& plane1, AcGePoint3d (&points)[4]);
 
 private:
     AcCmEntityColor m_color;
