@@ -279,3 +279,19 @@ TEST_F(CableTrayFittingBodyTest, ACrossRunsOnceAroundItsFourArcs)
     writeSvg("cross", AcGeVector3d(0.3, -0.6, 1.0));
     writeSvg("cross_top", AcGeVector3d(0.0, 0.0, 1.0));
 }
+
+TEST_F(CableTrayFittingBodyTest, EndsWithoutCornersKeepEveryIndexWithinTheShell)
+{
+    // A connection type the tables do not know has no section outline: its ring keeps its four
+    // places at the connection point.
+    std::vector<std::unique_ptr<qenDbCableTray>> trays;
+    trays.push_back(tee({{17, 50.0}}));
+    trays.push_back(created(eUebergangSym, 2, {{0, 500.0}, {4, 200.0}, {17, 100.0}}));
+    for (const auto& tray : trays) {
+        for (int i = 0; i < tray->getAnschlussAnzahl(false); ++i)
+            tray->getKanalAnschluss(i)->setVerbindungsTyp(static_cast<eVerbindungsTyp>(9999));
+        ASSERT_TRUE(drawBody(*tray));
+        const TrayShell shell = bodyShell();  // checks every index against the vertices
+        EXPECT_EQ(shell.points.size() % 4, 0u);
+    }
+}
