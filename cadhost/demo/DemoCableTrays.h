@@ -2,7 +2,8 @@
 // The cable-tray module's part of the demo drawing: from a "KabelKanalVariabel" catalogue in the
 // drawing's parts set "DEMO_ELEKTRO", three cable trays 300 x 60 of 2000, 900 and 2000 mm
 // (types 1, 2, 1 by their length) placed end to end along X, the first with a cut-out in its
-// floor, then a 90-degree bend and a tee, all joined; and their comparison after reading back.
+// floor, then a 90-degree bend and a tee, all joined (they draw their bodies and reference edges
+// through the module's views); and their comparison after reading back.
 #include <acad/AcadErrorStatus.h>
 
 class AcDbBlockTableRecord;

@@ -59,10 +59,13 @@ endif()
 if(NOT out MATCHES "qenDbRohr drew ([0-9]+) primitives" OR NOT CMAKE_MATCH_1 EQUAL 8)
   message(FATAL_ERROR "the pipes drew ${CMAKE_MATCH_1} primitives, not the 8 of their two free-end arrows")
 endif()
-# The five cable-tray parts draw the arrows of their free ends (the first tray's start, the tee's
-# run end and branch) and of the cut-out, four polygons each.
-if(NOT out MATCHES "qenDbCableTray drew ([0-9]+) primitives" OR NOT CMAKE_MATCH_1 EQUAL 16)
-  message(FATAL_ERROR "the cable trays drew ${CMAKE_MATCH_1} primitives, not the 16 of their arrows")
+# The five cable-tray parts draw their bodies (a shell each: the first tray's with the cut-out's
+# hole, the bend's segments, the tee's corner arcs) and their reference edges (one line each, two
+# through the bend's corner), the cut-out, seen head-on from the top, its shadow symbol (one block
+# of five lines: 11 primitives), and the arrows of their free ends (the first tray's start, the
+# tee's run end and branch) and of the cut-out, four polygons each.
+if(NOT out MATCHES "qenDbCableTray drew ([0-9]+) primitives" OR NOT CMAKE_MATCH_1 EQUAL 38)
+  message(FATAL_ERROR "the cable trays drew ${CMAKE_MATCH_1} primitives, not the 38 of their bodies, reference edges, shadow and arrows")
 endif()
 if(NOT out MATCHES "Attribute table \"[^\"]+\" in model space: 3 rows x 3 columns")
   message(FATAL_ERROR "no attribute table reported")

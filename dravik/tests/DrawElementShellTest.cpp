@@ -3,7 +3,7 @@
 // silhouettes of round and oval pipes; drawn for inline equipment through a recording, with SVG
 // renderings under build/test-artefacts.
 #include "DravikTestFixture.h"
-#include "OcctShellSewing.h"
+#include <qentest/OcctShellSewing.h>
 
 #include "dravik/drawelements/CBasicDrawBuffer.h"
 #include "dravik/drawelements/CBasicDrawElement.h"

@@ -2,7 +2,7 @@
 // faceted body, the shell of straight ducts with cut-out holes and divider plates, intermediate
 // frames, strips and profile fans, the offset and reducer symbols and the end snap points.
 #include "DuctBodyTestSupport.h"
-#include "OcctShellSewing.h"
+#include <qentest/OcctShellSewing.h>
 
 #include "dravik/duct/qenDuctShadowBlocks.h"
 

@@ -3,7 +3,7 @@
 // or saddle rings, Y-branches and stub inlets; each shell sewn with OpenCASCADE, and SVGs of a
 // bend, a tee and a Y-branch with their insulation shells under build/test-artefacts.
 #include "DuctBodyTestSupport.h"
-#include "OcctShellSewing.h"
+#include <qentest/OcctShellSewing.h>
 
 #include <cmath>
 #include <numbers>

@@ -88,6 +88,7 @@ AcRx::AppRetCode ElektroApp::initApp()
 AcRx::AppRetCode ElektroApp::exitApp()
 {
     acdbModelerEnd();
+    qenDbCableTrayLineDispRep::releaseShared();
     // The functions live in this module: the store must not call them once the module is gone.
     if (QENTARVARS* vars = tressaVars()) {
         vars->RemoveDwgInitFunc(setDwgDefaults);

@@ -2,6 +2,7 @@
 #include "tressa/tray/qenDbCableTray.h"
 
 #include "tressa/app/TressaModule.h"
+#include "tressa/display/qenDbCableTrayBodyUtils.h"
 
 #include "corvex/framework/QenRxClassDecorator.h"
 #include "corvex/framework/qenDxfRecord.h"
@@ -62,6 +63,7 @@ qenDbCableTray::qenDbCableTray()
 
 qenDbCableTray::~qenDbCableTray()
 {
+    qenDbCableTrayBodyUtils::forgetTray(this);
     clearAnschluesse();
     clearAusschnitte();
 }

@@ -445,6 +445,9 @@ private:
     int unmarkedAusschnittCount() const;
     // The reference offset of the reference kind on end 0's section.
     void updateBezugOffset();
+    // The measured parameters the body relies on: the length P0, a stub's or reducer's offsets
+    // P5 and P6 (whole millimetres) and a straight tray's divider defaults P18 and P20.
+    void updateMeasuredParameters();
     // Axis lines through both points (a along da, b along db): their intersection, else the
     // closest point on the first.
     static AcGePoint3d axisCrossing(const AcGePoint3d& a, const AcGeVector3d& da, const AcGePoint3d& b,

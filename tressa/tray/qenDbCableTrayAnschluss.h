@@ -59,6 +59,8 @@ public:
     // the edges in show-edges mode and the shadow; 2 unless the stream's entity is a connected
     // object.
     virtual Acad::ErrorStatus drawBody(QenStreamAcad& stream, QenDispRepTData& data, double& offset);
+    // The section joint at offset as drawBody draws it for an end without cap; the cap stays.
+    Acad::ErrorStatus drawJoint(QenStreamAcad& stream, QenDispRepTData& data, double offset);
     // The shadow symbol of an end seen head-on; eOk.
     virtual Acad::ErrorStatus drawShadow(QenStreamAcad& stream, QenDispRepTData& data,
                                          const qenDbConnectedObject* owner, bool isFree, bool isCutOut);
@@ -110,15 +112,18 @@ public:
     // eOk: the shadow blocks are cached per drawing by the module.
     static Acad::ErrorStatus resetBlockDefIds();
 
+    // Surface traits of the owner's body by the viewport's surface display mode.
+    static void setBodyTraits(QenStreamAcad& stream, const qenDbConnectedObject& owner);
+    // Colour and lineweight of edges over the owner's body in show-edges mode.
+    static void setEdgeTraits(QenStreamAcad& stream, const qenDbConnectedObject& owner);
+
 protected:
     // Drawing units per millimetre of the owner (1 without one).
     double unit() const;
     // Mirrored unless this end is connection 0 of owner.
     bool isMirroredFor(const qenDbConnectedObject* owner) const;
-    // Surface traits by the viewport's surface display mode.
-    void setBodyTraits(QenStreamAcad& stream, const qenDbConnectedObject& owner) const;
-    // Colour and lineweight of edges in show-edges mode.
-    void setEdgeTraits(QenStreamAcad& stream, const qenDbConnectedObject& owner) const;
+    // drawBody with the cap taken as given.
+    Acad::ErrorStatus drawBodyAs(QenStreamAcad& stream, QenDispRepTData& data, double offset, bool capped);
 
     std::int16_t m_flagWord = 0;
     double m_passlaenge = 0.0;

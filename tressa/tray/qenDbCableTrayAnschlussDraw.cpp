@@ -91,7 +91,7 @@ bool onSegment(const AcGePoint3d& p, const AcGePoint3d& a, const AcGePoint3d& b)
 
 // ---- traits ---------------------------------------------------------------------------------------
 
-void qenDbCableTrayAnschluss::setBodyTraits(QenStreamAcad& stream, const qenDbConnectedObject& owner) const
+void qenDbCableTrayAnschluss::setBodyTraits(QenStreamAcad& stream, const qenDbConnectedObject& owner)
 {
     const qenVpDispCfg* vp = stream.vpDispCfg();
     const int surface = vp != nullptr ? vp->oberflaecheDisplayMode() : 0;
@@ -129,7 +129,7 @@ void qenDbCableTrayAnschluss::setBodyTraits(QenStreamAcad& stream, const qenDbCo
         setMaterial(stream, dict->getMaterialId().isNull() ? globalMaterial(stream) : dict->getMaterialId());
 }
 
-void qenDbCableTrayAnschluss::setEdgeTraits(QenStreamAcad& stream, const qenDbConnectedObject& owner) const
+void qenDbCableTrayAnschluss::setEdgeTraits(QenStreamAcad& stream, const qenDbConnectedObject& owner)
 {
     setMaterial(stream, globalMaterial(stream));
     const qenDbDispCfg* cfg = stream.dbDispCfg();
@@ -156,12 +156,22 @@ void qenDbCableTrayAnschluss::setEdgeTraits(QenStreamAcad& stream, const qenDbCo
 
 Acad::ErrorStatus qenDbCableTrayAnschluss::drawBody(QenStreamAcad& stream, QenDispRepTData& data, double& offset)
 {
+    return drawBodyAs(stream, data, offset, hasDeckel());
+}
+
+Acad::ErrorStatus qenDbCableTrayAnschluss::drawJoint(QenStreamAcad& stream, QenDispRepTData& data, double offset)
+{
+    return drawBodyAs(stream, data, offset, false);
+}
+
+Acad::ErrorStatus qenDbCableTrayAnschluss::drawBodyAs(QenStreamAcad& stream, QenDispRepTData& data, double offset,
+                                                      bool capped)
+{
     const qenDbConnectedObject* owner =
         stream.m_pObject != nullptr ? qenDbConnectedObject::cast(stream.m_pObject) : nullptr;
     if (owner == nullptr)
         return Acad::eNotApplicable;
     const bool free = QenAnschluss::isFree();
-    const bool capped = hasDeckel();
     AcGePoint3dArray points;
     getAnschlussFacePoints(owner, points, capped ? kDeckelAbstand * unit() : offset);
 

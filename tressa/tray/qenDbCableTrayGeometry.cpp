@@ -33,6 +33,7 @@ void qenDbCableTray::updateGeometry()
     const AcGeVector3d x0 = a0->getXVec();
     const double w0 = a0->getBreite();
     const auto param = [this](int i) { return m_parameterDouble[static_cast<std::size_t>(i)]; };
+    updateMeasuredParameters();
     if (m_anschlussAnzahl == 2) {
         qenDbCableTrayAnschluss* a1 = m_anschluesse[1];
         if (param(15) != 0.0) {
@@ -92,6 +93,44 @@ void qenDbCableTray::updateGeometry()
             p0 + d * (b - w3 * u / 2.0 - param(14) * u) + x0 * ((w0 / 2.0 + param(14)) * u);
     }
     updateBezugOffset();
+}
+
+void qenDbCableTray::updateMeasuredParameters()
+{
+    const qenDbCableTrayAnschluss* a0 = getKanalAnschluss(0);
+    const qenDbCableTrayAnschluss* a1 = getKanalAnschluss(1);
+    if (a0 == nullptr || a1 == nullptr)
+        return;
+    const double u = objZeinh();
+    auto& p = m_parameterDouble;
+    const int typ = m_bauteilTyp;
+    if (m_anschlussAnzahl == 3) {
+        p[0] = a0->getPlane().distanceTo(a1->getPosition()) / u;
+        return;
+    }
+    if (m_anschlussAnzahl != 2)
+        return;
+    if (typ == eStutzen || typ == eUebergangSym || typ == eUebergangAsym || typ == eEtage) {
+        if (typ != eEtage) {
+            // The offsets across X and Y between the two sections, whole millimetres.
+            CAnschlussGeo geo(m_anschluesse[0], m_anschluesse[1]);
+            geo.setUnitFactor(u);
+            double o1 = 0.0, o2 = 0.0, o3 = 0.0, o4 = 0.0;
+            geo.getVersatz(0, 1, o1, o2, o3, o4);
+            p[5] = whole(o1 / u);
+            p[6] = whole(o3 / u);
+        }
+        p[0] = a1->getPlane().distanceTo(a0->getPosition()) / u;
+        return;
+    }
+    if (p[15] == 0.0 && (typ == eKabelKanal || typ == eKabelKanalKurz || typ == eBogen || typ == eWinkel))
+        p[0] = a0->getPosition().distanceTo(a1->getPosition()) / u;
+    // The divider of a straight tray: in the middle and as high as the tray unless placed inside.
+    if ((typ == eKabelKanal || typ == eKabelKanalKurz) && p[20] > 0.0 &&
+        a0->getVerbindungsTyp() == a1->getVerbindungsTyp() && (!(p[18] > 0.0) || !(a0->getBreite() > p[18]))) {
+        p[18] = a0->getBreite() / 2.0;
+        p[20] = a0->getHoehe();
+    }
 }
 
 void qenDbCableTray::updateBezugOffset()
