@@ -51,6 +51,8 @@ bool qenDbDuctBodyDispRep::draw(QenStreamAcad& stream, QenDispRepTData& data)
         return false;
     }
     s_duct = duct;
+    // What the shell lists hold is from an earlier draw.
+    forgetShell();
     const qenVpDispCfg* cfg = stream.vpDispCfg();
     int mode = cfg != nullptr ? cfg->bauteilDisplayMode() : 1;
     if (mode == eBauteilEinStrich || (cfg != nullptr && isSmall(*cfg, *duct))) {

@@ -90,6 +90,9 @@ DRAVIK_DUCT_DISP_REP_BODY(qenDbDuctDirectionDispRep, L"G_Stroemungsrichtung")
 DRAVIK_DUCT_DISP_REP_BODY(qenDbDuctInnenlebenDispRep, L"S_Innenleben")
 DRAVIK_DUCT_DISP_REP_BODY(qenDbDuctIsoDispRep, L"B_Isolierung")
 
+// The flow direction draws nothing for duct parts.
+bool qenDbDuctDirectionDispRep::draw(QenStreamAcad&, QenDispRepTData&) { return true; }
+
 CString& qenDbDuctBodyDispRep::getRepKey(CString& key) const
 {
     key = L"A_Koerper";
