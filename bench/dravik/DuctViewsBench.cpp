@@ -33,7 +33,6 @@
 namespace {
 
 constexpr int kParts = 50000;
-constexpr int kStraightKinds = 6;
 
 using Clock = std::chrono::steady_clock;
 
@@ -62,43 +61,14 @@ const Drawing& drawing()
     return made;
 }
 
-// Straight kind k of the mix, 1500 long along X.
-std::unique_ptr<qenDbDuct> straightKind(int k)
-{
-    struct Kind {
-        int typ;
-        eVerbindungsTyp first, second;
-        double size0, size1;
-    };
-    static const Kind kinds[kStraightKinds] = {
-        {1, KanalflanschRechteckig, KanalflanschRechteckig, 400.0, 400.0},
-        {100, KanalflanschRund, KanalflanschRund, 250.0, 250.0},
-        {50, KanalflanschOval, KanalflanschOval, 400.0, 400.0},
-        {9, KanalflanschRechteckig, KanalflanschRechteckig, 400.0, 300.0},
-        {105, KanalflanschRund, KanalflanschRund, 315.0, 200.0},
-        {11, KanalflanschRechteckig, KanalflanschRund, 400.0, 250.0},
-    };
-    const Kind& kind = kinds[k];
-    auto duct = std::make_unique<qenDbDuct>();
-    duct->setBauteilTyp(kind.typ);
-    for (int e = 0; e < 2; ++e) {
-        const double size = e == 0 ? kind.size0 : kind.size1;
-        ductbench::addEnd(*duct, e == 0 ? kind.first : kind.second, size, 200.0,
-                          AcGePoint3d(e == 0 ? 0.0 : 1500.0, 0.0, 0.0),
-                          e == 0 ? -AcGeVector3d::kYAxis : AcGeVector3d::kYAxis, AcGeVector3d::kZAxis);
-    }
-    duct->setParameterDouble(0, 1500.0);
-    duct->updateGeometry();
-    return duct;
-}
-
 // Part i: straight kinds and fittings in turn; even parts insulated with 50, every fourth lined
 // with 20 as well.
 std::unique_ptr<qenDbDuct> mixedPart(int i, const Drawing& d)
 {
+    using ductbench::kStraightKinds;
     const int k = i % (kStraightKinds + ductbench::kFittingKinds);
     std::unique_ptr<qenDbDuct> duct =
-        k < kStraightKinds ? straightKind(k) : ductbench::fitting(k - kStraightKinds);
+        k < kStraightKinds ? ductbench::straightKind(k) : ductbench::fitting(k - kStraightKinds);
     if (i % 2 == 0) {
         duct->setIsoDicke(50.0);
         duct->setIsoRecordId(d.outer);
@@ -146,18 +116,38 @@ struct Views {
 constexpr const char* kViewNames[7] = {"direction_us", "body_us", "internals_us", "insulation_us",
                                        "axis_us",      "edges_us", "line_us"};
 
+// The working drawing once the modules are loaded, or null with the benchmark skipped.
+const Drawing* readyDrawing(benchmark::State& state)
+{
+    if (!ductbench::loadModules()) {
+        state.SkipWithError("the duct module could not be loaded");
+        return nullptr;
+    }
+    const Drawing& d = drawing();
+    if (d.db == nullptr) {
+        state.SkipWithError("no drawing");
+        return nullptr;
+    }
+    return &d;
+}
+
+// The recording over the drawing, looking down from the south-east.
+void lookFromAbove(AcGiRecording& recording, AcDbDatabase* db)
+{
+    recording.setDatabase(db);
+    recording.view().setViewDirection(AcGeVector3d(-1.0, -1.5, 1.0));
+}
+
 void BM_SevenDuctViews(benchmark::State& state)
 {
-    if (!ductbench::loadModules())
-        return state.SkipWithError("the duct module could not be loaded");
-    const Drawing& d = drawing();
-    if (d.db == nullptr)
-        return state.SkipWithError("no drawing");
+    const Drawing* ready = readyDrawing(state);
+    if (ready == nullptr)
+        return;
+    const Drawing& d = *ready;
     setBodyView(d.db, true);
     const auto& all = parts();
     AcGiRecording recording;
-    recording.setDatabase(d.db);
-    recording.view().setViewDirection(AcGeVector3d(-1.0, -1.5, 1.0));
+    lookFromAbove(recording, d.db);
     Views views;
     QenDispRepTData data;
     std::array<double, 7> seconds{};
@@ -189,15 +179,13 @@ BENCHMARK(BM_SevenDuctViews)->Iterations(kParts)->UseManualTime()->Unit(benchmar
 
 void BM_InsulationBodyViewOffAgainstOn(benchmark::State& state)
 {
-    if (!ductbench::loadModules())
-        return state.SkipWithError("the duct module could not be loaded");
-    const Drawing& d = drawing();
-    if (d.db == nullptr)
-        return state.SkipWithError("no drawing");
+    const Drawing* ready = readyDrawing(state);
+    if (ready == nullptr)
+        return;
+    const Drawing& d = *ready;
     const auto& all = parts();
     AcGiRecording recording;
-    recording.setDatabase(d.db);
-    recording.view().setViewDirection(AcGeVector3d(-1.0, -1.5, 1.0));
+    lookFromAbove(recording, d.db);
     qenDbDuctBodyDispRep body;
     qenDbDuctIsoDispRep iso;
     QenDispRepTData data;

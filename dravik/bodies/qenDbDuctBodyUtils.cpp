@@ -111,6 +111,12 @@ bool qenDbDuctBodyUtils::faceListFits(const AcArray<std::int32_t>& faces, int co
 qenDbDuctBodyUtils::qenDbDuctBodyUtils() = default;
 qenDbDuctBodyUtils::~qenDbDuctBodyUtils() = default;
 
+qenDbDuct* qenDbDuctBodyUtils::takePartOf(QenStreamAcad& stream)
+{
+    s_duct = stream.m_pObject != nullptr ? qenDbDuct::cast(stream.m_pObject) : nullptr;
+    return s_duct;
+}
+
 void qenDbDuctBodyUtils::forgetDuct(const qenDbDuct* duct)
 {
     if (s_duct == duct)

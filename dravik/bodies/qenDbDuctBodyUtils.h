@@ -174,6 +174,8 @@ public:
 
     // Called by a part that goes away: the builder forgets it.
     static void forgetDuct(const qenDbDuct* duct);
+    // The part the stream draws, now held in s_duct (null, and s_duct too, for another entity).
+    static qenDbDuct* takePartOf(QenStreamAcad& stream);
 
     // ---- working state ----
     static qenDbDuct* s_duct;

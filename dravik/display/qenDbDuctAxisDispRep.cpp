@@ -79,21 +79,14 @@ void polyline(QenStreamAcad& stream, const AcGePoint3dArray& points)
 
 bool qenDbDuctAxisDispRep::draw(QenStreamAcad& stream, QenDispRepTData& /*data*/)
 {
-    qenDbDuct* duct = stream.m_pObject != nullptr ? qenDbDuct::cast(stream.m_pObject) : nullptr;
-    if (duct == nullptr) {
-        s_duct = nullptr;
+    qenDbDuct* duct = takePartOf(stream);
+    if (duct == nullptr)
         return false;
-    }
-    s_duct = duct;
     if (duct->isRund() == 0)
         return true;
     const qenVpDispCfg* cfg = stream.vpDispCfg();
-    if (cfg != nullptr) {
-        if (cfg->bauteilDisplayMode() == eBauteilEinStrich)
-            return true;
-        if (cfg->is1StrichFuerKleineDimensionen() != 0 && duct->getMaxAnschlussBreite() < cfg->getMaxMMFuerEinStrich())
-            return true;
-    }
+    if (drawnAsSingleLine(cfg, *duct))
+        return true;
     const bool explode = stream.m_regenType == kAcGiForExplode;
     const double angle = duct->getParameterDouble(15) * std::numbers::pi / 180.0;
     const double iso = duct->getParameterDouble(20);
@@ -178,21 +171,19 @@ bool qenDbDuctAxisDispRep::draw(QenStreamAcad& stream, QenDispRepTData& /*data*/
         }
         polyline(stream, arcPoints);
         const double w = (r + iso) * unit;
-        AcGePoint3dArray leg(0, 2);
-        if (duct->getParameterDouble(6) * unit > 0.0) {
-            const double o = slanted(w, sinBetween(duct->eingangVec(), view));
-            leg.setLogicalLength(0);
-            leg.append(duct->axisPoint1() + view * o);
-            leg.append(duct->startpoint() + view * o);
+        // A leg of parameter 6 (inlet) or 5 (outlet) from its arc end to the part's end.
+        const auto drawLeg = [&](int length, const AcGeVector3d& along, const AcGePoint3d& from,
+                                 const AcGePoint3d& to) {
+            if (duct->getParameterDouble(length) * unit <= 0.0)
+                return;
+            const double o = slanted(w, sinBetween(along, view));
+            AcGePoint3dArray leg(0, 2);
+            leg.append(from + view * o);
+            leg.append(to + view * o);
             polyline(stream, leg);
-        }
-        if (duct->getParameterDouble(5) * unit > 0.0) {
-            const double o = slanted(w, sinBetween(duct->ausgangVec(), view));
-            leg.setLogicalLength(0);
-            leg.append(duct->axisPoint2() + view * o);
-            leg.append(duct->endpoint() + view * o);
-            polyline(stream, leg);
-        }
+        };
+        drawLeg(6, duct->eingangVec(), duct->axisPoint1(), duct->startpoint());
+        drawLeg(5, duct->ausgangVec(), duct->axisPoint2(), duct->endpoint());
         return true;
     }
     if (count == 3 || count == 4) {

@@ -47,12 +47,8 @@ bool qenDbDuctBezugDispRep::draw(QenStreamAcad& stream, QenDispRepTData& /*data*
         return true;
     if (stream.m_bHlrActive || stream.m_regenType == kAcGiForExplode || duct->isFlexrohr() != 0)
         return true;
-    if (const qenVpDispCfg* cfg = stream.vpDispCfg()) {
-        if (cfg->bauteilDisplayMode() == eBauteilEinStrich)
-            return true;
-        if (cfg->is1StrichFuerKleineDimensionen() != 0 && duct->getMaxAnschlussBreite() < cfg->getMaxMMFuerEinStrich())
-            return true;
-    }
+    if (drawnAsSingleLine(stream.vpDispCfg(), *duct))
+        return true;
     const qenDbDuctAnschluss* first = duct->getKanalAnschluss(0);
     if (first == nullptr)
         return true;

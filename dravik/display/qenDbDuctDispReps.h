@@ -14,6 +14,9 @@
 #include <acad/AcCmEntityColor.h>
 #include <mfc/CString.h>
 
+class qenDbDuct;
+class qenVpDispCfg;
+
 // What the seven share (not a run-time class of its own).
 class DRAVIK_API qenDbDuctDispRep : public QenDbDispRep {
 public:
@@ -35,6 +38,10 @@ public:
 
     // The own record version last read (0 in a new representation).
     int ownVersion() const { return m_ownVersion; }
+
+    // The viewport shows the part as single lines: display mode 2, or its largest connection
+    // size (getMaxAnschlussBreite) below the limit while the rule for small dimensions is on.
+    static bool drawnAsSingleLine(const qenVpDispCfg* cfg, const qenDbDuct& duct);
 
 protected:
     qenDbDuctDispRep();
@@ -65,8 +72,8 @@ DRAVIK_DUCT_DISP_REP_CLASS(qenDbDuctInnenlebenDispRep, qenDbDuctBodyUtils);
 
 // The insulation: one shell per layer present (outer insulation grown outward with its
 // setbacks and outline lines, lining grown inward), derived from the part's body shell of the
-// same draw (built here when the body view did not leave it), the insulation pieces at the
-// connection ends and cut-outs, and in explode and hidden-line draws the insulation solid when
+// same draw (built here when the body view did not leave it), the insulation's end faces at the
+// connection ends and its faces around cut-outs, and in explode and hidden-line draws the insulation solid when
 // the solid builder can make it.
 class DRAVIK_API qenDbDuctIsoDispRep : public qenDbDuctDispRep, public qenDbDuctBodyUtils {
 public:

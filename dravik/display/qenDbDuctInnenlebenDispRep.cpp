@@ -15,12 +15,9 @@ constexpr double kSeamPitch = 150.0;
 
 bool qenDbDuctInnenlebenDispRep::draw(QenStreamAcad& stream, QenDispRepTData& data)
 {
-    qenDbDuct* duct = stream.m_pObject != nullptr ? qenDbDuct::cast(stream.m_pObject) : nullptr;
-    if (duct == nullptr) {
-        s_duct = nullptr;
+    qenDbDuct* duct = takePartOf(stream);
+    if (duct == nullptr)
         return false;
-    }
-    s_duct = duct;
     const int typ = duct->getBauteilTyp();
     const qenVpDispCfg* cfg = stream.vpDispCfg();
     if (duct->isRund() != 0 && (typ == 100 || typ == 50) && cfg != nullptr &&

@@ -1,5 +1,5 @@
 // The insulation view of duct parts: the shells of the outer insulation and of the lining, the
-// insulation pieces at the connection ends and cut-outs and the outline lines of the outer layer.
+// end faces at the connection ends, the faces around cut-outs and the outline lines of the outer layer.
 #include "dravik/display/qenDbDuctDispReps.h"
 
 #include "dravik/duct/qenDbDuct.h"
@@ -39,12 +39,9 @@ qenDbDuctAnschluss movedCopy(const qenDbDuctAnschluss& end, const AcGeVector3d& 
 
 bool qenDbDuctIsoDispRep::draw(QenStreamAcad& stream, QenDispRepTData& data)
 {
-    qenDbDuct* duct = stream.m_pObject != nullptr ? qenDbDuct::cast(stream.m_pObject) : nullptr;
-    if (duct == nullptr) {
-        s_duct = nullptr;
+    qenDbDuct* duct = takePartOf(stream);
+    if (duct == nullptr)
         return false;
-    }
-    s_duct = duct;
     const double outer = duct->getParameterDouble(20);
     const double inner = duct->getParameterDouble(21);
     const AcDbObjectId outerId = duct->getIsoRecordId();
@@ -54,12 +51,8 @@ bool qenDbDuctIsoDispRep::draw(QenStreamAcad& stream, QenDispRepTData& data)
     if (!hasOuter && !hasInner)
         return true;
     const qenVpDispCfg* cfg = stream.vpDispCfg();
-    if (cfg != nullptr) {
-        if (cfg->bauteilDisplayMode() == eBauteilEinStrich)
-            return true;
-        if (cfg->is1StrichFuerKleineDimensionen() != 0 && duct->getMaxAnschlussBreite() < cfg->getMaxMMFuerEinStrich())
-            return true;
-    }
+    if (drawnAsSingleLine(cfg, *duct))
+        return true;
     setTolerances(stream, *duct);
     if (duct->isFlexrohr() && duct->flexControlPoints().isEmpty())
         return true;

@@ -90,7 +90,7 @@ TEST_F(DuctIsoViewTest, TheOuterShellOfARectangularDuctSewsToTheGrownWallAndLies
     EXPECT_NEAR(sewn.max[0], 1000.0, 1e-6);
     EXPECT_NEAR(sewn.max[1] - sewn.min[1], 500.0, 1e-6);
     EXPECT_NEAR(sewn.max[2] - sewn.min[2], 300.0, 1e-6);
-    EXPECT_EQ(shellsIn(kOuter).size(), 3u) << "the shell and the pieces at both ends";
+    EXPECT_EQ(shellsIn(kOuter).size(), 3u) << "the shell and the end faces at both ends";
 }
 
 TEST_F(DuctIsoViewTest, WithTheBodyViewOffTheBodyIsDrawnFirst)
@@ -107,7 +107,7 @@ TEST_F(DuctIsoViewTest, WithTheBodyViewOffTheBodyIsDrawnFirst)
     EXPECT_EQ(all.back(), layerShell(kOuter)) << "the insulation last";
 }
 
-TEST_F(DuctIsoViewTest, TheSetbackMovesThePieceTheRingAndTheOutlineStart)
+TEST_F(DuctIsoViewTest, TheSetbackMovesTheEndFaceTheRingAndTheOutlineStart)
 {
     for (const double setback : {100.0, 0.0}) {
         auto duct = straightDuct(100, 1000.0, KanalflanschRund, 200.0, 200.0);
@@ -117,21 +117,21 @@ TEST_F(DuctIsoViewTest, TheSetbackMovesThePieceTheRingAndTheOutlineStart)
         ASSERT_TRUE(drawBody(id));
         ASSERT_TRUE(drawIso(id));
         const double in = setback > 0.0 ? setback : 1.0;
-        // The piece at connection 0: a ring band in the plane x = in.
+        // The end face at connection 0: a ring band in the plane x = in.
         const auto layer = layerShell(kOuter);
         ASSERT_NE(layer, nullptr);
-        int pieces = 0;
+        int endFaces = 0;
         for (const AcGiRecordedPrimitive* p : shellsIn(kOuter)) {
             if (p == layer)
                 continue;
             const Spread s = spreadOf(worldPoints(*p), 0, p->points.size());
             if (s.maxX < 500.0) {
-                ++pieces;
+                ++endFaces;
                 EXPECT_NEAR(s.minX, in, 1e-9) << setback;
                 EXPECT_NEAR(s.maxX, in, 1e-9) << setback;
             }
         }
-        EXPECT_EQ(pieces, 1) << setback;
+        EXPECT_EQ(endFaces, 1) << setback;
         // The ring of connection 0 in the shell, grown to 150 and set back.
         const Spread ring = spreadOf(worldPoints(*layer), 0, 16);
         EXPECT_NEAR(ring.minX, setback, 1e-9);
@@ -218,25 +218,8 @@ TEST_F(DuctIsoViewTest, AnExplodeServedByTheSolidDrawsNoShellOutlineOrEdge)
 TEST_F(DuctIsoViewTest, TheShellGrowsThisPartsBodyAfterACatalogueBlockOrAnotherPartsShell)
 {
     // A mode-1 part whose catalogue record has a block: the body view draws the block only.
-    AcDbObjectId blockId;
-    {
-        AcDbBlockTable* table = nullptr;
-        ASSERT_EQ(db->getBlockTable(table, AcDb::kForWrite), Acad::eOk);
-        auto* block = new AcDbBlockTableRecord();
-        block->setName(L"K200x400");
-        ASSERT_EQ(table->add(blockId, block), Acad::eOk);
-        table->close();
-        auto* line = new AcDbLine(AcGePoint3d::kOrigin, AcGePoint3d(0, 1, 0));
-        block->appendAcDbEntity(line);
-        line->close();
-        block->close();
-    }
-    const AcDbObjectId record = catalogRecord(L"RechteckKanalFix", L"  R=K200x400::200:400:0.8:0:0:0:1250:1:Demo\n");
-    {
-        AcDbObjectPointer<qenPartsDataDictRecord> opened(record, AcDb::kForWrite);
-        ASSERT_EQ(opened.openStatus(), Acad::eOk);
-        opened->setBlockId(blockId);
-    }
+    const AcDbObjectId record = blockCatalogRecord();
+    ASSERT_FALSE(HasFailure());
     auto blocked = straightDuct(1, 1000.0);
     blocked->setMaterialId(record);
     insulate(*blocked, 50.0);
