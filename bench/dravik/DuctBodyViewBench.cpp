@@ -51,47 +51,13 @@ constexpr int kParts = 50000;
 
 using ductbench::loadModules;
 
-// Part i of the mix, 1500 long along X.
-std::unique_ptr<qenDbDuct> mixedPart(int i)
-{
-    struct Kind {
-        int typ;
-        eVerbindungsTyp first, second;
-        double size0, size1;
-    };
-    static const Kind kinds[] = {
-        {1, KanalflanschRechteckig, KanalflanschRechteckig, 400.0, 400.0},
-        {100, KanalflanschRund, KanalflanschRund, 250.0, 250.0},
-        {50, KanalflanschOval, KanalflanschOval, 400.0, 400.0},
-        {9, KanalflanschRechteckig, KanalflanschRechteckig, 400.0, 300.0},
-        {105, KanalflanschRund, KanalflanschRund, 315.0, 200.0},
-        {11, KanalflanschRechteckig, KanalflanschRund, 400.0, 250.0},
-    };
-    const Kind& k = kinds[i % 6];
-    auto duct = std::make_unique<qenDbDuct>();
-    duct->setBauteilTyp(k.typ);
-    for (int e = 0; e < 2; ++e) {
-        qenDbDuctAnschluss* end = duct->addAnschluss();
-        end->setVerbindungsTyp(e == 0 ? k.first : k.second);
-        const double size = e == 0 ? k.size0 : k.size1;
-        end->setBreite(size);
-        end->setHoehe(200.0);
-        end->setDn(size);
-        end->setPosition(AcGePoint3d(e == 0 ? 0.0 : 1500.0, 0.0, 0.0));
-        end->setCoords(e == 0 ? -AcGeVector3d::kYAxis : AcGeVector3d::kYAxis, AcGeVector3d::kZAxis);
-    }
-    duct->setParameterDouble(0, 1500.0);
-    duct->updateGeometry();
-    return duct;
-}
-
 const std::vector<std::unique_ptr<qenDbDuct>>& parts()
 {
     static const std::vector<std::unique_ptr<qenDbDuct>> all = [] {
         std::vector<std::unique_ptr<qenDbDuct>> list;
         list.reserve(kParts);
         for (int i = 0; i < kParts; ++i)
-            list.push_back(mixedPart(i));
+            list.push_back(ductbench::straightKind(i % ductbench::kStraightKinds));
         return list;
     }();
     return all;

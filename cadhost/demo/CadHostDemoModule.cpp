@@ -5,6 +5,7 @@
 #include "DemoCableTrays.h"
 #include "DemoContourArea.h"
 #include "DemoDimension.h"
+#include "DemoDuctInsulation.h"
 #include "DemoDucts.h"
 #include "DemoHiddenLine.h"
 #include "DemoInfoMarker.h"
@@ -44,6 +45,8 @@ extern "C" QEN_EXPORT Acad::ErrorStatus cadhostDemoAddEntities(AcDbDatabase* db,
     if (const Acad::ErrorStatus es = demo::addNetComponentEntities(db, space); es != Acad::eOk)
         return es;
     if (const Acad::ErrorStatus es = demo::addDuctEntities(db, space); es != Acad::eOk)
+        return es;
+    if (const Acad::ErrorStatus es = demo::addDuctInsulation(db, space); es != Acad::eOk)
         return es;
     if (const Acad::ErrorStatus es = demo::addPipeEntities(db, space); es != Acad::eOk)
         return es;
@@ -108,7 +111,8 @@ extern "C" QEN_EXPORT int cadhostDemoCompare(AcDbDatabase* saved, AcDbDatabase* 
 extern "C" QEN_EXPORT const wchar_t* cadhostDemoDescription()
 {
     return L", a net component of block DEMO_VALVE with two ends and a label of block DEMO_LABEL, a connection entity, "
-           L"3 joined ducts 400x200 of 1500, 800 and 1500 mm, a 90-degree bend, a transition to 300x200, "
+           L"3 joined ducts 400x200 of 1500, 800 and 1500 mm (the first insulated with 30 mm), a 90-degree bend, "
+           L"a transition to 300x200, "
            L"a joined pipe run DN 100: a pipe of 1500 mm, a 90-degree bend, a pipe of 1000 mm, a tee, a pipe of 1000 mm, "
            L"3 cable trays 300x60 of 2000 (with a cut-out), 900 and 2000 mm, a 90-degree bend and a tee, joined, "
            L"a room contour with a hole, a dimension of its width, an info marker with a recording, a multi-text "

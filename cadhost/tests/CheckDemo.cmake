@@ -50,9 +50,10 @@ endforeach()
 # The five duct parts draw their bodies (a shell each, the bend swept about its centre; the bend
 # and transition their end rings and outline lines) besides the arrows of their free ends, and the
 # first duct's cut-out, seen head-on from the top, its shadow symbol from the symbol drawings beside
-# the modules.
-if(NOT out MATCHES "qenDbDuct drew ([0-9]+) primitives" OR NOT CMAKE_MATCH_1 EQUAL 52)
-  message(FATAL_ERROR "the ducts drew ${CMAKE_MATCH_1} primitives, not the 52 of their bodies, shadow and arrows")
+# the modules. Their reference edges add 12 lines, and the first duct's 30 mm insulation 4 shells
+# (around the duct, at its two ends and around its cut-out).
+if(NOT out MATCHES "qenDbDuct drew ([0-9]+) primitives" OR NOT CMAKE_MATCH_1 EQUAL 68)
+  message(FATAL_ERROR "the ducts drew ${CMAKE_MATCH_1} primitives, not the 68 of their bodies, shadow, arrows, reference edges and insulation")
 endif()
 # The pipe parts draw the arrows of their free ends: the run's first and last pipe ends and the
 # tee's branch.

@@ -47,6 +47,7 @@ int qenDbDuctBodyUtils::s_surfaceMode = 0;
 double qenDbDuctBodyUtils::s_isoThickness = 0.0;
 bool qenDbDuctBodyUtils::s_isoPass = false;
 const qenDbDuct* qenDbDuctBodyUtils::s_segmentsDuct = nullptr;
+const qenDbDuct* qenDbDuctBodyUtils::s_shellDuct = nullptr;
 
 namespace {
 
@@ -79,27 +80,42 @@ int bendKind(int typ)
     }
 }
 
-// The shell's face list refers only to vertices that exist.
-bool indicesInRange()
+// A stream over the same part without a draw context: it draws nothing, so the builders run
+// through it when only their geometry is wanted.
+class QuietStream : public QenStreamAcad {
+public:
+    explicit QuietStream(const QenStreamAcad& of) : QenStreamAcad(static_cast<AcGiViewportDraw*>(nullptr), of.m_pObject)
+    {
+        m_pDb = of.m_pDb;
+        m_regenType = of.m_regenType;
+        m_bHlrActive = of.m_bHlrActive;
+    }
+};
+
+}  // namespace
+
+bool qenDbDuctBodyUtils::faceListFits(const AcArray<std::int32_t>& faces, int count)
 {
-    const int n = qenDbDuctBodyUtils::s_vertices.length();
-    const AcArray<std::int32_t>& faces = qenDbDuctBodyUtils::s_faceList;
     for (int i = 0; i < faces.length();) {
-        const int count = std::abs(faces[i]);
-        if (i + count >= faces.length())
+        const int n = std::abs(faces[i]);
+        if (n == 0 || i + n >= faces.length())
             return false;
-        for (int k = 1; k <= count; ++k)
-            if (faces[i + k] < 0 || faces[i + k] >= n)
+        for (int k = 1; k <= n; ++k)
+            if (faces[i + k] < 0 || faces[i + k] >= count)
                 return false;
-        i += count + 1;
+        i += n + 1;
     }
     return true;
 }
 
-}  // namespace
-
 qenDbDuctBodyUtils::qenDbDuctBodyUtils() = default;
 qenDbDuctBodyUtils::~qenDbDuctBodyUtils() = default;
+
+qenDbDuct* qenDbDuctBodyUtils::takePartOf(QenStreamAcad& stream)
+{
+    s_duct = stream.m_pObject != nullptr ? qenDbDuct::cast(stream.m_pObject) : nullptr;
+    return s_duct;
+}
 
 void qenDbDuctBodyUtils::forgetDuct(const qenDbDuct* duct)
 {
@@ -107,6 +123,8 @@ void qenDbDuctBodyUtils::forgetDuct(const qenDbDuct* duct)
         s_duct = nullptr;
     if (s_segmentsDuct == duct)
         s_segmentsDuct = nullptr;
+    if (s_shellDuct == duct)
+        s_shellDuct = nullptr;
 }
 
 // ---- tolerances ---------------------------------------------------------------------------------
@@ -128,6 +146,7 @@ void qenDbDuctBodyUtils::setTolerances(QenStreamAcad& stream, const qenDbDuct& d
 {
     s_segments = segmentsFor(stream, duct, &s_deviation);
     s_segmentsDuct = &duct;
+    s_zeinh = duct.objZeinh();
 }
 
 int qenDbDuctBodyUtils::currentSegmentsFor(QenStreamAcad& stream, const qenDbDuct& duct)
@@ -195,6 +214,79 @@ bool qenDbDuctBodyUtils::drawShellBody(QenStreamAcad& stream, QenDispRepTData& d
     qenDbDuct* duct = s_duct;
     if (duct == nullptr)
         return true;
+    buildShell(stream, data);
+    const int count = duct->getAnschlussCount(false);
+
+    setBodyTraits(stream);
+    if (!s_faceList.isEmpty() && faceListFits(s_faceList, s_vertices.length())) {
+        AcGiEdgeData edges;
+        edges.setVisibility(s_edgeVisibility.asArrayPtr());
+        stream.shell(static_cast<std::uint32_t>(s_vertices.length()), s_vertices.asArrayPtr(),
+                     static_cast<std::uint32_t>(s_faceList.length()), s_faceList.asArrayPtr(), &edges);
+    }
+
+    for (int i = 0; i < count; ++i)
+        if (qenDbDuctAnschluss* end = duct->getKanalAnschluss(i))
+            end->drawBody(stream, data, s_segments, 0.0);
+    for (int i = 0; i < duct->getAusschnittCount(); ++i)
+        if (qenDbDuctAusschnitt* cut = duct->getKanalAusschnitt(i))
+            cut->drawBody(stream, data, i);
+
+    if (duct->getBauteilArt() == eKanal)
+        drawSchussRahmen(stream, data);
+    else if (duct->getBauteilArt() == eEtage || duct->getBauteilArt() == eUebergang)
+        drawEtageSymbol(stream);
+
+    duct->recordGraphicsModified(true);
+    duct->setGraphicsDirty(false, false);
+    return true;
+}
+
+bool qenDbDuctBodyUtils::buildShellBody(QenStreamAcad& stream, QenDispRepTData& data)
+{
+    if (s_duct == nullptr)
+        return true;
+    QuietStream quiet(stream);
+    buildShell(quiet, data);
+    return true;
+}
+
+bool qenDbDuctBodyUtils::buildStraightShell(QenStreamAcad& stream, QenDispRepTData& data, double growth)
+{
+    qenDbDuct* duct = s_duct;
+    if (duct == nullptr || duct->getAnschlussCount(false) < 2)
+        return true;
+    // Back to the two end rings: the faces are made anew, the plate and old holes dropped.
+    int first = 0, count = 0;
+    if (findSectionRing(duct->getKanalAnschluss(1), first, count) && s_vertices.length() > first + count)
+        s_vertices.setLogicalLength(first + count);
+    s_faceList.setLogicalLength(0);
+    s_edgeVisibility.setLogicalLength(0);
+    s_faceListLength = 0;
+    s_vertexTotal = s_vertices.length();
+    for (int& start : s_sideFaceStart)
+        start = -1;
+    s_shellDuct = nullptr;
+    const double thickness = s_isoThickness;
+    QuietStream quiet(stream);
+    switch (duct->getBauteilTyp()) {
+    case 100:
+        buildRoundRound(false, quiet, data, growth);
+        break;
+    case 50:
+        buildOvalOval(false, quiet, data, growth);
+        break;
+    default:
+        buildRectRect(false, quiet, data, growth);
+        break;
+    }
+    s_isoThickness = thickness;
+    return true;
+}
+
+void qenDbDuctBodyUtils::buildShell(QenStreamAcad& stream, QenDispRepTData& data)
+{
+    qenDbDuct* duct = s_duct;
     s_zeinh = duct->objZeinh();
     s_vertices.setLogicalLength(0);
     s_faceList.setLogicalLength(0);
@@ -270,30 +362,7 @@ bool qenDbDuctBodyUtils::drawShellBody(QenStreamAcad& stream, QenDispRepTData& d
     } else if (count == 4) {
         buildDoubleBranch(stream, data);
     }
-
-    setBodyTraits(stream);
-    if (!s_faceList.isEmpty() && indicesInRange()) {
-        AcGiEdgeData edges;
-        edges.setVisibility(s_edgeVisibility.asArrayPtr());
-        stream.shell(static_cast<std::uint32_t>(s_vertices.length()), s_vertices.asArrayPtr(),
-                     static_cast<std::uint32_t>(s_faceList.length()), s_faceList.asArrayPtr(), &edges);
-    }
-
-    for (int i = 0; i < count; ++i)
-        if (qenDbDuctAnschluss* end = duct->getKanalAnschluss(i))
-            end->drawBody(stream, data, s_segments, 0.0);
-    for (int i = 0; i < duct->getAusschnittCount(); ++i)
-        if (qenDbDuctAusschnitt* cut = duct->getKanalAusschnitt(i))
-            cut->drawBody(stream, data, i);
-
-    if (duct->getBauteilArt() == eKanal)
-        drawSchussRahmen(stream, data);
-    else if (duct->getBauteilArt() == eEtage || duct->getBauteilArt() == eUebergang)
-        drawEtageSymbol(stream);
-
-    duct->recordGraphicsModified(true);
-    duct->setGraphicsDirty(false, false);
-    return true;
+    s_shellDuct = duct;
 }
 
 void qenDbDuctBodyUtils::drawSchussRahmen(QenStreamAcad& stream, QenDispRepTData& data)
@@ -350,16 +419,12 @@ void qenDbDuctBodyUtils::setBodyTraits(QenStreamAcad& stream)
     if (mode == 0) {
         AcCmEntityColor color = duct->entityColor();
         if (vp->useSectionColorOnBody() != 0) {
-            AcDbObjectId storey, plant, trade, planType, component, medium;
-            if (qenFrameworkManager::getObjectIds(CString(duct->layer()), storey, plant, trade, planType, component,
-                                                  medium, databaseOf(stream))) {
-                AcDbObjectPointer<qenPlanartRecord> record(planType, AcDb::kForRead);
-                if (record.openStatus() == Acad::eOk) {
-                    const AcCmColor planColor = record->color();
-                    // A plan type without a colour of its own leaves the entity's.
-                    if (!planColor.isByLayer() && !planColor.isByBlock() && !planColor.isNone())
-                        color = planColor.entityColor();
-                }
+            AcDbObjectPointer<qenPlanartRecord> record(qenDuctPlanTypeOf(*duct, stream), AcDb::kForRead);
+            if (record.openStatus() == Acad::eOk) {
+                const AcCmColor planColor = record->color();
+                // A plan type without a colour of its own leaves the entity's.
+                if (!planColor.isByLayer() && !planColor.isByBlock() && !planColor.isNone())
+                    color = planColor.entityColor();
             }
         }
         stream.pushTrueColor(color);

@@ -52,6 +52,19 @@ public:
     // ---- body ----
     // Builds and draws the faceted body of s_duct; true.
     bool drawShellBody(QenStreamAcad& stream, QenDispRepTData& data);
+    // The same body shell built into the shell lists without drawing anything (no shell, outline
+    // lines, connection bodies or symbol); true.
+    bool buildShellBody(QenStreamAcad& stream, QenDispRepTData& data);
+    // A straight duct's shell built anew from its two end rings by the builder of its part type
+    // (100 round, 50 oval, else rectangular), the growth handed to the cut-out holes, without the
+    // divider plate and without drawing anything; s_isoThickness is kept. true.
+    bool buildStraightShell(QenStreamAcad& stream, QenDispRepTData& data, double growth);
+    // The shell lists hold the part's body shell as the body builder left it in the current
+    // draw; forgetShell when a body draw begins or the lists were changed.
+    static bool holdsShellOf(const qenDbDuct* duct) { return duct != nullptr && s_shellDuct == duct; }
+    static void forgetShell() { s_shellDuct = nullptr; }
+    // Every index of the face list (hole loops included) lies below count.
+    static bool faceListFits(const AcArray<std::int32_t>& faces, int count);
     // The corner edges of rectangular fittings from a vertex array laid out as the builders
     // leave s_vertices; true.
     bool drawBodyEdges(QenStreamAcad& stream, QenDispRepTData& data, const AcGePoint3dArray& vertices);
@@ -148,7 +161,7 @@ public:
     // Segments per circle as the body representation computes them for the part: 16 for a
     // flexible duct, else the viewport configuration's count at radius 250 times the unit.
     static int segmentsFor(QenStreamAcad& stream, const qenDbDuct& duct, double* deviation = nullptr);
-    // Sets s_segments and s_deviation for the part and remembers whose they are.
+    // Sets s_segments, s_deviation and s_zeinh for the part and remembers whose they are.
     static void setTolerances(QenStreamAcad& stream, const qenDbDuct& duct);
     // The shared count when it was computed for this part, else the part's own.
     static int currentSegmentsFor(QenStreamAcad& stream, const qenDbDuct& duct);
@@ -161,6 +174,8 @@ public:
 
     // Called by a part that goes away: the builder forgets it.
     static void forgetDuct(const qenDbDuct* duct);
+    // The part the stream draws, now held in s_duct (null, and s_duct too, for another entity).
+    static qenDbDuct* takePartOf(QenStreamAcad& stream);
 
     // ---- working state ----
     static qenDbDuct* s_duct;
@@ -195,6 +210,10 @@ public:
 private:
     // The part the shared segment count was computed for.
     static const qenDbDuct* s_segmentsDuct;
+    // The part whose body shell the shell lists hold (null when none of this draw).
+    static const qenDbDuct* s_shellDuct;
+    // Steps 1 to 4 of the faceted body: the rings and the shape builder, through the stream.
+    void buildShell(QenStreamAcad& stream, QenDispRepTData& data);
     // Builds and appends the divider plate of a straight duct.
     static void buildTrennblech(QenStreamAcad& stream);
     // Intermediate frames of a straight duct at its section joints.

@@ -45,12 +45,11 @@ bool qenDbDuctBodyDispRep::isSmall(const qenVpDispCfg& cfg, const qenDbDuct& duc
 
 bool qenDbDuctBodyDispRep::draw(QenStreamAcad& stream, QenDispRepTData& data)
 {
-    qenDbDuct* duct = stream.m_pObject != nullptr ? qenDbDuct::cast(stream.m_pObject) : nullptr;
-    if (duct == nullptr) {
-        s_duct = nullptr;
+    qenDbDuct* duct = takePartOf(stream);
+    if (duct == nullptr)
         return false;
-    }
-    s_duct = duct;
+    // What the shell lists hold is from an earlier draw.
+    forgetShell();
     const qenVpDispCfg* cfg = stream.vpDispCfg();
     int mode = cfg != nullptr ? cfg->bauteilDisplayMode() : 1;
     if (mode == eBauteilEinStrich || (cfg != nullptr && isSmall(*cfg, *duct))) {

@@ -3,6 +3,7 @@
 #include "dravik/duct/DravikModule.h"
 #include "dravik/duct/qenDbDuct.h"
 
+#include "corvex/display/qenVpDispCfg.h"
 #include "corvex/framework/QenRxClassDecorator.h"
 #include "corvex/framework/qenDxfRecord.h"
 
@@ -28,6 +29,15 @@ int qenDbDuctDispRep::BirthVersion() const { return kVersion; }
 int qenDbDuctDispRep::CurrentVersion() const { return kVersion; }
 AcRxClass* qenDbDuctDispRep::getEntityClass() const { return qenDbDuct::desc(); }
 Acad::ErrorStatus qenDbDuctDispRep::audit(AcDbAuditInfo* auditInfo) { return QenDbDispRep::audit(auditInfo); }
+
+bool qenDbDuctDispRep::drawnAsSingleLine(const qenVpDispCfg* cfg, const qenDbDuct& duct)
+{
+    if (cfg == nullptr)
+        return false;
+    if (cfg->bauteilDisplayMode() == eBauteilEinStrich)
+        return true;
+    return cfg->is1StrichFuerKleineDimensionen() != 0 && duct.getMaxAnschlussBreite() < cfg->getMaxMMFuerEinStrich();
+}
 
 Acad::ErrorStatus qenDbDuctDispRep::dwgOutFields(AcDbDwgFiler* filer) const
 {
@@ -89,6 +99,9 @@ DRAVIK_DUCT_DISP_REP_BODY(qenDbDuctBezugDispRep, L"P_Bezugskanten")
 DRAVIK_DUCT_DISP_REP_BODY(qenDbDuctDirectionDispRep, L"G_Stroemungsrichtung")
 DRAVIK_DUCT_DISP_REP_BODY(qenDbDuctInnenlebenDispRep, L"S_Innenleben")
 DRAVIK_DUCT_DISP_REP_BODY(qenDbDuctIsoDispRep, L"B_Isolierung")
+
+// The flow direction draws nothing for duct parts.
+bool qenDbDuctDirectionDispRep::draw(QenStreamAcad&, QenDispRepTData&) { return true; }
 
 CString& qenDbDuctBodyDispRep::getRepKey(CString& key) const
 {

@@ -11,7 +11,11 @@
 
 #include "corvex/display/QenDbDispRep.h"
 
+#include <acad/AcCmEntityColor.h>
 #include <mfc/CString.h>
+
+class qenDbDuct;
+class qenVpDispCfg;
 
 // What the seven share (not a run-time class of its own).
 class DRAVIK_API qenDbDuctDispRep : public QenDbDispRep {
@@ -35,6 +39,10 @@ public:
     // The own record version last read (0 in a new representation).
     int ownVersion() const { return m_ownVersion; }
 
+    // The viewport shows the part as single lines: display mode 2, or its largest connection
+    // size (getMaxAnschlussBreite) below the limit while the rule for small dimensions is on.
+    static bool drawnAsSingleLine(const qenVpDispCfg* cfg, const qenDbDuct& duct);
+
 protected:
     qenDbDuctDispRep();
 
@@ -49,13 +57,67 @@ private:
         NAME();                                                                                    \
         ~NAME() override;                                                                          \
         CString& getRepKey(CString& key) const override;                                           \
+        /* False only for an entity that is not a duct part. */                                   \
+        bool draw(QenStreamAcad& stream, QenDispRepTData& data) override;                          \
     }
 
+// The centre lines of round parts, moved toward the viewer by a little more than the outer
+// radius (not when exploding), in the drawing configuration's axis colour, line weight and
+// linetype (colour and line weight from the layer's plan type with section colours on bodies).
 DRAVIK_DUCT_DISP_REP_CLASS(qenDbDuctAxisDispRep, qenDbDuctBodyUtils);
-DRAVIK_DUCT_DISP_REP_CLASS(qenDbDuctBezugDispRep);
+// The flow direction: draws nothing for duct parts (true at once, the entity not even read).
 DRAVIK_DUCT_DISP_REP_CLASS(qenDbDuctDirectionDispRep, qenDbDuctBodyUtils);
+// The internals: the helical seam of spiral-seamed round straight ducts in display mode 1.
 DRAVIK_DUCT_DISP_REP_CLASS(qenDbDuctInnenlebenDispRep, qenDbDuctBodyUtils);
-DRAVIK_DUCT_DISP_REP_CLASS(qenDbDuctIsoDispRep, qenDbDuctBodyUtils);
+
+// The insulation: one shell per layer present (outer insulation grown outward with its
+// setbacks and outline lines, lining grown inward), derived from the part's body shell of the
+// same draw (built here when the body view did not leave it), the insulation's end faces at the
+// connection ends and its faces around cut-outs, and in explode and hidden-line draws the insulation solid when
+// the solid builder can make it.
+class DRAVIK_API qenDbDuctIsoDispRep : public qenDbDuctDispRep, public qenDbDuctBodyUtils {
+public:
+    ACRX_DECLARE_MEMBERS(qenDbDuctIsoDispRep);
+    qenDbDuctIsoDispRep();
+    ~qenDbDuctIsoDispRep() override;
+    CString& getRepKey(CString& key) const override;
+
+    // False only for an entity that is not a duct part (s_duct then null).
+    bool draw(QenStreamAcad& stream, QenDispRepTData& data) override;
+    // By colour yellow (0xC2FFFF00); nothing changes it.
+    AcCmEntityColor getColor() const { return m_color; }
+
+private:
+    // The outer layer's outline lines by part type and at the connections' extensions; s0 and
+    // s1 are the setbacks at connections 0 and 1 (zero when none).
+    void drawIsoOutlines(QenStreamAcad& stream, const qenDbDuct& duct, const AcGeVector3d& s0, const AcGeVector3d& s1);
+    // One layer's shell: s_isoVertices with the body's faces and edge visibilities.
+    void drawIsoShell(QenStreamAcad& stream);
+
+    AcCmEntityColor m_color{255, 255, 0};
+};
+
+// The reference edges: the line the part's reference point traces along it, just outside the
+// wall, and on straight ducts the marker band beside it, in the drawing configuration's
+// reference-edge colour, linetype and line weight. Nothing while plotting, in hidden-line view
+// generation, when exploding, for flexible ducts or for parts drawn as single lines. No body
+// builder: it leaves the builder's working state alone.
+class DRAVIK_API qenDbDuctBezugDispRep : public qenDbDuctDispRep {
+public:
+    ACRX_DECLARE_MEMBERS(qenDbDuctBezugDispRep);
+    qenDbDuctBezugDispRep();
+    ~qenDbDuctBezugDispRep() override;
+    CString& getRepKey(CString& key) const override;
+
+    // False only for an entity that is not a duct part.
+    bool draw(QenStreamAcad& stream, QenDispRepTData& data) override;
+    // The reference-edge colour of the last draw that reached the traits (black by colour,
+    // 0xC2000000, before any).
+    AcCmEntityColor getColor() const { return m_color; }
+
+private:
+    AcCmEntityColor m_color{0, 0, 0};
+};
 
 // The body: single line for small parts and the single-line mode, the catalogue block in mode 1,
 // else the faceted body (the solid body for explode and hidden-line views comes with it), with

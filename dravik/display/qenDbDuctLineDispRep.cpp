@@ -51,12 +51,9 @@ void qenDbDuctLineDispRep::releaseShared() { sharedInstance().reset(); }
 
 bool qenDbDuctLineDispRep::draw(QenStreamAcad& stream, QenDispRepTData& /*data*/)
 {
-    qenDbDuct* duct = stream.m_pObject != nullptr ? qenDbDuct::cast(stream.m_pObject) : nullptr;
-    if (duct == nullptr) {
-        s_duct = nullptr;
+    qenDbDuct* duct = takePartOf(stream);
+    if (duct == nullptr)
         return false;
-    }
-    s_duct = duct;
     const double angle = duct->getParameterDouble(15) * std::numbers::pi / 180.0;
     if (AcGiCommonDraw* draw = stream.commonDraw()) {
         AcGiSubEntityTraits& traits = draw->subEntityTraits();

@@ -10,7 +10,10 @@
 #include "corvex/display/QenStreamAcad.h"
 #include "corvex/display/qenDispCfgManager.h"
 #include "corvex/display/qenVpDispCfg.h"
+#include "corvex/project/qenPartsDataDictRecord.h"
 
+#include <acad/AcDbLine.h>
+#include <acad/AcDbSymbolTable.h>
 #include <acad/AcGePlane.h>
 #include <acad/AcGiRecording.h>
 #include <acad/AcGiSvgRenderer.h>
@@ -80,6 +83,31 @@ protected:
                   1);
         bend->setParameterInt(1, ownSteps);
         return addToModelSpace(bend.release());
+    }
+
+    // A catalogue record of a rectangular straight part 200x400 whose block "K200x400" holds one
+    // line along its Y axis (the body view of a mode-1 part draws the block only).
+    AcDbObjectId blockCatalogRecord()
+    {
+        AcDbObjectId blockId;
+        AcDbBlockTable* table = nullptr;
+        EXPECT_EQ(db->getBlockTable(table, AcDb::kForWrite), Acad::eOk);
+        if (table == nullptr)
+            return AcDbObjectId::kNull;
+        auto* block = new AcDbBlockTableRecord();
+        block->setName(L"K200x400");
+        EXPECT_EQ(table->add(blockId, block), Acad::eOk);
+        table->close();
+        auto* line = new AcDbLine(AcGePoint3d::kOrigin, AcGePoint3d(0, 1, 0));
+        block->appendAcDbEntity(line);
+        line->close();
+        block->close();
+        const AcDbObjectId record = catalogRecord(L"RechteckKanalFix", L"  R=K200x400::200:400:0.8:0:0:0:1250:1:Demo\n");
+        AcDbObjectPointer<qenPartsDataDictRecord> opened(record, AcDb::kForWrite);
+        EXPECT_EQ(opened.openStatus(), Acad::eOk);
+        if (opened.openStatus() == Acad::eOk)
+            opened->setBlockId(blockId);
+        return record;
     }
 
     // A flexible duct DN 200 from the origin through (500, 200) to (1000, 0).

@@ -95,26 +95,8 @@ TEST_F(DuctBodyTest, AForeignEntityIsNotDrawnAndForgetsTheCurrentPart)
 
 TEST_F(DuctBodyTest, ModeOneDrawsTheCatalogueBlockAlignedToTheFirstEnd)
 {
-    // A block with one line along its Y axis.
-    AcDbObjectId blockId;
-    {
-        AcDbBlockTable* table = nullptr;
-        ASSERT_EQ(db->getBlockTable(table, AcDb::kForWrite), Acad::eOk);
-        auto* block = new AcDbBlockTableRecord();
-        block->setName(L"K200x400");
-        ASSERT_EQ(table->add(blockId, block), Acad::eOk);
-        table->close();
-        auto* line = new AcDbLine(AcGePoint3d::kOrigin, AcGePoint3d(0, 1, 0));
-        block->appendAcDbEntity(line);
-        line->close();
-        block->close();
-    }
-    const AcDbObjectId record = catalogRecord(L"RechteckKanalFix", L"  R=K200x400::200:400:0.8:0:0:0:1250:1:Demo\n");
-    {
-        AcDbObjectPointer<qenPartsDataDictRecord> opened(record, AcDb::kForWrite);
-        ASSERT_EQ(opened.openStatus(), Acad::eOk);
-        opened->setBlockId(blockId);
-    }
+    const AcDbObjectId record = blockCatalogRecord();
+    ASSERT_FALSE(HasFailure());
     auto duct = straightDuct(1, 1000.0);
     duct->setMaterialId(record);
     const qenDbDuctAnschluss first = *duct->getKanalAnschluss(0);
