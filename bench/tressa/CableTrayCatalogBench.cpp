@@ -1,11 +1,12 @@
 // Catalogue lookups: the nearest width on 1 mm grids of 100 to 10,000 against its arithmetic
 // answer (min + floor((w - min) / step) * step), and the record of a size over 100 to 5,000 fixed
 // records; "ratio" is the arithmetic's time over the lookup's.
+#include "bench/tressa/TressaBenchModules.h"
+
 #include "tressa/catalog/qenDbCabletrayDataDict.h"
 
 #include <acad/AcDbDatabase.h>
 #include <acad/AcDbDictionary.h>
-#include <acad/AcRxDynamicLinker.h>
 
 #include <benchmark/benchmark.h>
 
@@ -16,12 +17,7 @@
 
 namespace {
 
-bool loadModules()
-{
-    static const bool loaded = acrxDynamicLinker->loadModule(QEN_CORVEX_MODULE_W, false) &&
-                               acrxDynamicLinker->loadModule(QEN_TRESSA_MODULE_W, false);
-    return loaded;
-}
+using tressabench::loadModules;
 
 // A dictionary in the drawing's named objects; closed.
 AcDbObjectId newDictionary(AcDbDatabase& db, const wchar_t* key)

@@ -2,13 +2,13 @@
 // fwrite and fread of as many bytes, alternating in every iteration. The time shown is the
 // drawing's; "ratio" is the drawing's share of the raw throughput.
 #include "bench/acad/RawFileIo.h"
+#include "bench/tressa/TressaBenchModules.h"
 
 #include "tressa/tray/qenDbCableTray.h"
 
 #include <acad/AcDbBlockTableRecord.h>
 #include <acad/AcDbDatabase.h>
 #include <acad/AcDbSymbolTable.h>
-#include <acad/AcRxDynamicLinker.h>
 
 #include <benchmark/benchmark.h>
 
@@ -18,12 +18,7 @@
 
 namespace {
 
-bool loadModules()
-{
-    static const bool loaded = acrxDynamicLinker->loadModule(QEN_CORVEX_MODULE_W, false) &&
-                               acrxDynamicLinker->loadModule(QEN_TRESSA_MODULE_W, false);
-    return loaded;
-}
+using tressabench::loadModules;
 
 // The i-th tray along X, 2000 long.
 qenDbCableTray* newTray(int i)

@@ -24,6 +24,9 @@
 #include <cstdint>
 
 class AcDbExtents;
+class AcDbPolyline;
+class AcGePlane;
+class Face3d;
 
 class TRESSA_API qenDbCableTray : public qenDbMediumObject {
 public:
@@ -38,6 +41,10 @@ public:
     static constexpr eVerbindungsTyp kVerbindungsTyp = static_cast<eVerbindungsTyp>(13);
     // Straight parts up to this length (millimetres) are short pieces (type 2).
     static constexpr double kKurzLaenge = 900.0;
+    // Millimetres: the shortest part that moving or cutting an end leaves, and how far a cut-out
+    // moved off a section joint stays from it.
+    static constexpr double kMinLaenge = 100.0;
+    static constexpr double kFugenAbstand = 50.0;
 
     qenDbCableTray();
     ~qenDbCableTray() override;
@@ -118,6 +125,9 @@ public:
 
     // ---- own virtual operations, in slot order ----
     virtual void reserviert1();
+    // A closed polyline through the ends' positions in end order (X and Y, bulge 0, widths -1) at
+    // end 0's elevation, normal world Z; the caller owns it. Null without ends.
+    virtual AcDbPolyline* createAnschlussPolyline() const;
     virtual void reserviert2();
     // Rebuilds the cache from the ends and parameters; nothing without end 0.
     virtual void updateGeometry();
@@ -220,6 +230,119 @@ public:
     const AcGePoint3d& konstruktionspunkt(int i) const { return m_konstruktionspunkt[static_cast<std::size_t>(i & 3)]; }
     double tangentenLaenge(int i) const { return m_tangentenLaenge[static_cast<std::size_t>(i & 1)]; }
 
+    // ---- reference points, side faces and cutting ----
+    // The reference kind seen from end i: its mirror image (left and right swapped) at end 1.
+    enBezugType getBauteilBezugAt(int index) const;
+    // 0 or 1: bezugOffset; -1: the offset of an angled part's reference point from its centre;
+    // otherwise the zero vector.
+    AcGeVector3d getBezugOffset(int index) const;
+    // End 0 or 1 plus bezugOffset; the undefined point otherwise.
+    AcGePoint3d getAnschlussBezugspunkt(int index) const;
+    // Bends and angles: centre + getBezugOffset(-1); stubs: end 0; others: centre + bezugOffset.
+    AcGePoint3d getBezugspunkt() const;
+    // The nine reference edges from end i to end j at distance d: for k = 0 to 8 box point k of
+    // end i, on an angled part (P15 not 0) the corner where both ends' lines meet, then box
+    // point k of end j. 3 when an end is missing.
+    Acad::ErrorStatus getBezugskanten(int i, int j, double d, AcArray<AcGePoint3d>& points) const;
+    // The wall of a straight run at angle 0 (+X), pi/2 (+Y), pi (-X) or 3 pi/2 (-Y) of end 0,
+    // c1 and c2 on its first edge at the start and end point: 0; 3 for another angle or
+    // without ends 0 and 1 (the corners unchanged).
+    int getSeitenflaeche(const double& angle, AcGePoint3d& c1, AcGePoint3d& c2, AcGePoint3d& c3,
+                         AcGePoint3d& c4) const;
+    // The same wall as a face (c2, c1, c4, c3); extra is not read.
+    Acad::ErrorStatus getFace(const double& angle, const double& extra, Face3d& face) const;
+    // The cut planes of an offset at end 0 and end 1 from its lateral (P5) or else vertical (P6)
+    // offset: 1; 0, the planes unchanged, without an offset or without ends 0 and 1.
+    int getSeitenEbenen(AcGePlane& plane0, AcGePlane& plane1) const;
+    // Adds the 16-point outline of every end's section.
+    Acad::ErrorStatus getGeomExtentsBody(AcDbExtents& extents) const;
+    // Places the cut-out on the wall of its rotation from its local coordinates, clear of the
+    // section joints, and sets its axes (along the run, across the wall): 0; 3 for a null
+    // cut-out, a rotation that names no wall or a part without ends 0 and 1.
+    int placeAusschnitt(qenDbCableTrayAusschnitt* cut);
+    // A new cut-out sized, given its local coordinates and rotation and placed on its wall
+    // (extra is not read); null with 32.
+    qenDbCableTrayAusschnitt* addAusschnitt(const double& breite, const double& hoehe, const double& x,
+                                            const double& y, const double& rotation, const double& extra);
+    // Shortens the part to p: 1 when done (also when p is the end point already), 0 without the
+    // end or for a length below 100 mm. Cut-outs that would no longer fit are removed; after
+    // cutting the start the others keep their place (their local x shrinks by the cut).
+    int cutEndpoint(const AcGePoint3d& p);
+    int cutStartpoint(const AcGePoint3d& p);
+    // The connected-object slots of the reference kind and points.
+    int getBezugAt(int index) const override;
+    AcGeVector3d connectedVectorHook(int index) const override;
+    AcGePoint3d connectedPointHook(int index) const override;
+    AcGePoint3d connectedPointHook2() const override;
+
+    // ---- editing and stretching ----
+    // Section sizes (status 3 for a size not above 0): end i (0 to 3) or, for i < 0, every end;
+    // 3 for an empty slot or an index above 3. No geometry update.
+    Acad::ErrorStatus setAnschlussBreite(const double& breite, int index);
+    Acad::ErrorStatus setAnschlussHoehe(const double& hoehe, int index);
+    Acad::ErrorStatus setAnschlussHasDeckel(bool deckel, int index);
+    // The same over the 32 cut-out slots.
+    Acad::ErrorStatus setAusschnittBreite(const double& breite, int index);
+    Acad::ErrorStatus setAusschnittHoehe(const double& hoehe, int index);
+    // 3 for a rotation outside 0 to 2 pi.
+    Acad::ErrorStatus setAusschnittRotation(const double& rotation, int index);
+    // End i's fitting length; on a straight part the other end of 0 and 1 gets none. 3 without
+    // the end.
+    Acad::ErrorStatus setPasslaenge(int index, double length);
+    // Types 4 and 5: P5 (atEnd1) or P6; types 6 to 10: P17; others nothing. No write check.
+    void setAnlaengung(bool atEnd1, double length);
+    // P21, P22, P18 and P20.
+    void setLadderSpace(double space);
+    void setLadderWidth(double width);
+    void setPositionTrennstegHoch(double position);
+    void setTrennstegHoehe(double height);
+    // Binds the part to the catalogue record and takes its style, rungs and divider (the divider
+    // as high as end 0 unless P20 is already above 0).
+    void setMaterialId(const AcDbObjectId& record);
+    // Sets the reference kind as seen from end i (mirrored for end 1; other i change nothing),
+    // then updateGeometry; true.
+    bool setBauteilBezugAt(int index, enBezugType bezug);
+    int setBezugAt(int index, enBezugType bezug) override;
+    // A straight tray and the connection is not one of its cut-outs.
+    bool kannVerlaengertWerden(const QenAnschluss* connection) const;
+
+    // Moves the end (start) point to p and lays the part out again: 0 without the end, for a
+    // length below 100 mm or when a cut-out would lose half its width before the new end (start);
+    // 1 otherwise, also when p is the point already. Moving the start shifts every cut-out's local
+    // x by the change in length.
+    int setEndpoint(const AcGePoint3d& p) override;
+    int setStartpoint(const AcGePoint3d& p) override;
+    // The end (start) point at p or the nearest allowed point: 1 when moved to p or to the point
+    // that keeps the cut-outs, 0 when nothing changed or the shortest part was taken. No geometry
+    // update.
+    int setPossibleEndpoint(const AcGePoint3d& p);
+    int setPossibleStartpoint(const AcGePoint3d& p);
+    // One end l mm from the other along the moved end's normal (end 0 with atStart). No update.
+    void setLength(double length, bool atStart);
+
+    // End i's centre at p (the kind does not move it), updateGeometry: 0; 3 without the end.
+    Acad::ErrorStatus setAnschlussPosition(const AcGePoint3d& p, int index, enBezugType bezug);
+    // Ends 0 and 1 at p0 and p1 facing away from each other, Y axis y, P0 the distance: 0; 3
+    // without both ends.
+    Acad::ErrorStatus setAnschlussPosition(AcGePoint3d p0, AcGePoint3d p1, AcGeVector3d y, enBezugType bezug);
+    // Bends the part about end i by angle (radians): end j follows on an arc of the inner radius
+    // after the leg legI, then legJ (drawing units). 0 (nothing changed for angle 0); 3 without
+    // an end.
+    Acad::ErrorStatus setAnschlussWinkel(int i, int j, double angle, double legI, double legJ, double radius);
+    // A bend laid out from three points: b1 (end 1's width), l0 (end 0's leg), b0 (end 0's
+    // width), l1 (end 1's leg) and the inner radius are read; 0; 3 without ends 0 and 1.
+    Acad::ErrorStatus setAnschlussWinkel(AcGePoint3d start, AcGePoint3d corner, AcGePoint3d end, double d1,
+                                         double b1, double d3, double l0, double b0, double d6, double l1,
+                                         double radius, enBezugType bezug);
+    // Moves every joined end onto its partner's connection; the number of ends moved. No update.
+    int realign();
+    // Sets the reference kind at end i and aligns the part to it (reducers, tees, stubs on a
+    // cut-out).
+    void realignWithBezug(int index, enBezugType bezug);
+    // Places cut-out i (every one for i < 0) on its wall from its local coordinates, 25 mm plus
+    // half its width from the ends and off the section joints; its axes stay.
+    void recalcAusschnitt(int index);
+
     // ---- creation ----
     // Each binds the part to the catalogue record, sizes its ends from the parameters (only for
     // the types the operation is for), lays the ends out from the point along the run direction
@@ -294,6 +417,12 @@ protected:
     Acad::ErrorStatus subTransformBy(const AcGeMatrix3d& xform) override;
     // The 16-point outlines of the ends added to the extents.
     Acad::ErrorStatus subGetGeomExtents(AcDbExtents& extents) const override;
+    // Start and end point of a part with more than one end.
+    Acad::ErrorStatus subGetStretchPoints(AcGePoint3dArray& stretchPoints) const override;
+    // Straight trays: both points move the part; one point moves its end (through setStartpoint
+    // or setEndpoint from 1000 mm on). Reducers and offsets: one point moves its end. Then the
+    // type is derived again. Every other part moves as a whole.
+    Acad::ErrorStatus subMoveStretchPointsAt(const AcDbIntArray& indices, const AcGeVector3d& offset) override;
 
 private:
     int setDataWithStartPointKanal(const AcDbObjectId& record, const AcGePoint3d& point, const AcGeVector3d& run,
@@ -320,6 +449,16 @@ private:
     // closest point on the first.
     static AcGePoint3d axisCrossing(const AcGePoint3d& a, const AcGeVector3d& da, const AcGePoint3d& b,
                                     const AcGeVector3d& db);
+    // Editing: the tee and cross layouts through the given points (3 without the ends), end j
+    // moved onto end i's axis with the offset of the kind, the stub's turn onto a cut-out wall.
+    Acad::ErrorStatus layoutAbzweig(AcGePoint3d p0, AcGePoint3d p1, AcGePoint3d p2, enBezugType bezug);
+    Acad::ErrorStatus layoutDoppelabzweig(const AcGePoint3d& p0, const AcGePoint3d& p1, const AcGePoint3d& p2,
+                                          const AcGePoint3d& p3);
+    void alignAnschluss(int i, int j, enBezugType bezug);
+    // The first section joint (0, s, 2 s, ... up to the length, drawing units) strictly inside
+    // x -/+ halfWidth; false without a section length or on a part not longer than one section.
+    bool coveredJoint(double x, double halfWidth, double& joint) const;
+    void realignStutzen();
     // The offset steps of wasBinIch for two ends.
     void turnEtageAcrossX(double o1, double o2);
     void turnEtageAcrossY(double o3, double o4);

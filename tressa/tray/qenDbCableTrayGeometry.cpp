@@ -165,15 +165,7 @@ Acad::ErrorStatus qenDbCableTray::subGetGeomExtents(AcDbExtents& extents) const
     // not reach back to it.
     if (extents.minPoint() == AcGePoint3d::kOrigin && extents.maxPoint() == AcGePoint3d::kOrigin)
         extents = AcDbExtents();
-    for (int i = 0; i < m_anschlussAnzahl; ++i) {
-        CAnschlussGeo geo(m_anschluesse[static_cast<std::size_t>(i)]);
-        geo.setUnitFactor(objZeinh());
-        AcGePoint3dArray points;
-        geo.getAnschlussPoints(0, points, 0.0, 16, false);
-        for (int k = 0; k < points.length(); ++k)
-            extents.addPoint(points[k]);
-    }
-    return Acad::eOk;
+    return getGeomExtentsBody(extents);
 }
 
 void checkEFRichtungsAenderung(const double& b1, const double& b2, const double& winkel, const double& radius,

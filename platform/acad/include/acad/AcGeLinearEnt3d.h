@@ -39,6 +39,12 @@ public:
   // curve, when the crossing lies outside it.
   bool intersectWith(const AcGePlanarEnt& plane, AcGePoint3d& intPt, const AcGeTol& tol = AcGeContext::gTol) const;
 
+  // Where both curves meet seen along projDir (projected onto a plane at right angles to it):
+  // the point on each whose projections coincide. False for a zero projDir, for curves whose
+  // projections are parallel or a point, and when the meeting lies outside a bounded curve.
+  bool projIntersectWith(const AcGeLinearEnt3d& other, const AcGeVector3d& projDir, AcGePoint3d& pntOnThisLine,
+                         AcGePoint3d& pntOnOtherLine, const AcGeTol& tol = AcGeContext::gTol) const;
+
   bool isParallelTo(const AcGeLinearEnt3d& other, const AcGeTol& tol = AcGeContext::gTol) const;
   bool isPerpendicularTo(const AcGeLinearEnt3d& other, const AcGeTol& tol = AcGeContext::gTol) const;
   bool isColinearTo(const AcGeLinearEnt3d& other, const AcGeTol& tol = AcGeContext::gTol) const;

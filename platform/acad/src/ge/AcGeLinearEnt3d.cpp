@@ -84,6 +84,31 @@ bool AcGeLinearEnt3d::intersectWith(const AcGeLinearEnt3d& other, AcGePoint3d& i
   return true;
 }
 
+bool AcGeLinearEnt3d::projIntersectWith(const AcGeLinearEnt3d& other, const AcGeVector3d& projDir,
+                                        AcGePoint3d& pntOnThisLine, AcGePoint3d& pntOnOtherLine,
+                                        const AcGeTol& tol) const {
+  if (projDir.isZeroLength() || mVector.isZeroLength(tol) || other.mVector.isZeroLength(tol)) return false;
+  const AcGeVector3d d = projDir.normal();
+  const auto flat = [&d](const AcGeVector3d& v) { return v - d * v.dotProduct(d); };
+  const AcGeVector3d u = direction();
+  const AcGeVector3d v = other.direction();
+  const AcGeVector3d uf = flat(u), vf = flat(v);
+  const AcGeVector3d n = uf.crossProduct(vf);
+  // Parallel in the projection, or one of them seen end-on.
+  if (n.length() <= tol.equalVector() * std::max(uf.length(), 1.0) * std::max(vf.length(), 1.0)) return false;
+  // s uf - t vf = w in the projection plane.
+  const AcGeVector3d w = flat(other.mPoint - mPoint);
+  const double nn = n.dotProduct(n);
+  const double s = w.crossProduct(vf).dotProduct(n) / nn;
+  const double t = w.crossProduct(uf).dotProduct(n) / nn;
+  const AcGePoint3d onThis = mPoint + u * s;
+  const AcGePoint3d onOther = other.mPoint + v * t;
+  if (!isOn(onThis, tol) || !other.isOn(onOther, tol)) return false;
+  pntOnThisLine = onThis;
+  pntOnOtherLine = onOther;
+  return true;
+}
+
 bool AcGeLinearEnt3d::intersectWith(const AcGePlanarEnt& plane, AcGePoint3d& intPt, const AcGeTol& tol) const {
   const AcGeVector3d n = plane.normal();
   if (mVector.isZeroLength(tol) || std::fabs(n.dotProduct(direction())) <= tol.equalVector()) return false;
