@@ -7,8 +7,8 @@
 #include "corvex/framework/qenDxfRecord.h"
 #include "corvex/project/qenBauteildaten.h"
 #include "corvex/project/qenPartsDataDict.h"
-#include "corvex/project/qenGewerkRecord.h"
 #include "corvex/project/qenPartsSet.h"
+#include "corvex/project/qenPartsSetChoice.h"
 #include "corvex/project/qenPartsSetsManager.h"
 
 #include <acad/AcDbAuditInfo.h>
@@ -527,41 +527,14 @@ Acad::ErrorStatus qenDbPipeBaseObject::subExplode(AcDbVoidPtrArray& entitySet) c
 
 CString qenDbPipeBaseObject::getPossibleAttributeValues(const CString& attributeKey, AcDbObjectId objectId)
 {
-    CString result;
     AcDbObjectPointer<qenDbPipeBaseObject> part(objectId, AcDb::kForRead);
     if (part.openStatus() != Acad::eOk || attributeKey != L"QEN_3D_MATERIAL")
-        return result;
-    AcDbDatabase* working = acdbHostApplicationServices()->workingDatabase();
-    const qenGewerkeManager::StringList* catalogs = nullptr;
-    qenGewerkeManager::instance()->getActDeActivatedCatalogs(catalogs, working);
-    CStringList excluded;
-    if (catalogs != nullptr)
-        for (const CString& catalog : *catalogs)
-            excluded.AddTail(catalog);
-    std::vector<partsSetInfo> infos;
-    qenPartsSetsManager::getPartsSetsInfo(infos, L"Piping", &excluded, L"*", working, nullptr);
-    bool open = false;
-    CString group;
-    for (const partsSetInfo& info : infos) {
-        CString display = info.displayName;
-        display.Remove(L'<');
-        display.Remove(L'>');
-        display.Replace(L"\r\n", L" ");
-        const CString key = qenPartsSetsManager::getHashedName(display);
-        if (!open || info.hersteller != group) {
-            if (open)
-                result += L">";
-            result += L"<" + info.hersteller;
-            group = info.hersteller;
-            open = true;
-        }
+        return CString();
+    return partsSetChoiceList(L"Piping", [](const CString& key, const CString& display) {
         CString entry;
         entry.Format(L"<1!%s|2!%s>", key.GetString(), display.GetString());
-        result += entry;
-    }
-    if (open)
-        result += L">";
-    return result;
+        return entry;
+    });
 }
 
 // --- defaults of the part protocol -------------------------------------------------------------

@@ -300,8 +300,10 @@ qenBauteildaten* qenDbCableTray::getBauteilDaten(enBtDataGetBits parts) const
     const stuecklisteEntry s = stuecklisteOf(*this, catalogValues(*this));
     if ((parts & eBtDataHead) != 0)
         data->setHeadData(7, m_bauteilArt, m_bauteilTyp, s.herstellerName);
+    // The weight place takes the part's weight, not its quantity.
     if ((parts & eBtDataMain) != 0)
-        data->setMainData(s.herstellerKuerzel, s.artikelNummer, s.menge, s.einheit, s.menge, s.einheit, s.menge);
+        data->setMainData(s.herstellerKuerzel, s.artikelNummer, s.menge, s.einheit, s.menge, s.einheit,
+                          getAufmassDaten(false, 0.0, s_numberingScope).gewicht);
     if ((parts & eBtDataTexts) != 0)
         data->setTextData(s.stuecklistenText, s.freitext, s.stuecklistenText, s.bezeichnung);
     return data;

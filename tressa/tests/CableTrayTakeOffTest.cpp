@@ -260,6 +260,8 @@ TEST_F(CableTrayTakeOff, ComponentDataAndPositionNumbers)
     EXPECT_EQ(all->getArtikelnummer(), L"A1");
     EXPECT_EQ(all->getMMDKzl(), L"MK");
     EXPECT_EQ(all->getDimText(), L"K_300x60");
+    EXPECT_DOUBLE_EQ(all->getGewicht(), 0.025 * 144.0 * 7.85) << "the weight place holds the weight";
+    EXPECT_EQ(all->getStlMenge(), 1.0);
 
     EXPECT_EQ(tray->getPositionsNummerFor(CString()), L"");
     for (auto [scope, number] : {std::pair{L"qenDbDuctPosNr1", 3}, std::pair{L"qenDbCableTrayPosNr1", 12}}) {

@@ -21,6 +21,7 @@
 #include "corvex/framework/qenDbMediumObject.h"
 
 #include <array>
+#include <vector>
 #include <cstdint>
 
 class AcDbExtents;
@@ -393,6 +394,20 @@ public:
     // The first number of the managers of the scope (empty: "qenDbCableTrayPosNr*") that number
     // the part; empty when none does.
     CString getPositionsNummerFor(const CString& scope) const override;
+
+    // ---- texts and attributes ----
+    // The stored short text when the part has an article number; otherwise the type name, the
+    // section (smaller size first, fittings with the catalogue description in brackets) and the
+    // cover, stored as the short text.
+    CString generateKurztext();
+    // The listing: names, catalogue texts, position number, dimensions by type, material, the
+    // ends' positions and caps, the weight.
+    void summaryInfo(QenDesc* desc) const override;
+    // The base definitions, the twelve heights relative to the storey (when the body extents are
+    // known), material, weight, lengths, angle and dimensions; 1.
+    int getCadAttDefs(std::vector<qenCadAttDef>& definitions) const override;
+    // The cable-tray parts sets by manufacturer for "QEN_3D_MATERIAL"; empty for other keys.
+    CString getPossibleAttributeValues(const CString& attributeKey, AcDbObjectId objectId) override;
 
     // ---- audit ----
     // Parameters against the ends, unusable frames and sizes, bends without angle or length, the
