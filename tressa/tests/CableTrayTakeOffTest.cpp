@@ -125,7 +125,7 @@ TEST_F(CableTrayTakeOff, SurfacesAndBillingByPartType)
         const wchar_t* kuerzel;
     };
     Case cases[] = {
-        {"short piece of 0.3 m²", straightTray(500.0, 240.0, 60.0), 0.3, 1.0, L"K"},
+        {"short straight of 0.3 m²", straightTray(500.0, 240.0, 60.0), 0.3, 1.0, L"K"},
         {"stub", typed(eStutzen, {{300, 60}, {200, 60}}, {}), 720.0 * std::sqrt(2.0 * 100.0 * 100.0) / 1e6, 0.0, L""},
         {"bend", typed(eBogen, {{300, 60}, {300, 60}}, {{5, 50.0}, {6, 60.0}, {11, 200.0}, {15, 90.0}}),
          720.0 * (500.0 * pi / 2.0 + 110.0) / 1e6, 1.0, L"BS"},
