@@ -2,7 +2,7 @@
 // the body of the same draw (also when the body view drew a block or another part's shell is in
 // the working state), setbacks, the lining, edges and the explode route.
 #include "DuctViewTestSupport.h"
-#include "OcctShellSewing.h"
+#include <qentest/OcctShellSewing.h>
 
 #include "corvex/project/qenPartsDataDictRecord.h"
 
