@@ -97,8 +97,9 @@ TEST_F(DuctViewsTest, AForeignEntityIsRefusedByTheViewsThatReadItAndTheFlowDirec
         for (QenDbDispRep* rep : std::initializer_list<QenDbDispRep*>{&iso, &axis, &bezug, &internals}) {
             qenDbDuctBodyUtils::s_duct = earlier.get();
             EXPECT_FALSE(rep->draw(stream, data)) << rep->isA()->name();
-            if (rep != &bezug)
+            if (rep != &bezug) {
                 EXPECT_EQ(qenDbDuctBodyUtils::s_duct, nullptr) << rep->isA()->name();
+            }
         }
         qenDbDuctBodyUtils::s_duct = nullptr;
         EXPECT_TRUE(direction.draw(stream, data));

@@ -129,7 +129,9 @@ bool qenDbCableTrayBodyUtils::drawEdges(QenStreamAcad& stream, QenDispRepTData&,
         legs(2);
         corners(s_workStart[0], s_workStart[1]);
         const bool vertical = s_tray != nullptr && s_tray->getParameterDouble(6) != 0.0;
-        for (const int side : vertical ? std::initializer_list<int>{0, 2} : std::initializer_list<int>{1, 3}) {
+        static constexpr int kVerticalSides[] = {0, 2};
+        static constexpr int kLateralSides[] = {1, 3};
+        for (const int side : vertical ? kVerticalSides : kLateralSides) {
             ringEdges(s_workStart[0], side);
             ringEdges(s_workStart[1], side);
         }
