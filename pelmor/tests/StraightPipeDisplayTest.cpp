@@ -289,6 +289,39 @@ TEST_F(StraightPipeDisplayTest, ExplodeGivesTheSocketlessPipeAsOneCylinder)
     EXPECT_TRUE(faces().empty());
 }
 
+TEST_F(StraightPipeDisplayTest, ExplodeGivesACutOutEndAsTheCylinderLessThePartnersCylinder)
+{
+    const AcDbObjectId main = pipe(2000.0);
+    const double a = 60.3 / 2, R = 114.3 / 2;
+    auto* branch = new qenDbRohr();
+    ASSERT_EQ(branch->setGeometry(AcGePoint3d(1000, 0, R), AcGePoint3d(1000, 0, 800), AcGeVector3d::kXAxis), 1);
+    const AcDbObjectId branchId = append(branch);
+    branch->setDimensions(recordOf(leaf(L"D50", 50.0, 60.3, 6000.0), L"BRANCH"));
+    branch->startAnschluss().setConnection(main, 2);
+    branch->close();
+    recording.setRegenType(kAcGiForExplode);
+    qenDbRohrBodyDispRep body;
+    ASSERT_TRUE(drawWith(body, branchId));
+    const auto draws = top(AcGiRecordedPrimitive::kDraw);
+    ASSERT_EQ(draws.size(), 1u);
+    ASSERT_TRUE(draws[0]->solid);
+    double volume = 0.0, m[3], p[3], q[3], g[3];
+    AcGePoint3d centroid;
+    AcGeVector3d axes[3];
+    AcDbExtents box;
+    ASSERT_EQ(draws[0]->solid->getMassProp(volume, centroid, m, p, q, axes, g, box), Acad::eOk);
+    // From the main pipe's axis to the end, less the part inside the main pipe above its axis:
+    // the integral of 2 sqrt(a^2 - y^2) sqrt(R^2 - y^2) over |y| < a.
+    const int steps = 200000;
+    double common = 0.0;
+    for (int i = 0; i < steps; ++i) {
+        const double y = -a + (i + 0.5) * 2.0 * a / steps;
+        common += 2.0 * std::sqrt(a * a - y * y) * std::sqrt(R * R - y * y) * 2.0 * a / steps;
+    }
+    const double expected = kPi * a * a * 800.0 - common;
+    EXPECT_NEAR(volume, expected, expected * 1e-3);
+}
+
 TEST_F(StraightPipeDisplayTest, TheInsulationReplaysItsCacheUntilTheThicknessChanges)
 {
     const AcDbObjectId id = pipe(1000.0);
