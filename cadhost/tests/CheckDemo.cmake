@@ -55,10 +55,11 @@ endforeach()
 if(NOT out MATCHES "qenDbDuct drew ([0-9]+) primitives" OR NOT CMAKE_MATCH_1 EQUAL 68)
   message(FATAL_ERROR "the ducts drew ${CMAKE_MATCH_1} primitives, not the 68 of their bodies, shadow, arrows, reference edges and insulation")
 endif()
-# The pipe parts draw the arrows of their free ends: the run's first and last pipe ends and the
-# tee's branch.
-if(NOT out MATCHES "qenDbRohr drew ([0-9]+) primitives" OR NOT CMAKE_MATCH_1 EQUAL 8)
-  message(FATAL_ERROR "the pipes drew ${CMAKE_MATCH_1} primitives, not the 8 of their two free-end arrows")
+# The three straight pipes draw their bodies (a tube and its two wall rings each) and axes, the
+# first one its insulation (a tube and two end rings), besides the arrows of the run's two free
+# pipe ends (four polygons each).
+if(NOT out MATCHES "qenDbRohr drew ([0-9]+) primitives" OR NOT CMAKE_MATCH_1 EQUAL 23)
+  message(FATAL_ERROR "the pipes drew ${CMAKE_MATCH_1} primitives, not the 23 of their bodies, axes, insulation and two free-end arrows")
 endif()
 # The five cable-tray parts draw their bodies (a shell each: the first tray's with the cut-out's
 # hole, the bend's segments, the tee's corner arcs) and their reference edges (one line each, two

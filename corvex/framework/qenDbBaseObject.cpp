@@ -746,10 +746,19 @@ AcDbObjectId qenDbBaseObject::getDispLayerFor(const CString& dispRepKey) const
     return found;
 }
 
-qenGeoCache* qenDbBaseObject::getGeoCacheFor(const AcRxClass* /*dispRepClass*/, int /*displayMode*/, int /*key1*/,
-                                             const AcGeVector3d& /*viewVector*/, int /*key2*/) const
+qenGeoCache* qenDbBaseObject::getGeoCacheFor(const AcRxClass* dispRepClass, int displayMode, int key1,
+                                             const AcGeVector3d& viewVector, int key2) const
 {
-    return nullptr;
+    if (dispRepClass == nullptr)
+        return nullptr;
+    // The display mode (0 to 2, others kept apart) joins the first key number.
+    const int first = key1 * 8 + (displayMode >= 0 && displayMode < 7 ? displayMode : 7);
+    std::unique_ptr<qenGeoCache>& cache = m_geoCachesByView[dispRepClass];
+    if (!cache)
+        cache = std::make_unique<qenGeoCache>(first, viewVector, key2);
+    else if (!cache->check(first, viewVector, key2))
+        cache->reset(first, viewVector, key2);
+    return cache.get();
 }
 
 void qenDbBaseObject::resetAllGeoCaches()

@@ -82,6 +82,12 @@ public:
     void setSwitchedRecordUsage(int flag);
     void setIsostaerke(double thickness);
 
+    // The symbol block of a pipe seen end-on, "q3dshadowPipeHidden" (hidden) or "q3dshadowPipe":
+    // the block of that name in the pipe's drawing (the working drawing without one), else the
+    // first whose name contains it, else loaded from the symbol drawing of that name in the
+    // module's symbol folder; null when loading fails.
+    AcDbObjectId getShadowPipeBlock(bool hidden) const;
+
     double radius() const;
     const AcGeVector3d& richtVec() const;
     double dn() const;
@@ -95,6 +101,11 @@ public:
     bool getAxisLengthDimension(CQenAlignedDim*& dimension, const AcGeVector3d& viewVector,
                                 const AcGeVector3d& sideVector, int flag) const;
 
+    // Insulation thickness not within 1e-10 of 0 and an insulation record set.
+    bool isInsulated() const;
+    // The record end (0 A, 1 E) that belongs to connection index.
+    int recordEnd(int index) const;
+
     QenAnschluss& startAnschluss() { return m_start; }
     QenAnschluss& endAnschluss() { return m_end; }
 
@@ -105,9 +116,6 @@ protected:
     Acad::ErrorStatus subGetGeomExtents(AcDbExtents& extents) const override;
 
 private:
-    // The record end (0 A, 1 E) that belongs to connection index.
-    int recordEnd(int index) const;
-    bool isInsulated() const;
     // Moves every connection and the derived geometry by the vector.
     void moveBy(const AcGeVector3d& offset);
 
