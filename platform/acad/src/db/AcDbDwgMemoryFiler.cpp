@@ -42,6 +42,7 @@ constexpr std::array<std::uint8_t, 256> kFixedItemSize = [] {
   for (std::size_t i = 0; i < t.size(); ++i) t[i] = kPayloadSize[i] > 0 ? static_cast<std::uint8_t>(1 + kPayloadSize[i]) : 0;
   return t;
 }();
+constexpr std::size_t kLargestFixedItem = 25;
 
 // Bytes of a unit of the items that carry a 32-bit count of units; 0 for the others.
 constexpr std::array<std::uint8_t, 256> kSizedUnit = [] {
@@ -127,21 +128,25 @@ void AcDbDwgMemoryFiler::appendItems(const std::vector<std::uint8_t>& items) {
 bool AcDbDwgMemoryFiler::isWellFormed(const std::uint8_t* data, std::size_t size) {
   const std::uint8_t* p = data;
   const std::uint8_t* const end = data + size;
-  // Fixed-size items step by their size, texts and chunks by their count; each must fit in
-  // what is left.
-  while (p != end) {
-    const auto left = static_cast<std::size_t>(end - p);
-    if (const std::uint8_t n = kFixedItemSize[*p]) {
-      if (n > left) return false;
-      p += n;
-      continue;
+  // While the largest fixed-size item fits in what is left, items need no bound check before
+  // their payload: fixed-size ones step by their size, texts and chunks by their count.
+  if (size >= kLargestFixedItem)
+    for (const std::uint8_t* const roomy = end - kLargestFixedItem; p <= roomy;) {
+      if (const std::uint8_t n = kFixedItemSize[*p]) {
+        p += n;
+        continue;
+      }
+      const int unit = kSizedUnit[*p];
+      if (unit == 0) return false;
+      std::uint32_t n;
+      std::memcpy(&n, p + 1, 4);
+      if (static_cast<std::uint64_t>(end - p - 5) < std::uint64_t{n} * unit) return false;
+      p += 5 + std::size_t{n} * unit;
     }
-    const int unit = kSizedUnit[*p];
-    if (unit == 0 || left < 5) return false;
-    std::uint32_t n;
-    std::memcpy(&n, p + 1, 4);
-    if (left - 5 < std::uint64_t{n} * unit) return false;
-    p += 5 + std::size_t{n} * unit;
+  while (p != end) {
+    const std::size_t n = itemSize(p, static_cast<std::size_t>(end - p));
+    if (n == 0) return false;
+    p += n;
   }
   return true;
 }

@@ -209,3 +209,31 @@ TEST(XrecordReadTest, AFiledTextHoldingANullUnitKeepsWhatComesBeforeIt) {
   EXPECT_STREQ(chain->resval.rstring, L"ab");
   acutRelRb(chain);
 }
+
+// A null unit anywhere in filed texts of every length up to a few units is found.
+TEST(XrecordReadTest, ANullUnitAnywhereInAFiledTextIsFound) {
+  for (std::size_t length = 1; length <= 5; ++length)
+    for (std::size_t at = 0; at < length; ++at) {
+      SCOPED_TRACE(testing::Message() << "length " << length << ", null at " << at);
+      std::wstring text(length, static_cast<wchar_t>(0x80000000u));
+      text[at] = L'\0';
+      AcDbDwgMemoryFiler filer(AcDb::kCopyFiler);
+      {
+        AcDbXrecord empty;
+        ASSERT_EQ(empty.AcDbObject::dwgOutFields(&filer), Acad::eOk);
+      }
+      filer.writeBool(true);
+      filer.writeInt16(0);
+      filer.writeUInt32(1);
+      filer.writeInt16(1);
+      filer.writeString(text);
+      filer.rewind();
+      AcDbXrecord record;
+      ASSERT_EQ(record.dwgInFields(&filer), Acad::eOk);
+      resbuf* chain = nullptr;
+      ASSERT_EQ(record.rbChain(&chain), Acad::eOk);
+      ASSERT_NE(chain, nullptr);
+      EXPECT_EQ(std::wstring(chain->resval.rstring), text.substr(0, at));
+      acutRelRb(chain);
+    }
+}
