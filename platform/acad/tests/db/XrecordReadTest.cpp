@@ -108,6 +108,16 @@ void saveDrawing(const std::wstring& path, int base) {
   ASSERT_EQ(db.saveAs(path.c_str()), Acad::eOk);
 }
 
+// Files what a record files before its chain's elements: the object's fields, its flags and a
+// chain count of elements.
+void fileRecordHead(AcDbDwgMemoryFiler& filer, std::uint32_t elements) {
+  AcDbXrecord empty;
+  EXPECT_EQ(empty.AcDbObject::dwgOutFields(&filer), Acad::eOk);
+  filer.writeBool(true);
+  filer.writeInt16(0);
+  filer.writeUInt32(elements);
+}
+
 }  // namespace
 
 TEST(XrecordReadTest, ReadRecordsStaySoundThroughChangesUndoCopiesClonesAndTheNextRead) {
@@ -178,13 +188,7 @@ TEST(XrecordReadTest, ReadRecordsStaySoundThroughChangesUndoCopiesClonesAndTheNe
 // A filed text holding a null unit: the record keeps what comes before it, as a chain always has.
 TEST(XrecordReadTest, AFiledTextHoldingANullUnitKeepsWhatComesBeforeIt) {
   AcDbDwgMemoryFiler filer(AcDb::kCopyFiler);
-  {
-    AcDbXrecord empty;
-    ASSERT_EQ(empty.AcDbObject::dwgOutFields(&filer), Acad::eOk);
-  }
-  filer.writeBool(true);
-  filer.writeInt16(0);
-  filer.writeUInt32(2);
+  fileRecordHead(filer, 2);
   filer.writeInt16(1);
   filer.writeString(std::wstring(L"ab\0cd", 5));
   filer.writeInt16(90);
@@ -218,13 +222,7 @@ TEST(XrecordReadTest, ANullUnitAnywhereInAFiledTextIsFound) {
       std::wstring text(length, static_cast<wchar_t>(0x80000000u));
       text[at] = L'\0';
       AcDbDwgMemoryFiler filer(AcDb::kCopyFiler);
-      {
-        AcDbXrecord empty;
-        ASSERT_EQ(empty.AcDbObject::dwgOutFields(&filer), Acad::eOk);
-      }
-      filer.writeBool(true);
-      filer.writeInt16(0);
-      filer.writeUInt32(1);
+      fileRecordHead(filer, 1);
       filer.writeInt16(1);
       filer.writeString(text);
       filer.rewind();
