@@ -140,13 +140,13 @@ BENCHMARK(BM_ReadDrawing)->Arg(kDrawingObjects)->Unit(benchmark::kMillisecond);
 
 // Save plus read of the drawing against fwrite plus fread of as many bytes to the same folder,
 // alternating in every iteration. The time shown is the drawing's; "ratio" is the drawing's
-// share of the raw throughput.
+// share of the raw throughput, from the median iteration of each (see saveReadAgainstRawIo).
 void BM_SaveReadDrawingAgainstRawIo(benchmark::State& state) {
   AcDbDatabase db;
   fill(db, static_cast<int>(state.range(0)));
   saveReadAgainstRawIo(state, db, drawingPath());
 }
-BENCHMARK(BM_SaveReadDrawingAgainstRawIo)->Arg(kDrawingObjects)->Unit(benchmark::kMillisecond)->UseManualTime();
+BENCHMARK(BM_SaveReadDrawingAgainstRawIo)->Arg(kDrawingObjects)->Unit(benchmark::kMillisecond)->UseManualTime()->MinTime(2);
 
 // Open and close for read of every object of a database in random order against one find per
 // key in an unordered map of as many entries, keys in the same order. The time shown is the

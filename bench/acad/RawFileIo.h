@@ -5,9 +5,11 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
+#include <ctime>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -47,16 +49,38 @@ private:
   std::size_t m_read = 0;
 };
 
+// CPU seconds of the calling thread so far (user and system: the kernel's copies of a write and
+// a read count), which a loaded machine changes far less than the time on the clock.
+inline double threadCpuSeconds() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) + 1e-9 * static_cast<double>(t.tv_nsec);
+}
+
+// The middle one of the values (the upper one of the two middle ones).
+inline double median(std::vector<double> values) {
+  if (values.empty()) return 0;
+  const auto mid = values.begin() + static_cast<std::ptrdiff_t>(values.size() / 2);
+  std::nth_element(values.begin(), mid, values.end());
+  return *mid;
+}
+
 // Save plus read of db at path against fwrite plus fread of as many bytes to the same folder,
-// alternating in every iteration (manual time: the drawing's). Counters: bytes, raw_ms, save_ms
-// and ratio, the drawing's share of the raw throughput. The file is removed afterwards.
+// alternating in every iteration (manual time: the drawing's). The drawing's share of the raw
+// throughput is given three ways: "ratio" from the median iteration of each (other work on the
+// machine slows single iterations of either, and the raw reference now and then waits for the
+// disk), "ratio_mean" from the totals, "cpu_ratio" from the thread's CPU time, which a loaded
+// machine changes least. Counters bytes, raw_ms, save_ms, read_ms are means per iteration. The
+// file is removed afterwards.
 inline void saveReadAgainstRawIo(benchmark::State& state, AcDbDatabase& db, const std::filesystem::path& path) {
   const std::wstring name = path.wstring();
   if (db.saveAs(name.c_str()) != Acad::eOk) return state.SkipWithError("the drawing could not be saved");
   const auto bytes = static_cast<std::size_t>(std::filesystem::file_size(path));
   RawFileIo raw(path.parent_path() / (path.stem().string() + "_raw"), bytes);
-  double drawingSeconds = 0, rawSeconds = 0, saveSeconds = 0;
+  double drawingSeconds = 0, rawSeconds = 0, saveSeconds = 0, drawingCpu = 0, rawCpu = 0;
+  std::vector<double> drawingTimes, rawTimes;
   for (auto _ : state) {
+    const double cpu0 = threadCpuSeconds();
     const auto t0 = std::chrono::steady_clock::now();
     if (db.saveAs(name.c_str()) != Acad::eOk) return state.SkipWithError("the drawing could not be saved");
     saveSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
@@ -64,15 +88,27 @@ inline void saveReadAgainstRawIo(benchmark::State& state, AcDbDatabase& db, cons
       AcDbDatabase read(false, true);
       if (read.readDwgFile(name.c_str()) != Acad::eOk) return state.SkipWithError("the drawing could not be read");
       const double drawing = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+      drawingCpu += threadCpuSeconds() - cpu0;
       drawingSeconds += drawing;
+      drawingTimes.push_back(drawing);
       state.SetIterationTime(drawing);
     }
-    rawSeconds += raw.writeAndRead();
+    const double cpu1 = threadCpuSeconds();
+    const double rawIo = raw.writeAndRead();
+    rawCpu += threadCpuSeconds() - cpu1;
+    rawSeconds += rawIo;
+    rawTimes.push_back(rawIo);
+    if (raw.lastRead() != bytes) return state.SkipWithError("the raw reference could not be read back");
   }
+  const auto perIteration = benchmark::Counter::kAvgIterations;
   state.counters["bytes"] = static_cast<double>(bytes);
-  state.counters["raw_ms"] = benchmark::Counter(rawSeconds * 1e3, benchmark::Counter::kAvgIterations);
-  state.counters["save_ms"] = benchmark::Counter(saveSeconds * 1e3, benchmark::Counter::kAvgIterations);
-  state.counters["ratio"] = drawingSeconds > 0 ? rawSeconds / drawingSeconds : 0;
+  state.counters["raw_ms"] = benchmark::Counter(rawSeconds * 1e3, perIteration);
+  state.counters["save_ms"] = benchmark::Counter(saveSeconds * 1e3, perIteration);
+  state.counters["read_ms"] = benchmark::Counter((drawingSeconds - saveSeconds) * 1e3, perIteration);
+  const double medianDrawing = median(drawingTimes);
+  state.counters["ratio"] = medianDrawing > 0 ? median(rawTimes) / medianDrawing : 0;
+  state.counters["ratio_mean"] = drawingSeconds > 0 ? rawSeconds / drawingSeconds : 0;
+  state.counters["cpu_ratio"] = drawingCpu > 0 ? rawCpu / drawingCpu : 0;
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * 2 * bytes));
   std::filesystem::remove(path);
 }

@@ -334,12 +334,15 @@ Acad::ErrorStatus AcDbDictionary::dwgOutFields(AcDbDwgFiler* filer) const {
     stubs.reserve(m_entries->size());
     for (const auto& [key, id] : *m_entries) stubs.push_back(id.stub());
     const std::size_t n = stubs.size();
+    // While no object of the database is erased, an entry is live when its stub has an object.
+    const AcDbDatabaseImpl* impl = implOf(database());
+    const bool someErased = !impl || impl->someErased;
     std::size_t i = 0;
     for (const auto& [key, id] : *m_entries) {
       if (i + 2 * kAhead < n) __builtin_prefetch(stubs[i + 2 * kAhead]);
-      if (i + kAhead < n && stubs[i + kAhead]) __builtin_prefetch(stubs[i + kAhead]->object);
+      if (someErased && i + kAhead < n && stubs[i + kAhead]) __builtin_prefetch(stubs[i + kAhead]->object);
       ++i;
-      if (!isLive(id)) continue;
+      if (const AcDbStub* stub = id.stub(); someErased ? !isLive(id) : !stub || !stub->object) continue;
       if (key.size() > 0xFFFFFFFFu || memory->filerStatus() != Acad::eOk) return out.writeText(key.data(), key.size());
       const auto units = static_cast<std::uint32_t>(key.size());
       std::uint8_t* p = I::grow(*memory, 5 + key.size() * sizeof(wchar_t));

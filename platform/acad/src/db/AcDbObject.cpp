@@ -185,7 +185,7 @@ Acad::ErrorStatus AcDbObject::cancel() {
   AcDbDatabaseImpl* impl = implOf(database());
   m_flags |= kFlagCancelling;
   if (isNewObject()) {
-    m_flags |= kFlagErased;
+    I::setFlag(this, kFlagErased, true);
   } else if (impl) {
     if (auto it = impl->cancelStates.find(m_stub); it != impl->cancelStates.end()) {
       const ObjectState state = std::move(it->second);
@@ -208,8 +208,7 @@ Acad::ErrorStatus AcDbObject::erase(bool erasing) {
   if (erasing == isErased()) return erasing ? Acad::eWasErased : Acad::eNotApplicable;
   assertWriteEnabled();
   if (const Acad::ErrorStatus es = subErase(erasing); es != Acad::eOk) return es;
-  if (erasing) m_flags |= kFlagErased;
-  else m_flags &= static_cast<std::uint8_t>(~kFlagErased);
+  I::setFlag(this, kFlagErased, erasing);
   m_flags ^= kFlagEraseToggled;
   I::notify(this, [this, erasing](AcDbObjectReactor* r) { r->erased(this, erasing); },
             [this, erasing](AcDbObject* p) { p->erased(this, erasing); });

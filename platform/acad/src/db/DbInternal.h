@@ -92,7 +92,8 @@ enum ObjectMoreFlag : std::uint16_t {
   kMoreProxy = 2,
   kMoreClosing = 4,
   kMoreOpenedForModify = 8,
-  kMoreValuesInReadMemory = 16  // its values lie in its database's read memory (records)
+  kMoreValuesInReadMemory = 16,  // its values lie in its database's read memory (records)
+  kMoreValuesFiled = 32          // ... and stay as they were filed (readFiledRbChain)
 };
 
 // A dictionary's entries before their first change since its state was kept: per key (ignoring
@@ -151,6 +152,9 @@ struct AcDbDatabaseImpl {
   std::unordered_map<std::uint64_t, AcDbStub*> sparse;
   std::uint64_t handseed = 1;
   std::int64_t objectCount = 0;
+  // Set when an object of the database is erased, until the objects are dropped: while it is
+  // false, no object is erased and a walk over ids need not look at the objects.
+  bool someErased = false;
   // While a drawing file is read: reads the object of a stub not read yet, so that an object
   // being read may open one that comes later in the file.
   std::function<void(AcDbStub*)> readPending;
@@ -212,7 +216,12 @@ struct AcDbInternals {
   static std::uint16_t& readers(AcDbObject* obj) { return obj->m_readers; }
   static bool flag(const AcDbObject* obj, ObjectFlag f) { return (obj->m_flags & f) != 0; }
   static void setFlag(AcDbObject* obj, ObjectFlag f, bool on) {
+    if (f == kFlagErased && on) noteErased(obj);
     obj->m_flags = on ? static_cast<std::uint8_t>(obj->m_flags | f) : static_cast<std::uint8_t>(obj->m_flags & ~f);
+  }
+  // Tells obj's database that one of its objects is erased (AcDbDatabaseImpl::someErased).
+  static void noteErased(const AcDbObject* obj) {
+    if (AcDbDatabase* db = obj->m_stub ? obj->m_stub->database : nullptr) db->impl()->someErased = true;
   }
   static bool more(const AcDbObject* obj, ObjectMoreFlag f) { return (obj->m_more & f) != 0; }
   static void setMore(AcDbObject* obj, ObjectMoreFlag f, bool on) {
@@ -311,6 +320,20 @@ Acad::ErrorStatus readRbChain(AcDbDwgFiler* filer, RbChain& chain);
 Acad::ErrorStatus readPackedRbChain(AcDbDwgFiler* filer, PackedRbChain& chain, ReadArena* arena = nullptr);
 // A packed copy of the chain (empty for null); eOutOfMemory when memory is missing.
 Acad::ErrorStatus packRbChain(const resbuf* chain, PackedRbChain& packed);
+
+// A chain of plain values kept as filed: a 32-bit size, then the chain's items as writeRbChain
+// writes them (count, code and value items; no ids and no text holding a null unit, so that
+// writing it out again gives the same items). fileRbChain files a chain of fixed-size values and
+// non-null texts, in memory from std::malloc; readFiledRbChain takes the chain at the filer's read
+// position, in arena when there is one, else from std::malloc. Both answer null, with nothing
+// read, for a chain they do not keep (an empty one too, and when memory is missing).
+std::uint8_t* fileRbChain(const resbuf* chain);
+std::uint8_t* readFiledRbChain(AcDbDwgMemoryFiler& filer, ReadArena* arena);
+// writeRbChain of a filed chain: its items as they are to the host's memory filer.
+Acad::ErrorStatus writeFiledRbChain(AcDbDwgFiler* filer, const std::uint8_t* filed);
+// The filed chain's elements, packed, or each from acutNewRb.
+Acad::ErrorStatus unpackFiledRbChain(const std::uint8_t* filed, PackedRbChain& chain);
+Acad::ErrorStatus unpackFiledRbChain(const std::uint8_t* filed, RbChain& chain);
 
 inline AcDbDatabaseImpl* implOf(AcDbDatabase* db) { return db ? db->impl() : nullptr; }
 

@@ -52,6 +52,7 @@ void AcDbDatabaseImpl::dropObjects() {
   byHandle.clear();
   sparse.clear();
   objectCount = 0;
+  someErased = false;
   readArena.clear();
 }
 

@@ -40,37 +40,45 @@ constexpr std::size_t fixedValueItem(AcResbufKind kind) {
   }
 }
 
-// writeRbChain of the host's memory filer for a chain of fixed-size values and texts: the items
-// measured, then written in one piece. False, with nothing written, for a chain of other kinds
-// (ids, handles, chunks, unknown codes) or a filer that failed: the item-by-item writes take it.
-bool writeRbChainInPlace(AcDbDwgMemoryFiler& filer, const resbuf* chain) {
-  using M = AcDbDwgMemoryFiler;
-  if (filer.filerStatus() != Acad::eOk) return false;
-  constexpr std::size_t kKept = 8;  // text lengths kept from the first walk
-  std::size_t lengths[kKept];
+// The items writeRbChain files for a chain of fixed-size values and texts, measured: their bytes,
+// the element count and the first texts' lengths.
+struct PlainItems {
+  static constexpr std::size_t kKept = 8;  // text lengths kept from the measuring walk
   std::size_t bytes = 5;
   std::uint32_t count = 0;
-  for (const resbuf* rb = chain; rb; rb = rb->rbnext, ++count) {
+  std::size_t lengths[kKept];
+};
+
+// False for a chain of other kinds (ids, handles, chunks, unknown codes), and, unless nullTexts,
+// for one with a null text pointer.
+bool measurePlainItems(const resbuf* chain, PlainItems& m, bool nullTexts) {
+  for (const resbuf* rb = chain; rb; rb = rb->rbnext, ++m.count) {
     const AcResbufKind kind = resbufKind(rb->restype);
-    bytes += 3;
+    m.bytes += 3;
     if (const std::size_t n = fixedValueItem(kind)) {
-      bytes += n;
+      m.bytes += n;
     } else if (kind == AcResbufKind::kString) {
+      if (!rb->resval.rstring && !nullTexts) return false;
       const std::size_t n = rb->resval.rstring ? std::wcslen(rb->resval.rstring) : 0;
       if (n > 0xFFFFFFFFu) return false;
-      if (count < kKept) lengths[count] = n;
-      bytes += 5 + n * sizeof(wchar_t);
+      if (m.count < PlainItems::kKept) m.lengths[m.count] = n;
+      m.bytes += 5 + n * sizeof(wchar_t);
     } else if (kind != AcResbufKind::kNone) {
       return false;
     }
   }
-  std::uint8_t* p = AcDbInternals::grow(filer, bytes);
+  return true;
+}
+
+// Writes the measured items at p.
+void writePlainItems(const resbuf* chain, const PlainItems& m, std::uint8_t* p) {
+  using M = AcDbDwgMemoryFiler;
   const auto item = [&p](M::ItemType type, const void* value, std::size_t size) {
     *p = type;
     std::memcpy(p + 1, value, size);
     p += 1 + size;
   };
-  item(M::kUInt32, &count, 4);
+  item(M::kUInt32, &m.count, 4);
   std::uint32_t i = 0;
   for (const resbuf* rb = chain; rb; rb = rb->rbnext, ++i) {
     const std::int16_t code = rb->restype;
@@ -95,7 +103,7 @@ bool writeRbChainInPlace(AcDbDwgMemoryFiler& filer, const resbuf* chain) {
       case AcResbufKind::kPoint: item(M::kPoint3d, rb->resval.rpoint, 24); break;
       case AcResbufKind::kString: {
         const wchar_t* text = rb->resval.rstring ? rb->resval.rstring : L"";
-        const auto n = static_cast<std::uint32_t>(i < kKept ? lengths[i] : std::wcslen(text));
+        const auto n = static_cast<std::uint32_t>(i < PlainItems::kKept ? m.lengths[i] : std::wcslen(text));
         item(M::kString, &n, 4);
         if (n) std::memcpy(p, text, n * sizeof(wchar_t));
         p += n * sizeof(wchar_t);
@@ -104,6 +112,16 @@ bool writeRbChainInPlace(AcDbDwgMemoryFiler& filer, const resbuf* chain) {
       default: break;
     }
   }
+}
+
+// writeRbChain of the host's memory filer for a chain of fixed-size values and texts: the items
+// measured, then written in one piece. False, with nothing written, for a chain of other kinds
+// or a filer that failed: the item-by-item writes take it.
+bool writeRbChainInPlace(AcDbDwgMemoryFiler& filer, const resbuf* chain) {
+  if (filer.filerStatus() != Acad::eOk) return false;
+  PlainItems m;
+  if (!measurePlainItems(chain, m, true)) return false;
+  writePlainItems(chain, m, AcDbInternals::grow(filer, m.bytes));
   return true;
 }
 
@@ -564,6 +582,72 @@ bool readPackedInPlace(AcDbDwgMemoryFiler& filer, PackedRbChain& chain, ReadAren
 }
 
 }  // namespace
+
+std::uint8_t* fileRbChain(const resbuf* chain) {
+  PlainItems m;
+  if (!chain || !measurePlainItems(chain, m, false) || m.bytes > 0xFFFFFFFFu) return nullptr;
+  auto* filed = static_cast<std::uint8_t*>(std::malloc(4 + m.bytes));
+  if (!filed) return nullptr;
+  const auto bytes = static_cast<std::uint32_t>(m.bytes);
+  std::memcpy(filed, &bytes, 4);
+  writePlainItems(chain, m, filed + 4);
+  return filed;
+}
+
+std::uint8_t* readFiledRbChain(AcDbDwgMemoryFiler& filer, ReadArena* arena) {
+  using M = AcDbDwgMemoryFiler;
+  const auto [data, size] = AcDbInternals::unread(filer);
+  if (!data) return nullptr;
+  ItemCursor c{data, data + size};
+  std::uint32_t count = 0;
+  std::size_t pool = 0;
+  if (!c.fixed(M::kUInt32, 4, &count) || count == 0 || count > size / 3 || !checkValueItems(c, count, pool)) return nullptr;
+  const auto bytes = static_cast<std::uint32_t>(c.p - data);
+  auto* kept = static_cast<std::uint8_t*>(arena ? arena->take(4 + std::size_t{bytes}) : std::malloc(4 + std::size_t{bytes}));
+  if (!kept) return nullptr;
+  std::memcpy(kept, &bytes, 4);
+  std::memcpy(kept + 4, data, bytes);
+  AcDbInternals::skip(filer, bytes);
+  return kept;
+}
+
+namespace {
+
+// A memory filer reading the items of a filed chain in place.
+struct FiledItems {
+  AcDbDwgMemoryFiler filer{AcDb::kCopyFiler};
+  explicit FiledItems(const std::uint8_t* filed) {
+    std::uint32_t bytes;
+    std::memcpy(&bytes, filed, 4);
+    AcDbInternals::setView(filer, filed + 4, bytes);
+  }
+};
+
+}  // namespace
+
+Acad::ErrorStatus writeFiledRbChain(AcDbDwgFiler* filer, const std::uint8_t* filed) {
+  DwgItems out(filer);
+  if (AcDbDwgMemoryFiler* memory = out.memory()) {
+    if (memory->filerStatus() != Acad::eOk) return memory->filerStatus();
+    std::uint32_t bytes;
+    std::memcpy(&bytes, filed, 4);
+    std::memcpy(AcDbInternals::grow(*memory, bytes), filed + 4, bytes);
+    return Acad::eOk;
+  }
+  PackedRbChain chain;
+  if (const Acad::ErrorStatus es = unpackFiledRbChain(filed, chain); es != Acad::eOk) return es;
+  return writeRbChain(filer, chain.head);
+}
+
+Acad::ErrorStatus unpackFiledRbChain(const std::uint8_t* filed, PackedRbChain& chain) {
+  FiledItems items(filed);
+  return readPackedRbChain(&items.filer, chain);
+}
+
+Acad::ErrorStatus unpackFiledRbChain(const std::uint8_t* filed, RbChain& chain) {
+  FiledItems items(filed);
+  return readRbChain(&items.filer, chain);
+}
 
 Acad::ErrorStatus readRbChain(AcDbDwgFiler* filer, RbChain& chain) {
   chain = RbChain();

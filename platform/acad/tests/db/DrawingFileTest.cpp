@@ -5,6 +5,7 @@
 
 #include <qentest/TestEnv.h>
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 #include <fstream>
@@ -264,6 +265,62 @@ TEST(DrawingFileTest, ObjectOfAnUnregisteredClassIsRefusedAndNothingIsWritten) {
   AcDbDatabase back(false, true);
   ASSERT_EQ(back.readDwgFile(fresh.c_str()), Acad::eOk);
   EXPECT_EQ(valueOf(byHandle(back, f.firstHandle)), 17);
+}
+
+// Erased objects stay out of the file however they were erased: erased after a read, a new one
+// undone with its command, a new one cancelled; their dictionary entries too.
+TEST(DrawingFileTest, ErasedObjectsAndTheirEntriesStayOutOfTheFile) {
+  const std::wstring path = testFile("erased.dwg");
+  {
+    AcDbDatabase db;
+    addTestObject(db, L"kept", 1);
+    addTestObject(db, L"erased", 2);
+    ASSERT_EQ(db.saveAs(path.c_str()), Acad::eOk);
+  }
+  AcDbDatabase db(false, true);
+  ASSERT_EQ(db.readDwgFile(path.c_str()), Acad::eOk);
+  AcDbObjectId erased, undone, cancelled;
+  {
+    AcDbDictionaryPointer nod(db.namedObjectsDictionaryId());
+    ASSERT_EQ(nod->getAt(L"erased", erased), Acad::eOk);
+  }
+  {
+    AcDbObjectPointer<AcDbObject> obj(erased, AcDb::kForWrite);
+    ASSERT_EQ(obj->erase(), Acad::eOk);
+  }
+  db.beginUndoGroup();
+  undone = addTestObject(db, L"undone", 3);
+  db.endUndoGroup();
+  ASSERT_TRUE(db.undoLastGroup());
+  {
+    AcDbDictionaryPointer nod(db.namedObjectsDictionaryId(), AcDb::kForWrite);
+    auto* obj = new QenDbTestObject();
+    ASSERT_EQ(nod->setAt(L"cancelled", obj, cancelled), Acad::eOk);
+    ASSERT_EQ(obj->cancel(), Acad::eOk);
+  }
+  ASSERT_EQ(db.saveAs(path.c_str()), Acad::eOk);
+  // Keys are filed as 32-bit units.
+  const std::vector<std::uint8_t> bytes = readBytes(path);
+  const auto filed = [&bytes](const std::wstring& key) {
+    std::vector<std::uint8_t> units(key.size() * 4);
+    for (std::size_t i = 0; i < key.size(); ++i) {
+      const auto u = static_cast<std::uint32_t>(key[i]);
+      std::memcpy(units.data() + 4 * i, &u, 4);
+    }
+    return std::search(bytes.begin(), bytes.end(), units.begin(), units.end()) != bytes.end();
+  };
+  EXPECT_TRUE(filed(L"kept"));
+  AcDbDatabase back(false, true);
+  ASSERT_EQ(back.readDwgFile(path.c_str()), Acad::eOk);
+  AcDbDictionaryPointer nod(back.namedObjectsDictionaryId());
+  AcDbObjectId id;
+  EXPECT_EQ(nod->getAt(L"kept", id), Acad::eOk);
+  EXPECT_EQ(valueOf(id), 1);
+  for (const auto& [key, gone] : {std::pair{L"erased", erased}, {L"undone", undone}, {L"cancelled", cancelled}}) {
+    SCOPED_TRACE(std::wstring(key));
+    EXPECT_FALSE(filed(key));
+    EXPECT_EQ(nod->getAt(key, id), Acad::eKeyNotFound);
+  }
 }
 
 TEST(DrawingFileTest, DamagedFilesGiveAnErrorAndLeaveTheDatabase) {

@@ -108,6 +108,16 @@ void saveDrawing(const std::wstring& path, int base) {
   ASSERT_EQ(db.saveAs(path.c_str()), Acad::eOk);
 }
 
+// Files what a record files before its chain's elements: the object's fields, its flags and a
+// chain count of elements.
+void fileRecordHead(AcDbDwgMemoryFiler& filer, std::uint32_t elements) {
+  AcDbXrecord empty;
+  EXPECT_EQ(empty.AcDbObject::dwgOutFields(&filer), Acad::eOk);
+  filer.writeBool(true);
+  filer.writeInt16(0);
+  filer.writeUInt32(elements);
+}
+
 }  // namespace
 
 TEST(XrecordReadTest, ReadRecordsStaySoundThroughChangesUndoCopiesClonesAndTheNextRead) {
@@ -178,13 +188,7 @@ TEST(XrecordReadTest, ReadRecordsStaySoundThroughChangesUndoCopiesClonesAndTheNe
 // A filed text holding a null unit: the record keeps what comes before it, as a chain always has.
 TEST(XrecordReadTest, AFiledTextHoldingANullUnitKeepsWhatComesBeforeIt) {
   AcDbDwgMemoryFiler filer(AcDb::kCopyFiler);
-  {
-    AcDbXrecord empty;
-    ASSERT_EQ(empty.AcDbObject::dwgOutFields(&filer), Acad::eOk);
-  }
-  filer.writeBool(true);
-  filer.writeInt16(0);
-  filer.writeUInt32(2);
+  fileRecordHead(filer, 2);
   filer.writeInt16(1);
   filer.writeString(std::wstring(L"ab\0cd", 5));
   filer.writeInt16(90);
@@ -208,4 +212,26 @@ TEST(XrecordReadTest, AFiledTextHoldingANullUnitKeepsWhatComesBeforeIt) {
   ASSERT_EQ(back.rbChain(&chain), Acad::eOk);
   EXPECT_STREQ(chain->resval.rstring, L"ab");
   acutRelRb(chain);
+}
+
+// A null unit anywhere in filed texts of every length up to a few units is found.
+TEST(XrecordReadTest, ANullUnitAnywhereInAFiledTextIsFound) {
+  for (std::size_t length = 1; length <= 5; ++length)
+    for (std::size_t at = 0; at < length; ++at) {
+      SCOPED_TRACE(testing::Message() << "length " << length << ", null at " << at);
+      std::wstring text(length, static_cast<wchar_t>(0x80000000u));
+      text[at] = L'\0';
+      AcDbDwgMemoryFiler filer(AcDb::kCopyFiler);
+      fileRecordHead(filer, 1);
+      filer.writeInt16(1);
+      filer.writeString(text);
+      filer.rewind();
+      AcDbXrecord record;
+      ASSERT_EQ(record.dwgInFields(&filer), Acad::eOk);
+      resbuf* chain = nullptr;
+      ASSERT_EQ(record.rbChain(&chain), Acad::eOk);
+      ASSERT_NE(chain, nullptr);
+      EXPECT_EQ(std::wstring(chain->resval.rstring), text.substr(0, at));
+      acutRelRb(chain);
+    }
 }

@@ -1,4 +1,5 @@
 #include <acad/AcDbDwgMemoryFiler.h>
+#include <acad/AcDbDxfMemoryFiler.h>
 #include <acad/AcDbObjectPointer.h>
 #include <acad/AcDbXrecord.h>
 
@@ -241,6 +242,86 @@ TEST_F(XrecordTest, DamagedStreamLeavesTheRecord) {
     acutRelRb(out);
     acutRelRb(expected);
   }
+}
+
+// Records of plain values (fixed-size values and texts) keep them as filed: every way a chain
+// goes in and out gives the values set, a change undone gives the former ones back, a damaged
+// stream leaves the record as it was.
+TEST_F(XrecordTest, PlainValuesComeBackThroughEveryPathAndUndo) {
+  ads_point p = {1.5, -2, 3};
+  const std::wstring longText(300, L'x');
+  resbuf* first = acutBuildList(70, -3, 90, 123456, 160, 1LL << 40, 40, 0.25, 10, p, 1, L"", 300, longText.c_str(), 0);
+  appendTexts(first, 10);
+  resbuf* second = acutBuildList(90, 7, 1, L"second", 0);
+  AcDbObjectId id;
+  {
+    AcDbDictionaryPointer nod(db.namedObjectsDictionaryId(), AcDb::kForWrite);
+    auto* x = new AcDbXrecord();
+    ASSERT_EQ(x->setFromRbChain(first), Acad::eOk);
+    id = addTo(nod.object(), L"plain", x);
+  }
+  const auto expectChain = [&](AcDbXrecord& x, const resbuf* expected) {
+    resbuf* out = nullptr;
+    ASSERT_EQ(x.rbChain(&out), Acad::eOk);
+    expectSameChain(out, expected);
+    acutRelRb(out);
+  };
+  {
+    AcDbObjectPointer<AcDbXrecord> x(id);
+    expectChain(*x, first);
+    // Copy filer, and DXF filer, into fresh records.
+    AcDbDwgMemoryFiler dwg(AcDb::kCopyFiler, &db);
+    ASSERT_EQ(x->dwgOut(&dwg), Acad::eOk);
+    AcDbXrecord copy;
+    dwg.rewind();
+    ASSERT_EQ(copy.dwgIn(&dwg), Acad::eOk);
+    EXPECT_TRUE(dwg.atEnd());
+    expectChain(copy, first);
+    AcDbDxfMemoryFiler dxf(AcDb::kBagFiler, &db);
+    ASSERT_EQ(x->dxfOutFields(&dxf), Acad::eOk);
+    AcDbXrecord fromDxf;
+    dxf.rewind();
+    ASSERT_EQ(fromDxf.dxfInFields(&dxf), Acad::eOk);
+    expectChain(fromDxf, first);
+    // Cut streams fail and leave the record.
+    const std::vector<std::uint8_t> bytes = dwg.data();
+    for (std::size_t cut : {bytes.size() - 1, bytes.size() - 40, bytes.size() / 2}) {
+      SCOPED_TRACE(cut);
+      AcDbDwgMemoryFiler damaged(AcDb::kCopyFiler, &db);
+      damaged.setData(std::vector<std::uint8_t>(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(cut)));
+      EXPECT_NE(copy.dwgIn(&damaged), Acad::eOk);
+      expectChain(copy, first);
+    }
+  }
+  // Changed in a command, undone: the values before; redone by hand and saved to a file.
+  db.beginUndoGroup();
+  {
+    AcDbObjectPointer<AcDbXrecord> x(id, AcDb::kForWrite);
+    ASSERT_EQ(x->setFromRbChain(second), Acad::eOk);
+  }
+  db.endUndoGroup();
+  {
+    AcDbObjectPointer<AcDbXrecord> x(id);
+    expectChain(*x, second);
+  }
+  ASSERT_TRUE(db.undoLastGroup());
+  {
+    AcDbObjectPointer<AcDbXrecord> x(id);
+    expectChain(*x, first);
+  }
+  const std::wstring path = testFile("plain.dwg");
+  const AcDbHandle handle = id.handle();
+  ASSERT_EQ(db.saveAs(path.c_str()), Acad::eOk);
+  AcDbDatabase read(false, true);
+  ASSERT_EQ(read.readDwgFile(path.c_str()), Acad::eOk);
+  AcDbObjectId readId;
+  ASSERT_EQ(read.getAcDbObjectId(readId, false, handle), Acad::eOk);
+  {
+    AcDbObjectPointer<AcDbXrecord> x(readId);
+    expectChain(*x, first);
+  }
+  acutRelRb(first);
+  acutRelRb(second);
 }
 
 }  // namespace
