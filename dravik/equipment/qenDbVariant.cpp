@@ -299,6 +299,8 @@ Acad::ErrorStatus qenDbVariant::dwgInFields(AcDbDwgFiler* filer)
     if (count < 0 || count > kMaxAnschluesse)
         return Acad::eInvalidInput;
     clearAnschluesse();
+    // An end whose connector record is a proxy is kept; the record answers 301 after it is read.
+    Acad::ErrorStatus endStatus = Acad::eOk;
     for (int i = 0; i < count; ++i) {
         auto* end = new qenDbDuctAnschluss();
         end->setParent(this);
@@ -309,6 +311,8 @@ Acad::ErrorStatus qenDbVariant::dwgInFields(AcDbDwgFiler* filer)
             return filer->filerStatus();
         if (es != Acad::eOk && es != Acad::eMakeMeProxy)
             return es;
+        if (es == Acad::eMakeMeProxy)
+            endStatus = es;
     }
     std::int16_t reserved = 0;
     filer->readInt16(&reserved);
@@ -380,6 +384,8 @@ Acad::ErrorStatus qenDbVariant::dwgInFields(AcDbDwgFiler* filer)
         if (!lines[i].empty())
             inputGraphics(lines[i], i + 1, true);
     recalcGeometry();
+    if (endStatus != Acad::eOk && filer->filerStatus() == Acad::eOk)
+        return endStatus;
     return filer->filerStatus();
 }
 
