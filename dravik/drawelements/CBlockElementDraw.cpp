@@ -80,6 +80,20 @@ AcGiGeometry* rawGeometry(QenStreamAcad& stream)
     return stream.commonDraw() != nullptr ? stream.commonDraw()->rawGeometry() : nullptr;
 }
 
+// The start of a symbol pipe (always mirrored by the air direction) with its block open for read
+// (null, with 0, when it does not open or nothing can be drawn).
+int beginSymbolDraw(QenStreamAcad& stream, const CBasicDrawElement& element, qenBlockElementData& data,
+                    BlockDrawStart& start, AcGiGeometry*& geometry, AcDbBlockTableRecord*& record)
+{
+    record = nullptr;
+    if (const int es = beginBlockDraw(stream, element, data, true, start); es != Acad::eOk)
+        return es;
+    geometry = rawGeometry(stream);
+    if (geometry == nullptr || acdbOpenObject(record, element.blockId, AcDb::kForRead) != Acad::eOk)
+        record = nullptr;
+    return Acad::eOk;
+}
+
 // Draws the record with the transform pushed.
 void drawRecord(AcGiGeometry& geometry, AcDbBlockTableRecord* record, const AcGeMatrix3d& transform)
 {
@@ -125,12 +139,10 @@ int CBlockRefDrawElement::drawBlock(QenStreamAcad& stream, QenDispRepTData&, int
 int CRectSymbolPipeDrawElement::drawBlock(QenStreamAcad& stream, QenDispRepTData&, int)
 {
     BlockDrawStart start;
-    if (const int es = beginBlockDraw(stream, *this, *this, true, start); es != Acad::eOk)
-        return es;
-    AcGiGeometry* geometry = rawGeometry(stream);
+    AcGiGeometry* geometry = nullptr;
     AcDbBlockTableRecord* record = nullptr;
-    if (geometry == nullptr || acdbOpenObject(record, blockId, AcDb::kForRead) != Acad::eOk)
-        return Acad::eOk;
+    if (const int es = beginSymbolDraw(stream, *this, *this, start, geometry, record); es != Acad::eOk || !record)
+        return es;
     const double u = start.u;
     const AcGePoint3d& P = framePoint;
     const AcGeVector3d &X = frameX, &Y = frameY, &Z = frameZ;
@@ -169,12 +181,10 @@ int CRectSymbolPipeDrawElement::drawBlock(QenStreamAcad& stream, QenDispRepTData
 int CCircleSymbolPipeDrawElement::drawBlock(QenStreamAcad& stream, QenDispRepTData&, int)
 {
     BlockDrawStart start;
-    if (const int es = beginBlockDraw(stream, *this, *this, true, start); es != Acad::eOk)
-        return es;
-    AcGiGeometry* geometry = rawGeometry(stream);
+    AcGiGeometry* geometry = nullptr;
     AcDbBlockTableRecord* record = nullptr;
-    if (geometry == nullptr || acdbOpenObject(record, blockId, AcDb::kForRead) != Acad::eOk)
-        return Acad::eOk;
+    if (const int es = beginSymbolDraw(stream, *this, *this, start, geometry, record); es != Acad::eOk || !record)
+        return es;
     const double u = start.u;
     const AcGeVector3d& X = frameX;
     const AcGePoint3d origin = framePoint + X * (u * l / 2.0);

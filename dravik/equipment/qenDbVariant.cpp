@@ -4,7 +4,7 @@
 #include "dravik/duct/DravikModule.h"
 
 #include "corvex/framework/CorvexDbData.h"
-#include "corvex/framework/QenDxfItems.h"
+#include "corvex/framework/qenDxfRecord.h"
 #include "corvex/framework/QenRxClassDecorator.h"
 
 #include <acad/AcDbDwgFiler.h>
@@ -393,38 +393,26 @@ Acad::ErrorStatus qenDbVariant::dwgInFields(AcDbDwgFiler* filer)
 
 Acad::ErrorStatus qenDbVariant::dxfOutFields(AcDbDxfFiler* filer) const
 {
-    if (filer->filerType() == AcDb::kFileFiler)
-        return Acad::eNotImplementedYet;
-    assertReadEnabled();
-    if (const Acad::ErrorStatus es = qenDbMediumObject::dxfOutFields(filer); es != Acad::eOk)
-        return es;
-    filer->writeString(AcDb::kDxfSubclass, kClassName);
-    if (filer->filerType() != AcDb::kBagFiler)
-        filer->writeInt32(qenDxfCode(90), kCurrentVersion);
-    return filer->filerStatus();
+    return qenDxfRecord::writeLevel(
+        filer,
+        [this](AcDbDxfFiler* f) {
+            assertReadEnabled();
+            return qenDbMediumObject::dxfOutFields(f);
+        },
+        kClassName, kCurrentVersion);
 }
 
+// A group 90 outside 1 to 4 answers 301.
 Acad::ErrorStatus qenDbVariant::dxfInFields(AcDbDxfFiler* filer)
 {
-    if (filer->filerType() == AcDb::kFileFiler) {
-        filer->setError(Acad::eBadDxfSequence, L"dxfNotSupported");
-        return Acad::eBadDxfSequence;
-    }
-    markChanged();
-    if (const Acad::ErrorStatus es = qenDbMediumObject::dxfInFields(filer); es != Acad::eOk)
-        return es;
-    if (!filer->atSubclassData(kClassName))
-        return Acad::eBadDxfSequence;
-    resbuf item{};
-    std::int32_t version = kCurrentVersion;
-    if (filer->readItem(&item) == Acad::eOk) {
-        if (item.restype == 90)
-            version = item.resval.rlong;
-        else
-            filer->pushBackItem();
-    }
-    if (version > kCurrentVersion)
-        return Acad::eMakeMeProxy;
+    std::int32_t version = m_recordVersion;
+    const Acad::ErrorStatus es = qenDxfRecord::readLevel(
+        filer,
+        [this](AcDbDxfFiler* f) {
+            markChanged();
+            return qenDbMediumObject::dxfInFields(f);
+        },
+        kClassName, kCurrentVersion, version);
     m_recordVersion = version;
-    return filer->filerStatus();
+    return es;
 }

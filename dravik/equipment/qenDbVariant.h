@@ -227,6 +227,9 @@ private:
     void clearElements(int index);
     void copyGraphicsFrom(const qenDbVariant& source);
     void markChanged();
+    // The largest of the two sizes over the body elements of the codes.
+    double largestBodySize(int firstCode, int lastCode, double CBasicDrawElement::*size,
+                           double CBasicDrawElement::*farSize) const;
     static bool isTypeIndex(int dispRepType) { return dispRepType >= 1 && dispRepType <= kDispRepTypes; }
 
     // ---- members, in order ----

@@ -461,32 +461,28 @@ int qenDbVariant::changePartsSetFrom(const qenPartsSetChangeOptions& options, qe
 
 // ---- outer sizes of the body graphics -----------------------------------------------------------
 
-double qenDbVariant::getAussenBreite() const
+double qenDbVariant::largestBodySize(int firstCode, int lastCode, double CBasicDrawElement::*size,
+                                     double CBasicDrawElement::*farSize) const
 {
     double largest = 0.0;
     const CBasicDrawElementList& body = m_elements[eDispRepBody - 1];
     for (int k = 0; k < body.length(); ++k)
-        if (body[k]->code >= 102 && body[k]->code <= 104)
-            largest = std::max({largest, body[k]->b, body[k]->d});
+        if (body[k]->code >= firstCode && body[k]->code <= lastCode)
+            largest = std::max({largest, body[k]->*size, body[k]->*farSize});
     return largest;
+}
+
+double qenDbVariant::getAussenBreite() const
+{
+    return largestBodySize(102, 104, &CBasicDrawElement::b, &CBasicDrawElement::d);
 }
 
 double qenDbVariant::getAussenHoehe() const
 {
-    double largest = 0.0;
-    const CBasicDrawElementList& body = m_elements[eDispRepBody - 1];
-    for (int k = 0; k < body.length(); ++k)
-        if (body[k]->code >= 102 && body[k]->code <= 104)
-            largest = std::max({largest, body[k]->a, body[k]->c});
-    return largest;
+    return largestBodySize(102, 104, &CBasicDrawElement::a, &CBasicDrawElement::c);
 }
 
 double qenDbVariant::getAussenDurchmesser() const
 {
-    double largest = 0.0;
-    const CBasicDrawElementList& body = m_elements[eDispRepBody - 1];
-    for (int k = 0; k < body.length(); ++k)
-        if (body[k]->code >= 202 && body[k]->code <= 204)
-            largest = std::max({largest, body[k]->d, body[k]->e});
-    return largest;
+    return largestBodySize(202, 204, &CBasicDrawElement::d, &CBasicDrawElement::e);
 }

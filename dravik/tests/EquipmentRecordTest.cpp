@@ -254,8 +254,10 @@ TEST_F(EquipmentRecordTest, OlderVersionsAndFaultyRecords)
 TEST_F(EquipmentRecordTest, UnknownGraphicsTypesAreSkippedAndAbsentTypesKept)
 {
     qenDbVariant variant;
-    variant.inputGraphics({L"202;Innen;0;0;0;0;0;0;1;;;;;;EXT;100;500"}, eDispRepInside);
+    variant.inputGraphics({L"202;Innen;0;0;0;0;0;0;1;;;;;;EXT;100;500", L"1;Klappe;0;0;0;0;0;0;1;;;;;;EXT;Klappe;0"},
+                          eDispRepInside);
     variant.inputGraphics({kArrowLine}, eDispRepDirection);
+    ASSERT_EQ(variant.getBlockIds(eDispRepInside)->length(), 1);
     RecordFields fields;
     fields.blocks = [](AcDbDwgFiler& filer) {
         filer.writeInt16(2);
@@ -265,7 +267,7 @@ TEST_F(EquipmentRecordTest, UnknownGraphicsTypesAreSkippedAndAbsentTypesKept)
     ASSERT_EQ(readInto(variant, fields), Acad::eOk);
     EXPECT_EQ(elementCount(variant, eDispRepBody), 1);
     EXPECT_EQ(variant.getBlockIds(eDispRepBody)->length(), 1) << "the record's ids";
-    EXPECT_EQ(elementCount(variant, eDispRepInside), 1) << "internals the record lacks stay";
+    EXPECT_EQ(elementCount(variant, eDispRepInside), 2) << "internals the record lacks stay";
     EXPECT_EQ(elementCount(variant, eDispRepDirection), 1);
     for (int type = 1; type <= 7; ++type)
         if (type != eDispRepBody)
