@@ -7,6 +7,7 @@
 #include "DemoDimension.h"
 #include "DemoDuctInsulation.h"
 #include "DemoDucts.h"
+#include "DemoEquipment.h"
 #include "DemoHiddenLine.h"
 #include "DemoInfoMarker.h"
 #include "DemoMarkerArea.h"
@@ -47,6 +48,8 @@ extern "C" QEN_EXPORT Acad::ErrorStatus cadhostDemoAddEntities(AcDbDatabase* db,
     if (const Acad::ErrorStatus es = demo::addDuctEntities(db, space); es != Acad::eOk)
         return es;
     if (const Acad::ErrorStatus es = demo::addDuctInsulation(db, space); es != Acad::eOk)
+        return es;
+    if (const Acad::ErrorStatus es = demo::addEquipmentEntities(db, space); es != Acad::eOk)
         return es;
     if (const Acad::ErrorStatus es = demo::addPipeEntities(db, space); es != Acad::eOk)
         return es;
@@ -103,9 +106,10 @@ extern "C" QEN_EXPORT int cadhostDemoCompare(AcDbDatabase* saved, AcDbDatabase* 
     const int pipeAreas = demo::comparePipeAreas(saved, read);
     const int info = demo::compareInfoMarkerAndMultiText(saved, read);
     const int trays = demo::compareCableTrays(saved, read);
-    return ducts < 0 || pipes < 0 || trays < 0 || markers < 0 || pipeAreas < 0 || info < 0
+    const int equipment = demo::compareEquipment(saved, read);
+    return ducts < 0 || pipes < 0 || trays < 0 || markers < 0 || pipeAreas < 0 || info < 0 || equipment < 0
                ? -1
-               : ducts + pipes + trays + markers + pipeAreas + info;
+               : ducts + pipes + trays + markers + pipeAreas + info + equipment;
 }
 
 extern "C" QEN_EXPORT const wchar_t* cadhostDemoDescription()
@@ -113,6 +117,7 @@ extern "C" QEN_EXPORT const wchar_t* cadhostDemoDescription()
     return L", a net component of block DEMO_VALVE with two ends and a label of block DEMO_LABEL, a connection entity, "
            L"3 joined ducts 400x200 of 1500, 800 and 1500 mm (the first insulated with 30 mm), a 90-degree bend, "
            L"a transition to 300x200, "
+           L"a round silencer DN 250 of 1000 mm made from graphics lines (body, insulation, flow symbol for supply air), "
            L"a joined pipe run DN 100: a pipe of 1500 mm, a 90-degree bend, a pipe of 1000 mm, a tee, a pipe of 1000 mm, "
            L"3 cable trays 300x60 of 2000 (with a cut-out), 900 and 2000 mm, a 90-degree bend and a tee, joined, "
            L"a room contour with a hole, a dimension of its width, an info marker with a recording, a multi-text "
@@ -126,6 +131,7 @@ extern "C" QEN_EXPORT const wchar_t* const* cadhostDemoReportedClasses()
                                              L"qenDbDuct",         L"qenDbContourArea", L"qenDbMarkerArea",
                                              L"AcDbTable",         L"qenDbPipeArea",    L"qenDbInfoEntity",
                                              L"qenDbBemassung",    L"qenDbRohr",        L"qenDbTStueck",
-                                             L"qenDbCableTray",    nullptr};
+                                             L"qenDbCableTray",    L"qenDbVariant",
+                                             nullptr};
     return classes;
 }

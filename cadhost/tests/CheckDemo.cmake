@@ -34,15 +34,15 @@ endif()
 if(NOT CMAKE_MATCH_1 EQUAL saved)
   message(FATAL_ERROR "read back ${CMAKE_MATCH_1} objects, saved ${saved}")
 endif()
-# The multi-text is not kept in the file: the drawing read back has the other twenty-nine.
-if(NOT out MATCHES "SVG written: [^\n]*demo\\.svg \\(29 model-space entities")
-  message(FATAL_ERROR "no SVG of the twenty-nine model-space entities reported")
+# The multi-text is not kept in the file: the drawing read back has the other thirty.
+if(NOT out MATCHES "SVG written: [^\n]*demo\\.svg \\(30 model-space entities")
+  message(FATAL_ERROR "no SVG of the thirty model-space entities reported")
 endif()
-if(NOT out MATCHES "Compared 19 module objects: equal to those saved")
-  message(FATAL_ERROR "the three ducts, the bend, the transition, the five pipe parts, the five cable-tray parts, the area marker, the heating-circuit area, the info marker and the multi-text were not compared after reading back")
+if(NOT out MATCHES "Compared 20 module objects: equal to those saved")
+  message(FATAL_ERROR "the three ducts, the bend, the transition, the silencer, the five pipe parts, the five cable-tray parts, the area marker, the heating-circuit area, the info marker and the multi-text were not compared after reading back")
 endif()
 foreach(kind qenDbNetComponent qenDbLabel AcDbAnschluss qenDbDuct qenDbContourArea qenDbMarkerArea AcDbTable qenDbPipeArea
-             qenDbInfoEntity qenDbBemassung qenDbRohr qenDbTStueck qenDbCableTray)
+             qenDbInfoEntity qenDbBemassung qenDbRohr qenDbTStueck qenDbCableTray qenDbVariant)
   if(NOT out MATCHES "${kind} drew [1-9][0-9]* primitives")
     message(FATAL_ERROR "the ${kind} drew nothing")
   endif()
@@ -68,6 +68,11 @@ endif()
 # tee's run end and branch) and of the cut-out, four polygons each.
 if(NOT out MATCHES "qenDbCableTray drew ([0-9]+) primitives" OR NOT CMAKE_MATCH_1 EQUAL 38)
   message(FATAL_ERROR "the cable trays drew ${CMAKE_MATCH_1} primitives, not the 38 of their bodies, reference edges, shadow and arrows")
+endif()
+# The silencer draws the arrows of its two free ends, four polygons each, until the equipment
+# views draw its graphics.
+if(NOT out MATCHES "qenDbVariant drew ([0-9]+) primitives" OR NOT CMAKE_MATCH_1 EQUAL 8)
+  message(FATAL_ERROR "the silencer drew ${CMAKE_MATCH_1} primitives, not the 8 of its two free-end arrows")
 endif()
 if(NOT out MATCHES "Attribute table \"[^\"]+\" in model space: 3 rows x 3 columns")
   message(FATAL_ERROR "no attribute table reported")

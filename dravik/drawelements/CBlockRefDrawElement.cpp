@@ -75,7 +75,12 @@ AcGeScale3d CBlockRefDrawElement::getScale() const
 
 void CBlockRefDrawElement::replaceBlockName(const CString& newName)
 {
-    if (!blockName.IsEmpty())
-        lineText.Replace(blockName.GetString(), newName.GetString());
-    blockName = newName;
+    replaceBlockNameOf(*this, newName);
+}
+
+void CBlockRefDrawElement::replaceBlockNameOf(CBasicDrawElement& element, const CString& newName)
+{
+    if (!element.blockName.IsEmpty())
+        element.lineText.Replace(element.blockName.GetString(), newName.GetString());
+    element.blockName = newName;
 }

@@ -17,6 +17,9 @@ public:
     bool isValid() const override;
     void copyFrom(const CBasicDrawElement& other) override;
     void addToBuffer(CBasicDrawBuffer& buffer, int copy) override;
+    // The block at the element's frame, scaled by the scale; hidden by the visibility mode. 3
+    // for an entity that is not inline equipment or without block id, else 0.
+    int drawBlock(QenStreamAcad& stream, QenDispRepTData& data, int copy) override;
     // Stores the matrix as blockTransform; position and axes stay.
     void transformBy(const AcGeMatrix3d& matrix) override;
     bool isShellElement() const override;
@@ -29,6 +32,8 @@ public:
     // Every occurrence of the current block name in the line (exact case) becomes the new name,
     // and so does the block name, so that the line stores the new block.
     void replaceBlockName(const CString& newName);
+    // The same for any block kind (the symbol pipes keep their block in the same fields).
+    static void replaceBlockNameOf(CBasicDrawElement& element, const CString& newName);
 
     bool mirrorWithAirDirection = false;
 };

@@ -84,6 +84,10 @@ public:
     // Stores the matrix as blockTransform; position and axes stay.
     void transformBy(const AcGeMatrix3d& matrix) override;
     bool isBlockElement() const override;
+    // The symbol in the middle of the pipe, turned about the axis towards the viewer (visibility
+    // modes 0 and 1) or hidden by modes 2 and 3. 3 for an entity that is not inline equipment or
+    // without block id, else 0.
+    int drawBlock(QenStreamAcad& stream, QenDispRepTData& data, int copy) override;
 
     virtual void setBlockName(const CString& block);
     virtual void setScale(const AcGeScale3d& blockScale);

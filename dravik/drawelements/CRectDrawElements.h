@@ -85,6 +85,11 @@ public:
     // Stores the matrix as blockTransform; position and axes stay.
     void transformBy(const AcGeMatrix3d& matrix) override;
     bool isBlockElement() const override;
+    // The symbol on each of the four side faces, stretched to the face (or sized by scale
+    // mode 3); faces hidden by the visibility mode are left out unless proxy graphics are saved
+    // or medium objects display all. 3 for an entity that is not inline equipment or without
+    // block id, else 0.
+    int drawBlock(QenStreamAcad& stream, QenDispRepTData& data, int copy) override;
 
     virtual void setBlockName(const CString& block);
     virtual void setScale(const AcGeScale3d& blockScale);

@@ -41,6 +41,8 @@ public:
   Acad::ErrorStatus getAt(const ACHAR* name, AcDbObjectId& id, bool getErased = false) const;
   Acad::ErrorStatus getAt(const ACHAR* name, AcDbSymbolTableRecord*& record, AcDb::OpenMode mode,
                           bool openErasedRecord = false) const;
+  // The id of the record of the name, as getAt answers it.
+  Acad::ErrorStatus getIdAt(const ACHAR* name, AcDbObjectId& id, bool getErasedRecord = false) const;
   bool has(const ACHAR* name) const;
   bool has(AcDbObjectId id) const;
   // Adds the record (added to the table's database when it is in none; it stays open for

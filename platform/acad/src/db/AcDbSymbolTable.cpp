@@ -34,6 +34,10 @@ const AcDbObject* filedObject(AcDbObjectId id) {
 AcDbSymbolTable::AcDbSymbolTable() = default;
 AcDbSymbolTable::~AcDbSymbolTable() = default;
 
+Acad::ErrorStatus AcDbSymbolTable::getIdAt(const ACHAR* name, AcDbObjectId& id, bool getErasedRecord) const {
+  return getAt(name, id, getErasedRecord);
+}
+
 Acad::ErrorStatus AcDbSymbolTable::getAt(const ACHAR* name, AcDbObjectId& id, bool getErased) const {
   assertReadEnabled();
   id.setNull();

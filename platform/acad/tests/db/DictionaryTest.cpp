@@ -414,6 +414,13 @@ TEST(SymbolTableTest, AddFindIterateSkippingErased) {
   AcDbObjectId id;
   EXPECT_EQ(layers->getAt(L"doors", id), Acad::eKeyNotFound);
   EXPECT_EQ(layers->getAt(L"doors", id, true), Acad::eOk);
+  // getIdAt answers as getAt.
+  EXPECT_EQ(layers->getIdAt(L"doors", id), Acad::eKeyNotFound);
+  EXPECT_TRUE(id.isNull());
+  EXPECT_EQ(layers->getIdAt(L"PIPES", id), Acad::eOk);
+  EXPECT_EQ(id, ids[2]);
+  EXPECT_EQ(layers->getIdAt(L"doors", id, true), Acad::eOk);
+  EXPECT_EQ(id, ids[1]);
   AcDbLayerTableIterator* it = nullptr;
   layers->newIterator(it);
   std::vector<std::wstring> names;
