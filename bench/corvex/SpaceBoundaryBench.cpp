@@ -257,10 +257,9 @@ void spaceGrid()
         for (int c = 0; c < kColumns; ++c) {
             CString guid;
             guid.Format(L"Raum_%d_%d", r, c);
+            // Its IFC attributes are kept in its "FmAttribs" tree.
             const AcDbObjectId id =
                 ifcBox(db, L"IFCSPACE()", guid, {c * kX, r * kY, 0}, {(c + 1) * kX, (r + 1) * kY, kZ});
-            GetQeNtarVarsPtr()->make_set(L"FmAttribs", L"Attribs {\n IfcGuid=IfcGuid:" + guid + L"\n Entity=IFCSPACE(\n}\n",
-                                         eVarSaveObject, id);
             GetQeNtarVarsPtr()->make_set(L"IFCPROPERTIES", L"Props {\n QEN_ROOM_NAME=" + guid + L"\n}\n",
                                          eVarSaveObject, id);
         }

@@ -74,7 +74,6 @@ protected:
             for (const AcDbObjectId& id : {wall, opening})
                 setVar(id, L"normal", L"0.000000;1.000000;0.000000;");
             setVar(wall, L"RELATED_OBJECT_HANDLES", handleOf(opening) + L":");
-            setVar(opening, L"FmAttribs", L"Attribs {\n Entity=IFCOPENINGELEMENT(\n}\n");
             setVar(wall, L"NORMAL", L"0;1;0");
             setVar(wall, L"LAYERTHICKNESSES", L"15;210;15;");
             setVar(wall, L"LAYERMATERIALIDS", L"11;12;11;");

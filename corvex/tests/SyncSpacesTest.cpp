@@ -38,8 +38,9 @@ protected:
     static AcDbObjectId ifcSpace(Add add, const wchar_t* guid, const AcGePoint3d& lo, const AcGePoint3d& hi)
     {
         const AcDbObjectId id = add(boxSolid(lo, hi));
+        // The IFC attributes join the "FmAttribs" tree.
+        setVar(id, L"FmAttribs", CString(L"Attribs {\n IfcGuid=IfcGuid:") + guid + L"\n}\n");
         setIfc(id, L"IFCSPACE()", guid);
-        setVar(id, L"FmAttribs", CString(L"Attribs {\n Entity=IFCSPACE(\n IfcGuid=IfcGuid:") + guid + L"\n}\n");
         setVar(id, L"IFCPROPERTIES",
                CString(L"Props {\n QEN_ROOM_NAME=Raum ") + guid + L"\n QEN_ROOM_NUMBER=" + guid +
                    L"\n buildingPartName=Haus A\n apartmentName=W1\n}\n");
@@ -93,7 +94,11 @@ protected:
         AcDbBlockTableRecord* record = nullptr;
         int n = -1;
         if (table->getAt(name, record, AcDb::kForRead) == Acad::eOk) {
-            n = static_cast<int>(record->entityIds().size());
+            n = 0;
+            for (const AcDbObjectId& id : record->entityIds()) {
+                AcDbObjectPointer<AcDbEntity> entity(id, AcDb::kForRead);
+                n += entity.openStatus() == Acad::eOk;
+            }
             record->close();
         }
         table->close();
@@ -241,7 +246,8 @@ TEST_F(SyncSpacesTest, ASpaceInAReferenceIsLabelledInDrawingUnitsAndUnitedWithTh
     {
         // The space's own floor centre (5500, 500, 0) times the drawing unit.
         AcDbObjectPointer<AcDbBlockReference> label(found.at(L"Seite"), AcDb::kForRead);
-        EXPECT_TRUE(label->position().isEqualTo(AcGePoint3d(11000, 1000, 0)));
+        EXPECT_TRUE(label->position().isEqualTo(AcGePoint3d(11000, 1000, 0)))
+            << label->position().x << " " << label->position().y << " " << label->position().z;
     }
     ASSERT_EQ(unionBlocks(), (std::vector<CString>{L"SpaceUnion_Unten"}));
     AcDbBlockTableRecord* space = GetSpaceRecord(db, ACDB_MODEL_SPACE, AcDb::kForRead);

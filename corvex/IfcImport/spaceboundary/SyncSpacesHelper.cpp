@@ -4,6 +4,7 @@
 #include "corvex/IfcImport/IfcWorkflowLogger.h"
 #include "corvex/annotation/qenDbContourArea.h"
 #include "corvex/attributes/qenCadAttMan.h"
+#include "corvex/framework/CorvexDbData.h"
 #include "corvex/project/CRoomData.h"
 #include "corvex/project/FrameworkHelpers.h"
 #include "corvex/project/QenReportDict.h"
@@ -38,6 +39,7 @@
 #include <halcore/TreeItems.h>
 
 #include <cfloat>
+#include <limits>
 #include <memory>
 
 namespace {
@@ -45,6 +47,13 @@ namespace {
 using Regions = std::vector<std::unique_ptr<AcDbRegion>>;
 
 AcDbDatabase* workingDb() { return acdbHostApplicationServices()->workingDatabase(); }
+
+// "ZEICHNUNGSEINHEIT" of the working drawing.
+double drawingUnit()
+{
+    const double unit = CorvexDbData::instance(workingDb())->zeinh();
+    return unit > 0.0 ? unit : 1.0;
+}
 
 // The planar faces of a solid (null when it does not open as one).
 bool regionsOf(const AcDbObjectId& id, Regions& regions)
@@ -185,7 +194,7 @@ bool SyncSpacesHelper::touches(const AcDbObjectId& p, const AcDbObjectId& q, dou
             AcGePoint3dArray corners;
             double area = 0.0;
             if (a->getStretchPoints(corners) == Acad::eOk && !corners.isEmpty() && a->getArea(area) == Acad::eOk &&
-                area >= threshold)
+                area >= threshold * (1.0 - 1e-9))
                 return true;
         }
     }
@@ -202,7 +211,7 @@ AcDbObjectId SyncSpacesHelper::createRoomLabel(const Entry& space, const CString
     const AcDbObjectId layer = qenFrameworkManager::getLayerIdFor(space.objectId, L"RAUMNR");
     QENTARVARS* vars = GetQeNtarVarsPtr();
     const double scaleVar = vars ? vars->getDouble(L"MASSSTAB", eVarSaveDwg, 1.0) : 1.0;
-    const double unit = vars ? vars->getDouble(L"ZEICHNUNGSEINHEIT", eVarSaveDwg, 1.0) : 1.0;
+    const double unit = drawingUnit();
     const double factor = scaleVar * 2.0 * unit;
     AcGePoint3d point = labelPoint(space.objectId);
     if (space.origin == 0)
@@ -309,7 +318,7 @@ void SyncSpacesHelper::prepareSpacesForAnalysis()
     }
     // 9, 10: groups of touching spaces.
     QENTARVARS* vars = GetQeNtarVarsPtr();
-    const double unit = vars ? vars->getDouble(L"ZEICHNUNGSEINHEIT", eVarSaveDwg, 1.0) : 1.0;
+    const double unit = drawingUnit();
     const double ground = vars ? vars->getDouble(L"ERDGESCHOSSHOEHE", eVarSaveDwg, 0.0) : 0.0;
     const double threshold = 1000000.0 * unit * unit;
     AcDbObjectIdArray spaceIds;
@@ -367,18 +376,20 @@ void SyncSpacesHelper::unite(const std::vector<Entry>& members, double ground, d
     // 1: the room data of the member on the lowest storey.
     CRoomData room;
     CString attributes;
+    // Without a storey a member comes after every storey: the first member wins when none has one
+    // (a union never takes an empty GUID, which every such union would share).
     int lowest = 0;
     bool found = false;
     for (const Entry& member : members) {
         AcDbDatabase* db = member.objectId.database();
         CString key;
-        if (!FrameworkHelpers::DecomposeLayerPartDKey(qenLayerUtil::getLayername(member.objectId), 0, key, db))
-            continue;
-        AcDbObjectPointer<qenGeschossRecord> storey(qenGeschossManager::instance()->getAtDictkuerzel(key, db),
-                                                    AcDb::kForRead);
-        if (storey.openStatus() != Acad::eOk)
-            continue;
-        const int number = storey->getNummer();
+        int number = std::numeric_limits<int>::max();
+        if (FrameworkHelpers::DecomposeLayerPartDKey(qenLayerUtil::getLayername(member.objectId), 0, key, db)) {
+            AcDbObjectPointer<qenGeschossRecord> storey(qenGeschossManager::instance()->getAtDictkuerzel(key, db),
+                                                        AcDb::kForRead);
+            if (storey.openStatus() == Acad::eOk)
+                number = storey->getNummer();
+        }
         if (found && number >= lowest)
             continue;
         found = true;
