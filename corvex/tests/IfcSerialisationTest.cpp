@@ -209,21 +209,31 @@ TEST_F(IfcSerialisationTest, SegmentsCompositionsOpeningsAndRoomsWithoutAnalysis
     ASSERT_NE(root, nullptr);
 
     // Faces of category 20 (nothing opposite) and 40 (another room opposite) are no segments.
+    // R1 and R2 face each other over the wall with the opening: category 30, the opening listed
+    // before the wall and without filling, so no barrier object (an error each) and an empty
+    // barrier type; R3 faces the wall alone: category 10, a wall; three slab faces.
     const std::vector<const CNode*> segments = children(*root, L"roomSegments");
-    int walls = 0, slabs = 0;
+    int walls = 0, slabs = 0, internal = 0;
     for (const CNode* s : segments) {
         const int category = s->GetIntLeafValue(CString(), CString(L"segmentCategory"));
         EXPECT_TRUE(category == 10 || category == 30 || category == 1000) << category;
         walls += s->GetStrValue(CString(L"barrierType")) == L"WALL";
         slabs += s->GetStrValue(CString(L"barrierType")) == L"SLAB";
+        if (category == 30) {
+            ++internal;
+            EXPECT_EQ(s->GetStrValue(CString(L"barrierType")), L"");
+            EXPECT_EQ(s->GetStrValue(CString(L"barrierLocation")), L"Internal");
+            EXPECT_NE(s->FindLeaf(CString(L"complementRoomSegmentId")), nullptr);
+        }
     }
-    EXPECT_EQ(walls, 1) << "R2's face on the wall; R1's is an opening without filling";
+    EXPECT_EQ(walls, 1) << "R3's face on the wall";
     EXPECT_EQ(slabs, 3);
-    EXPECT_EQ(segments.size(), 4u);
-    bool skipped = false;
-    for (const CString& m : logged(L"INFO"))
-        skipped = skipped || m.Find(L"Opening without filling was skipped.") == 0;
-    EXPECT_TRUE(skipped);
+    EXPECT_EQ(internal, 2);
+    EXPECT_EQ(segments.size(), 6u);
+    int unfound = 0;
+    for (const CString& m : logged(L"ERROR"))
+        unfound += m.Find(L"Could not find an object id for face with idx ") == 0;
+    EXPECT_EQ(unfound, 2);
 
     // The wall's faces share one layer composition: one composed type, one variable.
     int composed = 0;
