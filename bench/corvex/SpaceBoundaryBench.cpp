@@ -17,6 +17,7 @@
 #include "corvex/attributes/qenCadAttMan.h"
 #include "corvex/project/CRoomData.h"
 #include "halvik/QENTARVARS.h"
+#include "halvik/qenBlockInsert.h"
 #include "halvik/qenDbIdUtil.h"
 #include "halvik/qenEntityUtil.h"
 
@@ -117,6 +118,8 @@ Building& building()
                 guid.Format(L"Raum_%d_%d", r, c);
                 ifcBox(db, L"IFCSPACE()", guid, {x, y, 0}, {x + kX, y + kY, kZ});
                 const AcDbObjectId label = appendToModelSpace(db, new AcDbBlockReference(AcGePoint3d(x, y, 0), labelBlock));
+                // The room data lives in the label's attributes.
+                AttributeEinfuegen(label);
                 CRoomData room;
                 room.m_roomName = guid;
                 room.m_ifcGuid = guid;

@@ -1,6 +1,7 @@
 #include "corvex/IfcImport/spaceboundary/BuildingSerialiser.h"
 
 #include "corvex/IfcImport/IfcWorkflowLogger.h"
+#include "corvex/ifcexport/ifcLineText.h"
 #include "corvex/project/CRoomData.h"
 
 #include <halcore/CHashing.h>
@@ -8,20 +9,6 @@
 #include <win/CRuntime.h>
 
 namespace {
-
-CString real(double value)
-{
-    CString text;
-    text.Format(L"%f", value);
-    return text;
-}
-
-CString integer(int value)
-{
-    CString text;
-    text.Format(L"%i", value);
-    return text;
-}
 
 // A leaf of the values, in order.
 void leaf(CNode& node, const wchar_t* name, const std::vector<CString>& values)
@@ -83,7 +70,7 @@ BuildingSerialiser::~BuildingSerialiser() = default;
 void BuildingSerialiser::setVersion(int version)
 {
     if (CLeaf* number = m_root->FindLeaf(CString(L"versionNumber")))
-        number->SetFirstValue(integer(version));
+        number->SetFirstValue(ifcNumberText(version));
 }
 
 void BuildingSerialiser::setBuildingProperties(std::optional<double> maxHeight, std::optional<double> maxLength,
@@ -91,15 +78,15 @@ void BuildingSerialiser::setBuildingProperties(std::optional<double> maxHeight, 
                                                std::optional<double> outerArea)
 {
     if (maxHeight)
-        leaf(*m_properties, L"maxHeight", real(*maxHeight * 0.001));
+        leaf(*m_properties, L"maxHeight", ifcRealText(*maxHeight * 0.001));
     if (maxLength)
-        leaf(*m_properties, L"maxLength", real(*maxLength * 0.001));
+        leaf(*m_properties, L"maxLength", ifcRealText(*maxLength * 0.001));
     if (maxWidth)
-        leaf(*m_properties, L"maxWidth", real(*maxWidth * 0.001));
+        leaf(*m_properties, L"maxWidth", ifcRealText(*maxWidth * 0.001));
     if (outerArea)
-        leaf(*m_properties, L"outerArea", real(*outerArea * 1e-6));
+        leaf(*m_properties, L"outerArea", ifcRealText(*outerArea * 1e-6));
     if (outerVolume)
-        leaf(*m_properties, L"outerVolume", real(*outerVolume * 1e-9));
+        leaf(*m_properties, L"outerVolume", ifcRealText(*outerVolume * 1e-9));
 }
 
 void BuildingSerialiser::addMaterial(CNode* node)
@@ -139,7 +126,7 @@ void BuildingSerialiser::addComponentType(CNode* node)
         ids.push_back(layer->GetStrValue(CString(L"Id")));
         materials.push_back(layer->GetStrValue(CString(L"materialId")));
         const CString thickness = layer->GetStrValue(CString(L"layerThickness"));
-        thicknesses.push_back(thickness.IsEmpty() ? thickness : real(_wtof(thickness) * 0.001));
+        thicknesses.push_back(thickness.IsEmpty() ? thickness : ifcRealText(_wtof(thickness) * 0.001));
         ventilated.push_back(layer->GetStrValue(CString(L"isVentilated")));
     }
     auto layers = std::make_unique<CNode>(CString(L"layers"));
@@ -156,7 +143,7 @@ void BuildingSerialiser::addBuildingPart(const CString& name)
     if (name.IsEmpty() || !m_buildingPartIds.insert(id).second)
         return;
     CNode* part = m_buildingParts->AddChild(CString(L"buildingPart"));
-    leaf(*part, L"Id", integer(id));
+    leaf(*part, L"Id", ifcNumberText(id));
     leaf(*part, L"name", name);
 }
 
@@ -168,10 +155,10 @@ void BuildingSerialiser::addApartment(const CString& name, const CString& buildi
     if (name.IsEmpty() || !m_apartmentIds.insert(id).second)
         return;
     CNode* apartment = m_apartments->AddChild(CString(L"apartment"));
-    leaf(*apartment, L"Id", integer(id));
+    leaf(*apartment, L"Id", ifcNumberText(id));
     const int floor = floorIdOf(floorKey, idOf(buildingPart));
     if (floor != -1)
-        leaf(*apartment, L"floorId", integer(floor));
+        leaf(*apartment, L"floorId", ifcNumberText(floor));
     leaf(*apartment, L"name", name);
 }
 
@@ -185,15 +172,15 @@ void BuildingSerialiser::addFloor(const CString& name, const CString& floorKey, 
     auto write = [&](int floorId, int buildingPartId) {
         CNode* floor = m_floors->AddChild(CString(L"floor"));
         if (!floorKey.IsEmpty())
-            leaf(*floor, L"Id", integer(floorId));
+            leaf(*floor, L"Id", ifcNumberText(floorId));
         if (buildingPartId != -1)
-            leaf(*floor, L"buildingPartId", integer(buildingPartId));
+            leaf(*floor, L"buildingPartId", ifcNumberText(buildingPartId));
         if (!name.IsEmpty())
             leaf(*floor, L"name", name);
         if (ceilingThickness > 0)
-            leaf(*floor, L"ceilingThickness", real(ceilingThickness * 0.001));
+            leaf(*floor, L"ceilingThickness", ifcRealText(ceilingThickness * 0.001));
         if (totalHeight > 0)
-            leaf(*floor, L"totalHeight", real(totalHeight * 0.001));
+            leaf(*floor, L"totalHeight", ifcRealText(totalHeight * 0.001));
     };
     const auto parts = m_floorBuildingParts.find(floorKey);
     if (parts == m_floorBuildingParts.end() || parts->second.empty()) {
@@ -213,35 +200,35 @@ void BuildingSerialiser::addRoom(const CString& labelHandle, const CRoomData& ro
     const int buildingPart = idOf(roomData.m_buildingPart);
     const int floor = floorIdOf(floorKey, buildingPart);
     if (floor != -1)
-        leaf(*room, L"floorId", integer(floor));
+        leaf(*room, L"floorId", ifcNumberText(floor));
     CString apartmentKey;
     apartmentKey.Format(L"%s%s%s", roomData.m_apartmentName.GetString(), roomData.m_buildingPart.GetString(),
                         floorKey.GetString());
     const int apartment = idOf(apartmentKey);
     if (apartment != -1)
-        leaf(*room, L"apartmentId", integer(apartment));
+        leaf(*room, L"apartmentId", ifcNumberText(apartment));
     if (!roomData.m_roomName.IsEmpty())
         leaf(*room, L"name", roomData.m_roomName);
     if (!roomData.m_roomNumber.IsEmpty())
         leaf(*room, L"number", roomData.m_roomNumber);
     const bool known = roomValues != nullptr && roomValues->known;
     if (known && roomValues->signedDistance)
-        leaf(*room, L"signedDistanceToGroundSoil", real(*roomValues->signedDistance * 0.001));
-    leaf(*room, L"roomType", integer(roomData.m_roomType));
+        leaf(*room, L"signedDistanceToGroundSoil", ifcRealText(*roomValues->signedDistance * 0.001));
+    leaf(*room, L"roomType", ifcNumberText(roomData.m_roomType));
     if (roomData.m_heatingTemperature > 0.0)
-        leaf(*room, L"roomHeatingTemperature", real(roomData.m_heatingTemperature));
-    leaf(*room, L"roomCoolingTemperature", real(roomData.m_coolingTemperature));
+        leaf(*room, L"roomHeatingTemperature", ifcRealText(roomData.m_heatingTemperature));
+    leaf(*room, L"roomCoolingTemperature", ifcRealText(roomData.m_coolingTemperature));
     if (roomData.m_heatingLoad > 0.0)
-        leaf(*room, L"roomHeatingLoad", real(roomData.m_heatingLoad));
-    leaf(*room, L"roomCoolingLoad", real(roomData.m_coolingLoad));
+        leaf(*room, L"roomHeatingLoad", ifcRealText(roomData.m_heatingLoad));
+    leaf(*room, L"roomCoolingLoad", ifcRealText(roomData.m_coolingLoad));
     if (!known)
         return;
     const AreaVariant* v = roomValues->floor;
-    leaf(*room, L"roomArea", {real(v[0].area * 1e-6), real(v[1].area * 1e-6)});
-    leaf(*room, L"hasRectangularShape", {real(v[0].rectangular ? 1.0 : 0.0), real(v[1].rectangular ? 1.0 : 0.0)});
-    leaf(*room, L"roomLength", {real(v[0].length * 0.001), real(v[1].length * 0.001)});
-    leaf(*room, L"roomWidth", {real(v[0].width * 0.001), real(v[1].width * 0.001)});
-    leaf(*room, L"roomVolume", {real(roomValues->volume[0] * 1e-9), real(roomValues->volume[1] * 1e-9)});
+    leaf(*room, L"roomArea", {ifcRealText(v[0].area * 1e-6), ifcRealText(v[1].area * 1e-6)});
+    leaf(*room, L"hasRectangularShape", {ifcRealText(v[0].rectangular ? 1.0 : 0.0), ifcRealText(v[1].rectangular ? 1.0 : 0.0)});
+    leaf(*room, L"roomLength", {ifcRealText(v[0].length * 0.001), ifcRealText(v[1].length * 0.001)});
+    leaf(*room, L"roomWidth", {ifcRealText(v[0].width * 0.001), ifcRealText(v[1].width * 0.001)});
+    leaf(*room, L"roomVolume", {ifcRealText(roomValues->volume[0] * 1e-9), ifcRealText(roomValues->volume[1] * 1e-9)});
 }
 
 void BuildingSerialiser::addRoomSegment(const RoomSegment& segment, const SegmentIds& ids)
@@ -271,7 +258,7 @@ void BuildingSerialiser::addRoomSegment(const RoomSegment& segment, const Segmen
         leaf(*node, L"zoneParentSegmentId", ids.zoneParent.text());
     if (!segment.zoneCategory.IsEmpty())
         leaf(*node, L"zoneCategory", segment.zoneCategory);
-    leaf(*node, L"segmentCategory", integer(segment.segmentCategory));
+    leaf(*node, L"segmentCategory", ifcNumberText(segment.segmentCategory));
     if (ids.complement.exists())
         leaf(*node, L"complementRoomSegmentId", ids.complement.text());
     leaf(*node, L"roomId", segment.roomId);
@@ -281,16 +268,16 @@ void BuildingSerialiser::addRoomSegment(const RoomSegment& segment, const Segmen
     leaf(*node, L"barrierLocation", segment.barrierLocation);
     if (ids.standardParent.exists())
         leaf(*node, L"standardParentSegmentId", ids.standardParent.text());
-    leaf(*node, L"normal", {real(segment.normal->x), real(segment.normal->y), real(segment.normal->z)});
+    leaf(*node, L"normal", {ifcRealText(segment.normal->x), ifcRealText(segment.normal->y), ifcRealText(segment.normal->z)});
     if (segment.componentTypeId != -1)
-        leaf(*node, L"componentTypeId", integer(segment.componentTypeId));
+        leaf(*node, L"componentTypeId", ifcNumberText(segment.componentTypeId));
     std::vector<CString> has, area, rectangular, width, length;
     for (const AreaVariant& v : segment.areas) {
-        has.push_back(integer(v.area > 0.0 ? 1 : 0));
-        area.push_back(real(v.area * 1e-6));
-        rectangular.push_back(integer(v.rectangular ? 1 : 0));
-        width.push_back(real(v.width * 0.001));
-        length.push_back(real(v.length * 0.001));
+        has.push_back(ifcNumberText(v.area > 0.0 ? 1 : 0));
+        area.push_back(ifcRealText(v.area * 1e-6));
+        rectangular.push_back(ifcNumberText(v.rectangular ? 1 : 0));
+        width.push_back(ifcRealText(v.width * 0.001));
+        length.push_back(ifcRealText(v.length * 0.001));
     }
     leaf(*node, L"hasAreaValue", has);
     leaf(*node, L"area", area);
@@ -298,7 +285,7 @@ void BuildingSerialiser::addRoomSegment(const RoomSegment& segment, const Segmen
     leaf(*node, L"width", width);
     leaf(*node, L"length", length);
     if (segment.signedDistance)
-        leaf(*node, L"signedDistanceToGroundSoil", real(*segment.signedDistance * 0.001));
+        leaf(*node, L"signedDistanceToGroundSoil", ifcRealText(*segment.signedDistance * 0.001));
     ++m_segments;
 }
 
@@ -308,5 +295,5 @@ void BuildingSerialiser::setTrueNorth(const AcGeVector3d& vector)
         IfcWorkflowLogger::GetInstance().Write(L"ERROR", __FILE__, __LINE__, CString(L"True north has zero length"));
         return;
     }
-    leaf(*m_root, L"trueNorth", {real(vector.x), real(vector.y)});
+    leaf(*m_root, L"trueNorth", {ifcRealText(vector.x), ifcRealText(vector.y)});
 }
