@@ -321,10 +321,22 @@ void SyncSpacesHelper::prepareSpacesForAnalysis()
     const double unit = drawingUnit();
     const double ground = vars ? vars->getDouble(L"ERDGESCHOSSHOEHE", eVarSaveDwg, 0.0) : 0.0;
     const double threshold = 1000000.0 * unit * unit;
-    AcDbObjectIdArray spaceIds;
-    for (const Entry& space : spaces)
-        spaceIds.append(space.objectId);
-    for (const Entry& p : spaces) {
+    // Each space's extents, taken once: filtering all spaces by extents for every space would
+    // open each of them once per space. A space that does not open passes the filter, one
+    // without extents does not (as FilterObjectsByExtents treats them).
+    struct Extents {
+        bool opens = false;
+        bool known = false;
+        AcDbExtents box;
+    };
+    std::vector<Extents> extents(spaces.size());
+    for (std::size_t i = 0; i < spaces.size(); ++i) {
+        AcDbObjectPointer<AcDbEntity> entity(spaces[i].objectId, AcDb::kForRead);
+        extents[i].opens = !spaces[i].objectId.isNull() && entity.openStatus() == Acad::eOk;
+        extents[i].known = extents[i].opens && extentsOf(*entity, extents[i].box);
+    }
+    for (std::size_t i = 0; i < spaces.size(); ++i) {
+        const Entry& p = spaces[i];
         if (storeOf(p.objectId.database()) == nullptr) {
             IfcWorkflowLogger::GetInstance().Write(L"ERROR", __FILE__, __LINE__,
                                                    CString(L"No qeNtarVars found for database."));
@@ -341,19 +353,20 @@ void SyncSpacesHelper::prepareSpacesForAnalysis()
             group->insert(p);
             m_spaceGroups.push_back(group);
         }
-        AcDbExtents box;
-        {
-            AcDbObjectPointer<AcDbEntity> entity(p.objectId, AcDb::kForRead);
-            if (entity.openStatus() != Acad::eOk || !extentsOf(*entity, box))
-                continue;
-        }
+        if (!extents[i].known)
+            continue;
+        AcDbExtents box = extents[i].box;
         const double dx = (box.maxPoint().x - box.minPoint().x) * 0.1, dy = (box.maxPoint().y - box.minPoint().y) * 0.1;
         box.set(box.minPoint() + AcGeVector3d(dx, dy, 0.0), box.maxPoint() - AcGeVector3d(dx, dy, 0.0));
-        AcDbObjectIdArray candidates = spaceIds;
-        FilterObjectsByExtents(candidates, box);
-        for (const Entry& q : spaces)
-            if (candidates.contains(q.objectId) && touches(p.objectId, q.objectId, threshold))
-                group->insert(q);
+        const AcGePoint3d lo = box.minPoint(), hi = box.maxPoint();
+        for (std::size_t j = 0; j < spaces.size(); ++j) {
+            const AcGePoint3d a = extents[j].box.minPoint(), b = extents[j].box.maxPoint();
+            const bool candidate = !extents[j].opens ||
+                                   (extents[j].known && a.x <= hi.x && b.x >= lo.x && a.y <= hi.y && b.y >= lo.y &&
+                                    a.z <= hi.z && b.z >= lo.z);
+            if (candidate && touches(p.objectId, spaces[j].objectId, threshold))
+                group->insert(spaces[j]);
+        }
     }
     // 11: one block and one label per group of several spaces, members in space-list order.
     m_unionStopped = false;
