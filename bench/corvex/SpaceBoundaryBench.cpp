@@ -3,13 +3,21 @@
 // side and an opening in the south wall) is collected (collectEntIdInfos), exported into the
 // analysis objects (exportAllObjects) and its analysis kept in the drawing and read back (JSON
 // out and back). Each stage is measured beside a bare walk of model space that opens every
-// entity, in the same run; "ratio" is the stage's time over the walk's.
+// entity, in the same run; "ratio" is the stage's time over the walk's. The analysis itself
+// (the library on the exported objects), the whole run behind the waiting dialog (analyseRombex)
+// and the building tree of the analysis (IfcSerialisation::start) are measured the same way.
+// prepareSpacesForAnalysis runs over 1,000 IFC spaces in a grid without labels (each pass on a
+// fresh drawing: it makes 1,000 labels and tests every neighbour for a shared top face).
+#include "corvex/IfcImport/spaceboundary/BoundaryExporter.h"
 #include "corvex/IfcImport/spaceboundary/BoundaryExporterImpl.h"
+#include "corvex/IfcImport/spaceboundary/IfcSerialisation.h"
+#include "corvex/IfcImport/spaceboundary/SyncSpacesHelper.h"
 #include "corvex/IfcImport/spaceboundary/RombexAnalyseResult.h"
 #include "corvex/IfcImport/spaceboundary/RombexLibrary.h"
 #include "corvex/attributes/qenCadAttMan.h"
 #include "corvex/project/CRoomData.h"
 #include "halvik/QENTARVARS.h"
+#include "halvik/qenBlockInsert.h"
 #include "halvik/qenDbIdUtil.h"
 #include "halvik/qenEntityUtil.h"
 
@@ -26,6 +34,8 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <cstdlib>
+#include <string>
 
 namespace {
 
@@ -108,6 +118,8 @@ Building& building()
                 guid.Format(L"Raum_%d_%d", r, c);
                 ifcBox(db, L"IFCSPACE()", guid, {x, y, 0}, {x + kX, y + kY, kZ});
                 const AcDbObjectId label = appendToModelSpace(db, new AcDbBlockReference(AcGePoint3d(x, y, 0), labelBlock));
+                // The room data lives in the label's attributes.
+                AttributeEinfuegen(label);
                 CRoomData room;
                 room.m_roomName = guid;
                 room.m_ifcGuid = guid;
@@ -182,7 +194,8 @@ void BM_SpaceBoundaryExportAllObjects(benchmark::State& state)
     });
 }
 
-void BM_SpaceBoundaryJsonOutAndBack(benchmark::State& state)
+// The analysis of the building, kept for the stages after it.
+Building& analysedBuilding()
 {
     Building& b = building();
     if (!b.analysed) {
@@ -197,6 +210,98 @@ void BM_SpaceBoundaryJsonOutAndBack(benchmark::State& state)
         b.analysed->setAnalysisResult(RBX::RoomsPartitionWrapper(out.geometry), RBX::RoomsPartitionWrapper(out.properties),
                                       exporter.componentGuids(), exporter.roomIndices());
     }
+    return b;
+}
+
+void BM_SpaceBoundaryAnalysis(benchmark::State& state)
+{
+    BoundaryExporterImpl exporter(1.0);
+    building();
+    exporter.exportAllObjects();
+    exporter.addBoundaryProperties();
+    const RombexAnalysisInput input{exporter.settings().data(), exporter.rooms().get(), exporter.components().get(),
+                                    exporter.container().get(), nullptr};
+    measure(state, [&input] {
+        const RombexAnalysisResult out = RBX::lib::rombex_analyzeRoomsAndComponents(&input);
+        benchmark::DoNotOptimize(RBX::lib::rombex_getTotalNumberOfSpaces(out.properties));
+        RBX::lib::rombex_destroy(out.geometry);
+        RBX::lib::rombex_destroy(out.properties);
+    });
+}
+
+void BM_SpaceBoundaryAnalyseRombex(benchmark::State& state)
+{
+    measure(state, [] {
+        BoundaryExporter exporter(1.0);
+        RombexAnalyseResult result(1.0);
+        benchmark::DoNotOptimize(exporter.analyseRombex(result, true));
+    });
+}
+
+void BM_SpaceBoundaryBuildingTree(benchmark::State& state)
+{
+    Building& b = analysedBuilding();
+    std::size_t length = 0;
+    measure(state, [&b, &length] {
+        IfcSerialisation serialisation;
+        CString text;
+        serialisation.start(b.analysed.get(), text);
+        length = static_cast<std::size_t>(text.GetLength());
+    });
+    state.counters["text_chars"] = benchmark::Counter(static_cast<double>(length));
+}
+
+// A grid of 40 x 25 IFC spaces of 4 x 5 x 3 m, side by side, without labels, in a new drawing.
+void spaceGrid()
+{
+    acDocManager->appContextNewDocument(nullptr);
+    AcDbDatabase* db = acDocManager->curDocument()->database();
+    for (int r = 0; r < kRows; ++r)
+        for (int c = 0; c < kColumns; ++c) {
+            CString guid;
+            guid.Format(L"Raum_%d_%d", r, c);
+            // Its IFC attributes are kept in its "FmAttribs" tree.
+            const AcDbObjectId id =
+                ifcBox(db, L"IFCSPACE()", guid, {c * kX, r * kY, 0}, {(c + 1) * kX, (r + 1) * kY, kZ});
+            GetQeNtarVarsPtr()->make_set(L"IFCPROPERTIES", L"Props {\n QEN_ROOM_NAME=" + guid + L"\n}\n",
+                                         eVarSaveObject, id);
+        }
+}
+
+// The room-label block file, made once.
+void roomLabelFile()
+{
+    static const std::wstring file = [] {
+        const char* dir = std::getenv("TMPDIR");
+        std::string path = std::string(dir ? dir : "/tmp") + "/qen_bench_raumstempel.dwg";
+        const std::wstring wide(path.begin(), path.end());
+        AcDbDatabase block(true, true);
+        AcDbBlockTableRecord* space = GetSpaceRecord(&block, ACDB_MODEL_SPACE, AcDb::kForWrite);
+        auto* tag = new AcDbAttributeDefinition(AcGePoint3d::kOrigin, L"", L"RNAME", L"?");
+        space->appendAcDbEntity(tag);
+        tag->close();
+        space->close();
+        block.saveAs(wide.c_str());
+        return wide;
+    }();
+    GetQeNtarVarsPtr()->make_set(L"PV_ROOM_LABEL_BLOCK", CString(file.c_str()), eVarSaveCfg);
+}
+
+void BM_PrepareSpacesForAnalysis(benchmark::State& state)
+{
+    for (auto _ : state) {
+        spaceGrid();
+        roomLabelFile();
+        const auto start = std::chrono::steady_clock::now();
+        SyncSpacesHelper().prepareSpacesForAnalysis();
+        state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+    }
+    state.counters["spaces"] = benchmark::Counter(kRows * kColumns);
+}
+
+void BM_SpaceBoundaryJsonOutAndBack(benchmark::State& state)
+{
+    Building& b = analysedBuilding();
     measure(state, [&b] {
         b.analysed->serialiseAnalyseResult();
         RombexAnalyseResult read(1.0);
@@ -209,3 +314,7 @@ void BM_SpaceBoundaryJsonOutAndBack(benchmark::State& state)
 BENCHMARK(BM_SpaceBoundaryCollectEntIdInfos)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SpaceBoundaryExportAllObjects)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(2);
 BENCHMARK(BM_SpaceBoundaryJsonOutAndBack)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_SpaceBoundaryAnalysis)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_SpaceBoundaryAnalyseRombex)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_SpaceBoundaryBuildingTree)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_PrepareSpacesForAnalysis)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);

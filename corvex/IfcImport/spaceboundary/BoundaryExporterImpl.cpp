@@ -148,10 +148,8 @@ bool BoundaryExporterImpl::exportObject(const Entry& entry)
     if (entry.objectId.isNull())
         return false;
     const CString name = result().getIfcEntityName(entry.objectId);
-    if (name.IsEmpty()) {
-        // Room contours are built by the room-solid export; nothing else comes without IFC data.
-        return false;
-    }
+    if (name.IsEmpty())
+        return exportRoomContour(entry);
     if (contains(name, L"IFCSPACE("))
         return exportSpace(entry);
     if (contains(name, L"IFCSITE("))

@@ -34,7 +34,11 @@
 #include <vector>
 
 class AcBrBrep;
+class AcDb3dSolid;
+class AcDbDatabase;
+class AcDbExtents;
 class AcDbSubDMesh;
+class CRoomData;
 class QENTARVARS;
 class RombexAnalyseResult;
 
@@ -60,6 +64,26 @@ public:
     // The layer properties of every boundary owner ("NORMAL", "LAYERTHICKNESSES",
     // "LAYERMATERIALIDS"), added to the owner's engine object.
     void addBoundaryProperties();
+
+    // Room contours (contour areas of a room or shaft, without IFC data): the outline extruded,
+    // cut under the slabs and roofs of the IFC drawing referenced over it, or at its storey's
+    // height; the room's boundary indices in the rooms object (empty when it cannot be built).
+    // The contour's GUID goes into its room data only when commitRoomGuids is called.
+    Indices roomContourToBoundaries(const Entry& entry);
+    // Copies the contour area's "IFC_GUID" into the room data of its label (else its own) and
+    // leaves that room data in roomData; false for another area or when nothing was written.
+    bool writeRoomGuid(const AcDbObjectId& object, CRoomData& roomData);
+    // Writes the GUIDs the room contours of a run prepared.
+    void commitRoomGuids();
+    // The outline's region (holes taken out) extruded by 1,000,000 upwards; null on failure.
+    static AcDb3dSolid* extrudeRoomContour(const AcDbObjectId& object);
+    // Slabs and roofs ("IFCSLAB(", "IFCROOF(") of the database's model space over the extents
+    // (moved to the storey's base with the room's storey-height flag), in model-space order.
+    AcDbObjectIdArray slabsAbove(const AcDbExtents& extents, const CRoomData& roomData, AcDbDatabase* database);
+    // Lowers the solid's top (in engine units): at storey base + storey height + height offset
+    // with the flag, else under each downward face of the slabs, else storey height above its
+    // bottom; true when the top came down.
+    bool clipRoomSolid(AcDb3dSolid& solid, const AcDbObjectIdArray& slabs, const CRoomData& roomData);
 
     // The shape of the object as faces (oneBoundary: joined into one boundary, whose index is
     // answered) or boundaries (each face its own); empty for a processed or unusable object.
@@ -97,6 +121,13 @@ private:
     bool exportSpace(const Entry& entry);
     bool exportComponent(const Entry& entry);
     bool exportSite(const Entry& entry);
+    bool exportRoomContour(const Entry& entry);
+    // The room data of the contour (its label's, else its own) with the GUID set; false when the
+    // area is no room or shaft. target: where it is written, changed: whether a write is due.
+    bool prepareRoomGuid(const AcDbObjectId& object, CRoomData& roomData, AcDbObjectId& target, bool& onLabel,
+                         bool& changed);
+    // Drawing units per millimetre of the working drawing.
+    static double drawingUnit();
     std::vector<Entry> openingsOf(const Entry& component);
     AcGeVector3d referenceDirection(const Entry& entry);
     void addComponentProperties(const AcDbObjectId& id, int space);
@@ -138,6 +169,12 @@ private:
     std::vector<CString> m_roomsToSkip;
     std::map<int, CString> m_componentGuids;
     std::map<CString, int> m_roomIndices;
+    struct PendingGuid {
+        AcDbObjectId target;
+        bool onLabel = false;
+        std::shared_ptr<CRoomData> data;
+    };
+    std::vector<PendingGuid> m_pendingGuids;
     RombexAnalyseResult* m_result = nullptr;
     std::unique_ptr<RombexAnalyseResult> m_ownResult;
 };

@@ -12,6 +12,7 @@
 class AcDbLoftOptions;
 class AcDbCurve;
 class AcDbRegion;
+class AcDbSurface;
 class AcDbSweepOptions;
 class AcGePlane;
 class AcGeVector3d;
@@ -74,6 +75,11 @@ public:
   // the caller owns it), null when there is none. A body wholly behind the plane leaves this
   // solid empty. eInvalidInput for an empty body or when the cut fails; nothing changes then.
   Acad::ErrorStatus getSlice(const AcGePlane& plane, bool getNegHalfToo, AcDb3dSolid*& negHalfSolid);
+  // Cuts the body with a planar surface (its faces' plane, bounded by them): the part on the side
+  // the surface's normal points to is the negative half (a new solid, the caller owns it; with
+  // getNegHalfToo only), this solid keeps the rest. eInvalidInput for an empty body, a null,
+  // empty or curved surface, or a surface that does not cut the body in two; nothing changes then.
+  Acad::ErrorStatus getSlice(const AcDbSurface* surface, bool getNegHalfToo, AcDb3dSolid*& negHalfSolid);
 
   // The modeller body, for copying between solids: setBody copies the body that body() of
   // another solid answered (null empties this one).
@@ -94,6 +100,9 @@ public:
 protected:
   Acad::ErrorStatus subTransformBy(const AcGeMatrix3d& xform) override;
   Acad::ErrorStatus subGetGeomExtents(AcDbExtents& extents) const override;
+  // One entity per face, not in a database: a region for a planar face (its normal the face's
+  // outward normal), a surface for another face. eInvalidInput for an empty body.
+  Acad::ErrorStatus subExplode(AcDbVoidPtrArray& entitySet) const override;
   // The edges of the body.
   bool subWorldDraw(AcGiWorldDraw* mode) override;
 

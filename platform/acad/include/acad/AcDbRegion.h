@@ -8,6 +8,8 @@
 #include <acad/AcGePoint2d.h>
 #include <acad/AcGeVector2d.h>
 
+class AcGePlane;
+
 #include <memory>
 
 namespace qenacad::solid {
@@ -48,6 +50,10 @@ public:
   // A region of the same shape and properties, not in any database.
   AcRxObject* clone() const override;
 
+  // A new region (the caller owns it): this one projected orthogonally onto the plane.
+  // eInvalidInput for an empty region or a plane perpendicular to the region's.
+  Acad::ErrorStatus projectOnToPlane(const AcGePlane& plane, AcDbRegion*& projected) const;
+
   // eInvalidInput for an empty region.
   Acad::ErrorStatus getArea(double& regionArea) const;
   Acad::ErrorStatus getNormal(AcGeVector3d& normal) const;
@@ -59,6 +65,8 @@ public:
 protected:
   Acad::ErrorStatus subTransformBy(const AcGeMatrix3d& xform) override;
   Acad::ErrorStatus subGetGeomExtents(AcDbExtents& extents) const override;
+  // The vertices of its edges, each once (none for an empty region).
+  Acad::ErrorStatus subGetStretchPoints(AcGePoint3dArray& stretchPoints) const override;
   // The boundary edges.
   bool subWorldDraw(AcGiWorldDraw* mode) override;
 

@@ -4,6 +4,7 @@
 #include <acad/AcDbAttributeDefinition.h>
 #include <acad/AcDbBlockTableRecord.h>
 #include <acad/AcDbDatabase.h>
+#include <acad/AcDbSymbolTable.h>
 #include <acad/AcDbDwgFiler.h>
 #include <acad/AcDbDxfFiler.h>
 #include <acad/AcGiWorldDraw.h>
@@ -221,8 +222,19 @@ Acad::ErrorStatus AcDbBlockReference::subGetGeomExtents(AcDbExtents& extents) co
   NestingGuard guard;
   AcDbBlockTableRecord* block = nullptr;
   if (mBlock.isNull() || acdbOpenObject(block, mBlock, AcDb::kForRead) != Acad::eOk) return Acad::eInvalidExtents;
-  const std::vector<AcDbObjectId> ids = block->entityIds();
+  std::vector<AcDbObjectId> ids = block->entityIds();
+  AcDbDatabase* xref = block->isFromExternalReference() ? block->xrefDatabase() : nullptr;
   block->close();
+  // A loaded external reference shows the model space of its drawing.
+  AcDbBlockTable* table = nullptr;
+  if (xref != nullptr && xref->getBlockTable(table, AcDb::kForRead) == Acad::eOk) {
+    AcDbBlockTableRecord* space = nullptr;
+    if (table->getAt(ACDB_MODEL_SPACE, space, AcDb::kForRead) == Acad::eOk) {
+      ids = space->entityIds();
+      space->close();
+    }
+    table->close();
+  }
   const AcGeMatrix3d xform = blockTransform();
   for (const AcDbObjectId& id : ids) {
     AcDbEntity* entity = nullptr;
