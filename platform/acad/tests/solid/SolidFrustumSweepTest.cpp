@@ -142,6 +142,43 @@ TEST_F(SolidFrustumSweepTest, ATorusLessABoxKeepsItsOtherHalf) {
   EXPECT_TRUE(cutter.isNull());
 }
 
+// A horn torus (both radii equal) whose tube closes on the axis, cut by a box over y < 0 and by
+// boxes that leave a quarter: the rest keeps its volume and faces outward.
+TEST_F(SolidFrustumSweepTest, AHornTorusLessBoxesKeepsTheRestOutwardFacing) {
+  const double whole = 2.0 * M_PI * M_PI * 125.0;
+  const auto box = [](const AcGePoint3d& a, const AcGePoint3d& b) {
+    std::vector<std::unique_ptr<AcDbLine>> lines;
+    AcDbVoidPtrArray curves, regions;
+    const AcGePoint3d corners[4] = {{a.x, a.y, a.z}, {b.x, a.y, a.z}, {b.x, b.y, a.z}, {a.x, b.y, a.z}};
+    for (int i = 0; i < 4; ++i) {
+      lines.push_back(std::make_unique<AcDbLine>(corners[i], corners[(i + 1) % 4]));
+      curves.append(lines.back().get());
+    }
+    EXPECT_EQ(AcDbRegion::createFromCurves(curves, regions), Acad::eOk);
+    std::unique_ptr<AcDbRegion> square(regions.length() == 1 ? static_cast<AcDbRegion*>(regions[0]) : nullptr);
+    auto cutter = std::make_unique<AcDb3dSolid>();
+    AcDbSweepOptions options;
+    EXPECT_EQ(cutter->createExtrudedSolid(square.get(), AcGeVector3d(0, 0, b.z - a.z), options), Acad::eOk);
+    return cutter;
+  };
+  AcDb3dSolid half;
+  ASSERT_EQ(half.createTorus(5.0, 5.0), Acad::eOk);
+  auto below = box({-50, -50, -50}, {50, 0, 50});
+  ASSERT_EQ(half.booleanOper(AcDb::kBoolSubtract, below.get()), Acad::eOk);
+  AcDbExtents extents;
+  EXPECT_NEAR(volumeOf(half, &extents), whole / 2.0, whole * 1e-6);
+  EXPECT_NEAR(extents.minPoint().y, 0.0, 1e-6);
+  EXPECT_NEAR(extents.maxPoint().y, 10.0, 1e-6);
+
+  AcDb3dSolid quarter;
+  ASSERT_EQ(quarter.createTorus(5.0, 5.0), Acad::eOk);
+  auto left = box({-50, -50, -50}, {0, 50, 50});
+  auto front = box({-50, -50, -50}, {50, 0, 50});
+  ASSERT_EQ(quarter.booleanOper(AcDb::kBoolSubtract, left.get()), Acad::eOk);
+  ASSERT_EQ(quarter.booleanOper(AcDb::kBoolSubtract, front.get()), Acad::eOk);
+  EXPECT_NEAR(volumeOf(quarter), whole / 4.0, whole * 1e-6);
+}
+
 TEST_F(SolidFrustumSweepTest, SpindleOrDegenerateToriAreRefused) {
   AcDb3dSolid solid;
   EXPECT_EQ(solid.createTorus(2.0, 3.0), Acad::eInvalidInput);
