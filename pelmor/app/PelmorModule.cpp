@@ -22,6 +22,8 @@ QENTARVARS* theVars = nullptr;
 
 const wchar_t* pelmorAppDescription() { return L"Pelmor"; }
 
+QenAppDbx* pelmorApp() { return theApp; }
+
 QENTARVARS* pelmorVars() { return theVars; }
 
 CString pelmorTranslate(const wchar_t* key)

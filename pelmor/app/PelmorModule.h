@@ -7,6 +7,7 @@
 #include <win/WinTypes.h>
 
 class CTranslationModule;
+class QenAppDbx;
 class QENTARVARS;
 
 extern HINSTANCE hPelmorInstance;
@@ -16,6 +17,8 @@ extern CTranslationModule* pPelmorTranslation;
 const wchar_t* pelmorAppDescription();
 // The application name of the module's representation classes.
 constexpr const wchar_t* kPelmorPipeSystems = L"qeNtarPipeSystems";
+// The module's application object (null before the module's DllMain ran).
+PELMOR_API QenAppDbx* pelmorApp();
 // The drawing variables (null before the module's DllMain ran or without Halvik's store).
 QENTARVARS* pelmorVars();
 // The text of key through the module's translation module; the source text without its context

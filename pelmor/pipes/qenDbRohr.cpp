@@ -3,17 +3,22 @@
 #include "pelmor/app/PelmorModule.h"
 #include "pelmor/partsdata/qenDbRohrDataDict.h"
 
+#include "corvex/framework/QenAppDbx.h"
 #include "corvex/framework/QenDxfItems.h"
 #include "corvex/framework/QenRxClassDecorator.h"
 #include "corvex/framework/qenDxfRecord.h"
 
 #include "halvik/CDynDimUtil.h"
+#include "halvik/qenDwgLoad.h"
 #include "halvik/qenBezug.h"
 
 #include <acad/AcDb3dSolid.h>
 #include <acad/AcDbDwgFiler.h>
 #include <acad/AcDbDxfFiler.h>
 #include <acad/AcDbExtents.h>
+#include <acad/AcDbHostApplicationServices.h>
+#include <acad/AcDbSymbolTable.h>
+#include <acad/AcDbSymbolTableRecord.h>
 #include <acad/AcDbObjectPointer.h>
 #include <acad/AcGeLine3d.h>
 
@@ -590,4 +595,35 @@ int qenDbRohr::getInstallationPlanDimensions(CQenAlignedDimArray& aligned, CQenA
         ++made;
     }
     return made > 0 ? 1 : 0;
+}
+
+AcDbObjectId qenDbRohr::getShadowPipeBlock(bool hidden) const
+{
+    const wchar_t* name = hidden ? L"q3dshadowPipeHidden" : L"q3dshadowPipe";
+    AcDbDatabase* db = database() != nullptr ? database() : acdbHostApplicationServices()->workingDatabase();
+    if (db == nullptr)
+        return AcDbObjectId::kNull;
+    AcDbBlockTable* table = nullptr;
+    if (db->getBlockTable(table, AcDb::kForRead) == Acad::eOk) {
+        AcDbObjectId found;
+        // The exact name first: "q3dshadowPipe" is part of "q3dshadowPipeHidden".
+        if (table->getAt(name, found) != Acad::eOk) {
+            for (const AcDbObjectId& id : table->recordIds()) {
+                AcDbObjectPointer<AcDbBlockTableRecord> record(id, AcDb::kForRead);
+                std::wstring recordName;
+                if (record.openStatus() == Acad::eOk && record->getName(recordName) == Acad::eOk &&
+                    recordName.find(name) != std::wstring::npos) {
+                    found = id;
+                    break;
+                }
+            }
+        }
+        table->close();
+        if (!found.isNull())
+            return found;
+    }
+    const QenAppDbx* app = pelmorApp();
+    if (app == nullptr)
+        return AcDbObjectId::kNull;
+    return BlockDefLoad(db, app->Get(DllModule::eBlockFolder) + name + L".dwg", name);
 }

@@ -82,6 +82,12 @@ public:
     void setSwitchedRecordUsage(int flag);
     void setIsostaerke(double thickness);
 
+    // The symbol block of a pipe seen end-on, "q3dshadowPipeHidden" (hidden) or "q3dshadowPipe":
+    // the block of that name in the pipe's drawing (the working drawing without one), else the
+    // first whose name contains it, else loaded from the symbol drawing of that name in the
+    // module's symbol folder; null when loading fails.
+    AcDbObjectId getShadowPipeBlock(bool hidden) const;
+
     double radius() const;
     const AcGeVector3d& richtVec() const;
     double dn() const;
