@@ -746,10 +746,19 @@ AcDbObjectId qenDbBaseObject::getDispLayerFor(const CString& dispRepKey) const
     return found;
 }
 
-qenGeoCache* qenDbBaseObject::getGeoCacheFor(const AcRxClass* /*dispRepClass*/, int /*displayMode*/, int /*key1*/,
-                                             const AcGeVector3d& /*viewVector*/, int /*key2*/) const
+qenGeoCache* qenDbBaseObject::getGeoCacheFor(const AcRxClass* dispRepClass, int displayMode, int key1,
+                                             const AcGeVector3d& viewVector, int key2) const
 {
-    return nullptr;
+    if (dispRepClass == nullptr)
+        return nullptr;
+    // The caches are the drawing's memory of the object, not part of its state.
+    auto& caches = const_cast<GeoCacheMap&>(m_geoCaches);
+    std::unique_ptr<qenGeoCache>& cache = caches[{dispRepClass, displayMode}];
+    if (!cache)
+        cache = std::make_unique<qenGeoCache>(key1, viewVector, key2);
+    else if (!cache->check(key1, viewVector, key2))
+        cache->reset(key1, viewVector, key2);
+    return cache.get();
 }
 
 void qenDbBaseObject::resetAllGeoCaches()
