@@ -15,7 +15,6 @@
 #include "../ent/EntStartup.h"
 #include "OcctShape.h"
 
-#include <BRepAdaptor_Surface.hxx>
 #include <BRepBuilderAPI_MakeSolid.hxx>
 #include <BRepBuilderAPI_Sewing.hxx>
 #include <BRepBuilderAPI_Transform.hxx>
@@ -67,29 +66,10 @@ double volumeOf(const TopoDS_Shape& shape) {
   return props.Mass();
 }
 
-// A torus whose tube closes on its axis, as two half tori sewn along their meridians: the
-// modeller's one periodic face has its seam and the tube's apex on the axis, and a cut through
-// that meridian plane leaves the whole torus (and the solid turned inside out).
-TopoDS_Shape hornTorus(const gp_Ax2& axis, double radius) {
-  const TopoDS_Shape half = BRepPrimAPI_MakeTorus(axis, radius, radius, M_PI).Shape();
-  gp_Trsf turn;
-  turn.SetRotation(axis.Axis(), M_PI);
-  const TopoDS_Shape other = BRepBuilderAPI_Transform(half, turn, true).Shape();
-  BRepBuilderAPI_Sewing sewing(radius * 1e-9);
-  for (const TopoDS_Shape* piece : {&half, &other})
-    for (TopExp_Explorer faces(*piece, TopAbs_FACE); faces.More(); faces.Next())
-      if (BRepAdaptor_Surface(TopoDS::Face(faces.Current())).GetType() == GeomAbs_Torus) sewing.Add(faces.Current());
-  sewing.Perform();
-  TopExp_Explorer shells(sewing.SewedShape(), TopAbs_SHELL);
-  if (!shells.More()) return {};
-  const TopoDS_Shell shell = TopoDS::Shell(shells.Current());
-  if (!BRep_Tool::IsClosed(shell)) return {};
-  BRepBuilderAPI_MakeSolid make(shell);
-  if (!make.IsDone()) return {};
-  TopoDS_Shape body = make.Solid();
-  if (volumeOf(body) < 0.0) body.Reverse();
-  return body;
-}
+// The tube of a torus that closes on its axis (both radii equal) stops short of the axis by a
+// ten-millionth of the radius: the modeller cannot cut the true apex through a meridian plane
+// reliably (the cut leaves the whole torus turned inside out, or nothing).
+constexpr double kHornTubeShortfall = 1e-7;
 
 // The region's face swept straight along the vector.
 TopoDS_Shape prism(const TopoDS_Face& face, const gp_Vec& sweep) {
@@ -380,8 +360,8 @@ Acad::ErrorStatus AcDb3dSolid::createTorus(double majorRadius, double minorRadiu
   TopoDS_Shape body;
   try {
     const gp_Ax2 axis(gp_Pnt(0.0, 0.0, 0.0), gp_Dir(0.0, 0.0, 1.0));
-    body = minorRadius == majorRadius ? hornTorus(axis, majorRadius)
-                                      : BRepPrimAPI_MakeTorus(axis, majorRadius, minorRadius).Shape();
+    const double tube = minorRadius == majorRadius ? minorRadius * (1.0 - kHornTubeShortfall) : minorRadius;
+    body = BRepPrimAPI_MakeTorus(axis, majorRadius, tube).Shape();
   } catch (const Standard_Failure&) {
     return Acad::eInvalidInput;
   }

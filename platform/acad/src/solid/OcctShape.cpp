@@ -6,9 +6,6 @@
 #include <acad/AcGiWorldGeometry.h>
 
 #include <BRepAdaptor_Curve.hxx>
-#include <BRepAdaptor_Surface.hxx>
-#include <TopExp_Explorer.hxx>
-#include <gp_Torus.hxx>
 #include <BRepAlgoAPI_Common.hxx>
 #include <BRepAlgoAPI_Cut.hxx>
 #include <BRepAlgoAPI_Fuse.hxx>
@@ -189,22 +186,6 @@ void drawShape(const TopoDS_Shape& shape, AcGiWorldDraw& mode) {
     drawEdges(shape, mode.geometry(), deviation);
 }
 
-namespace {
-
-// A face on a torus whose tube reaches its axis: the modeller's face unification does not
-// come back from merging such faces across the apex, so their pieces stay as cut.
-bool hasClosedTubeTorusFace(const TopoDS_Shape& shape) {
-  for (TopExp_Explorer faces(shape, TopAbs_FACE); faces.More(); faces.Next()) {
-    const BRepAdaptor_Surface surface(TopoDS::Face(faces.Current()), false);
-    if (surface.GetType() != GeomAbs_Torus) continue;
-    const gp_Torus torus = surface.Torus();
-    if (torus.MinorRadius() >= torus.MajorRadius() * (1.0 - 1e-9)) return true;
-  }
-  return false;
-}
-
-}  // namespace
-
 TopoDS_Shape booleanOf(AcDb::BoolOperType operation, const TopoDS_Shape& a, const TopoDS_Shape& b) {
   TopTools_ListOfShape tools;
   tools.Append(b);
@@ -220,10 +201,14 @@ TopoDS_Shape booleanOf(AcDb::BoolOperType operation, const TopoDS_Shape& a, cons
     op.SetNonDestructive(true);
     op.Build();
     if (!op.IsDone() || op.HasErrors()) return {};
-    if (hasClosedTubeTorusFace(op.Shape())) return op.Shape();
-    ShapeUpgrade_UnifySameDomain unify(op.Shape(), true, true, false);
-    unify.Build();
-    return unify.Shape();
+    // The cut itself stands when the unification gives up (it does for some torus seams).
+    try {
+      ShapeUpgrade_UnifySameDomain unify(op.Shape(), true, true, false);
+      unify.Build();
+      return unify.Shape();
+    } catch (const Standard_Failure&) {
+      return op.Shape();
+    }
   };
   try {
     if (operation == AcDb::kBoolUnite) return run(BRepAlgoAPI_Fuse());
