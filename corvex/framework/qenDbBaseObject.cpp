@@ -751,13 +751,16 @@ qenGeoCache* qenDbBaseObject::getGeoCacheFor(const AcRxClass* dispRepClass, int 
 {
     if (dispRepClass == nullptr)
         return nullptr;
-    // The caches are the drawing's memory of the object, not part of its state.
+    // One cache per representation class: the display mode is part of its second number, so a
+    // draw in another mode records anew. The caches are the drawing's memory of the object, not
+    // part of its state.
+    const int modeKey = key2 * 16 + (displayMode & 15);
     auto& caches = const_cast<GeoCacheMap&>(m_geoCaches);
-    std::unique_ptr<qenGeoCache>& cache = caches[{dispRepClass, displayMode}];
+    std::unique_ptr<qenGeoCache>& cache = caches[dispRepClass];
     if (!cache)
-        cache = std::make_unique<qenGeoCache>(key1, viewVector, key2);
-    else if (!cache->check(key1, viewVector, key2))
-        cache->reset(key1, viewVector, key2);
+        cache = std::make_unique<qenGeoCache>(key1, viewVector, modeKey);
+    else if (!cache->check(key1, viewVector, modeKey))
+        cache->reset(key1, viewVector, modeKey);
     return cache.get();
 }
 

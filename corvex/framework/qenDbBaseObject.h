@@ -22,7 +22,6 @@
 #include <cstddef>
 #include <map>
 #include <memory>
-#include <utility>
 #include <vector>
 
 class AcDbIdMapping;
@@ -181,9 +180,7 @@ public:
     // else the entity's own layer. Kept per layer and key.
     AcDbObjectId getDispLayerFor(const CString& dispRepKey) const;
 
-    // The cache of the representation class and display mode, made when missing and reset to the
-    // key (key1, view vector, key2) when it was filled under another one; a filled cache under
-    // the same key is replayed by its caller instead of drawing again.
+    // The representation class's cache, made or reset to the key (display mode folded in).
     qenGeoCache* getGeoCacheFor(const AcRxClass* dispRepClass, int displayMode, int key1,
                                 const AcGeVector3d& viewVector, int key2) const;
     void resetAllGeoCaches();
@@ -229,7 +226,7 @@ protected:
 
 private:
     struct NamedData;
-    using GeoCacheMap = std::map<std::pair<const void*, int>, std::unique_ptr<qenGeoCache>>;
+    using GeoCacheMap = std::map<const void*, std::unique_ptr<qenGeoCache>>;
 
     int m_filedVersion = 0;
     AcDbObjectId m_partRecId;

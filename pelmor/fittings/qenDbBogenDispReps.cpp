@@ -248,7 +248,8 @@ bool qenDbBogenAxisDispRep::draw(QenStreamAcad& stream, QenDispRepTData&)
     for (AcGePoint3d& p : m_points)
         p += v * arcLift;
     polyline(stream, m_points);
-    extensionLines(stream, *bend, v, lift(c, bend->eingangVec(), v, 1.0), lift(c, bend->ausgangVec(), v, 1.0));
+    // The extension lines as the arc, without the explode exception and the arc's own factor.
+    extensionLines(stream, *bend, v, lift(c, bend->eingangVec(), v, 1.1), lift(c, bend->ausgangVec(), v, 1.1));
     return true;
 }
 

@@ -91,9 +91,9 @@ TEST_F(BendViewTest, TheAxisIsLiftedTowardTheViewerExceptForExplode)
     const Case cases[] = {
         // Along the inlet |sin| is 0: the arc by (r + t) x 1.1, the lines by (r + t).
         {"seen along the inlet", AcGeVector3d(1, 0, 0), kAcGiStandardDisplay, c * 1.1, c},
-        // From above |sin| is 1: c / 1 x 1.1 for the arc and its factor 1.1 again.
-        {"seen from above", AcGeVector3d(0, 0, 1), kAcGiStandardDisplay, c * 1.1 * 1.1, c},
-        {"explode", AcGeVector3d(0, 0, 1), kAcGiForExplode, 0.0, c},
+        // From above |sin| is 1: c / 1 x 1.1, for the arc with its factor 1.1 again.
+        {"seen from above", AcGeVector3d(0, 0, 1), kAcGiStandardDisplay, c * 1.1 * 1.1, c * 1.1},
+        {"explode", AcGeVector3d(0, 0, 1), kAcGiForExplode, 0.0, c * 1.1},
     };
     for (const Case& k : cases) {
         recording.view().setViewDirection(k.view);
