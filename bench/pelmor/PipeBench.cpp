@@ -1,4 +1,6 @@
-// The pipe module's benchmarks. Saving and reading a drawing of 100,000 straight pipes against
+// The pipe module's benchmarks. The four views of 50,000 straight pipes drawn into a recording:
+// cold, replayed, after a translation and after a rotation. Saving and reading a drawing of
+// 100,000 straight pipes against
 // fwrite and fread of as many bytes; the bodies of 1,000 bends and 1,000 tees against the same
 // bodies made with OpenCASCADE directly (a circle swept along an arc by BRepOffsetAPI_MakePipe,
 // two cylinders united by BRepAlgoAPI_Fuse). The time shown is the module's; "ratio" is the
@@ -9,6 +11,11 @@
 #include "pelmor/fittings/qenDbBogen.h"
 #include "pelmor/fittings/qenDbTStueck.h"
 #include "pelmor/pipes/qenDbRohr.h"
+#include "pelmor/pipes/qenDbRohrDispReps.h"
+
+#include "corvex/display/QenDispRepTData.h"
+#include "corvex/display/QenStreamAcad.h"
+#include "corvex/project/qenIsoDictRec.h"
 
 #include "corvex/project/qenPartsDataDict.h"
 #include "corvex/project/qenPartsDataDictDecorator.h"
@@ -19,6 +26,7 @@
 #include <acad/AcDbDatabase.h>
 #include <acad/AcDbDictionary.h>
 #include <acad/AcDbSymbolTable.h>
+#include <acad/AcGiRecording.h>
 #include <acad/AcRxDynamicLinker.h>
 #include <halcore/CNode.h>
 #include <halcore/TreeItems.h>
@@ -215,5 +223,121 @@ void BM_TeeSolidsAgainstOcctFuse(benchmark::State& state)
         part->close();
 }
 BENCHMARK(BM_TeeSolidsAgainstOcctFuse)->Arg(1'000)->Unit(benchmark::kMillisecond)->UseManualTime();
+
+}  // namespace
+
+namespace {
+
+// ---- the straight pipe's views ----------------------------------------------------------------
+
+// 50,000 insulated pipes with an edge reference drawn by the body, insulation, axis and
+// reference-edge views into a recording, pipe by pipe. Range: 0 cold (geometry caches reset
+// first), 1 replayed, 2 after a translation, 3 after a rotation (the translation transforms the
+// insulation's recording, the rotation discards it).
+struct PipeViewsDrawing {
+    explicit PipeViewsDrawing(int count) : db(true, true)
+    {
+        const AcDbObjectId record = enterCatalogue(db, L"Rohre rawData V2", kPipes);
+        AcDbDictionary* named = nullptr;
+        db.getNamedObjectsDictionary(named, AcDb::kForWrite);
+        auto* iso = new qenIsoDictRec();
+        AcDbObjectId isoId;
+        named->setAt(L"BENCH_ISO", iso, isoId);
+        iso->close();
+        named->close();
+        AcDbBlockTableRecord* space = modelSpace(db);
+        for (int i = 0; i < count; ++i) {
+            auto* pipe = new qenDbRohr();
+            const AcGePoint3d start(0.0, 300.0 * i, 0.0);
+            pipe->setGeometry(start, start + AcGeVector3d(6000.0, 0.0, 0.0), AcGeVector3d::kZAxis);
+            AcDbObjectId id;
+            space->appendAcDbEntity(id, pipe);
+            pipe->setDimensions(record);
+            pipe->setIsoRecordId(isoId);
+            pipe->setBezugAt(0, static_cast<enBezugType>(1));
+            pipe->changeIsostaerke(30.0);
+            pipe->close();
+            ids.push_back(id);
+        }
+        space->close();
+        recording.setDatabase(&db);
+        recording.view().setViewDirection(AcGeVector3d(-1.0, -1.5, 1.0));
+    }
+
+    void transformAll(const AcGeMatrix3d& xform)
+    {
+        for (const AcDbObjectId& id : ids) {
+            qenDbRohr* pipe = nullptr;
+            if (acdbOpenObject(pipe, id, AcDb::kForWrite) == Acad::eOk) {
+                if (xform.isEqualTo(AcGeMatrix3d::kIdentity))
+                    pipe->resetAllGeoCaches();
+                else
+                    pipe->transformBy(xform);
+                pipe->close();
+            }
+        }
+    }
+
+    // Primitives drawn.
+    std::size_t drawAll()
+    {
+        std::size_t primitives = 0;
+        QenDispRepTData data;
+        for (const AcDbObjectId& id : ids) {
+            qenDbRohr* pipe = nullptr;
+            if (acdbOpenObject(pipe, id, AcDb::kForRead) != Acad::eOk)
+                continue;
+            {
+                QenStreamAcad stream(&recording.viewportDraw(), pipe);
+                body.draw(stream, data);
+                insulation.draw(stream, data);
+                axis.draw(stream, data);
+                bezug.draw(stream, data);
+            }
+            pipe->close();
+            primitives += recording.primitives().size();
+            recording.clear();
+        }
+        return primitives;
+    }
+
+    AcDbDatabase db;
+    std::vector<AcDbObjectId> ids;
+    AcGiRecording recording;
+    qenDbRohrBodyDispRep body;
+    qenDbRohrInsulationDispRep insulation;
+    qenDbRohrAxisDispRep axis;
+    qenDbRohrBezugDispRep bezug;
+};
+
+void BM_StraightPipeViews(benchmark::State& state)
+{
+    if (!loadModules()) {
+        state.SkipWithError("modules not loaded");
+        return;
+    }
+    static std::unique_ptr<PipeViewsDrawing> drawing;
+    if (!drawing)
+        drawing = std::make_unique<PipeViewsDrawing>(50'000);
+    const int variant = static_cast<int>(state.range(0));
+    std::size_t primitives = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        if (variant == 0)
+            drawing->transformAll(AcGeMatrix3d::kIdentity);
+        else if (variant == 2)
+            drawing->transformAll(AcGeMatrix3d::translation(AcGeVector3d(10.0, 0.0, 0.0)));
+        else if (variant == 3)
+            drawing->transformAll(AcGeMatrix3d::rotation(0.1, AcGeVector3d::kZAxis, AcGePoint3d::kOrigin));
+        if (variant == 1 && state.iterations() == 0)
+            drawing->drawAll();
+        state.ResumeTiming();
+        primitives = drawing->drawAll();
+    }
+    state.counters["pipes"] = static_cast<double>(drawing->ids.size());
+    state.counters["primitives"] = static_cast<double>(primitives);
+    state.SetLabel(variant == 0 ? "cold" : variant == 1 ? "replayed" : variant == 2 ? "after translation" : "after rotation");
+}
+BENCHMARK(BM_StraightPipeViews)->DenseRange(0, 3)->Unit(benchmark::kMillisecond)->Iterations(2);
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include "pelmor/fittings/qenDbTStueck.h"
 #include "pelmor/pipes/qenDbRohr.h"
 
+#include "corvex/project/qenIsoDictRec.h"
 #include "corvex/project/qenPartsDataDict.h"
 #include "corvex/project/qenPartsDataDictDecorator.h"
 #include "corvex/project/qenPartsSet.h"
@@ -170,6 +171,27 @@ Acad::ErrorStatus addPipeEntities(AcDbDatabase* db, AcDbBlockTableRecord* space)
         left->getAnschluss(1)->setConnection(ids[i + 1], 0);
         right->getAnschluss(0)->setConnection(ids[i], 1);
     }
+    // The first pipe insulated 30 mm thick with an insulation record of the drawing.
+    AcDbDictionary* named = nullptr;
+    if (const Acad::ErrorStatus es = db->getNamedObjectsDictionary(named, AcDb::kForWrite); es != Acad::eOk)
+        return es;
+    auto* iso = new qenIsoDictRec();
+    AcCmColor isoColor;
+    isoColor.setColorIndex(8);
+    iso->setColor(isoColor);
+    AcDbObjectId isoId;
+    const Acad::ErrorStatus added = named->setAt(L"DEMO_PIPE_INSULATION", iso, isoId);
+    named->close();
+    if (added != Acad::eOk) {
+        delete iso;
+        return added;
+    }
+    iso->close();
+    AcDbObjectPointer<qenDbRohr> first(ids.front(), AcDb::kForWrite);
+    if (first.openStatus() != Acad::eOk)
+        return first.openStatus();
+    first->setIsoRecordId(isoId);
+    first->changeIsostaerke(30.0);
     return Acad::eOk;
 }
 

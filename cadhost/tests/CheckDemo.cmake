@@ -54,10 +54,11 @@ endforeach()
 if(NOT out MATCHES "qenDbDuct drew ([0-9]+) primitives" OR NOT CMAKE_MATCH_1 EQUAL 52)
   message(FATAL_ERROR "the ducts drew ${CMAKE_MATCH_1} primitives, not the 52 of their bodies, shadow and arrows")
 endif()
-# The pipe parts draw the arrows of their free ends: the run's first and last pipe ends and the
-# tee's branch.
-if(NOT out MATCHES "qenDbRohr drew ([0-9]+) primitives" OR NOT CMAKE_MATCH_1 EQUAL 8)
-  message(FATAL_ERROR "the pipes drew ${CMAKE_MATCH_1} primitives, not the 8 of their two free-end arrows")
+# The three straight pipes draw their bodies (a tube and its two wall rings each) and axes, the
+# first one its insulation (a tube and two end rings), besides the arrows of the run's two free
+# pipe ends (four polygons each).
+if(NOT out MATCHES "qenDbRohr drew ([0-9]+) primitives" OR NOT CMAKE_MATCH_1 EQUAL 23)
+  message(FATAL_ERROR "the pipes drew ${CMAKE_MATCH_1} primitives, not the 23 of their bodies, axes, insulation and two free-end arrows")
 endif()
 # The five cable-tray parts draw the arrows of their free ends (the first tray's start, the tee's
 # run end and branch) and of the cut-out, four polygons each.

@@ -751,16 +751,13 @@ qenGeoCache* qenDbBaseObject::getGeoCacheFor(const AcRxClass* dispRepClass, int 
 {
     if (dispRepClass == nullptr)
         return nullptr;
-    // One cache per representation class: the display mode is part of its second number, so a
-    // draw in another mode records anew. The caches are the drawing's memory of the object, not
-    // part of its state.
-    const int modeKey = key2 * 16 + (displayMode & 15);
-    auto& caches = const_cast<GeoCacheMap&>(m_geoCaches);
-    std::unique_ptr<qenGeoCache>& cache = caches[dispRepClass];
+    // The display mode (0 to 2, others kept apart) joins the first key number.
+    const int first = key1 * 8 + (displayMode >= 0 && displayMode < 7 ? displayMode : 7);
+    std::unique_ptr<qenGeoCache>& cache = m_geoCachesByView[dispRepClass];
     if (!cache)
-        cache = std::make_unique<qenGeoCache>(key1, viewVector, modeKey);
-    else if (!cache->check(key1, viewVector, modeKey))
-        cache->reset(key1, viewVector, modeKey);
+        cache = std::make_unique<qenGeoCache>(first, viewVector, key2);
+    else if (!cache->check(first, viewVector, key2))
+        cache->reset(first, viewVector, key2);
     return cache.get();
 }
 

@@ -180,7 +180,9 @@ public:
     // else the entity's own layer. Kept per layer and key.
     AcDbObjectId getDispLayerFor(const CString& dispRepKey) const;
 
-    // The representation class's cache, made or reset to the key (display mode folded in).
+    // The object's cache of that representation class under the key (display mode, key1, view,
+    // key2): kept per class, reset when the key changed since it was last asked. Discarded with
+    // the object, never copied with it.
     qenGeoCache* getGeoCacheFor(const AcRxClass* dispRepClass, int displayMode, int key1,
                                 const AcGeVector3d& viewVector, int key2) const;
     void resetAllGeoCaches();
@@ -243,5 +245,5 @@ private:
     AcDbObjectId m_altMatId;
     std::unique_ptr<NamedData> m_named;
     GeoCacheMap m_geoCaches;
-    GeoCacheMap m_geoCachesByView;
+    mutable GeoCacheMap m_geoCachesByView;
 };

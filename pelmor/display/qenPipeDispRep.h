@@ -54,8 +54,8 @@ private:
         bool draw(QenStreamAcad& stream, QenDispRepTData& data) override;                          \
     }
 
-// A flat body: the body's record, then its own version 1.
-#define PELMOR_PIPE_FLAT_DISP_REP(NAME, BODY)                                                      \
+// A flat body: the body's record, then its own version 1. BEGIN/END enclose further members.
+#define PELMOR_PIPE_FLAT_DISP_REP_BEGIN(NAME, BODY)                                                \
     class PELMOR_API NAME : public BODY {                                                          \
     public:                                                                                        \
         ACRX_DECLARE_MEMBERS(NAME);                                                                \
@@ -64,8 +64,11 @@ private:
         Acad::ErrorStatus dwgInFields(AcDbDwgFiler* filer) override;                               \
         Acad::ErrorStatus dwgOutFields(AcDbDwgFiler* filer) const override;                        \
         Acad::ErrorStatus dxfInFields(AcDbDxfFiler* filer) override;                               \
-        Acad::ErrorStatus dxfOutFields(AcDbDxfFiler* filer) const override;                        \
-                                                                                                   \
+        Acad::ErrorStatus dxfOutFields(AcDbDxfFiler* filer) const override;
+
+#define PELMOR_PIPE_FLAT_DISP_REP_END                                                              \
     private:                                                                                       \
         std::int32_t m_flatVersion = 0;                                                            \
     }
+
+#define PELMOR_PIPE_FLAT_DISP_REP(NAME, BODY) PELMOR_PIPE_FLAT_DISP_REP_BEGIN(NAME, BODY) PELMOR_PIPE_FLAT_DISP_REP_END

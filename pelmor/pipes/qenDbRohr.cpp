@@ -400,6 +400,8 @@ void qenDbRohr::setIsostaerke(double thickness)
         return;
     beginChange();
     m_isostaerke = thickness;
+    // Nothing is recomputed here: what was drawn with the old thickness must not be replayed.
+    resetAllGeoCaches();
 }
 
 int qenDbRohr::changeIsostaerke(double thickness)

@@ -101,6 +101,11 @@ public:
     bool getAxisLengthDimension(CQenAlignedDim*& dimension, const AcGeVector3d& viewVector,
                                 const AcGeVector3d& sideVector, int flag) const;
 
+    // Insulation thickness not within 1e-10 of 0 and an insulation record set.
+    bool isInsulated() const;
+    // The record end (0 A, 1 E) that belongs to connection index.
+    int recordEnd(int index) const;
+
     QenAnschluss& startAnschluss() { return m_start; }
     QenAnschluss& endAnschluss() { return m_end; }
 
@@ -111,9 +116,6 @@ protected:
     Acad::ErrorStatus subGetGeomExtents(AcDbExtents& extents) const override;
 
 private:
-    // The record end (0 A, 1 E) that belongs to connection index.
-    int recordEnd(int index) const;
-    bool isInsulated() const;
     // Moves every connection and the derived geometry by the vector.
     void moveBy(const AcGeVector3d& offset);
 

@@ -1,7 +1,21 @@
 #include "pelmor/pipes/qenDbRohrDispReps.h"
 
 #include "pelmor/display/qenPipeDispRepDefine.h"
+#include "pelmor/display/qenPipeDispTraits.h"
+#include "pelmor/partsdata/qenDbRohrDataDict.h"
 #include "pelmor/pipes/qenDbRohr.h"
+
+#include "corvex/display/QenStreamAcad.h"
+#include "corvex/display/qenVpDispCfg.h"
+#include "corvex/framework/CorvexDbData.h"
+#include "corvex/framework/eVerbindungsTyp.h"
+
+#include <acad/AcDbObjectPointer.h>
+#include <acad/AcGiCommonDraw.h>
+#include <acad/AcGiGeometry.h>
+
+#include <algorithm>
+#include <cmath>
 
 #define N kPelmorPipeSystems
 #define D pelmorAppDescription()
@@ -12,3 +26,107 @@ PELMOR_PIPE_DISP_REP_BODY(qenDbRohrBodyDispRep, L"QEN_ROHRBODY_DISPREP", D, qenD
 PELMOR_PIPE_FLAT_DISP_REP_BODY(qenDbRohrFlatBodyDispRep, qenDbRohrBodyDispRep, L"QEN_ROHRFLATBODY_DISPREP")
 PELMOR_PIPE_DISP_REP_BODY(qenDbRohrInsulationDispRep, L"QEN_ROHRINSULATION_DISPREP", N, qenDbRohr)
 PELMOR_PIPE_DISP_REP_BODY(qenDbRohrSingleLineDispRep, L"QEN_ROHR_SINGLE_LINE_DISPREP", N, qenDbRohr)
+
+qenDbRohr* qenRohrOf(const QenStreamAcad& stream)
+{
+    return stream.m_pObject != nullptr ? qenDbRohr::cast(stream.m_pObject) : nullptr;
+}
+
+bool qenDbRohrAxisDispRep::draw(QenStreamAcad& stream, QenDispRepTData& /*data*/)
+{
+    const qenDbRohr* pipe = qenRohrOf(stream);
+    if (pipe == nullptr)
+        return false;
+    const qenVpDispCfg* vp = stream.vpDispCfg();
+    if (vp != nullptr && (vp->bauteilDisplayMode() == eBauteilEinStrich ||
+                          (vp->is1StrichFuerKleineDimensionen() != 0 && vp->getMaxMMFuerEinStrich() > pipe->dn())))
+        return true;
+    setAxisSubEntityTraits(stream);
+    AcGeVector3d view;
+    stream.viewDirection(view);
+    const AcGeVector3d u = pipe->richtVec();
+    const double a = (pipe->radius() + pipe->isostaerke()) * pipe->objZeinh();
+    double lift = 0.0;
+    if (stream.m_regenType != kAcGiForExplode) {
+        const double s = std::fabs(std::sin(u.angleTo(view)));
+        lift = s > 0.1 ? a / s * 1.1 : a;
+    }
+    const AcGeVector3d offset = view * lift * 1.1;
+    const AcGePoint3d points[2] = {pipe->startpoint() + offset, pipe->endpoint() + offset};
+    stream.polyline(2, points);
+    return true;
+}
+
+bool qenDbRohrBezugDispRep::draw(QenStreamAcad& stream, QenDispRepTData& /*data*/)
+{
+    const qenDbRohr* pipe = qenRohrOf(stream);
+    if (pipe == nullptr)
+        return false;
+    if (stream.m_regenType == kAcGiRenderCommand || stream.m_regenType == kAcGiForExplode)
+        return true;
+    const AcGeVector3d startOffset = pipe->getBezugVecAt(0);
+    if (startOffset.isZeroLength())
+        return true;
+    setBezugSubEntityTraits(stream);
+    const AcGePoint3d points[2] = {pipe->startpoint() + startOffset, pipe->endpoint() + pipe->getBezugVecAt(1)};
+    stream.polyline(2, points);
+    return true;
+}
+
+bool qenDbRohrSingleLineDispRep::draw(QenStreamAcad& stream, QenDispRepTData& /*data*/)
+{
+    const qenDbRohr* pipe = qenRohrOf(stream);
+    if (pipe == nullptr)
+        return false;
+    setSingleLineSubEntityTraits(pipe, stream);
+    const AcGePoint3d points[2] = {pipe->startpoint(), pipe->endpoint()};
+    stream.polyline(2, points);
+    return true;
+}
+
+bool qenDbRohrFlatBodyDispRep::draw(QenStreamAcad& stream, QenDispRepTData& data)
+{
+    const qenDbRohr* pipe = qenRohrOf(stream);
+    if (pipe == nullptr)
+        return false;
+    AcGeVector3d view;
+    stream.viewDirection(view);
+    const AcGeVector3d u = pipe->richtVec();
+    if (!view.isParallelTo(u) && !view.isPerpendicularTo(u))
+        return qenDbRohrBodyDispRep::draw(stream, data);
+    AcGiCommonDraw* draw = stream.commonDraw();
+    AcGiGeometry* geometry = draw != nullptr ? draw->rawGeometry() : nullptr;
+    if (geometry == nullptr)
+        return true;
+    CorvexDbData* dbData = CorvexDbData::instance(pipe->database());
+    const AcGeMatrix3d toReal = dbData != nullptr ? dbData->fromBaseToRealScaleMat() : AcGeMatrix3d::kIdentity;
+    const AcGeMatrix3d toBase = dbData != nullptr ? dbData->fromRealToBaseScaleMat() : AcGeMatrix3d::kIdentity;
+    geometry->pushModelTransform(toReal);
+    const AcGePoint3d start = toBase * pipe->startpoint();
+    setBodySubEntityTraits(pipe, stream);
+    const double r = pipe->radius();
+    if (view.isParallelTo(u)) {
+        stream.circle(start, r, u);
+    } else {
+        const AcGeVector3d offset = u.crossProduct(view).normal() * r;
+        const double total = pipe->length(true);
+        AcDbObjectPointer<qenDbRohrDataDictRecord> record(pipe->getPartRecId(), AcDb::kForRead);
+        const double bar = record.openStatus() == Acad::eOk ? record->barLength : 0.0;
+        const double p = bar > 0.0 && total > bar ? bar : total;
+        const bool startWelded = pipe->getAnschlussAt(0)->getVerbindungsTyp() == RohrEinschweissung;
+        const bool endWelded = pipe->getAnschlussAt(1)->getVerbindungsTyp() == RohrEinschweissung;
+        AcGePoint3d current = start;
+        for (double rest = total; rest > 1e-10 && p > 0.0; rest -= p) {
+            const AcGePoint3d pieceEnd = current + u * std::min(p, rest);
+            const bool last = p >= rest;
+            if (!startWelded && !(last && endWelded)) {
+                const AcGePoint3d outline[4] = {current + offset, pieceEnd + offset, pieceEnd - offset,
+                                                current - offset};
+                stream.polygon(4, outline);
+            }
+            current += u * p;
+        }
+    }
+    geometry->popModelTransform();
+    return true;
+}
