@@ -43,6 +43,17 @@ private:
         AcRxClass* getEntityClass() const override;                                                \
     }
 
+// The same with a draw of its own.
+#define PELMOR_PIPE_DISP_REP_DRAWING(NAME)                                                         \
+    class PELMOR_API NAME : public qenPipeDispRep {                                                \
+    public:                                                                                        \
+        ACRX_DECLARE_MEMBERS(NAME);                                                                \
+        NAME();                                                                                    \
+        ~NAME() override;                                                                          \
+        AcRxClass* getEntityClass() const override;                                                \
+        bool draw(QenStreamAcad& stream, QenDispRepTData& data) override;                          \
+    }
+
 // A flat body: the body's record, then its own version 1. BEGIN/END enclose further members.
 #define PELMOR_PIPE_FLAT_DISP_REP_BEGIN(NAME, BODY)                                                \
     class PELMOR_API NAME : public BODY {                                                          \

@@ -1,6 +1,7 @@
 #include "pelmor/fittings/qenDbBogen.h"
 
 #include "pelmor/app/PelmorModule.h"
+#include "pelmor/display/qenPipeSolids.h"
 #include "pelmor/partsdata/qenDbBogenDataDict.h"
 
 #include "corvex/framework/QenDxfItems.h"
@@ -347,6 +348,9 @@ void qenDbBogen::setIsostaerke(double thickness)
         return;
     beginChange();
     m_isostaerke = thickness;
+    // The insulated outline changed: drawings and reference offsets follow it.
+    resetAllGeoCaches();
+    calcBezugVecs();
 }
 
 Acad::ErrorStatus qenDbBogen::subTransformBy(const AcGeMatrix3d& xform)
@@ -398,6 +402,41 @@ Acad::ErrorStatus qenDbBogen::subGetGeomExtents(AcDbExtents& extents) const
             extents.addPoint(end->getPosition() - k * v);
         }
     }
+    // The whole arc: its points farthest along each world axis that lie within the sweep, the
+    // tube's radius about them.
+    const AcGeVector3d radial = m_arcStart - m_arcCenter;
+    const double radius = radial.length();
+    if (radius > 1e-12 && m_planeNormal.isUnitLength()) {
+        const AcGeVector3d x = radial / radius;
+        const AcGeVector3d y = m_planeNormal.crossProduct(x);
+        for (const AcGeVector3d& axis : {AcGeVector3d::kXAxis, AcGeVector3d::kYAxis, AcGeVector3d::kZAxis}) {
+            const double along = std::atan2(axis.dotProduct(y), axis.dotProduct(x));
+            for (double phi : {along, along + kPi}) {
+                phi = std::fmod(phi + 4.0 * kPi, 2.0 * kPi);
+                if (phi > m_angle)
+                    continue;
+                const AcGePoint3d p = m_arcCenter + radius * (std::cos(phi) * x + std::sin(phi) * y);
+                for (const AcGeVector3d& v : {AcGeVector3d::kXAxis, AcGeVector3d::kYAxis, AcGeVector3d::kZAxis}) {
+                    extents.addPoint(p + k * v);
+                    extents.addPoint(p - k * v);
+                }
+            }
+        }
+    }
+    return Acad::eOk;
+}
+
+Acad::ErrorStatus qenDbBogen::subGetCompoundObjectTransform(AcGeMatrix3d& xMat) const
+{
+    assertReadEnabled();
+    AcGeMatrix3d align;
+    if (getSwitchedRecordUsage() == 0)
+        align.setToAlignCoordSys(AcGePoint3d::kOrigin, AcGeVector3d::kYAxis, AcGeVector3d::kXAxis,
+                                 -AcGeVector3d::kZAxis, m_arcStart, m_a.getXVec(), m_a.getYVec(), m_a.getNormal());
+    else
+        align.setToAlignCoordSys(AcGePoint3d::kOrigin, AcGeVector3d::kYAxis, AcGeVector3d::kXAxis,
+                                 -AcGeVector3d::kZAxis, m_arcEnd, -m_e.getXVec(), -m_e.getYVec(), m_e.getNormal());
+    xMat = align * AcGeMatrix3d::scaling(objZeinh());
     return Acad::eOk;
 }
 
@@ -432,22 +471,11 @@ AcDbEntity* qenDbBogen::createBodySolid()
         return nullptr;
     }
     std::unique_ptr<AcDbRegion> region(static_cast<AcDbRegion*>(regions[0]));
-    AcGeCircArc3d arc;
-    if (arc.set(m_arcStart, getPoint(), m_arcEnd) != AcGe::kOk || !(arc.radius() > 1e-10))
-        return nullptr;
-    AcDbArc path;
-    path.setCenter(arc.center());
-    path.setNormal(arc.normal());
-    path.setRadius(arc.radius());
-    // The angles in the arc's own convention: parameters of a nearly closed arc from angle 0.
-    double start = 0.0, end = 0.0;
-    if (path.setStartAngle(0.0) != Acad::eOk || path.setEndAngle(2.0 * kPi - 1e-9) != Acad::eOk ||
-        path.getParamAtPoint(m_arcStart, start) != Acad::eOk || path.getParamAtPoint(m_arcEnd, end) != Acad::eOk)
-        return nullptr;
-    if (std::fabs(start - end) <= 1e-4 || path.setStartAngle(start) != Acad::eOk || path.setEndAngle(end) != Acad::eOk)
+    const std::unique_ptr<AcDbArc> path = pipeArcThrough(m_arcStart, getPoint(), m_arcEnd);
+    if (!path)
         return nullptr;
     auto solid = std::make_unique<AcDb3dSolid>();
-    if (solid->extrudeAlongPath(region.get(), &path, 0.0) != Acad::eOk)
+    if (solid->extrudeAlongPath(region.get(), path.get(), 0.0) != Acad::eOk)
         return nullptr;
     solid->setPropertiesFrom(this);
     return solid.release();

@@ -81,7 +81,8 @@ public:
     double rohrRadius() const;
     double bogenRadius() const;
     double isostaerke() const;
-    // Stores a changed thickness (no move); a negative one is refused.
+    // Stores a changed thickness (no move), resets the drawings and recomputes the reference
+    // vectors; a negative one is refused.
     void setIsostaerke(double thickness);
     double anlaengungAmax() const;
     double anlaengungEmax() const;
@@ -102,7 +103,11 @@ protected:
     int regularCount() const override { return 2; }
     QenAnschluss* regularAnschluss(int index) const override;
     Acad::ErrorStatus subTransformBy(const AcGeMatrix3d& xform) override;
+    // The connections with their discs and the whole arc with the tube's radius about it.
     Acad::ErrorStatus subGetGeomExtents(AcDbExtents& extents) const override;
+    // The record block's frame (origin; Y, X, -Z) onto the arc start and A's axes (the arc end
+    // and E's reversed axes for a switched record), scaled by the unit factor.
+    Acad::ErrorStatus subGetCompoundObjectTransform(AcGeMatrix3d& xMat) const override;
     using qenDbPipeBaseObject::subGetOsnapPoints;
     Acad::ErrorStatus subGetOsnapPoints(AcDb::OsnapMode osnapMode, AcGsMarker gsSelectionMark,
                                         const AcGePoint3d& pickPoint, const AcGePoint3d& lastPoint,

@@ -303,6 +303,7 @@ void qenDbTStueck::setIsostaerken(double a, double e, double t)
     m_iso[0] = a;
     m_iso[1] = e;
     m_iso[2] = t;
+    resetAllGeoCaches();
 }
 
 int qenDbTStueck::changeIsostaerke(double a, double e, double t, double)
@@ -398,6 +399,23 @@ Acad::ErrorStatus qenDbTStueck::subGetGeomExtents(AcDbExtents& extents) const
             extents.addPoint(p - r * v);
         }
     }
+    return Acad::eOk;
+}
+
+Acad::ErrorStatus qenDbTStueck::subGetCompoundObjectTransform(AcGeMatrix3d& xMat) const
+{
+    assertReadEnabled();
+    const AcGePoint3d a = m_a.getPosition();
+    const AcGeVector3d n = m_a.getNormal().normal();
+    const AcGePoint3d foot = a + n * (m_t.getPosition() - a).dotProduct(n);
+    AcGeVector3d s = m_t.getPosition() - foot;
+    if (s.isZeroLength())
+        s = n.perpVector();
+    s.normalize();
+    AcGeMatrix3d align;
+    align.setToAlignCoordSys(AcGePoint3d::kOrigin, -AcGeVector3d::kXAxis, AcGeVector3d::kZAxis, -AcGeVector3d::kYAxis,
+                             a, n, s, n.crossProduct(s));
+    xMat = align * AcGeMatrix3d::scaling(objZeinh());
     return Acad::eOk;
 }
 

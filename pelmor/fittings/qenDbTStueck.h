@@ -72,6 +72,7 @@ public:
     int setDataWithAxisPoint(AcDbObjectId recordId, const AcGePoint3d& axisPoint, const AcGeVector3d& runDirection,
                              const AcGeVector3d& branchSide, double rotation);
     int changeRotationT(double rotation);
+    // Stores the three thicknesses without recomputing; the drawings are reset.
     void setIsostaerken(double a, double e, double t);
 
     double angleT() const;
@@ -87,6 +88,10 @@ public:
     double radiusA() const;
     double radiusE() const;
     double radiusT() const;
+    // Millimetres: the end zone of connection 0, 1 or 2 (0 until a record was taken over) and
+    // the reducer length.
+    double zoneLength(int index) const { return index >= 0 && index < 3 ? zone(index) : 0.0; }
+    double reducerLength() const { return m_reducer; }
     const AcGeVector3d& branchDirection() const;
     const AcGeVector3d& runDirection() const;
     bool isInsulated() const;
@@ -98,6 +103,9 @@ protected:
     QenAnschluss* regularAnschluss(int index) const override;
     Acad::ErrorStatus subTransformBy(const AcGeMatrix3d& xform) override;
     Acad::ErrorStatus subGetGeomExtents(AcDbExtents& extents) const override;
+    // The catalogue block's frame (origin; -X, Z, -Y) onto A's position, A's normal, the unit
+    // offset s of T from A's axis and normal x s, scaled by the unit factor.
+    Acad::ErrorStatus subGetCompoundObjectTransform(AcGeMatrix3d& xMat) const override;
     using qenDbPipeBaseObject::subGetOsnapPoints;
     Acad::ErrorStatus subGetOsnapPoints(AcDb::OsnapMode osnapMode, AcGsMarker gsSelectionMark,
                                         const AcGePoint3d& pickPoint, const AcGePoint3d& lastPoint,

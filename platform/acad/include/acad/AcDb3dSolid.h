@@ -51,7 +51,8 @@ public:
   Acad::ErrorStatus createFrustum(double height, double xRadius, double yRadius, double topXRadius);
   // Replaces the body by a torus about the Z axis centred on the origin: the tube's centre circle
   // of the major radius in the XY plane. eInvalidInput unless both radii are above 0 and the
-  // minor radius is not above the major one (a horn torus, both equal, is allowed).
+  // minor radius is not above the major one (a horn torus, both equal, is allowed; its tube stops
+  // a ten-millionth of the radius short of the axis, so that cuts through the axis hold).
   Acad::ErrorStatus createTorus(double majorRadius, double minorRadius);
   // Replaces the body by the region swept along the path (a line or an arc, not necessarily in
   // a database), the region keeping its angle to the path. eInvalidInput for an empty region,

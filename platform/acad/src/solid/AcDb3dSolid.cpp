@@ -66,6 +66,11 @@ double volumeOf(const TopoDS_Shape& shape) {
   return props.Mass();
 }
 
+// The tube of a torus that closes on its axis (both radii equal) stops short of the axis by a
+// ten-millionth of the radius: the modeller cannot cut the true apex through a meridian plane
+// reliably (the cut leaves the whole torus turned inside out, or nothing).
+constexpr double kHornTubeShortfall = 1e-7;
+
 // The region's face swept straight along the vector.
 TopoDS_Shape prism(const TopoDS_Face& face, const gp_Vec& sweep) {
   BRepPrimAPI_MakePrism make(face, sweep, true);
@@ -354,7 +359,9 @@ Acad::ErrorStatus AcDb3dSolid::createTorus(double majorRadius, double minorRadiu
     return Acad::eInvalidInput;
   TopoDS_Shape body;
   try {
-    body = BRepPrimAPI_MakeTorus(gp_Ax2(gp_Pnt(0.0, 0.0, 0.0), gp_Dir(0.0, 0.0, 1.0)), majorRadius, minorRadius).Shape();
+    const gp_Ax2 axis(gp_Pnt(0.0, 0.0, 0.0), gp_Dir(0.0, 0.0, 1.0));
+    const double tube = minorRadius == majorRadius ? minorRadius * (1.0 - kHornTubeShortfall) : minorRadius;
+    body = BRepPrimAPI_MakeTorus(axis, majorRadius, tube).Shape();
   } catch (const Standard_Failure&) {
     return Acad::eInvalidInput;
   }

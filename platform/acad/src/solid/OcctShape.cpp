@@ -201,9 +201,14 @@ TopoDS_Shape booleanOf(AcDb::BoolOperType operation, const TopoDS_Shape& a, cons
     op.SetNonDestructive(true);
     op.Build();
     if (!op.IsDone() || op.HasErrors()) return {};
-    ShapeUpgrade_UnifySameDomain unify(op.Shape(), true, true, false);
-    unify.Build();
-    return unify.Shape();
+    // The cut itself stands when the unification gives up (it does for some torus seams).
+    try {
+      ShapeUpgrade_UnifySameDomain unify(op.Shape(), true, true, false);
+      unify.Build();
+      return unify.Shape();
+    } catch (const Standard_Failure&) {
+      return op.Shape();
+    }
   };
   try {
     if (operation == AcDb::kBoolUnite) return run(BRepAlgoAPI_Fuse());

@@ -40,8 +40,9 @@ bool drawFaceShells(const TopoDS_Shape& shape, AcGiGeometry& geometry, double de
 
 // Draws the faces for hidden, shaded and rendered views, the edges otherwise.
 void drawShape(const TopoDS_Shape& shape, AcGiWorldDraw& mode);
-// The modeller's union, intersection or cut of the two shapes with same-domain faces unified;
-// null when it fails (a modeller exception included).
+// The modeller's union, intersection or cut of the two shapes with same-domain faces unified
+// (left as cut where the unification fails); null when the operation fails (a modeller
+// exception included).
 TopoDS_Shape booleanOf(AcDb::BoolOperType operation, const TopoDS_Shape& a, const TopoDS_Shape& b);
 // The same with several tools in one run (a united with, or cut by, all of them).
 TopoDS_Shape booleanOf(AcDb::BoolOperType operation, const TopoDS_Shape& a, const TopTools_ListOfShape& tools);

@@ -113,7 +113,7 @@ TEST_F(SolidFrustumSweepTest, ATorusIsCentredOnTheOriginAboutZ) {
   EXPECT_NEAR(box.maxPoint().z, 2.0, 1e-6);
   AcDb3dSolid horn;
   ASSERT_EQ(horn.createTorus(5.0, 5.0), Acad::eOk);
-  EXPECT_NEAR(volumeOf(horn), 2.0 * M_PI * M_PI * 125.0, 1e-6);
+  EXPECT_NEAR(volumeOf(horn), 2.0 * M_PI * M_PI * 125.0, 2.0 * M_PI * M_PI * 125.0 * 1e-6);
 }
 
 TEST_F(SolidFrustumSweepTest, ATorusLessABoxKeepsItsOtherHalf) {
@@ -140,6 +140,50 @@ TEST_F(SolidFrustumSweepTest, ATorusLessABoxKeepsItsOtherHalf) {
   EXPECT_NEAR(volumeOf(torus, &box), whole / 2.0, whole * 1e-6);
   EXPECT_NEAR(box.minPoint().y, 0.0, 1e-6);
   EXPECT_TRUE(cutter.isNull());
+}
+
+// A horn torus (both radii equal) cut by boxes through its axis: a box over y < 0, and sectors
+// between the half-plane x = 0, y > 0 and a second half-plane turned by the sector angle. The rest
+// keeps its volume and faces outward.
+TEST_F(SolidFrustumSweepTest, AHornTorusCutThroughItsAxisKeepsItsSectorOutwardFacing) {
+  const double whole = 2.0 * M_PI * M_PI * 125.0;
+  // The box beyond the plane through the Z axis at the angle (its +X side turned by the angle).
+  const auto boxBeyond = [](double angle) {
+    std::vector<std::unique_ptr<AcDbLine>> lines;
+    AcDbVoidPtrArray curves, regions;
+    const AcGePoint3d corners[4] = {{0, -50, -50}, {50, -50, -50}, {50, 50, -50}, {0, 50, -50}};
+    for (int i = 0; i < 4; ++i) {
+      lines.push_back(std::make_unique<AcDbLine>(corners[i], corners[(i + 1) % 4]));
+      curves.append(lines.back().get());
+    }
+    EXPECT_EQ(AcDbRegion::createFromCurves(curves, regions), Acad::eOk);
+    std::unique_ptr<AcDbRegion> square(regions.length() == 1 ? static_cast<AcDbRegion*>(regions[0]) : nullptr);
+    auto cutter = std::make_unique<AcDb3dSolid>();
+    AcDbSweepOptions options;
+    EXPECT_EQ(cutter->createExtrudedSolid(square.get(), AcGeVector3d(0, 0, 100), options), Acad::eOk);
+    EXPECT_EQ(cutter->transformBy(AcGeMatrix3d::rotation(angle, AcGeVector3d::kZAxis)), Acad::eOk);
+    return cutter;
+  };
+  AcDb3dSolid half;
+  ASSERT_EQ(half.createTorus(5.0, 5.0), Acad::eOk);
+  auto below = boxBeyond(-M_PI / 2.0);
+  ASSERT_EQ(half.booleanOper(AcDb::kBoolSubtract, below.get()), Acad::eOk);
+  AcDbExtents extents;
+  EXPECT_NEAR(volumeOf(half, &extents), whole / 2.0, whole * 1e-6);
+  EXPECT_NEAR(extents.minPoint().y, 0.0, 1e-6);
+  EXPECT_NEAR(extents.maxPoint().y, 10.0, 1e-6);
+
+  for (const double degrees : {90.0, 120.0, 150.0, 170.0}) {
+    // Kept: the angles from 90 degrees down to 90 - sector (the box over x < 0 and the one past
+    // the second plane removed).
+    AcDb3dSolid sector;
+    ASSERT_EQ(sector.createTorus(5.0, 5.0), Acad::eOk);
+    auto left = boxBeyond(M_PI);
+    auto past = boxBeyond(-degrees * M_PI / 180.0);
+    ASSERT_EQ(sector.booleanOper(AcDb::kBoolSubtract, left.get()), Acad::eOk) << degrees;
+    ASSERT_EQ(sector.booleanOper(AcDb::kBoolSubtract, past.get()), Acad::eOk) << degrees;
+    EXPECT_NEAR(volumeOf(sector), whole * degrees / 360.0, whole * 1e-6) << degrees;
+  }
 }
 
 TEST_F(SolidFrustumSweepTest, SpindleOrDegenerateToriAreRefused) {
