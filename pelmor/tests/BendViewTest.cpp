@@ -1,7 +1,7 @@
 // The bend's five views, recorded: single-line cases, the lifted axis, reference edges, the
 // segmented body, extensions, caches, the insulation grip, the explode solids and the extents.
 #include "FittingViewTestSupport.h"
-#include "dravik/tests/OcctShellSewing.h"
+#include <qentest/OcctShellSewing.h>
 
 #include "corvex/display/qenGeoCache.h"
 #include "corvex/framework/CGripUtil.h"
