@@ -4,7 +4,11 @@
 
 #include "corvex/IfcImport/spaceboundary/BoundaryExporter.h"
 
+#include <acad/AcDbSubDMesh.h>
 #include <halcore/CThreadWaitingDlg.h>
+#include <halcore/CTranslationManager.h>
+#include <halcore/CTranslationModule.h>
+#include <win/Module.h>
 #include <win/UiService.h>
 
 #include <fstream>
@@ -181,4 +185,60 @@ TEST_F(AnalysisRunTest, ACancelledRunStoresNothing)
     EXPECT_EQ(result.spaceIndexByGuid().size(), 3u);
     ASSERT_TRUE(data.ReadFromBlockRef(label));
     EXPECT_EQ(data.m_ifcGuid, L"Raum_K");
+}
+
+TEST_F(AnalysisRunTest, WhenNoSpaceCanBeAnalysedItSaysSoUntranslated)
+{
+    // A translation for both texts: the warnings go through it, the last box does not.
+    const auto table = qentest::writeFile("corvex.trn",
+                                          "Translation {\n"
+                                          "    Text=Es konnte leider keine Analyse durchgeführt werden.:No analysis was possible.\n"
+                                          "    Text=Die Analyse kann nicht erfolgen, da keine IfcSpaces in der Zeichnung "
+                                          "gefunden wurden. Prüfen Sie, ob in der IFC-Datei IfcSpace-Instanzen mit "
+                                          "3D-Darstellung vorhanden sind und ob Sie diese bei den Importeinstellungen "
+                                          "gewählt haben.:No spaces.\n"
+                                          "}\n");
+    const HMODULE corvex = qenwin::moduleFromAddress(reinterpret_cast<const void*>(&BoundaryExporter::processPartition));
+    CTranslationModule* translation = CTranslationManager::GetInstance()->GetModule(corvex);
+    ASSERT_NE(translation, nullptr);
+    ASSERT_TRUE(translation->LoadTableFile(CString(table.c_str())));
+
+    // Without a space the warning comes translated.
+    wall();
+    {
+        RombexAnalyseResult result;
+        BoundaryExporter exporter(1.0);
+        EXPECT_FALSE(exporter.analyseRombex(result, false));
+        ASSERT_EQ(shown().size(), 1u);
+        EXPECT_EQ(shown()[0], L"No spaces.");
+    }
+
+    // The space is a single open face: it encloses no volume, so no space is analysed.
+    AcGePoint3dArray points;
+    for (const AcGePoint3d& p : {AcGePoint3d(0, 0, 0), AcGePoint3d(4000, 0, 0), AcGePoint3d(4000, 5000, 0),
+                                 AcGePoint3d(0, 5000, 0)})
+        points.append(p);
+    AcArray<std::int32_t> faceList;
+    for (int v : {4, 0, 1, 2, 3})
+        faceList.append(v);
+    auto* mesh = new AcDbSubDMesh();
+    ASSERT_EQ(mesh->setSubDMesh(points, faceList, 0), Acad::eOk);
+    setIfc(addToModelSpace(mesh), L"IFCSPACE()", L"Raum_1");
+    label(L"Raum_1", L"Raum_1");
+
+    for (bool noMessages : {false, true}) {
+        qenwin::UiService::instance().clear();
+        RombexAnalyseResult result;
+        BoundaryExporter exporter(1.0);
+        EXPECT_FALSE(exporter.analyseRombex(result, noMessages));
+        EXPECT_TRUE(result.spaceIndexByGuid().empty());
+        const std::vector<qenwin::MessageRecord> boxes = qenwin::UiService::instance().messages();
+        if (noMessages) {
+            EXPECT_TRUE(boxes.empty());
+            continue;
+        }
+        ASSERT_EQ(boxes.size(), 1u);
+        EXPECT_EQ(boxes[0].text, L"Es konnte leider keine Analyse durchgeführt werden.");
+        EXPECT_EQ(boxes[0].type & MB_TYPEMASK, static_cast<UINT>(MB_OK));
+    }
 }

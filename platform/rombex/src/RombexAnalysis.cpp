@@ -142,6 +142,12 @@ public:
     auto properties = std::make_unique<RombexObject>();
     collectComponents();
     collectRooms();
+    // Rooms are partitioned by the volumes they enclose: with none closed there is nothing to analyse.
+    if (!m_roomFaces.empty() &&
+        std::none_of(m_roomFaces.begin(), m_roomFaces.end(), [this](const auto& faces) { return closed(faces); })) {
+      if (m_progress) m_progress(100.0);
+      return {geometry.release(), properties.release()};
+    }
     // Both results keep the rooms' vertices and cut-outs under their indices.
     geometry->vertices = properties->vertices = m_rooms.vertices;
     geometry->cutouts = properties->cutouts = m_rooms.cutouts;
