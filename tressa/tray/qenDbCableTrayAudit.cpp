@@ -142,42 +142,10 @@ Acad::ErrorStatus qenDbCableTray::audit(AcDbAuditInfo* auditInfo)
 
     // The catalogue record; an erased part needs none.
     int missing = 0;
-    if (!erased && getPartRecId().isNull()) {
-        const CString typeName = bauteilTypString(m_bauteilTyp);
-        const AcGePoint3d& at = m_mittelpunkt;
-        const bool named = !m_partsSetName.IsEmpty() && !m_partDictStrId.IsEmpty();
-        CString text;
-        if (fix && recoverMaterial()) {
-            text.Format(L"%s at position %.f,%.f,%.f: missing material recovered", typeName.GetString(), at.x, at.y,
-                        at.z);
-            ++found;
-            ++fixed;
-        } else {
-            if (!fix && !named)
-                text.Format(L"%s at position %.f,%.f,%.f: material is missing ", typeName.GetString(), at.x, at.y,
-                            at.z);
-            else if (!fix)
-                text.Format(L"%s at position %.f,%.f,%.f: material (%s/%s) is missing ", typeName.GetString(), at.x,
-                            at.y, at.z, m_partsSetName.GetString(), m_partDictStrId.GetString());
-            else if (!named)
-                text.Format(L"%s at position %.f,%.f,%.f: material is missing  -> NOT recoverable",
-                            typeName.GetString(), at.x, at.y, at.z);
-            else
-                text.Format(L"%s at position %.f,%.f,%.f: material (%s/%s) is missing -> NOT loadable",
-                            typeName.GetString(), at.x, at.y, at.z, m_partsSetName.GetString(),
-                            m_partDictStrId.GetString());
-            missing = 1;
-        }
-        auditInfo->printError(nullptr, text.GetString(), nullptr, nullptr);
-    }
-
-    const int errors = found + missing;
-    if (errors == 0)
-        return Acad::eOk;
-    auditInfo->errorsFound(errors);
-    if (fixed > 0)
-        auditInfo->errorsFixed(fixed);
-    return fixed == errors ? Acad::eFixedAllErrors : Acad::eLeftErrorsUnfixed;
+    if (!erased && getPartRecId().isNull())
+        missing = auditMissingMaterial(auditInfo, fix, bauteilTypString(m_bauteilTyp), m_mittelpunkt, m_partsSetName, m_partDictStrId,
+                                       [this] { return recoverMaterial(); }, found, fixed);
+    return finishPartAudit(auditInfo, found + missing, fixed);
 }
 
 bool qenDbCableTray::recoverMaterial()
