@@ -2,23 +2,17 @@
 // joined to a connection at its start whose width alternates between 200 and 300 from pass to
 // pass, so that every call searches the source's parts set (a fixed and a variable catalogue),
 // rebuilds the tray from the record it finds and places it at the connection.
+#include "bench/tressa/TressaBenchCatalog.h"
 #include "bench/tressa/TressaBenchModules.h"
 
 #include "tressa/tray/qenDbCableTray.h"
 
 #include "corvex/framework/qenPartsSetChangeOptions.h"
-#include "corvex/project/qenPartsDataDict.h"
-#include "corvex/project/qenPartsDataDictDecorator.h"
-#include "corvex/project/qenPartsSet.h"
-#include "corvex/project/qenPartsSetsManager.h"
 
 #include <acad/AcDbBlockTableRecord.h>
 #include <acad/AcDbDatabase.h>
-#include <acad/AcDbDictionary.h>
 #include <acad/AcDbObjectPointer.h>
 #include <acad/AcDbSymbolTable.h>
-#include <halcore/CNode.h>
-#include <halcore/TreeItems.h>
 
 #include <benchmark/benchmark.h>
 
@@ -34,36 +28,17 @@ constexpr const wchar_t* kFixed = L"D {\n ID=KF\n H60 {\n  L=60:1.5:0:3000:0:1:2
 constexpr const wchar_t* kVariable =
     L"D {\n ID=KV\n Gewicht=7.85\n Items {\n  R=A1:1.5:3000:100:60:600:0:50:0:1:0:200:20\n }\n}\n";
 
-// The parts set with both catalogues; the variable catalogue's record.
-AcDbObjectId partsSetRecord(AcDbDatabase& db)
-{
-    AcDbDictionary* root = qenPartsSetsManager::getPartsSetsRoot(&db, AcDb::kForWrite);
-    if (root == nullptr)
-        return AcDbObjectId::kNull;
-    auto* set = new qenPartsSet();
-    AcDbObjectId setId;
-    root->setAt(L"ELEKTROKANAL_CHANGE", set, setId);
-    root->close();
-    std::vector<AcDbObjectId> records;
-    for (auto [type, text] : {std::pair{L"KabelKanalFix", kFixed}, std::pair{L"KabelKanalVariabel", kVariable}}) {
-        qenPartsDataDict* dict = qenPartsDataDictDecorator::createDict(type);
-        set->appendDict(dict, dict->getSetGroupName());
-        std::unique_ptr<CNode> node(TreeItems::ReadFromString(CString(text)));
-        dict->setFromNodes(nullptr, nullptr, node.get(), type, L"");
-        dict->getL1RecordIds(records);
-        dict->close();
-    }
-    set->close();
-    return records.empty() ? AcDbObjectId::kNull : records.back();
-}
-
 void BM_PartsChangeOfTrays(benchmark::State& state)
 {
     if (!loadModules())
         return state.SkipWithError("the cable-tray module could not be loaded");
     const int count = static_cast<int>(state.range(0));
     AcDbDatabase db;
-    const AcDbObjectId record = partsSetRecord(db);
+    const std::vector<AcDbObjectId> records = tressabench::enterPartsSet(
+        db, L"ELEKTROKANAL_CHANGE", {{L"KabelKanalFix", kFixed}, {L"KabelKanalVariabel", kVariable}});
+    if (records.empty())
+        return state.SkipWithError("the catalogues could not be entered");
+    const AcDbObjectId record = records.back();
     std::vector<AcDbObjectId> ids;
     std::vector<std::unique_ptr<qenDbCableTrayAnschluss>> connections;
     {
