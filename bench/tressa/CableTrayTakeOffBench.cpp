@@ -2,23 +2,16 @@
 // its dictionary and record), grouping 100,000 take-off records by isEqual into their distinct
 // sizes, and the fixing audit of 100,000 trays of which 1% lost their catalogue record and find
 // it again from the set name and key they saved.
+#include "bench/tressa/TressaBenchCatalog.h"
 #include "bench/tressa/TressaBenchModules.h"
 
 #include "tressa/tray/qenDbCableTray.h"
 
-#include "corvex/project/qenPartsDataDict.h"
-#include "corvex/project/qenPartsDataDictDecorator.h"
-#include "corvex/project/qenPartsSet.h"
-#include "corvex/project/qenPartsSetsManager.h"
-
 #include <acad/AcDbAuditInfo.h>
 #include <acad/AcDbBlockTableRecord.h>
 #include <acad/AcDbDatabase.h>
-#include <acad/AcDbDictionary.h>
 #include <acad/AcDbObjectPointer.h>
 #include <acad/AcDbSymbolTable.h>
-#include <halcore/CNode.h>
-#include <halcore/TreeItems.h>
 
 #include <benchmark/benchmark.h>
 
@@ -43,22 +36,9 @@ constexpr const wchar_t* kCatalog =
 
 AcDbObjectId catalogRecord(AcDbDatabase& db)
 {
-    AcDbDictionary* root = qenPartsSetsManager::getPartsSetsRoot(&db, AcDb::kForWrite);
-    if (root == nullptr)
-        return AcDbObjectId::kNull;
-    auto* set = new qenPartsSet();
-    AcDbObjectId setId;
-    root->setAt(L"ELEKTROKANAL_BENCH", set, setId);
-    root->close();
-    qenPartsDataDict* dict = qenPartsDataDictDecorator::createDict(L"KabelKanalVariabel");
-    set->appendDict(dict, dict->getSetGroupName());
-    std::unique_ptr<CNode> node(TreeItems::ReadFromString(CString(kCatalog)));
-    dict->setFromNodes(nullptr, nullptr, node.get(), L"KabelKanalVariabel", L"");
-    std::vector<AcDbObjectId> ids;
-    dict->getL1RecordIds(ids);
-    dict->close();
-    set->close();
-    return ids.empty() ? AcDbObjectId::kNull : ids.front();
+    const std::vector<AcDbObjectId> records =
+        tressabench::enterPartsSet(db, L"ELEKTROKANAL_BENCH", {{L"KabelKanalVariabel", kCatalog}});
+    return records.empty() ? AcDbObjectId::kNull : records.front();
 }
 
 // count straight trays of the record, widths 100 to 600 in steps of 50, in model space.

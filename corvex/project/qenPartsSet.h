@@ -56,6 +56,10 @@ public:
                      std::vector<AcDbObjectId>& ids) const;
     int getDataDicts(const CString& groupName, const CString& subType, double pressure, int levelCount,
                      std::vector<AcDbObjectId>& ids) const;
+    // The dictionaries for group, sub-type, pressure and level count; while none qualify, for
+    // group, sub-type and pressure, then for group and pressure. The count.
+    int getDataDictsWidening(const CString& groupName, const CString& subType, double pressure, int levelCount,
+                             std::vector<AcDbObjectId>& ids) const;
     // Adds each MaxPn of the named group and each MinPn above 0 not yet listed, then sorts the
     // list; nothing for an empty name.
     void getDictPnArray(const CString& groupName, std::vector<double>& values) const;

@@ -107,6 +107,16 @@ int qenPartsSet::getDataDicts(const CString& groupName, const CString& subType, 
     });
 }
 
+int qenPartsSet::getDataDictsWidening(const CString& groupName, const CString& subType, double pressure,
+                                      int levelCount, std::vector<AcDbObjectId>& ids) const
+{
+    if (getDataDicts(groupName, subType, pressure, levelCount, ids) > 0)
+        return static_cast<int>(ids.size());
+    if (getDataDicts(groupName, subType, pressure, ids) > 0)
+        return static_cast<int>(ids.size());
+    return getDataDicts(groupName, pressure, ids);
+}
+
 void qenPartsSet::getDictPnArray(const CString& groupName, std::vector<double>& values) const
 {
     assertReadEnabled();

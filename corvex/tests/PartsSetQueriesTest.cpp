@@ -79,6 +79,13 @@ TEST_F(PartsSetQueriesTest, SubTypeAndLevelCountVariants)
     EXPECT_EQ(set->getDataDicts(L"Rohre", L"Glatt", 10.0, 2, ids), 1);
     EXPECT_EQ(ids.front(), c);
     EXPECT_EQ(set->getDataDicts(L"", L"Glatt", 10.0, ids), 0) << "only the pressure variants search every group";
+
+    // Widened step by step: level count, then sub-type, then the group alone.
+    EXPECT_EQ(set->getDataDictsWidening(L"Rohre", L"Glatt", 10.0, 2, ids), 1);
+    EXPECT_EQ(set->getDataDictsWidening(L"Rohre", L"Glatt", 10.0, 3, ids), 2);
+    EXPECT_EQ(ids, (std::vector<AcDbObjectId>{a, c}));
+    EXPECT_EQ(set->getDataDictsWidening(L"Rohre", L"Flansch", 10.0, 1, ids), 3);
+    EXPECT_EQ(set->getDataDictsWidening(L"Rohre", L"Glatt", 20.0, 1, ids), 0);
 }
 
 TEST_F(PartsSetQueriesTest, PressuresAndDataCategories)

@@ -381,6 +381,32 @@ public:
     int setDataWithAxisPointRichtungsaenderung(const AcDbObjectId& record, const AcGePoint3d& point,
                                                const AcGeVector3d& run, const AcGeVector3d& cross);
 
+    // ---- parts change and dimension lookup ----
+    // Takes over the source part's catalogue record for the joined section, its reference kind
+    // and the place at the connection. The tray reads the switches copyPressure to keepLength as
+    // its own ten flags; copyReference, changePartsSet (the dimension change), joinToConnection,
+    // realignReference and keepLength act, copyInsulationThickness, copyConnectors and
+    // matchDimensions only require the connection. 1 when done (also with nothing to do); 0
+    // without source, without a required connection, or when no record fits (message says so).
+    int changePartsSetFrom(const qenPartsSetChangeOptions& options, qenDbBaseObject* source,
+                           QenAnschluss* connection, CString& message) override;
+    // Rebuilt from the record in its own frame, its reference point kept, bound to the record; 1.
+    int applyPartRecord(AcDbObjectId record) override;
+    int setBauteilDatenId(AcDbObjectId record) { return applyPartRecord(record); }
+    // Bound to the record and rebuilt with the section breite x hoehe at the end nearest to the
+    // connection (a cut-out at the connection takes the connection's section instead); a tee or
+    // cross whose wider run end changes side is rebuilt reversed. The reference point stays; 1.
+    int changeDimensionAt(AcDbObjectId record, QenAnschluss* connection, const double& breite, const double& hoehe);
+    // A dictionary of the parts set, like this part's own (group, sub-type, level count, widened
+    // while none qualify; bends and angles then any of the group), with a record for the sizes;
+    // null when none or the set does not open.
+    AcDbObjectId findDataDictFor(AcDbObjectId partsSet, const double& pn, const double& d1, const double& d2,
+                                 const double& d3, const double& d4) const;
+    // The record for the sizes in the dictionary, else in the first dictionary like it in its
+    // parts set; null when none.
+    AcDbObjectId findRecordFor(AcDbObjectId dict, const double& pn, const double& d1, const double& d2,
+                               const double& d3, const double& d4) const;
+
     // ---- take-off ----
     // The take-off record by the part's type (nothing but the common fields outside 1 to 10);
     // length > 0 replaces a straight tray's own length. Numbers the parts in scope, which every
@@ -477,6 +503,14 @@ private:
     // x -/+ halfWidth; false without a section length or on a part not longer than one section.
     bool coveredJoint(double x, double halfWidth, double& joint) const;
     void realignStutzen();
+    // Parts change: the end strictly nearest to the connection (0 on ties and without one); the
+    // sizes written into the parameters by kind (true when a tee or cross swapped its run); the
+    // part moved or stretched onto the connection joined at end n.
+    int nearestAnschluss(const QenAnschluss* connection) const;
+    bool resizeParameters(int k, double breite, double hoehe);
+    void placeAtConnection(const qenPartsSetChangeOptions& options, const QenAnschluss& connection);
+    // Moved so that the reference point lies at point.
+    void moveBezugspunktTo(const AcGePoint3d& point);
     // The offset steps of wasBinIch for two ends.
     void turnEtageAcrossX(double o1, double o2);
     void turnEtageAcrossY(double o3, double o4);
