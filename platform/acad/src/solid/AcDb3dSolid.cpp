@@ -16,6 +16,7 @@
 #include "../ent/EntStartup.h"
 #include "OcctShape.h"
 
+#include <BRepAdaptor_Surface.hxx>
 #include <BRepBuilderAPI_MakeSolid.hxx>
 #include <BRepBuilderAPI_Sewing.hxx>
 #include <BRepBuilderAPI_Transform.hxx>
@@ -471,10 +472,29 @@ Acad::ErrorStatus AcDb3dSolid::createSweptSolid(AcDbEntity* sweepEntity, AcDbEnt
     TopoDS_Wire spine;
     bool closed = false;
     if (face.IsNull() || !qenacad::solid::curveWire(pathEntity, spine, closed) || closed) return Acad::eInvalidInput;
-    BRepOffsetAPI_MakePipe pipe(spine, face);
-    pipe.Build();
-    if (!pipe.IsDone()) return Acad::eInvalidInput;
-    body = positiveSolid(pipe.Shape());
+    // Along a line the profile only moves: the prism is the same body, made directly.
+    const auto* line = AcDbLine::cast(pathEntity);
+    if (line != nullptr) {
+      const AcGeVector3d along = line->endPoint() - line->startPoint();
+      if (along.isZeroLength()) return Acad::eInvalidInput;
+      const gp_Vec sweep(along.x, along.y, along.z);
+      const BRepAdaptor_Surface surface(TopoDS::Face(face), false);
+      if (surface.GetType() == GeomAbs_Plane) {
+        // A planar face swept along its outward normal gives the outward prism: no volume needed.
+        gp_Dir n = surface.Plane().Axis().Direction();
+        if (face.Orientation() == TopAbs_REVERSED) n.Reverse();
+        const double side = n.XYZ().Dot(sweep.XYZ());
+        if (side == 0.0) return Acad::eInvalidInput;
+        body = prism(TopoDS::Face(side > 0.0 ? face : face.Reversed()), sweep);
+      } else {
+        body = positiveSolid(prism(TopoDS::Face(face), sweep));
+      }
+    } else {
+      BRepOffsetAPI_MakePipe pipe(spine, face);
+      pipe.Build();
+      if (!pipe.IsDone()) return Acad::eInvalidInput;
+      body = positiveSolid(pipe.Shape());
+    }
   } catch (const Standard_Failure&) {
     return Acad::eInvalidInput;
   }
