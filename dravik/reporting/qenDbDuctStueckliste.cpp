@@ -52,7 +52,8 @@ stuecklisteEntry qenDbDuct::getStuecklisteDaten(CString numberingScope) const
         s.stlText.Format(L"%s %s", dravikTranslate(L"Flexrohr").GetString(), s.dimText.GetString());
 
     s.menge = 1.0;
-    if (m_bauteilArt == eKanal || m_bauteilArt == eFlexrohr) {
+    // Run lengths in metres for the rows counted in metres; a trapezoidal duct is one piece.
+    if ((m_bauteilArt == eKanal || m_bauteilArt == eFlexrohr) && inMetres(m_bauteilTyp)) {
         const double over = isRechteck() == 0 ? qenDuctAufmass::uebermass(*this) : 0.0;
         s.menge = threeDecimals((length() + over) / (qenDuctAufmass::unit(*this) * 1000.0));
     }
