@@ -181,6 +181,13 @@ void appendLine(CString& text, const CString& line)
 CString ausschnittListe(const qenDbDuct& part)
 {
     CString list;
+    if (part.getAusschnittCount() == 0)
+        return list;
+    const CString formats[3] = {dravikTranslateFormat(L"@Brinmoor@1 runder Ausschnitt %.1f mm Durchmesser"),
+                                dravikTranslateFormat(L"@Brinmoor@1 ovaler Ausschnitt %.1fx%.1f mm"),
+                                dravikTranslateFormat(L"@Brinmoor@1 rechteckiger Ausschnitt %.1fx%.1f mm")};
+    // The list in lower case beside it, for the case-insensitive search.
+    CString lowerList;
     for (int pass = 0; pass < 3; ++pass) {
         for (int i = 0; i < part.getAusschnittCount(); ++i) {
             const qenDbDuctAusschnitt* cut = part.getKanalAusschnitt(i);
@@ -188,33 +195,32 @@ CString ausschnittListe(const qenDbDuct& part)
                 continue;
             CString line;
             if (pass == 0 && cut->istRund())
-                line.Format(dravikTranslateFormat(L"@Brinmoor@1 runder Ausschnitt %.1f mm Durchmesser").GetString(),
-                            cut->getDurchmesser());
+                line.Format(formats[0].GetString(), cut->getDurchmesser());
             else if (pass == 1 && cut->istOval())
-                line.Format(dravikTranslateFormat(L"@Brinmoor@1 ovaler Ausschnitt %.1fx%.1f mm").GetString(),
-                            cut->getBreite(), cut->getHoehe());
+                line.Format(formats[1].GetString(), cut->getBreite(), cut->getHoehe());
             else if (pass == 2 && cut->istRechteckig())
-                line.Format(dravikTranslateFormat(L"@Brinmoor@1 rechteckiger Ausschnitt %.1fx%.1f mm").GetString(),
-                            cut->getBreite(), cut->getHoehe());
+                line.Format(formats[2].GetString(), cut->getBreite(), cut->getHoehe());
             else
                 continue;
             const CString key = line.Mid(line.Find(L' ') + 1);
-            CString lowerList = list;
-            lowerList.MakeLower();
             CString lowerKey = key;
             lowerKey.MakeLower();
             const int at = lowerList.Find(lowerKey);
             if (at < 0) {
                 appendLine(list, line);
+                CString lowerLine = line;
+                lowerLine.MakeLower();
+                appendLine(lowerList, lowerLine);
                 continue;
             }
             int lineStart = at;
             while (lineStart > 0 && list[lineStart - 1] != L'\n')
                 --lineStart;
             const int count = static_cast<int>(std::wcstol(list.Mid(lineStart, at - lineStart).GetString(), nullptr, 10));
-            CString counted;
-            counted.Format(L"%d %s", count + 1, list.Mid(at, key.GetLength()).GetString());
-            list = list.Left(lineStart) + counted + list.Mid(at + key.GetLength());
+            CString number;
+            number.Format(L"%d ", count + 1);
+            list = list.Left(lineStart) + number + list.Mid(at);
+            lowerList = lowerList.Left(lineStart) + number + lowerList.Mid(at);
         }
     }
     return list;
