@@ -587,35 +587,31 @@ kanalAufmassEntry qenDbDuct::getAufmassHosenstueck(bool oenorm) const
         w.D = w.DN(0);
         e.dimE = w.DN(1);
         e.dimF = w.DN(2);
-    } else if (oenorm) {
-        w.A = w.Bw(0), w.B = w.H(0), w.C = w.Bw(1);
-        e.dimC2 = w.Bw(2);
-        e.dimY = w.p(5);
-        e.dimM = w.p(9);
-        const double M = e.dimM, C2 = e.dimC2;
-        if (w.A >= M + w.C + C2) {
-            P = 2.0 * (w.B + w.A);
-            Pi = w.U(0, t);
-        } else {
-            P = 2.0 * (w.B + w.C + M + C2);
-            Pi = 2.0 * (4.0 * t + w.B + w.C + M + C2);
-        }
-        const double m = std::max(w.A - C2 - M - w.C + e.dimY, e.dimY);
-        s = std::sqrt(L0 * L0 + m * m);
     } else {
-        w.A = w.H(0), w.B = w.Bw(0), w.D = w.Bw(1);
-        e.dimH = w.Bw(2);
-        e.dimE = w.p(5);
+        // Both rules measure alike: the trunk's wide and high sides, the two legs' widths, the gap
+        // between the legs and the offset; they only name them differently.
+        double wide = 0.0, high = 0.0, leg1 = 0.0, leg2 = 0.0, offset = 0.0;
         e.dimM = w.p(9);
-        const double M = e.dimM, H = e.dimH;
-        if (w.B >= M + w.D + H) {
-            P = 2.0 * (w.A + w.B);
+        if (oenorm) {
+            w.A = w.Bw(0), w.B = w.H(0), w.C = w.Bw(1);
+            e.dimC2 = w.Bw(2);
+            e.dimY = w.p(5);
+            wide = w.A, high = w.B, leg1 = w.C, leg2 = e.dimC2, offset = e.dimY;
+        } else {
+            w.A = w.H(0), w.B = w.Bw(0), w.D = w.Bw(1);
+            e.dimH = w.Bw(2);
+            e.dimE = w.p(5);
+            wide = w.B, high = w.A, leg1 = w.D, leg2 = e.dimH, offset = e.dimE;
+        }
+        const double M = e.dimM;
+        if (wide >= M + leg1 + leg2) {
+            P = 2.0 * (high + wide);
             Pi = w.U(0, t);
         } else {
-            P = 2.0 * (w.A + w.D + M + H);
-            Pi = 2.0 * (4.0 * t + w.A + w.D + M + H);
+            P = 2.0 * (high + leg1 + M + leg2);
+            Pi = 2.0 * (4.0 * t + high + leg1 + M + leg2);
         }
-        const double m = std::max(w.B - H - M - w.D + e.dimE, e.dimE);
+        const double m = std::max(wide - leg2 - M - leg1 + offset, offset);
         s = std::sqrt(L0 * L0 + m * m);
     }
     w.surfaces(P, s, Pi, s);

@@ -234,3 +234,31 @@ TEST_F(DuctTakeOffTest, DividerPlateRowsFromThePartNotTheLastDraw)
         vars->make(L"KANAL_TRENNBLECH_ABSTAND", 700.0, eVarSaveDwg);
     EXPECT_DOUBLE_EQ(narrow->getTrennblechMassen(false, false, 0.0).stueckliste.dimB, 600.0);
 }
+
+TEST_F(DuctTakeOffTest, YPieceMeasuresAlikeByBothRules)
+{
+    struct Case {
+        double trunk;
+        double P;
+        double offset;
+    };
+    // Legs of 300 with a gap of 100: a trunk of 800 holds them, one of 600 does not.
+    for (const Case& c : {Case{800.0, 2000.0, 150.0}, Case{600.0, 1800.0, 50.0}}) {
+        auto y = part(19, 600.0, KanalflanschRechteckig, c.trunk, 200.0, 300.0, 200.0);
+        addBranch(*y, 600.0, KanalflanschRechteckig, 300.0, 200.0);
+        y->setParameterDouble(9, 100.0);
+        y->setParameterDouble(5, 50.0);
+        y->setParameterDouble(24, 700.0);
+        const double s = std::sqrt(600.0 * 600.0 + c.offset * c.offset);
+        for (bool oenorm : {false, true}) {
+            const kanalAufmassEntry e = y->getAufmassDaten(false, oenorm, 0.0, CString());
+            EXPECT_NEAR(e.flaeche, c.P * s / 1e6, 1e-12) << c.trunk << " " << oenorm;
+            EXPECT_DOUBLE_EQ(e.abrechnungsFlaeche, std::max(e.flaeche, 1.0));
+            EXPECT_DOUBLE_EQ(e.dimM, 100.0);
+            EXPECT_DOUBLE_EQ(oenorm ? e.stueckliste.dimA : e.stueckliste.dimB, c.trunk);
+            EXPECT_DOUBLE_EQ(oenorm ? e.dimC2 : e.dimH, 300.0);
+            EXPECT_DOUBLE_EQ(oenorm ? e.dimY : e.dimE, 50.0);
+            EXPECT_DOUBLE_EQ(e.laenge1, 0.7);
+        }
+    }
+}

@@ -180,6 +180,7 @@ TEST_F(DuctTakeOffTest, SlopeInPercent)
 
 TEST_F(DuctTakeOffTest, RunLengthsAreMillimetresInEveryDrawingUnit)
 {
+    auto U = [](double d) { return d * kPi; };
     // Types whose workers measure the stored length: a metre drawing bills what a millimetre one
     // does, and the millimetre length is not rounded.
     struct Case {
@@ -188,7 +189,8 @@ TEST_F(DuctTakeOffTest, RunLengthsAreMillimetresInEveryDrawingUnit)
     };
     const Case cases[] = {{55, KanalflanschOval},  {56, KanalflanschOval},  {105, KanalflanschRund},
                           {106, KanalflanschRund}, {107, KanalflanschRund}, {108, KanalflanschRund},
-                          {1, KanalflanschRechteckig}, {100, KanalflanschRund}, {5, KanalflanschRechteckig}};
+                          {1, KanalflanschRechteckig}, {100, KanalflanschRund}, {5, KanalflanschRechteckig},
+                          {104, KanalflanschRund}};
     const AcDbObjectId iso = isoRecord(L"Kautschuk", L"K", 0.0);
     for (const Case& c : cases) {
         kanalAufmassEntry results[2] = {kanalAufmassEntry(false), kanalAufmassEntry(false)};
@@ -198,7 +200,7 @@ TEST_F(DuctTakeOffTest, RunLengthsAreMillimetresInEveryDrawingUnit)
             duct->setObjZeinh(u);
             if (c.typ == 107)
                 duct->getKanalAnschluss(1)->setPosition(AcGePoint3d(500.4 * u, 80.0 * u, 0.0));
-            if (c.typ == 5)
+            if (c.typ == 5 || c.typ == 104)
                 duct->setParameterDouble(15, 90.0);
             duct->setParameterDouble(20, 20.0);
             duct->setIsoRecordId(iso);
@@ -217,5 +219,8 @@ TEST_F(DuctTakeOffTest, RunLengthsAreMillimetresInEveryDrawingUnit)
             EXPECT_NEAR(mm.laenge1, 0.5004, 1e-12) << "unrounded: " << c.typ;
         if (c.typ == 107)
             EXPECT_NEAR(m.dimE, 80.0, 1e-9) << "the offset in millimetres";
+        if (c.typ == 104)
+            EXPECT_NEAR(mm.isoFlaeche, U(340.0) * std::floor(2.0 * (250.2 + 150.0 + 20.0) + 0.5) / 1e6, 1e-9)
+                << "the elbow's insulated length: the distance to the centre, half the DN, the insulation";
     }
 }
