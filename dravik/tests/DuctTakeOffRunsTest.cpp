@@ -3,6 +3,7 @@
 #include "DuctTakeOffTestSupport.h"
 
 #include "dravik/duct/DravikModule.h"
+#include "dravik/equipment/qenDbVariant.h"
 #include "dravik/reporting/qenDuctGewicht.h"
 
 TEST_F(DuctTakeOffTest, RectangularStraightDuctIsAPieceUpToItsLimit)
@@ -223,4 +224,51 @@ TEST_F(DuctTakeOffTest, RunLengthsAreMillimetresInEveryDrawingUnit)
             EXPECT_NEAR(mm.isoFlaeche, U(340.0) * std::floor(2.0 * (250.2 + 150.0 + 20.0) + 0.5) / 1e6, 1e-9)
                 << "the elbow's insulated length: the distance to the centre, half the DN, the insulation";
     }
+}
+
+TEST_F(DuctTakeOffTest, SheetWeightLiningFrameAndFlexibleLength)
+{
+    // The catalogue's weight per square metre and millimetre of sheet, less the cut-outs.
+    const AcDbObjectId recordId = catalogRecordFrom(
+        L"RechteckKanalVariabel",
+        L"D {\n HstName=Blechbau\n Gewicht=7.85\n Items {\n  R1=V:0.8:1500:100:100:2000:2000:50:50\n }\n}\n");
+    auto duct = part(1, 2000.0, KanalflanschRechteckig, 400.0, 200.0);
+    duct->setMaterialId(recordId);
+    ASSERT_EQ(duct->isArticle(false), 0) << "a variable record: billed by surface";
+    ASSERT_NE(duct->addAusschnitt(KanalflanschRechteckig, 100.0, 100.0, 500.0, 0.0, 0.0, 0.0, false), nullptr);
+    double dicke = 0.0;
+    duct->getMaterialNameAndThickness(dicke);
+    ASSERT_DOUBLE_EQ(dicke, 0.8);
+    kanalAufmassEntry e = duct->getAufmassDaten(false, false, 0.0, CString());
+    EXPECT_NEAR(e.flaeche, 1.2 * 2.0, 1e-12);
+    EXPECT_NEAR(e.gewicht, 0.8 * 1000.0 * (2.4 - 0.01) / 10000.0 * 7.85, 1e-9);
+    EXPECT_DOUBLE_EQ(e.blechdicke, 0.8);
+    EXPECT_EQ(calcVerbinderGewichtSumme(*duct), 0.0) << "no connector records";
+
+    // The lining of a rectangular duct follows its sheet surfaces.
+    duct->setInnenIsoRecordId(isoRecord(L"Akustik 20", L"AK20", 50.0));
+    duct->setParameterDouble(21, 20.0);
+    e = duct->getAufmassDaten(false, false, 0.0, CString());
+    EXPECT_EQ(e.innenIsoName, CString(L"Akustik 20"));
+    EXPECT_EQ(e.innenIsoKurzName, CString(L"AK20"));
+    EXPECT_DOUBLE_EQ(e.innenIsoFlaeche, e.flaeche);
+    EXPECT_DOUBLE_EQ(e.innenIsoAbrechnungsFlaeche, e.abrechnungsFlaeche);
+    EXPECT_NEAR(e.innenIsoGewicht, 0.02 * 50.0 * e.flaeche, 1e-12);
+
+    // A combination frame at an end is named in the remarks.
+    auto frame = std::make_unique<qenDbVariant>();
+    frame->setBauteilTyp(1704);
+    const AcDbObjectId frameId = addToModelSpace(frame.release());
+    join(*duct, 1, frameId, 0);
+    e = duct->getAufmassDaten(false, false, 0.0, CString());
+    EXPECT_GE(e.stueckliste.bemerkung.Find(L"auf gemeinsamen Rahmen (Pos.Nr. ) montiert "), 0);
+
+    // The flexible duct's take-off writes its length back as P0.
+    auto flex = part(101, 1500.4, KanalflanschRund, 200.0, 200.0);
+    flex->setParameterDouble(0, 0.0);
+    e = flex->getAufmassDaten(false, true, 0.0, CString());
+    EXPECT_DOUBLE_EQ(flex->getParameterDouble(0), 1500.0);
+    EXPECT_FALSE(e.oenorm) << "the flexible duct is taken off by the DIN rules";
+    EXPECT_FALSE(e.formstueck);
+    EXPECT_EQ(e.flaeche, 0.0);
 }
