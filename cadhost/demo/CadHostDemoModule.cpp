@@ -6,6 +6,7 @@
 #include "DemoContourArea.h"
 #include "DemoDimension.h"
 #include "DemoDuctInsulation.h"
+#include "DemoDuctTakeOff.h"
 #include "DemoDucts.h"
 #include "DemoEquipment.h"
 #include "DemoHiddenLine.h"
@@ -68,7 +69,7 @@ extern "C" QEN_EXPORT Acad::ErrorStatus cadhostDemoAddEntities(AcDbDatabase* db,
 
 extern "C" QEN_EXPORT const wchar_t* cadhostDemoAddLater(AcDbDatabase* db)
 {
-    return demo::addHiddenLineView(db, demo::addAttributeTable(db));
+    return demo::addDuctTakeOff(db, demo::addHiddenLineView(db, demo::addAttributeTable(db)));
 }
 
 // Every model-space object as one element of the building, through the product export.
