@@ -92,17 +92,20 @@ TEST_F(EquipmentDispRepRecords, AllSevenFileAlike)
             AcDbDxfMemoryFiler filer(type);
             ASSERT_EQ(rep->dxfOutFields(&filer), Acad::eOk);
             resbuf* items = filer.items();
-            bool marker = false, version = false;
-            for (resbuf* rb = items; rb != nullptr; rb = rb->rbnext) {
-                if (rb->restype == AcDb::kDxfSubclass && std::wstring(rb->resval.rstring) == c.className)
-                    marker = true;
-                if (rb->restype == 90) {
-                    version = true;
-                    EXPECT_EQ(rb->resval.rlong, 40);
-                }
+            // The own head closes the list: the marker, then 90 with 40 except for the bag filer.
+            resbuf* last = items;
+            resbuf* beforeLast = nullptr;
+            for (; last != nullptr && last->rbnext != nullptr; last = last->rbnext)
+                beforeLast = last;
+            ASSERT_NE(last, nullptr);
+            const resbuf* marker = type == AcDb::kBagFiler ? last : beforeLast;
+            ASSERT_NE(marker, nullptr);
+            EXPECT_EQ(marker->restype, AcDb::kDxfSubclass);
+            EXPECT_EQ(std::wstring(marker->resval.rstring), c.className);
+            if (type != AcDb::kBagFiler) {
+                EXPECT_EQ(last->restype, 90);
+                EXPECT_EQ(last->resval.rlong, 40);
             }
-            EXPECT_TRUE(marker);
-            EXPECT_EQ(version, type != AcDb::kBagFiler);
             std::unique_ptr<qenDbVariantDispRep> back(c.make());
             filer.setItems(items);
             EXPECT_EQ(back->dxfInFields(&filer), Acad::eOk);
