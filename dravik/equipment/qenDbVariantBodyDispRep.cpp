@@ -2,6 +2,7 @@
 // connection bodies and outlines, and its object-snap points.
 #include "dravik/equipment/qenDbVariantDispReps.h"
 
+#include "dravik/display/qenDuctSnapGrips.h"
 #include "dravik/drawelements/qenDrawElementState.h"
 #include "dravik/equipment/qenDbVariant.h"
 
@@ -85,27 +86,6 @@ bool qenDbVariantBodyDispRep::draw(QenStreamAcad& stream, QenDispRepTData& data)
 
 namespace {
 
-enum class Profile { kRect, kOval, kRound };
-
-Profile profileOf(const qenDbDuctAnschluss& end)
-{
-    return end.istRund() ? Profile::kRound : end.istOval() ? Profile::kOval : Profile::kRect;
-}
-
-// The grips the mode offers for the profile (indices into the four grips).
-std::vector<int> gripsFor(AcDb::OsnapMode mode, Profile profile)
-{
-    if (mode == AcDb::kOsModeMid)
-        return profile == Profile::kRect ? std::vector<int>{0, 1, 2, 3}
-               : profile == Profile::kOval ? std::vector<int>{1, 3}
-                                           : std::vector<int>{};
-    if (mode == AcDb::kOsModeQuad)
-        return profile == Profile::kRound ? std::vector<int>{0, 1, 2, 3}
-               : profile == Profile::kOval ? std::vector<int>{0, 2}
-                                           : std::vector<int>{};
-    return {};
-}
-
 // The four grips moved outward by distance: grip 0 along -X at end 0 and +X at the others, grip 2
 // the opposite way, grip 1 along +Y, grip 3 along -Y.
 AcGePoint3dArray movedGrips(const AcGePoint3dArray& grips, int index, const AcGeVector3d& x, const AcGeVector3d& y,
@@ -117,13 +97,6 @@ AcGePoint3dArray movedGrips(const AcGePoint3dArray& grips, int index, const AcGe
     for (int k = 0; k < grips.length(); ++k)
         moved.append(k < 4 ? grips[k] + moves[k] : grips[k]);
     return moved;
-}
-
-void appendGrips(AcGePoint3dArray& out, const AcGePoint3dArray& grips, const std::vector<int>& which)
-{
-    for (const int i : which)
-        if (i < grips.length())
-            out.append(grips[i]);
 }
 
 }  // namespace
@@ -170,13 +143,13 @@ Acad::ErrorStatus qenDbVariantBodyDispRep::getLogicalOsnapPoints(const qenVpDisp
         qenDbDuctAnschluss* end = variant->getKanalAnschluss(i);
         if (end == nullptr)
             continue;
-        const Profile profile = profileOf(*end);
+        const qenSnapProfile profile = qenSnapProfileOf(*end);
         const double frame = end->getRahmenbreite();
         s_anschlussGeo.setUnitFactor(unit);
         s_anschlussGeo.setAnschluesse(end, nullptr, nullptr, nullptr);
         const AcGeVector3d x = end->getXVec().normal(), y = end->getYVec().normal();
         if (osnapMode == AcDb::kOsModeEnd) {
-            if (profile == Profile::kRect) {
+            if (profile == qenSnapProfile::kRect) {
                 AcGePoint3dArray points;
                 end->getAnschlussOutlinePoints(variant, points);
                 snapPoints.append(points);
@@ -193,15 +166,15 @@ Acad::ErrorStatus qenDbVariantBodyDispRep::getLogicalOsnapPoints(const qenVpDisp
             snapPoints.append(end->getPosition());
             continue;
         }
-        const std::vector<int> which = gripsFor(osnapMode, profile);
+        const std::vector<int> which = qenSnapGripsFor(osnapMode, profile);
         if (which.empty())
             continue;
         AcGePoint3dArray grips;
         end->getAnschlussGripPoints(variant, grips);
-        appendGrips(snapPoints, grips, which);
+        qenAppendSnapGrips(snapPoints, grips, which);
         for (const double distance : {frame, iso})
             if (distance > 0.0)
-                appendGrips(snapPoints, movedGrips(grips, i, x, y, distance), which);
+                qenAppendSnapGrips(snapPoints, movedGrips(grips, i, x, y, distance), which);
     }
     return Acad::eOk;
 }
