@@ -315,3 +315,42 @@ TEST_F(EquipmentGraphicsDrawTest, AnUnchangedEquipmentWithBlocksReplaysItsBuffer
     ASSERT_EQ(nestedDraws().size(), 1u);
     EXPECT_NEAR((nestedDraws()[0]->modelToWorld * AcGePoint3d::kOrigin).z, 1000.0, 1e-9);
 }
+
+TEST_F(EquipmentGraphicsDrawTest, SymbolsOfTheSolidPassStandAtTheEquipmentAlsoBeforeAnyOtherDraw)
+{
+    addBlock(db, L"Luefter");
+    auto variant = equipment(roundEnds(1000.0, 200.0), {{eDispRepBody, {symbolPipeLine(0.0, 200.0, 400.0, L"Luefter"),
+                                                                       pipeLine(400.0, 200.0, 600.0, 200.0)}}});
+    variant->setPosition(AcGePoint3d(0.0, 3000.0, 0.0));
+    const AcDbObjectId id = addToModelSpace(variant.release());
+    recording.setRegenType(kAcGiForExplode);
+    ASSERT_TRUE(drawBodyView(id));
+    int solids = 0, symbols = 0;
+    for (const AcGiRecordedPrimitive* p : nestedDraws()) {
+        if (p->solid) {
+            ++solids;
+            continue;
+        }
+        ++symbols;
+        // The symbol in the middle of its pipe, at the equipment's position.
+        EXPECT_TRUE((p->modelToWorld * AcGePoint3d::kOrigin).isEqualTo(AcGePoint3d(200.0, 3000.0, 0.0)));
+    }
+    EXPECT_EQ(solids, 2);
+    EXPECT_EQ(symbols, 1);
+    // The symbol is drawn before the solids.
+    ASSERT_FALSE(nestedDraws().empty());
+    EXPECT_FALSE(nestedDraws()[0]->solid);
+}
+
+TEST_F(EquipmentGraphicsDrawTest, EquipmentThatGoesAwayIsNoLongerTheCurrentOne)
+{
+    auto variant = equipment(roundEnds(1000.0, 200.0), {{eDispRepBody, {pipeLine(0.0, 200.0, 1000.0, 200.0)}}});
+    recording.clear();
+    QenStreamAcad stream(&recording.viewportDraw(), variant.get());
+    QenDispRepTData data;
+    qenDbVariantBodyDispRep body;
+    ASSERT_TRUE(body.draw(stream, data));
+    EXPECT_EQ(qenDbVariantBodyUtils::s_variant, variant.get());
+    variant.reset();
+    EXPECT_EQ(qenDbVariantBodyUtils::s_variant, nullptr);
+}
