@@ -38,7 +38,9 @@ bool qenDbVariantAxisDispRep::draw(QenStreamAcad& stream, QenDispRepTData& /*dat
         traits.setLineWeight(static_cast<AcDb::LineWeight>(cfg->axisLineWeight));
     }
 
-    const auto size = [](const qenDbDuctAnschluss& end) { return end.istRund() ? end.getDurchmesser() : end.getBreite(); };
+    const auto size = [](const qenDbDuctAnschluss& end) {
+        return end.istRund() ? end.getDurchmesser() : end.getBreite();
+    };
     double m = std::max(size(*a) / 2.0, size(*b) / 2.0);
     AcGeVector3d view;
     stream.viewDirection(view);
