@@ -525,7 +525,9 @@ TEST_F(DrawElementShellTest, RoundSilhouettes)
     const auto silhouette = [&](CBasicDrawElement& element, const AcGeVector3d& view) {
         recording.clear();
         recording.view().setViewDirection(view);
-        withStream([&](QenStreamAcad& stream) { element.drawRoundSilhouette(stream, data, AcGeMatrix3d::kIdentity, 0); });
+        withStream([&](QenStreamAcad& stream) {
+            element.drawRoundSilhouette(stream, data, AcGeMatrix3d::kIdentity, 0);
+        });
         return lines();
     };
 
@@ -610,7 +612,9 @@ TEST_F(DrawElementShellTest, OvalSilhouettes)
     const auto silhouette = [&](CBasicDrawElement& element, const AcGeVector3d& view) {
         recording.clear();
         recording.view().setViewDirection(view);
-        withStream([&](QenStreamAcad& stream) { element.drawOvalSilhouette(stream, data, AcGeMatrix3d::kIdentity, 0); });
+        withStream([&](QenStreamAcad& stream) {
+            element.drawOvalSilhouette(stream, data, AcGeMatrix3d::kIdentity, 0);
+        });
         return lines();
     };
     for (const wchar_t* line : {L"302;;0;0;0;0;0;0;1;;;;;;EXT;200;400;1000", L"302;;0;0;0;0;0;0;1;;;;;;EXT;400;200;1000"}) {
