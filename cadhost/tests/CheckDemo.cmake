@@ -69,10 +69,12 @@ endif()
 if(NOT out MATCHES "qenDbCableTray drew ([0-9]+) primitives" OR NOT CMAKE_MATCH_1 EQUAL 38)
   message(FATAL_ERROR "the cable trays drew ${CMAKE_MATCH_1} primitives, not the 38 of their bodies, reference edges, shadow and arrows")
 endif()
-# The silencer draws the arrows of its two free ends, four polygons each, until the equipment
-# views draw its graphics.
-if(NOT out MATCHES "qenDbVariant drew ([0-9]+) primitives" OR NOT CMAKE_MATCH_1 EQUAL 8)
-  message(FATAL_ERROR "the silencer drew ${CMAKE_MATCH_1} primitives, not the 8 of its two free-end arrows")
+# The silencer draws through its views: the flow symbol's block (3: the reference, the block and
+# its line), the body pipe's shell and its two silhouette lines, its two connection bodies (a ring
+# and a line each), the insulation's shell and its two silhouette lines, its axis, its reference
+# edge and the arrows of its two free ends (four polygons each): 23.
+if(NOT out MATCHES "qenDbVariant drew ([0-9]+) primitives" OR NOT CMAKE_MATCH_1 EQUAL 23)
+  message(FATAL_ERROR "the silencer drew ${CMAKE_MATCH_1} primitives, not the 23 of its flow symbol, body, connection bodies, insulation, axis, reference edge and free-end arrows")
 endif()
 # The take-off of the five duct parts by the DIN rules: the article ducts are not billed by
 # surface, the bend and the transition at the fittings' minimum of 1 m2; 3.8 m of straight duct.

@@ -1,7 +1,9 @@
 #include "dravik/reporting/qenDuctDimString.h"
 
 #include "dravik/duct/qenDbDuct.h"
+#include "dravik/equipment/qenDbVariant.h"
 
+#include <algorithm>
 #include <array>
 
 CString qenDuctDimString(const qenDbDuctAnschluss* const* ends, int count, bool byDiameter)
@@ -33,4 +35,13 @@ CString qenDbDuct::getDimString() const
     for (int i = 0; i < count; ++i)
         ends[static_cast<std::size_t>(i)] = getKanalAnschluss(i);
     return qenDuctDimString(ends.data(), count, false);
+}
+
+CString qenDbVariant::getDimString() const
+{
+    std::array<const qenDbDuctAnschluss*, kMaxAnschluesse> ends{};
+    const int count = std::min(getAnschlussCount(false), kMaxAnschluesse);
+    for (int i = 0; i < count; ++i)
+        ends[static_cast<std::size_t>(i)] = getKanalAnschluss(i);
+    return qenDuctDimString(ends.data(), count, true);
 }

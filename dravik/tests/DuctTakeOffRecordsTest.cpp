@@ -245,13 +245,13 @@ TEST_F(DuctTakeOffTest, DimensionTextsOfPartsAndEquipment)
     EXPECT_EQ(empty->getDimString(), CString(L"K_70x0")) << "all sections 0: connection 0";
 
     auto equipment = std::make_unique<qenDbVariant>();
-    EXPECT_EQ(qenDuctDimString(nullptr, 0, true), CString()) << "equipment without ends";
+    EXPECT_EQ(equipment->getDimString(), CString()) << "equipment without ends";
     qenDbDuctAnschluss* end = equipment->addAnschluss();
     ASSERT_NE(end, nullptr);
     end->setVerbindungsTyp(KanalflanschRund);
     end->setDn(160.0);
     end->setDurchmesser(200.0);
     const qenDbDuctAnschluss* ends[] = {equipment->getKanalAnschluss(0)};
-    EXPECT_EQ(qenDuctDimString(ends, 1, true), CString(L"R_200 mm")) << "equipment: the diameter";
+    EXPECT_EQ(equipment->getDimString(), CString(L"R_200 mm")) << "equipment: the diameter";
     EXPECT_EQ(qenDuctDimString(ends, 1, false), CString(L"R_160 mm")) << "duct part: the DN";
 }
