@@ -159,9 +159,10 @@ void qenDbUebergangDataDictRecord::readProfile(CLeaf* leaf)
     const bool complete = rest >= 2 * kPairs + 2;
     const int pairs = complete ? kPairs : std::max(0, rest - 2) / 2;
     const int descAt = complete ? kFirstPair + 2 * kPairs : count - 2;
+    // GetValue counts from 1.
     auto number = [&](int index) {
         CString text;
-        return leaf->GetValue(index, text) ? std::wcstod(text.GetString(), nullptr) : DBL_MAX;
+        return leaf->GetValue(index + 1, text) ? std::wcstod(text.GetString(), nullptr) : DBL_MAX;
     };
     double sum = 0.0;
     for (int i = 0; i < pairs; ++i) {
@@ -175,9 +176,9 @@ void qenDbUebergangDataDictRecord::readProfile(CLeaf* leaf)
     }
     if (descAt >= kFirstPair) {
         CString text;
-        if (leaf->GetValue(descAt, text))
-            setAnsDesc(0, text);
         if (leaf->GetValue(descAt + 1, text))
+            setAnsDesc(0, text);
+        if (leaf->GetValue(descAt + 2, text))
             setAnsDesc(1, text);
     }
     outerDiameter1 = getLevelValue(1);
