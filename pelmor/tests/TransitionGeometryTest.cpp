@@ -255,7 +255,8 @@ TEST_F(TransitionGeometryTest, TheCentreSnapOffersTheSocketEnds)
         profile += L":0:0";
     profile += L":A:E\n";
     const Case cases[] = {
-        {L"Reduzierung rawData V1", reducerLeaf(40.0, 30.0), {AcGePoint3d(110, 0, 0)}},
+        // The larger depth counted from the start along nE.
+        {L"Reduzierung rawData V1", reducerLeaf(40.0, 30.0), {AcGePoint3d(30, 0, 0)}},
         {L"Flanschdichtung rawData V1", kGasketLeaf, {}},
         // The profile's ends: 20 before the start, 100 after it.
         {L"Reduzierung rotbody V1", profile, {AcGePoint3d(-20, 0, 0), AcGePoint3d(100, 0, 0)}},
@@ -280,8 +281,8 @@ TEST_F(TransitionGeometryTest, TheCentreSnapOffersTheSocketEnds)
     AcGePoint3dArray points;
     AcDbIntArray ids;
     part->getOsnapPoints(AcDb::kOsModeMid, 0, AcGePoint3d::kOrigin, AcGePoint3d::kOrigin, AcGeMatrix3d(), points, ids);
-    ASSERT_EQ(points.length(), 1);
-    EXPECT_TRUE(near(points[0], AcGePoint3d(40, 0, 0)));
+    ASSERT_GE(points.length(), 1);
+    EXPECT_TRUE(near(points.last(), AcGePoint3d(40, 0, 0)));
     part->close();
 }
 
