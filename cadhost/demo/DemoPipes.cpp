@@ -3,6 +3,7 @@
 
 #include "pelmor/fittings/qenDbBogen.h"
 #include "pelmor/fittings/qenDbTStueck.h"
+#include "pelmor/fittings/qenDbUebergang.h"
 #include "pelmor/pipes/qenDbRohr.h"
 
 #include "corvex/project/qenIsoDictRec.h"
@@ -44,6 +45,11 @@ constexpr const wchar_t* kTeeCatalog =
     L" VERBINDUNG_T=Schweissverbindung\n Items {\n"
     L"  R=T100::3:100:114.3:100:3.6:0:0:0:0:0:100:114.3:100:3.6:0:0:0:0:0:100:114.3:100:3.6:0:0:0:0:0:0:A:T:E\n"
     L" }\n}\n";
+
+// A concentric reducer DN 100 (114.3) to DN 50 (60.3) of 80 mm.
+constexpr const wchar_t* kReducerCatalog =
+    L"D {\n ID=DemoReduzierungen\n VERBINDUNG_A=Schweissverbindung\n VERBINDUNG_E=Schweissverbindung\n Items {\n"
+    L"  R=R100::2:80:100:114.3:3.6:0:0:0:0:50:60.3:2.9:0:0:0:0:0:A:E\n }\n}\n";
 
 template <class Part>
 std::vector<AcDbObjectId> partsOf(AcDbDatabase* db)
@@ -101,7 +107,7 @@ int compareParts(AcDbDatabase* saved, AcDbDatabase* read, Extra extra)
 
 Acad::ErrorStatus addPipeEntities(AcDbDatabase* db, AcDbBlockTableRecord* space)
 {
-    AcDbObjectId setId, pipeRecord, bendRecord, teeRecord;
+    AcDbObjectId setId, pipeRecord, bendRecord, teeRecord, reducerRecord;
     if (const Acad::ErrorStatus es = addPartsSet(db, kPartsSetName, setId); es != Acad::eOk)
         return es;
     if (const Acad::ErrorStatus es = loadCatalog(setId, L"Rohre rawData V2", kPipeCatalog, pipeRecord); es != Acad::eOk)
@@ -111,9 +117,12 @@ Acad::ErrorStatus addPipeEntities(AcDbDatabase* db, AcDbBlockTableRecord* space)
     if (const Acad::ErrorStatus es = loadCatalog(setId, L"TStueck rawData V1", kTeeCatalog, teeRecord);
         es != Acad::eOk)
         return es;
+    if (const Acad::ErrorStatus es = loadCatalog(setId, L"Reduzierung rawData V1", kReducerCatalog, reducerRecord);
+        es != Acad::eOk)
+        return es;
 
     // A pipe along +X, the bend turning down to -Y, a pipe, the tee running on to -Y with its branch
-    // to +X, and a last pipe; each part starts at the end of the one before.
+    // to +X, a last pipe and a reducer to DN 50; each part starts at the end of the one before.
     std::vector<AcDbObjectId> ids;
     auto addPipe = [&](const AcGePoint3d& start, const AcGeVector3d& direction, double length) {
         AcDbObjectPointer<qenDbRohr> pipe;
@@ -162,6 +171,18 @@ Acad::ErrorStatus addPipeEntities(AcDbDatabase* db, AcDbBlockTableRecord* space)
     }
     if (const Acad::ErrorStatus es = addPipe(endOf(ids.back()), -AcGeVector3d::kYAxis, 1000.0); es != Acad::eOk)
         return es;
+    {
+        AcDbObjectPointer<qenDbUebergang> reducer;
+        reducer.create();
+        reducer->setObjZeinh(kUnit);
+        reducer->setColorIndex(3);
+        AcDbObjectId id;
+        if (const Acad::ErrorStatus es = space->appendAcDbEntity(id, reducer); es != Acad::eOk)
+            return es;
+        reducer->setDataWithStartPoint(reducerRecord, endOf(ids.back()), -AcGeVector3d::kYAxis, AcGeVector3d::kZAxis,
+                                       0.0);
+        ids.push_back(id);
+    }
     // Each part's end 1 joined to the next part's end 0, both sides.
     for (std::size_t i = 0; i + 1 < ids.size(); ++i) {
         AcDbObjectPointer<qenDbPipeBaseObject> left(ids[i], AcDb::kForWrite);
@@ -206,7 +227,11 @@ int comparePipes(AcDbDatabase* saved, AcDbDatabase* read)
     const int tees = compareParts<qenDbTStueck>(saved, read, [](const qenDbTStueck& a, const qenDbTStueck& b) {
         return a.rotationT() == b.rotationT() && a.angleT() == b.angleT();
     });
-    return pipes < 0 || bends < 0 || tees < 0 ? -1 : pipes + bends + tees;
+    const int reducers = compareParts<qenDbUebergang>(saved, read, [](const qenDbUebergang& a, const qenDbUebergang& b) {
+        return a.uebergangTyp() == b.uebergangTyp() && a.rotationExz() == b.rotationExz() &&
+               a.radiusE() == b.radiusE() && a.laenge() == b.laenge() && a.endpoint() == b.endpoint();
+    });
+    return pipes < 0 || bends < 0 || tees < 0 || reducers < 0 ? -1 : pipes + bends + tees + reducers;
 }
 
 }  // namespace demo

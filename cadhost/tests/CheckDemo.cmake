@@ -34,15 +34,15 @@ endif()
 if(NOT CMAKE_MATCH_1 EQUAL saved)
   message(FATAL_ERROR "read back ${CMAKE_MATCH_1} objects, saved ${saved}")
 endif()
-# The multi-text is not kept in the file: the drawing read back has the other thirty.
-if(NOT out MATCHES "SVG written: [^\n]*demo\\.svg \\(30 model-space entities")
-  message(FATAL_ERROR "no SVG of the thirty model-space entities reported")
+# The multi-text is not kept in the file: the drawing read back has the other thirty-one.
+if(NOT out MATCHES "SVG written: [^\n]*demo\\.svg \\(31 model-space entities")
+  message(FATAL_ERROR "no SVG of the thirty-one model-space entities reported")
 endif()
-if(NOT out MATCHES "Compared 20 module objects: equal to those saved")
-  message(FATAL_ERROR "the three ducts, the bend, the transition, the silencer, the five pipe parts, the five cable-tray parts, the area marker, the heating-circuit area, the info marker and the multi-text were not compared after reading back")
+if(NOT out MATCHES "Compared 21 module objects: equal to those saved")
+  message(FATAL_ERROR "the three ducts, the bend, the transition, the silencer, the six pipe parts, the five cable-tray parts, the area marker, the heating-circuit area, the info marker and the multi-text were not compared after reading back")
 endif()
 foreach(kind qenDbNetComponent qenDbLabel AcDbAnschluss qenDbDuct qenDbContourArea qenDbMarkerArea AcDbTable qenDbPipeArea
-             qenDbInfoEntity qenDbBemassung qenDbRohr qenDbTStueck qenDbCableTray qenDbVariant)
+             qenDbInfoEntity qenDbBemassung qenDbRohr qenDbTStueck qenDbUebergang qenDbCableTray qenDbVariant)
   if(NOT out MATCHES "${kind} drew [1-9][0-9]* primitives")
     message(FATAL_ERROR "the ${kind} drew nothing")
   endif()
@@ -56,10 +56,15 @@ if(NOT out MATCHES "qenDbDuct drew ([0-9]+) primitives" OR NOT CMAKE_MATCH_1 EQU
   message(FATAL_ERROR "the ducts drew ${CMAKE_MATCH_1} primitives, not the 68 of their bodies, shadow, arrows, reference edges and insulation")
 endif()
 # The three straight pipes draw their bodies (a tube and its two wall rings each) and axes, the
-# first one its insulation (a tube and two end rings), besides the arrows of the run's two free
-# pipe ends (four polygons each).
-if(NOT out MATCHES "qenDbRohr drew ([0-9]+) primitives" OR NOT CMAKE_MATCH_1 EQUAL 23)
-  message(FATAL_ERROR "the pipes drew ${CMAKE_MATCH_1} primitives, not the 23 of their bodies, axes, insulation and two free-end arrows")
+# first one its insulation (a tube and two end rings), besides the arrows of the run's free first
+# pipe end (four polygons); the last pipe ends at the reducer.
+if(NOT out MATCHES "qenDbRohr drew ([0-9]+) primitives" OR NOT CMAKE_MATCH_1 EQUAL 19)
+  message(FATAL_ERROR "the pipes drew ${CMAKE_MATCH_1} primitives, not the 19 of their bodies, axes, insulation and the free-end arrows")
+endif()
+# The reducer at the end of the run draws its cone, the wall ring of its free thin-walled end and
+# its axis, besides the arrows of that end (four polygons).
+if(NOT out MATCHES "qenDbUebergang drew ([0-9]+) primitives" OR NOT CMAKE_MATCH_1 EQUAL 7)
+  message(FATAL_ERROR "the reducer drew ${CMAKE_MATCH_1} primitives, not the 7 of its cone, wall ring, axis and free-end arrows")
 endif()
 # The five cable-tray parts draw their bodies (a shell each: the first tray's with the cut-out's
 # hole, the bend's segments, the tee's corner arcs) and their reference edges (one line each, two
