@@ -2,6 +2,8 @@
 
 #include "dravik/equipment/qenDbVariant.h"
 
+#include "corvex/project/qenIsoManager.h"
+
 #include <acad/AcDbBlockTableRecord.h>
 #include <acad/AcDbDatabase.h>
 #include <acad/AcDbLine.h>
@@ -102,6 +104,8 @@ Acad::ErrorStatus addEquipmentEntities(AcDbDatabase* db, AcDbBlockTableRecord* s
     variant->inputGraphics({L"202;Mantel;0;0;0;0;0;0;8;;;;;;EXT;300;1000"}, eDispRepBody);
     variant->inputGraphics({L"1;Pfeil;500;0;0;0;0;0;3;;;;;;EXT;Pfeil_Abluft;2;200;400;1;0;0"}, eDispRepDirection);
     variant->setAirDirection(1);
+    // The ducts' insulation kind, so that the insulation view draws the silencer's insulation.
+    variant->setIsoRecordId(qenIsoManager::instance()->findIsoDictRec(L"DEMO_MW", db));
     variant->setIsoDicke(30.0);
     if (variant->generateIsoEntry() != 1)
         return Acad::eInvalidInput;

@@ -1,7 +1,8 @@
 #pragma once
 // The inline equipment of the demo drawing: a round silencer DN 250 of 1000 mm beside the ducts,
-// its ends, body, flow symbol and insulation made from graphics lines (the flow symbol's block
-// turned to supply air), and its comparison after reading back.
+// its ends, body, flow symbol and insulation (of the ducts' insulation kind "DEMO_MW", made before
+// it) made from graphics lines (the flow symbol's block turned to supply air), and its comparison
+// after reading back.
 #include <acad/AcadErrorStatus.h>
 
 class AcDbBlockTableRecord;

@@ -1,9 +1,9 @@
 #pragma once
 // The process-wide factory registry of parts-data dictionary classes by data type name (exact
 // text). The trade modules construct one static decorator per data type name while they load;
-// a later decorator of the same name replaces the entry. Several names may share a factory. A
-// decorator takes its entry out again when it goes (its module unloads), unless a later one
-// replaced it, so that no name leads into code that is gone.
+// the latest living decorator of a name answers. Several names may share a factory. A decorator
+// takes itself out when it goes (its module unloads), so that no name leads into code that is
+// gone and an earlier decorator of the name, still loaded, answers again.
 #include "corvex/framework/CorvexExport.h"
 
 #include <mfc/CString.h>

@@ -131,6 +131,25 @@ TEST_F(PartsDataFillTest, ADecoratorThatGoesTakesItsNameAlongUnlessAnotherReplac
     EXPECT_TRUE(kept) << "the replacing entry stays";
 }
 
+// A second copy of a module registers its names again; when the copy unloads, the first copy's
+// decorators, still loaded, answer again.
+TEST_F(PartsDataFillTest, WhenALaterDecoratorGoesTheEarlierOneAnswersAgain)
+{
+    static int made = 0;
+    qenPartsDataDict* (*counting)() = [] {
+        ++made;
+        return static_cast<qenPartsDataDict*>(new RundBogenGlattDict());
+    };
+    const qenPartsDataDictDecorator earlier(counting, L"Copied");
+    auto later = std::make_unique<qenPartsDataDictDecorator>(makeRundBogen, L"Copied");
+    std::unique_ptr<qenPartsDataDict>(qenPartsDataDictDecorator::createDict(L"Copied"));
+    EXPECT_EQ(made, 0) << "the later decorator answers";
+    later.reset();
+    std::unique_ptr<qenPartsDataDict> again(qenPartsDataDictDecorator::createDict(L"Copied"));
+    EXPECT_TRUE(again);
+    EXPECT_EQ(made, 1) << "the earlier decorator answers again";
+}
+
 TEST_F(PartsDataFillTest, LeavesOfTheDataNodeAndTheReferringNode)
 {
     auto data = tree(L"D {\n ID=RB-1\n Name=Bogen\n StlFormat=first\n KtextFormat=second\n MinPn=2.5\n"

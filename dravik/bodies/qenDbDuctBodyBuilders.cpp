@@ -4,6 +4,7 @@
 
 #include "dravik/duct/DravikModule.h"
 #include "dravik/duct/qenDbDuct.h"
+#include "dravik/reporting/qenDuctTrennblech.h"
 
 #include "corvex/display/QenStreamAcad.h"
 #include "corvex/display/qenDbDispCfg.h"
@@ -84,24 +85,14 @@ void qenDbDuctBodyUtils::buildTrennblech(QenStreamAcad& /*stream*/)
     qenDbDuct* duct = s_duct;
     const qenDbDuctAnschluss& a = *duct->getKanalAnschluss(0);
     const qenDbDuctAnschluss& b = *duct->getKanalAnschluss(1);
-    const double w = a.getBreite();
-    const double h = a.getHoehe();
-    double limit = qenDbDuct::getTrennblechAbstand();
-    if (QENTARVARS* vars = dravikVars()) {
-        // Made once: the lookup itself builds no string.
-        static const CString kSpacingName(L"KANAL_TRENNBLECH_ABSTAND");
-        double value = 0.0;
-        if (vars->get(kSpacingName, value, eVarSaveDwgOrCfg))
-            limit = value;
-    }
     duct->setTrennblechSpan(0.0);
-    const double p11 = limit > 0.0 && w >= limit ? w * 0.5 : 0.0;
-    const double p12 = limit > 0.0 && h >= limit ? h * 0.5 : 0.0;
-    duct->setDrawnParameter(11, p11);
-    duct->setDrawnParameter(12, p12);
-    if (p11 <= 0.0 && p12 <= 0.0)
+    const qenDuctTrennblech plate = qenDuctTrennblech::of(*duct);
+    duct->setDrawnParameter(11, plate.p11);
+    duct->setDrawnParameter(12, plate.p12);
+    if (plate.p11 <= 0.0 && plate.p12 <= 0.0)
         return;
-    const bool vertical = p11 > 0.0 && (p12 <= 0.0 || p12 < p11);
+    const bool vertical = plate.vertical;
+    const double p11 = plate.p11, p12 = plate.p12;
     static AcGePoint3dArray corners(0, 8);
     calcTrennblechCorners(a, b, corners, vertical, vertical ? p11 : p12);
     const int first = s_vertices.length();
@@ -109,7 +100,7 @@ void qenDbDuctBodyUtils::buildTrennblech(QenStreamAcad& /*stream*/)
         s_vertices.append(corners[i]);
     appendQuad(first, first + 1, first + 2, first + 3, 1, 1, 1, 1);
     // The span of the plate actually built: a vertical plate spans the height.
-    duct->setTrennblechSpan(vertical ? h : w);
+    duct->setTrennblechSpan(plate.span);
 }
 
 bool qenDbDuctBodyUtils::buildRectRect(bool transition, QenStreamAcad& /*stream*/, QenDispRepTData& /*data*/,

@@ -1,6 +1,7 @@
 // The duct part's body representation: the choice between single line, catalogue block and
 // faceted body, and its object-snap points.
 #include "dravik/display/qenDbDuctDispReps.h"
+#include "dravik/display/qenDuctSnapGrips.h"
 
 #include "dravik/duct/qenDbDuct.h"
 
@@ -97,13 +98,6 @@ bool qenDbDuctBodyDispRep::draw(QenStreamAcad& stream, QenDispRepTData& data)
 
 namespace {
 
-enum class Profile { kRect, kOval, kRound };
-
-Profile profileOf(const qenDbDuctAnschluss& end)
-{
-    return end.istRund() ? Profile::kRound : end.istOval() ? Profile::kOval : Profile::kRect;
-}
-
 // Grip points moved perpendicular to their sides, away from the centre.
 AcGePoint3dArray movedGrips(const AcGePoint3dArray& grips, const AcGePoint3d& centre, double distance)
 {
@@ -121,27 +115,6 @@ AcGePoint3dArray shifted(const AcGePoint3dArray& points, const AcGeVector3d& by)
     for (int i = 0; i < points.length(); ++i)
         moved.append(points[i] + by);
     return moved;
-}
-
-// The grips the mode offers for the profile (indices into the four grips).
-std::vector<int> gripsFor(AcDb::OsnapMode mode, Profile profile)
-{
-    if (mode == AcDb::kOsModeMid)
-        return profile == Profile::kRect ? std::vector<int>{0, 1, 2, 3}
-               : profile == Profile::kOval ? std::vector<int>{1, 3}
-                                           : std::vector<int>{};
-    if (mode == AcDb::kOsModeQuad)
-        return profile == Profile::kRound ? std::vector<int>{0, 1, 2, 3}
-               : profile == Profile::kOval ? std::vector<int>{0, 2}
-                                           : std::vector<int>{};
-    return {};
-}
-
-void appendGrips(AcGePoint3dArray& out, const AcGePoint3dArray& grips, const std::vector<int>& which)
-{
-    for (const int i : which)
-        if (i < grips.length())
-            out.append(grips[i]);
 }
 
 }  // namespace
@@ -172,7 +145,7 @@ Acad::ErrorStatus qenDbDuctBodyDispRep::getLogicalOsnapPoints(const qenVpDispCfg
         qenDbDuctAnschluss* end = duct->getKanalAnschluss(i);
         if (end == nullptr)
             continue;
-        const Profile profile = profileOf(*end);
+        const qenSnapProfile profile = qenSnapProfileOf(*end);
         const double frame = end->getRahmenbreite();
         // Distances of the further outlines from the wall, outward positive.
         std::vector<double> stages;
@@ -183,7 +156,7 @@ Acad::ErrorStatus qenDbDuctBodyDispRep::getLogicalOsnapPoints(const qenVpDispCfg
         if (lining > 0.0)
             stages.push_back(-lining);
         if (osnapMode == AcDb::kOsModeEnd) {
-            if (profile == Profile::kRect) {
+            if (profile == qenSnapProfile::kRect) {
                 AcGePoint3dArray corners;
                 end->getAnschlussOutlinePoints(duct, corners);
                 snapPoints.append(corners);
@@ -198,20 +171,20 @@ Acad::ErrorStatus qenDbDuctBodyDispRep::getLogicalOsnapPoints(const qenVpDispCfg
             snapPoints.append(end->getPosition());
             continue;
         }
-        const std::vector<int> which = gripsFor(osnapMode, profile);
+        const std::vector<int> which = qenSnapGripsFor(osnapMode, profile);
         if (which.empty())
             continue;
         AcGePoint3dArray grips;
         end->getAnschlussGripPoints(duct, grips);
-        appendGrips(snapPoints, grips, which);
+        qenAppendSnapGrips(snapPoints, grips, which);
         for (const double d : stages)
-            appendGrips(snapPoints, movedGrips(grips, end->getPosition(), d), which);
+            qenAppendSnapGrips(snapPoints, movedGrips(grips, end->getPosition(), d), which);
     }
     for (int i = 0; i < duct->getAusschnittCount(); ++i) {
         qenDbDuctAusschnitt* cut = duct->getKanalAusschnitt(i);
         if (cut == nullptr)
             continue;
-        const Profile profile = profileOf(*cut);
+        const qenSnapProfile profile = qenSnapProfileOf(*cut);
         const AcGeVector3d n = cut->getNormal().normal();
         std::vector<AcGeVector3d> moves;
         if (outer > 0.0)
@@ -224,7 +197,7 @@ Acad::ErrorStatus qenDbDuctBodyDispRep::getLogicalOsnapPoints(const qenVpDispCfg
             continue;
         }
         if (osnapMode == AcDb::kOsModeEnd) {
-            if (profile == Profile::kRect) {
+            if (profile == qenSnapProfile::kRect) {
                 AcGePoint3dArray corners;
                 cut->getAnschlussOutlinePoints(duct, corners);
                 snapPoints.append(corners);
@@ -234,14 +207,14 @@ Acad::ErrorStatus qenDbDuctBodyDispRep::getLogicalOsnapPoints(const qenVpDispCfg
             snapPoints.append(cut->getPosition());
             continue;
         }
-        const std::vector<int> which = gripsFor(osnapMode, profile);
+        const std::vector<int> which = qenSnapGripsFor(osnapMode, profile);
         if (which.empty())
             continue;
         AcGePoint3dArray grips;
         cut->getAnschlussGripPoints(duct, grips);
-        appendGrips(snapPoints, grips, which);
+        qenAppendSnapGrips(snapPoints, grips, which);
         for (const AcGeVector3d& m : moves)
-            appendGrips(snapPoints, shifted(grips, m), which);
+            qenAppendSnapGrips(snapPoints, shifted(grips, m), which);
     }
     return Acad::eOk;
 }

@@ -170,6 +170,12 @@ void CBasicDrawBuffer::setShellTraits(QenStreamAcad& stream, const AcCmColor& co
 
 void CBasicDrawBuffer::setIsoShellTraits(QenStreamAcad& stream, const AcDbObjectId& isoRecordId)
 {
+    if (const int regen = applyIsoTraits(stream, isoRecordId); regen >= 0)
+        regenType = regen;
+}
+
+int CBasicDrawBuffer::applyIsoTraits(QenStreamAcad& stream, const AcDbObjectId& isoRecordId)
+{
     AcDbObjectId linetype, material;
     AcCmEntityColor color;  // by colour, black
     AcDb::LineWeight lineWeight = AcDb::kLnWt025;
@@ -184,17 +190,18 @@ void CBasicDrawBuffer::setIsoShellTraits(QenStreamAcad& stream, const AcDbObject
     }
     AcGiCommonDraw* draw = stream.commonDraw();
     if (draw == nullptr)
-        return;
+        return -1;
     AcGiSubEntityTraits& traits = draw->subEntityTraits();
     traits.setLineType(linetype);
     traits.setTrueColor(color);
     traits.setLineWeight(lineWeight);
     if (stream.m_bHlrActive)
         traits.setSelectionMarker(static_cast<AcGsMarker>(color.getRGBM()));
-    regenType = draw->regenType();
-    if (regenType == kAcGiHideOrShadeCommand)
-        return;
+    const int regen = draw->regenType();
+    if (regen == kAcGiHideOrShadeCommand)
+        return regen;
     const qenVpDispCfg* vp = stream.vpDispCfg();
     const bool materialMode = vp != nullptr && vp->oberflaecheDisplayMode() == eOberflaecheMaterial;
     traits.setMaterial(materialMode ? material : qenDuctGlobalMaterial(stream));
+    return regen;
 }

@@ -54,6 +54,12 @@ public:
     // Sub-entity traits of an insulation shell from the insulation record (defaults when it
     // does not open).
     void setIsoShellTraits(QenStreamAcad& stream, const AcDbObjectId& isoRecordId);
+    // The same traits from the record: its linetype, colour, line weight and, unless hiding, its
+    // material in the material surface mode, else the drawing's global material; a record that
+    // does not open gives no linetype, black by colour, 0.25 mm and no material. The selection
+    // marker is the colour while a hidden-line view is made. The context's regen type, or -1
+    // without a context (nothing set).
+    static int applyIsoTraits(QenStreamAcad& stream, const AcDbObjectId& isoRecordId);
 
     // ---- appending (used by the shell elements) ----
     int appendVertex(const AcGePoint3d& point) { return vertices.append(point); }

@@ -214,7 +214,7 @@ bool CBasicDrawElement::hasSilhouette() const
 
 void CBasicDrawElement::addToBuffer(CBasicDrawBuffer&, int) {}
 
-void CBasicDrawElement::drawOutline(QenStreamAcad&, QenDispRepTData&, const CBasicDrawBuffer&) {}
+void CBasicDrawElement::drawOutline(QenStreamAcad&, QenDispRepTData&, const CBasicDrawBuffer&, int) {}
 
 int CBasicDrawElement::drawBlock(QenStreamAcad&, QenDispRepTData&, int)
 {
@@ -379,6 +379,18 @@ void CBasicDrawElement::endCopy(const CBasicDrawBuffer& buffer)
     endVertex = buffer.vertices.length();
     endFace = buffer.faceList.length();
     endEdge = buffer.edgeList.length();
+}
+
+bool CBasicDrawElement::copyVertices(int copy, int& first, int& end) const
+{
+    const int copies = copyCount();
+    const int total = endVertex - firstVertex;
+    first = end = firstVertex;
+    if (copy < 0 || copy >= copies || total <= 0 || total % copies != 0)
+        return false;
+    first = firstVertex + copy * (total / copies);
+    end = first + total / copies;
+    return true;
 }
 
 CBasicDrawElement* createDrawElement(int code)

@@ -48,13 +48,15 @@ public:
     virtual bool hasSilhouette() const;
     // Appends copy number copy (from 0) to the buffer.
     virtual void addToBuffer(CBasicDrawBuffer& buffer, int copy);
-    // The two lines along a round pipe, cylinder or cone (codes 202 to 204) and along an oval
-    // pipe (302), as seen from the stream's view direction; matrix: local to world.
-    virtual void drawRoundSilhouette(QenStreamAcad& stream, QenDispRepTData& data, const AcGeMatrix3d& matrix);
-    virtual void drawOvalSilhouette(QenStreamAcad& stream, QenDispRepTData& data, const AcGeMatrix3d& matrix);
-    // The element's edges from the buffer's (world) vertices.
-    virtual void drawOutline(QenStreamAcad& stream, QenDispRepTData& data, const CBasicDrawBuffer& buffer);
-    // The element's block; 0.
+    // The two lines along copy number copy of a round pipe, cylinder or cone (codes 202 to 204)
+    // and of an oval pipe (302), as seen from the stream's view direction; matrix: local to world.
+    virtual void drawRoundSilhouette(QenStreamAcad& stream, QenDispRepTData& data, const AcGeMatrix3d& matrix,
+                                     int copy);
+    virtual void drawOvalSilhouette(QenStreamAcad& stream, QenDispRepTData& data, const AcGeMatrix3d& matrix,
+                                    int copy);
+    // The edges of copy number copy from the buffer's (world) vertices.
+    virtual void drawOutline(QenStreamAcad& stream, QenDispRepTData& data, const CBasicDrawBuffer& buffer, int copy);
+    // The block of copy number copy, at that copy's origin; 0.
     virtual int drawBlock(QenStreamAcad& stream, QenDispRepTData& data, int copy);
     // Position as a point, axes as vectors.
     virtual void transformBy(const AcGeMatrix3d& matrix);
@@ -159,6 +161,9 @@ protected:
     // Records the ranges' starts (copy 0) and, after each copy, their ends.
     void beginCopy(const CBasicDrawBuffer& buffer, int copy);
     void endCopy(const CBasicDrawBuffer& buffer);
+    // The vertex range of one copy: every copy adds as many vertices, so the element's range
+    // splits evenly; false (first = end) for a copy the range does not hold.
+    bool copyVertices(int copy, int& first, int& end) const;
 
 private:
     void setColorFromField(const CString& field);

@@ -72,14 +72,15 @@ int CBasicDrawElement::alongEdgeFlag(const CBasicDrawBuffer& buffer)
     return buffer.regenType == kAcGiHideOrShadeCommand ? kAcGiSilhouette : kAcGiInvisible;
 }
 
-void CBasicDrawElement::drawRoundSilhouette(QenStreamAcad& stream, QenDispRepTData&, const AcGeMatrix3d& matrix)
+void CBasicDrawElement::drawRoundSilhouette(QenStreamAcad& stream, QenDispRepTData&, const AcGeMatrix3d& matrix,
+                                             int copy)
 {
     if (code < 202 || code > 204)
         return;
     AcGeVector3d view;
     stream.viewDirection(view);
     const double u = s_drawElementZeinh;
-    AcGePoint3d c1 = position;
+    AcGePoint3d c1 = copyOrigin(copy);
     c1.transformBy(matrix);
     AcGeVector3d a0 = xAxis;
     a0.transformBy(matrix);
@@ -143,14 +144,15 @@ void CBasicDrawElement::drawRoundSilhouette(QenStreamAcad& stream, QenDispRepTDa
     }
 }
 
-void CBasicDrawElement::drawOvalSilhouette(QenStreamAcad& stream, QenDispRepTData&, const AcGeMatrix3d& matrix)
+void CBasicDrawElement::drawOvalSilhouette(QenStreamAcad& stream, QenDispRepTData&, const AcGeMatrix3d& matrix,
+                                            int copy)
 {
     if (code != 302)
         return;
     AcGeVector3d view;
     stream.viewDirection(view);
     const double u = s_drawElementZeinh;
-    AcGePoint3d p = position;
+    AcGePoint3d p = copyOrigin(copy);
     p.transformBy(matrix);
     AcGeVector3d x = xAxis, y = yAxis, z = zAxis;
     x.transformBy(matrix);

@@ -24,9 +24,9 @@ struct BlockDrawStart {
 };
 
 // 3 unless the stream draws inline equipment and the element has a block; fills the start and
-// the element's working frame.
+// the element's working frame at the origin of the copy.
 int beginBlockDraw(QenStreamAcad& stream, const CBasicDrawElement& element, qenBlockElementData& data,
-                   bool mirrors, BlockDrawStart& start)
+                   bool mirrors, int copy, BlockDrawStart& start)
 {
     const qenDbVariant* equipment = qenDbVariant::cast(stream.m_pObject);
     if (equipment == nullptr)
@@ -34,7 +34,7 @@ int beginBlockDraw(QenStreamAcad& stream, const CBasicDrawElement& element, qenB
     start.sigma = mirrors && equipment->getAirDirection() == 1 ? -1.0 : 1.0;
     if (element.blockId.isNull())
         return Acad::eInvalidInput;
-    data.framePoint = element.position;
+    data.framePoint = element.copyOrigin(copy);
     data.framePoint.transformBy(data.blockTransform);
     data.frameX = element.xAxis;
     data.frameY = element.yAxis;
@@ -82,11 +82,11 @@ AcGiGeometry* rawGeometry(QenStreamAcad& stream)
 
 // The start of a symbol pipe (always mirrored by the air direction) with its block open for read
 // (null, with 0, when it does not open or nothing can be drawn).
-int beginSymbolDraw(QenStreamAcad& stream, const CBasicDrawElement& element, qenBlockElementData& data,
+int beginSymbolDraw(QenStreamAcad& stream, const CBasicDrawElement& element, qenBlockElementData& data, int copy,
                     BlockDrawStart& start, AcGiGeometry*& geometry, AcDbBlockTableRecord*& record)
 {
     record = nullptr;
-    if (const int es = beginBlockDraw(stream, element, data, true, start); es != Acad::eOk)
+    if (const int es = beginBlockDraw(stream, element, data, true, copy, start); es != Acad::eOk)
         return es;
     geometry = rawGeometry(stream);
     if (geometry == nullptr || acdbOpenObject(record, element.blockId, AcDb::kForRead) != Acad::eOk)
@@ -104,10 +104,10 @@ void drawRecord(AcGiGeometry& geometry, AcDbBlockTableRecord* record, const AcGe
 
 }  // namespace
 
-int CBlockRefDrawElement::drawBlock(QenStreamAcad& stream, QenDispRepTData&, int)
+int CBlockRefDrawElement::drawBlock(QenStreamAcad& stream, QenDispRepTData&, int copy)
 {
     BlockDrawStart start;
-    if (const int es = beginBlockDraw(stream, *this, *this, mirrorWithAirDirection, start); es != Acad::eOk)
+    if (const int es = beginBlockDraw(stream, *this, *this, mirrorWithAirDirection, copy, start); es != Acad::eOk)
         return es;
     if (!start.proxy) {
         if (visibilityMode == 3 && start.view.dotProduct(frameZ) < 0.0)
@@ -136,12 +136,12 @@ int CBlockRefDrawElement::drawBlock(QenStreamAcad& stream, QenDispRepTData&, int
     return Acad::eOk;
 }
 
-int CRectSymbolPipeDrawElement::drawBlock(QenStreamAcad& stream, QenDispRepTData&, int)
+int CRectSymbolPipeDrawElement::drawBlock(QenStreamAcad& stream, QenDispRepTData&, int copy)
 {
     BlockDrawStart start;
     AcGiGeometry* geometry = nullptr;
     AcDbBlockTableRecord* record = nullptr;
-    if (const int es = beginSymbolDraw(stream, *this, *this, start, geometry, record); es != Acad::eOk || !record)
+    if (const int es = beginSymbolDraw(stream, *this, *this, copy, start, geometry, record); es != Acad::eOk || !record)
         return es;
     const double u = start.u;
     const AcGePoint3d& P = framePoint;
@@ -178,12 +178,12 @@ int CRectSymbolPipeDrawElement::drawBlock(QenStreamAcad& stream, QenDispRepTData
     return Acad::eOk;
 }
 
-int CCircleSymbolPipeDrawElement::drawBlock(QenStreamAcad& stream, QenDispRepTData&, int)
+int CCircleSymbolPipeDrawElement::drawBlock(QenStreamAcad& stream, QenDispRepTData&, int copy)
 {
     BlockDrawStart start;
     AcGiGeometry* geometry = nullptr;
     AcDbBlockTableRecord* record = nullptr;
-    if (const int es = beginSymbolDraw(stream, *this, *this, start, geometry, record); es != Acad::eOk || !record)
+    if (const int es = beginSymbolDraw(stream, *this, *this, copy, start, geometry, record); es != Acad::eOk || !record)
         return es;
     const double u = start.u;
     const AcGeVector3d& X = frameX;

@@ -43,18 +43,23 @@ void CCircleFaceDrawElement::addToBuffer(CBasicDrawBuffer& buffer, int copy)
     appendDisc(buffer, copy, false);
 }
 
-void CCircleFaceDrawElement::drawOutline(QenStreamAcad& stream, QenDispRepTData&, const CBasicDrawBuffer& buffer)
+void CCircleFaceDrawElement::drawOutline(QenStreamAcad& stream, QenDispRepTData&, const CBasicDrawBuffer& buffer,
+                                         int copy)
 {
-    drawClosedPolygon(stream, buffer, firstVertex, endVertex - firstVertex);
+    int first = 0, end = 0;
+    if (copyVertices(copy, first, end))
+        drawClosedPolygon(stream, buffer, first, end - first);
 }
 
-void CCircleFaceDrawElement::drawTwoRings(QenStreamAcad& stream, const CBasicDrawBuffer& buffer) const
+void CCircleFaceDrawElement::drawTwoRings(QenStreamAcad& stream, const CBasicDrawBuffer& buffer, int copy) const
 {
-    const int half = (endVertex - firstVertex) / 2;
+    int first = 0, end = 0;
+    copyVertices(copy, first, end);
+    const int half = (end - first) / 2;
     if (half < 1)
         return;
-    drawClosedPolygon(stream, buffer, firstVertex, half);
-    drawClosedPolygon(stream, buffer, firstVertex + half, endVertex - firstVertex - half);
+    drawClosedPolygon(stream, buffer, first, half);
+    drawClosedPolygon(stream, buffer, first + half, end - first - half);
 }
 
 void CCircleFaceDrawElement::setDiameter(double diameter)
@@ -125,9 +130,10 @@ void CCirclePipeDrawElement::addToBuffer(CBasicDrawBuffer& buffer, int copy)
     endCopy(buffer);
 }
 
-void CCirclePipeDrawElement::drawOutline(QenStreamAcad& stream, QenDispRepTData&, const CBasicDrawBuffer& buffer)
+void CCirclePipeDrawElement::drawOutline(QenStreamAcad& stream, QenDispRepTData&, const CBasicDrawBuffer& buffer,
+                                         int copy)
 {
-    drawTwoRings(stream, buffer);
+    drawTwoRings(stream, buffer, copy);
 }
 
 void CCirclePipeDrawElement::setDiameter(double diameter)
@@ -279,9 +285,10 @@ void CCircleRahmenDrawElement::addToBuffer(CBasicDrawBuffer& buffer, int copy)
     endCopy(buffer);
 }
 
-void CCircleRahmenDrawElement::drawOutline(QenStreamAcad& stream, QenDispRepTData&, const CBasicDrawBuffer& buffer)
+void CCircleRahmenDrawElement::drawOutline(QenStreamAcad& stream, QenDispRepTData&, const CBasicDrawBuffer& buffer,
+                                           int copy)
 {
-    drawTwoRings(stream, buffer);
+    drawTwoRings(stream, buffer, copy);
 }
 
 void CCircleRahmenDrawElement::setFrameWidth(double width)

@@ -16,7 +16,7 @@ public:
     bool isValid() const override;
     void addToBuffer(CBasicDrawBuffer& buffer, int copy) override;
     // The closed polygon through the element's vertices.
-    void drawOutline(QenStreamAcad& stream, QenDispRepTData& data, const CBasicDrawBuffer& buffer) override;
+    void drawOutline(QenStreamAcad& stream, QenDispRepTData& data, const CBasicDrawBuffer& buffer, int copy) override;
 
     virtual void setDiameter(double diameter);
 
@@ -24,8 +24,8 @@ protected:
     explicit CCircleFaceDrawElement(int elementCode);
     // The outline of one copy as a face or a hole loop.
     void appendDisc(CBasicDrawBuffer& buffer, int copy, bool hole);
-    // Two closed polygons, each through one half of the element's vertices (rings).
-    void drawTwoRings(QenStreamAcad& stream, const CBasicDrawBuffer& buffer) const;
+    // Two closed polygons, each through one half of the copy's vertices (rings).
+    void drawTwoRings(QenStreamAcad& stream, const CBasicDrawBuffer& buffer, int copy) const;
 };
 
 class DRAVIK_API CCircleHoleDrawElement : public CCircleFaceDrawElement {
@@ -46,7 +46,7 @@ public:
     // Start and end ring (the end following a round body of diameter f) joined by quads; the
     // ends stay open.
     void addToBuffer(CBasicDrawBuffer& buffer, int copy) override;
-    void drawOutline(QenStreamAcad& stream, QenDispRepTData& data, const CBasicDrawBuffer& buffer) override;
+    void drawOutline(QenStreamAcad& stream, QenDispRepTData& data, const CBasicDrawBuffer& buffer, int copy) override;
 
     // d and e.
     void setDiameter(double diameter) override;
@@ -104,7 +104,7 @@ public:
     bool isValid() const override;
     // The outer circle as a face, the inner one as its hole.
     void addToBuffer(CBasicDrawBuffer& buffer, int copy) override;
-    void drawOutline(QenStreamAcad& stream, QenDispRepTData& data, const CBasicDrawBuffer& buffer) override;
+    void drawOutline(QenStreamAcad& stream, QenDispRepTData& data, const CBasicDrawBuffer& buffer, int copy) override;
 
     virtual void setFrameWidth(double width);
 };

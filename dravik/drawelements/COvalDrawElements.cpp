@@ -44,9 +44,12 @@ void COvalFaceDrawElement::addToBuffer(CBasicDrawBuffer& buffer, int copy)
     appendOval(buffer, copy, false);
 }
 
-void COvalFaceDrawElement::drawOutline(QenStreamAcad& stream, QenDispRepTData&, const CBasicDrawBuffer& buffer)
+void COvalFaceDrawElement::drawOutline(QenStreamAcad& stream, QenDispRepTData&, const CBasicDrawBuffer& buffer,
+                                       int copy)
 {
-    drawClosedPolygon(stream, buffer, firstVertex, endVertex - firstVertex);
+    int first = 0, end = 0;
+    if (copyVertices(copy, first, end))
+        drawClosedPolygon(stream, buffer, first, end - first);
 }
 
 void COvalFaceDrawElement::setWidth(double width)
@@ -112,13 +115,16 @@ void COvalPipeDrawElement::addToBuffer(CBasicDrawBuffer& buffer, int copy)
     endCopy(buffer);
 }
 
-void COvalPipeDrawElement::drawOutline(QenStreamAcad& stream, QenDispRepTData&, const CBasicDrawBuffer& buffer)
+void COvalPipeDrawElement::drawOutline(QenStreamAcad& stream, QenDispRepTData&, const CBasicDrawBuffer& buffer,
+                                       int copy)
 {
-    const int half = (endVertex - firstVertex) / 2;
+    int first = 0, end = 0;
+    copyVertices(copy, first, end);
+    const int half = (end - first) / 2;
     if (half < 1)
         return;
-    drawClosedPolygon(stream, buffer, firstVertex, half);
-    drawClosedPolygon(stream, buffer, firstVertex + half, endVertex - firstVertex - half);
+    drawClosedPolygon(stream, buffer, first, half);
+    drawClosedPolygon(stream, buffer, first + half, end - first - half);
 }
 
 void COvalPipeDrawElement::setWidth(double width)

@@ -16,7 +16,7 @@ public:
     bool isValid() const override;
     void addToBuffer(CBasicDrawBuffer& buffer, int copy) override;
     // The closed polygon through the element's vertices.
-    void drawOutline(QenStreamAcad& stream, QenDispRepTData& data, const CBasicDrawBuffer& buffer) override;
+    void drawOutline(QenStreamAcad& stream, QenDispRepTData& data, const CBasicDrawBuffer& buffer, int copy) override;
 
     virtual void setWidth(double width);
     virtual void setHeight(double height);
@@ -44,7 +44,7 @@ public:
     // Start and end oval joined by quads; the ends stay open.
     void addToBuffer(CBasicDrawBuffer& buffer, int copy) override;
     // The two rings.
-    void drawOutline(QenStreamAcad& stream, QenDispRepTData& data, const CBasicDrawBuffer& buffer) override;
+    void drawOutline(QenStreamAcad& stream, QenDispRepTData& data, const CBasicDrawBuffer& buffer, int copy) override;
 
     // b and d.
     void setWidth(double width) override;

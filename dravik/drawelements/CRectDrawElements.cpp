@@ -67,10 +67,12 @@ void CRectFaceDrawElement::addToBuffer(CBasicDrawBuffer& buffer, int copy)
     endCopy(buffer);
 }
 
-void CRectFaceDrawElement::drawOutline(QenStreamAcad& stream, QenDispRepTData&, const CBasicDrawBuffer& buffer)
+void CRectFaceDrawElement::drawOutline(QenStreamAcad& stream, QenDispRepTData&, const CBasicDrawBuffer& buffer,
+                                       int copy)
 {
-    if (endVertex - firstVertex >= 4)
-        drawClosedPolygon(stream, buffer, firstVertex, 4);
+    int first = 0, end = 0;
+    if (copyVertices(copy, first, end) && end - first >= 4)
+        drawClosedPolygon(stream, buffer, first, 4);
 }
 
 void CRectFaceDrawElement::setWidth(double width)
@@ -144,11 +146,12 @@ void CRectPipeDrawElement::addToBuffer(CBasicDrawBuffer& buffer, int copy)
     endCopy(buffer);
 }
 
-void CRectPipeDrawElement::drawOutline(QenStreamAcad& stream, QenDispRepTData&, const CBasicDrawBuffer& buffer)
+void CRectPipeDrawElement::drawOutline(QenStreamAcad& stream, QenDispRepTData&, const CBasicDrawBuffer& buffer,
+                                       int copy)
 {
-    if (endVertex - firstVertex < 8)
+    int f = 0, end = 0;
+    if (!copyVertices(copy, f, end) || end - f < 8)
         return;
-    const int f = firstVertex;
     drawClosedPolygon(stream, buffer, f, 4);
     drawClosedPolygon(stream, buffer, f + 4, 4);
     for (int k = 0; k < 4; ++k)
@@ -302,12 +305,14 @@ void CRectRahmenDrawElement::addToBuffer(CBasicDrawBuffer& buffer, int copy)
     endCopy(buffer);
 }
 
-void CRectRahmenDrawElement::drawOutline(QenStreamAcad& stream, QenDispRepTData&, const CBasicDrawBuffer& buffer)
+void CRectRahmenDrawElement::drawOutline(QenStreamAcad& stream, QenDispRepTData&, const CBasicDrawBuffer& buffer,
+                                         int copy)
 {
-    if (endVertex - firstVertex < 8)
+    int first = 0, end = 0;
+    if (!copyVertices(copy, first, end) || end - first < 8)
         return;
-    drawClosedPolygon(stream, buffer, firstVertex, 4);
-    drawClosedPolygon(stream, buffer, firstVertex + 4, 4);
+    drawClosedPolygon(stream, buffer, first, 4);
+    drawClosedPolygon(stream, buffer, first + 4, 4);
 }
 
 void CRectRahmenDrawElement::setFrameWidth(double width)

@@ -16,7 +16,7 @@ public:
     // a and b non-zero.
     bool isValid() const override;
     void addToBuffer(CBasicDrawBuffer& buffer, int copy) override;
-    void drawOutline(QenStreamAcad& stream, QenDispRepTData& data, const CBasicDrawBuffer& buffer) override;
+    void drawOutline(QenStreamAcad& stream, QenDispRepTData& data, const CBasicDrawBuffer& buffer, int copy) override;
 
     virtual void setWidth(double width);
     virtual void setHeight(double height);
@@ -48,7 +48,7 @@ public:
     // The four side faces; the ends stay open.
     void addToBuffer(CBasicDrawBuffer& buffer, int copy) override;
     // Both rectangles and the four edges along the pipe.
-    void drawOutline(QenStreamAcad& stream, QenDispRepTData& data, const CBasicDrawBuffer& buffer) override;
+    void drawOutline(QenStreamAcad& stream, QenDispRepTData& data, const CBasicDrawBuffer& buffer, int copy) override;
 
     void setWidth(double width) override;
     void setHeight(double height) override;
@@ -107,7 +107,7 @@ public:
     // The outer rectangle as a face, the inner one as its hole.
     void addToBuffer(CBasicDrawBuffer& buffer, int copy) override;
     // Both rectangles.
-    void drawOutline(QenStreamAcad& stream, QenDispRepTData& data, const CBasicDrawBuffer& buffer) override;
+    void drawOutline(QenStreamAcad& stream, QenDispRepTData& data, const CBasicDrawBuffer& buffer, int copy) override;
 
     virtual void setFrameWidth(double width);
 };

@@ -1,8 +1,8 @@
 #pragma once
 // What the block kinds of the graphics language (block reference, rectangular and round symbol
 // pipe) keep beside the element record: the scale and visibility modes of their line, the
-// equipment's transform stored by transformBy (set while the buffer is rebuilt) and the working
-// frame of the last block draw (scratch, not data).
+// equipment's transform stored by transformBy (set while the buffer is rebuilt and by the solid
+// pass) and the working frame of the last block draw (scratch, not data).
 #include "dravik/duct/DravikExport.h"
 
 #include <acad/AcGeMatrix3d.h>

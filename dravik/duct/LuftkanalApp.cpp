@@ -113,6 +113,7 @@ AcRx::AppRetCode LuftkanalApp::exitApp()
 {
     acdbModelerEnd();
     qenDbDuctLineDispRep::releaseShared();
+    qenDbVariantLineDispRep::releaseShared();
     // The function lives in this module: the store must not call it once the module is gone.
     if (QENTARVARS* vars = dravikVars()) {
         vars->RemoveDwgInitFunc(noDefaults);

@@ -345,6 +345,51 @@ public:
     // other record always; with flag false a record whose text is "*" is none. 0 without record.
     int isArticle(bool flag) const;
 
+    // ---- take-off and parts list (lengths mm, run lengths m, surfaces m2, weights kg) ----
+    // The scope of the last take-off request; every take-off row asks the part's position
+    // number in it.
+    static CString s_numberingScope;
+    // The take-off record of the part by the DIN or (oenorm) the ONORM rules; mitPasslaenge adds
+    // the fitting lengths to straight ducts, bends and elbows; laenge (mm) replaces a straight
+    // duct's measured length when strictly between 0 and 9999999. Stores the scope.
+    kanalAufmassEntry getAufmassDaten(bool mitPasslaenge, bool oenorm, double laenge, CString numberingScope) const;
+    kanalAufmassEntry getAufmassKanal(bool mitPasslaenge, bool oenorm, double laenge) const;
+    // Writes P0 (the length, without a write check).
+    kanalAufmassEntry getAufmassFlexrohr() const;
+    kanalAufmassEntry getAufmassDoppelnippel(bool oenorm) const;
+    kanalAufmassEntry getAufmassDoppelmuffe(bool oenorm) const;
+    kanalAufmassEntry getAufmassStutzen(bool oenorm) const;
+    kanalAufmassEntry getAufmassBogen(bool mitPasslaenge, bool oenorm) const;
+    kanalAufmassEntry getAufmassWinkel(bool mitPasslaenge, bool oenorm) const;
+    kanalAufmassEntry getAufmassUebergang(bool oenorm) const;
+    kanalAufmassEntry getAufmassProfilUebergang(bool oenorm) const;
+    kanalAufmassEntry getAufmassEtage(bool oenorm) const;
+    kanalAufmassEntry getAufmassAbzweig(bool oenorm) const;
+    kanalAufmassEntry getAufmassHosenstueck(bool oenorm) const;
+    kanalAufmassEntry getAufmassDoppelabzweig(bool oenorm) const;
+    // The standard guide-vane count of a bend or elbow of the width (mm) and angle (degrees).
+    static int calcLeitblechAnzahl(bool oenorm, double breite, double winkel);
+    // The row of additional guide vane index (0 nearest the inner radius); a bare type-26 row
+    // unless the rectangular bend or elbow has more vanes than the standard count.
+    kanalAufmassEntry getLeitblechMassen(int index, bool oenorm) const;
+    // The row of the part's divider plate (qenDuctTrennblech); laenge (mm) when above 0.
+    kanalAufmassEntry getTrennblechMassen(bool mitPasslaenge, bool oenorm, double laenge) const;
+    // The parts-list row; the position number in the given scope (s_numberingScope untouched).
+    stuecklisteEntry getStuecklisteDaten(CString numberingScope) const;
+    // "K_<w>x<h>", "R_<DN> mm" or "O_<w>x<h>" of the last connection with a cross-section
+    // (connection 0 when none has one); empty for other profiles.
+    CString getDimString() const;
+    // The dictionary's material; dicke the record's numeric value (0 without record, unchanged
+    // when it does not open).
+    CString getMaterialNameAndThickness(double& dicke) const;
+    // Long and short names of the insulation and the lining; empty without a record that opens.
+    CString getIsoName() const;
+    CString getIsoKurzName() const;
+    CString getInnenIsoName() const;
+    CString getInnenIsoKurzName() const;
+    // The dictionary's description; empty without one.
+    CString getKatalogBeschreibung() const;
+
     // ---- connections ----
     // A new end in the next slot (null with four); the part is marked changed either way.
     qenDbDuctAnschluss* addAnschluss();

@@ -10,6 +10,7 @@
 #include "dravik/duct/DravikModule.h"
 
 #include "corvex/framework/qenPartsSetChangeOptions.h"
+#include "corvex/project/qenBranchResize.h"
 #include "corvex/project/qenPartsDataDict.h"
 #include "corvex/project/qenPartsSet.h"
 #include "halvik/qenBezug.h"
@@ -456,21 +457,7 @@ int qenDbDuct::applyPartRecord(AcDbObjectId recordId, const QenAnschluss* c, dou
                 p[0] = l1 + (p[0] - p[8]);
                 p[8] = l1;
             }
-            switch (static_cast<int>(getBauteilBezug())) {
-            case 0: case 1: case 2:
-                p[9] = std::max(p[11], p[12]) + p[17];
-                p[5] = p[4] - p[2];
-                break;
-            case 3: case 4: case 5:
-                p[9] = std::max(p[17] + p[12], (p[2] - p[4]) / 2.0 + p[11] + p[17]);
-                p[5] = (p[4] - p[2]) / 2.0;
-                break;
-            case 6: case 7: case 8:
-                p[9] = std::max(p[17] + p[12], p[2] - p[4] + p[11] + p[17]);
-                p[5] = 0.0;
-                break;
-            default: break;
-            }
+            updateTeeBranchOffsets(p, static_cast<int>(getBauteilBezug()));
             break;
         case eDoppelabzweig: {
             if (!rect(0))
@@ -481,8 +468,7 @@ int qenDbDuct::applyPartRecord(AcDbObjectId recordId, const QenAnschluss* c, dou
                 p[0] = l1 + std::max(p[0] - p[6], p[0] - p[8]);
                 p[j == 2 ? 8 : 6] = l1;
             }
-            const double w = (p[2] - p[4]) / 2.0;
-            p[9] = std::max({p[17] + p[12], w + p[11] + p[17], p[17] + p[13], w + p[14] + p[17]});
+            updateDoubleBranchOffset(p);
             break;
         }
         default: break;

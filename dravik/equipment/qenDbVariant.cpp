@@ -2,6 +2,7 @@
 #include "dravik/equipment/qenDbVariant.h"
 
 #include "dravik/duct/DravikModule.h"
+#include "dravik/equipment/qenDbVariantBodyUtils.h"
 
 #include "corvex/framework/CorvexDbData.h"
 #include "corvex/framework/qenDxfRecord.h"
@@ -49,6 +50,8 @@ qenDbVariant::qenDbVariant()
 
 qenDbVariant::~qenDbVariant()
 {
+    // No later equipment at this address may be taken for this one.
+    qenDbVariantBodyUtils::forgetVariant(this);
     clearAnschluesse();
     for (int i = 0; i < kDispRepTypes; ++i)
         clearElements(i);

@@ -167,6 +167,8 @@ public:
     // ---- connection ends ----
     // The end, or null outside 0 to count - 1.
     qenDbDuctAnschluss* getKanalAnschluss(int index) const;
+    // The short size text of the item, "R_<diameter> mm" for a round end (see qenDuctDimString).
+    CString getDimString() const;
     // A new end with the entity as parent; null with four ends.
     qenDbDuctAnschluss* addAnschluss();
     // 3 for the last remaining end or an index of no end; the ends behind move down.

@@ -10,6 +10,16 @@
 #include <array>
 
 struct DRAVIK_API stuecklisteEntry {
+    stuecklisteEntry() = default;
+    stuecklisteEntry(const stuecklisteEntry&) = default;
+    // Every field but the position number and the reference point, which stay the target's.
+    stuecklisteEntry& operator=(const stuecklisteEntry& other);
+
+    // Rows that may be merged: caller flag and text equal; then the same non-empty manufacturer
+    // and article decide alone; else type, L, A to D, the texts (not for types 1, 3, 21), unit,
+    // article, manufacturer and (without ohneBemerkung) the remark. Exact comparisons.
+    bool isEqual(const stuecklisteEntry& other, bool ohneBemerkung) const;
+
     bool userFlag = false;
     CString userText;
     double menge = 1.0;
@@ -35,6 +45,18 @@ struct DRAVIK_API stuecklisteEntry {
 struct DRAVIK_API kanalAufmassEntry {
     // Part type -1, quantity 1, formstueck set, billing group -1, everything else 0 or empty.
     explicit kanalAufmassEntry(bool oenorm);
+    kanalAufmassEntry(const kanalAufmassEntry&) = default;
+    // Every field but dimG and, of the parts-list part, caller flag and text, quantity, unit and
+    // reference point, which stay the target's.
+    kanalAufmassEntry& operator=(const kanalAufmassEntry& other);
+
+    // Rows that may be merged: the parts-list parts (with ohneBemerkung), the fitting flag, every
+    // dimension but G and the abbreviation; material, connectors, insulation and lining on
+    // request.
+    bool isEqual(const kanalAufmassEntry& other, bool mitMaterial, bool mitVerbindern, bool mitIso, bool mitInnenIso,
+                 bool ohneBemerkung) const;
+    // Billing group and its text ("K%d"/"L%d", fittings "F%d") by the largest of A to F, H and C2.
+    void setAbrechnungsGruppe();
 
     stuecklisteEntry stueckliste;
     bool oenorm;

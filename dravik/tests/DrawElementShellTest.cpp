@@ -146,9 +146,9 @@ protected:
         QenDispRepTData data;
         withStream([&](QenStreamAcad& stream) {
             buffer.drawShell(stream, data, 2, &element, &element);
-            element.drawOutline(stream, data, buffer);
-            element.drawRoundSilhouette(stream, data, AcGeMatrix3d::kIdentity);
-            element.drawOvalSilhouette(stream, data, AcGeMatrix3d::kIdentity);
+            element.drawOutline(stream, data, buffer, 0);
+            element.drawRoundSilhouette(stream, data, AcGeMatrix3d::kIdentity, 0);
+            element.drawOvalSilhouette(stream, data, AcGeMatrix3d::kIdentity, 0);
         });
         EXPECT_EQ(shells().size(), 1u) << svg;
         writeSvg(svg, view);
@@ -235,7 +235,7 @@ TEST_F(DrawElementShellTest, RectangularPlacementsAndTaper)
     EXPECT_EQ(flat->endFace, flat->firstFace);
     recording.clear();
     QenDispRepTData data;
-    withStream([&](QenStreamAcad& stream) { flat->drawOutline(stream, data, buffer); });
+    withStream([&](QenStreamAcad& stream) { flat->drawOutline(stream, data, buffer, 0); });
     EXPECT_TRUE(lines().empty());
 }
 
@@ -270,7 +270,7 @@ TEST_F(DrawElementShellTest, FramesOvalsAndHoles)
     EXPECT_EQ(buffer.faceList[0], 20);
     recording.clear();
     QenDispRepTData data;
-    withStream([&](QenStreamAcad& stream) { oval->drawOutline(stream, data, buffer); });
+    withStream([&](QenStreamAcad& stream) { oval->drawOutline(stream, data, buffer, 0); });
     const std::vector<Segment> outline = lines();
     ASSERT_EQ(outline.size(), 20u);
     EXPECT_TRUE(outline.back().to.isEqualTo(buffer.vertices[0]));
@@ -525,7 +525,9 @@ TEST_F(DrawElementShellTest, RoundSilhouettes)
     const auto silhouette = [&](CBasicDrawElement& element, const AcGeVector3d& view) {
         recording.clear();
         recording.view().setViewDirection(view);
-        withStream([&](QenStreamAcad& stream) { element.drawRoundSilhouette(stream, data, AcGeMatrix3d::kIdentity); });
+        withStream([&](QenStreamAcad& stream) {
+            element.drawRoundSilhouette(stream, data, AcGeMatrix3d::kIdentity, 0);
+        });
         return lines();
     };
 
@@ -598,7 +600,7 @@ TEST_F(DrawElementShellTest, RoundSilhouettes)
     EXPECT_TRUE(silhouette(*oval, AcGeVector3d(0.0, 0.0, 1.0)).empty());
     recording.clear();
     withStream([&](QenStreamAcad& stream) {
-        pipe->drawRoundSilhouette(stream, data, AcGeMatrix3d::translation(AcGeVector3d(0.0, 0.0, 500.0)));
+        pipe->drawRoundSilhouette(stream, data, AcGeMatrix3d::translation(AcGeVector3d(0.0, 0.0, 500.0)), 0);
     });
     ASSERT_EQ(lines().size(), 2u);
     EXPECT_NEAR(lines()[0].from.z, 500.0, 1e-9);
@@ -610,7 +612,9 @@ TEST_F(DrawElementShellTest, OvalSilhouettes)
     const auto silhouette = [&](CBasicDrawElement& element, const AcGeVector3d& view) {
         recording.clear();
         recording.view().setViewDirection(view);
-        withStream([&](QenStreamAcad& stream) { element.drawOvalSilhouette(stream, data, AcGeMatrix3d::kIdentity); });
+        withStream([&](QenStreamAcad& stream) {
+            element.drawOvalSilhouette(stream, data, AcGeMatrix3d::kIdentity, 0);
+        });
         return lines();
     };
     for (const wchar_t* line : {L"302;;0;0;0;0;0;0;1;;;;;;EXT;200;400;1000", L"302;;0;0;0;0;0;0;1;;;;;;EXT;400;200;1000"}) {

@@ -7,6 +7,7 @@
 #include "tressa/catalog/qenDbCabletrayDataDict.h"
 
 #include "corvex/framework/qenPartsSetChangeOptions.h"
+#include "corvex/project/qenBranchResize.h"
 #include "corvex/project/qenPartsDataDict.h"
 #include "corvex/project/qenPartsSet.h"
 #include "halvik/qenBezug.h"
@@ -231,21 +232,7 @@ bool qenDbCableTray::resizeParameters(int k, double breite, double hoehe)
             p[0] = breite + (p[0] - p[8]);
             p[8] = breite;
         }
-        switch (static_cast<int>(getBauteilBezug())) {
-        case 0: case 1: case 2:
-            p[9] = std::max(p[11], p[12]) + p[17];
-            p[5] = p[4] - p[2];
-            break;
-        case 3: case 4: case 5:
-            p[9] = std::max(p[17] + p[12], (p[2] - p[4]) / 2.0 + p[11] + p[17]);
-            p[5] = (p[4] - p[2]) / 2.0;
-            break;
-        case 6: case 7: case 8:
-            p[5] = 0.0;
-            p[9] = std::max(p[17] + p[12], p[2] - p[4] + p[11] + p[17]);
-            break;
-        default: break;
-        }
+        updateTeeBranchOffsets(p.data(), static_cast<int>(getBauteilBezug()));
         break;
     case eArtDoppelabzweig: {
         if (!rectangular)
@@ -261,8 +248,7 @@ bool qenDbCableTray::resizeParameters(int k, double breite, double hoehe)
             p[6] = breite;
             p[0] = breite + std::max(p[0] - p[8], p[0] - old6);
         }
-        const double w = (p[2] - p[4]) / 2.0;
-        p[9] = std::max({p[17] + p[12], w + p[11] + p[17], p[17] + p[13], w + p[14] + p[17]});
+        updateDoubleBranchOffset(p.data());
         break;
     }
     default: break;
