@@ -58,6 +58,12 @@ public:
   // a database), the region keeping its angle to the path. eInvalidInput for an empty region,
   // another curve, a taper angle other than 0 or a sweep the modeller cannot make.
   Acad::ErrorStatus extrudeAlongPath(const AcDbRegion* region, const AcDbCurve* path, double taperAngle = 0.0);
+  // Replaces the body by the region turned about the axis through axisPoint along axisDir by the
+  // angle (counter-clockwise about axisDir; |angle| up to 2 pi). eInvalidInput for an empty
+  // region, a zero axis, a zero or larger angle, or a region the turn cannot make a body of
+  // (one that crosses the axis); the body stays as it was then.
+  Acad::ErrorStatus revolve(const AcDbRegion* region, const AcGePoint3d& axisPoint, const AcGeVector3d& axisDir,
+                            double angleOfRevolution);
   // Replaces the body by the solid a closed surface (or a closed mesh's faces) bounds.
   // eInvalidInput when the entity is not a surface, or its faces do not close.
   Acad::ErrorStatus createFrom(const AcDbEntity* fromEntity);

@@ -37,6 +37,8 @@
 #include <BRepPrimAPI_MakeCylinder.hxx>
 #include <BRepPrimAPI_MakeTorus.hxx>
 #include <BRepPrimAPI_MakePrism.hxx>
+#include <BRepPrimAPI_MakeRevol.hxx>
+#include <BRepAdaptor_Curve.hxx>
 #include <GC_MakeArcOfCircle.hxx>
 #include <gp_Ax2.hxx>
 #include <BRepTools.hxx>
@@ -525,5 +527,49 @@ Acad::ErrorStatus AcDb3dSolid::setBody(const void* modelerBody) {
   assertWriteEnabled();
   if (modelerBody == nullptr) mShape->shape.Nullify();
   else mShape->shape = static_cast<const OcctShape*>(modelerBody)->shape;
+  return Acad::eOk;
+}
+
+Acad::ErrorStatus AcDb3dSolid::revolve(const AcDbRegion* region, const AcGePoint3d& axisPoint,
+                                       const AcGeVector3d& axisDir, double angleOfRevolution) {
+  if (region == nullptr || region->isNull() || axisDir.isZeroLength() || !std::isfinite(angleOfRevolution) ||
+      angleOfRevolution == 0.0 || std::abs(angleOfRevolution) > 2.0 * M_PI + 1e-12 || plantedSolidCreationFault())
+    return Acad::eInvalidInput;
+  TopExp_Explorer faces(region->mShape->shape, TopAbs_FACE);
+  if (!faces.More()) return Acad::eInvalidInput;
+  const TopoDS_Face face = TopoDS::Face(faces.Current());
+  const AcGeVector3d d = axisDir.normal();
+  const double angle = std::min(std::abs(angleOfRevolution), 2.0 * M_PI);
+  const gp_Ax1 axis(gp_Pnt(axisPoint.x, axisPoint.y, axisPoint.z),
+                    gp_Dir(angleOfRevolution < 0.0 ? -d.x : d.x, angleOfRevolution < 0.0 ? -d.y : d.y,
+                           angleOfRevolution < 0.0 ? -d.z : d.z));
+  AcGeVector3d normal;
+  if (region->getNormal(normal) != Acad::eOk) return Acad::eInvalidInput;
+  TopoDS_Shape body;
+  try {
+    // A face with points on both sides of the axis would turn into a self-intersecting body.
+    double low = 0.0, high = 0.0;
+    for (TopExp_Explorer edges(face, TopAbs_EDGE); edges.More(); edges.Next()) {
+      const BRepAdaptor_Curve curve(TopoDS::Edge(edges.Current()));
+      constexpr int kSamples = 16;
+      for (int i = 0; i <= kSamples; ++i) {
+        const double t = curve.FirstParameter() + (curve.LastParameter() - curve.FirstParameter()) * i / kSamples;
+        const gp_Pnt p = curve.Value(t);
+        const double side = d.crossProduct(AcGePoint3d(p.X(), p.Y(), p.Z()) - axisPoint).dotProduct(normal);
+        low = std::min(low, side);
+        high = std::max(high, side);
+      }
+    }
+    const double tol = 1e-9 * std::max(1.0, high - low);
+    if (low < -tol && high > tol) return Acad::eInvalidInput;
+    BRepPrimAPI_MakeRevol make(face, axis, angle, true);
+    if (!make.IsDone()) return Acad::eInvalidInput;
+    body = positiveSolid(make.Shape());
+  } catch (const Standard_Failure&) {
+    return Acad::eInvalidInput;
+  }
+  if (body.IsNull()) return Acad::eInvalidInput;
+  assertWriteEnabled();
+  mShape->shape = body;
   return Acad::eOk;
 }

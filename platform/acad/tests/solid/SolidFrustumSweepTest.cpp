@@ -5,6 +5,7 @@
 #include <acad/AcDbCircle.h>
 #include <acad/AcDbExtents.h>
 #include <acad/AcDbLine.h>
+#include <acad/AcDbPolyline.h>
 #include <acad/AcDbRegion.h>
 #include <acad/AcDbSweepOptions.h>
 
@@ -194,6 +195,60 @@ TEST_F(SolidFrustumSweepTest, SpindleOrDegenerateToriAreRefused) {
   EXPECT_EQ(solid.createTorus(4.0, 0.0), Acad::eInvalidInput);
   EXPECT_EQ(solid.createTorus(INFINITY, 1.0), Acad::eInvalidInput);
   EXPECT_TRUE(solid.isNull());
+}
+
+}  // namespace
+
+namespace {
+
+// A rectangle from radius x0 to x1 and height 0 to 2 beside the Z axis, in the XZ plane.
+std::unique_ptr<AcDbRegion> rectangleBesideZ(double x0, double x1) {
+  AcDbPolyline outline;
+  outline.addVertexAt(0, AcGePoint2d(x0, 0.0));
+  outline.addVertexAt(1, AcGePoint2d(x1, 0.0));
+  outline.addVertexAt(2, AcGePoint2d(x1, 2.0));
+  outline.addVertexAt(3, AcGePoint2d(x0, 2.0));
+  outline.setClosed(true);
+  // The polyline's XY plane turned into the world XZ plane.
+  outline.transformBy(AcGeMatrix3d::rotation(M_PI / 2.0, AcGeVector3d::kXAxis));
+  AcDbVoidPtrArray curves, regions;
+  curves.append(&outline);
+  EXPECT_EQ(AcDbRegion::createFromCurves(curves, regions), Acad::eOk);
+  return std::unique_ptr<AcDbRegion>(regions.length() == 1 ? static_cast<AcDbRegion*>(regions[0]) : nullptr);
+}
+
+TEST_F(SolidFrustumSweepTest, ARegionRevolvesToItsPappusVolume) {
+  const std::unique_ptr<AcDbRegion> ring = rectangleBesideZ(1.0, 3.0);
+  ASSERT_TRUE(ring);
+  AcDb3dSolid full;
+  ASSERT_EQ(full.revolve(ring.get(), AcGePoint3d::kOrigin, AcGeVector3d::kZAxis, 2.0 * M_PI), Acad::eOk);
+  AcDbExtents box;
+  // Area 4 about the centroid's circle of radius 2.
+  EXPECT_NEAR(volumeOf(full, &box), 4.0 * 2.0 * M_PI * 2.0, 1e-6);
+  EXPECT_NEAR(box.minPoint().x, -3.0, 1e-6);
+  EXPECT_NEAR(box.maxPoint().z, 2.0, 1e-6);
+  AcDb3dSolid half;
+  ASSERT_EQ(half.revolve(ring.get(), AcGePoint3d::kOrigin, -AcGeVector3d::kZAxis, -M_PI), Acad::eOk);
+  EXPECT_NEAR(volumeOf(half), 8.0 * M_PI, 1e-6);
+  // Touching the axis gives a solid cylinder.
+  const std::unique_ptr<AcDbRegion> onAxis = rectangleBesideZ(0.0, 3.0);
+  AcDb3dSolid cylinder;
+  ASSERT_EQ(cylinder.revolve(onAxis.get(), AcGePoint3d::kOrigin, AcGeVector3d::kZAxis, 2.0 * M_PI), Acad::eOk);
+  EXPECT_NEAR(volumeOf(cylinder), M_PI * 9.0 * 2.0, 1e-6);
+}
+
+TEST_F(SolidFrustumSweepTest, ARevolveThatCannotMakeABodyIsRefused) {
+  const std::unique_ptr<AcDbRegion> crossing = rectangleBesideZ(-1.0, 3.0);
+  const std::unique_ptr<AcDbRegion> ring = rectangleBesideZ(1.0, 3.0);
+  AcDb3dSolid solid;
+  ASSERT_EQ(solid.createFrustum(2.0, 1.0, 1.0, 1.0), Acad::eOk);
+  EXPECT_EQ(solid.revolve(crossing.get(), AcGePoint3d::kOrigin, AcGeVector3d::kZAxis, M_PI), Acad::eInvalidInput);
+  EXPECT_EQ(solid.revolve(ring.get(), AcGePoint3d::kOrigin, AcGeVector3d(0, 0, 0), M_PI), Acad::eInvalidInput);
+  EXPECT_EQ(solid.revolve(ring.get(), AcGePoint3d::kOrigin, AcGeVector3d::kZAxis, 0.0), Acad::eInvalidInput);
+  EXPECT_EQ(solid.revolve(ring.get(), AcGePoint3d::kOrigin, AcGeVector3d::kZAxis, 7.0), Acad::eInvalidInput);
+  EXPECT_EQ(solid.revolve(nullptr, AcGePoint3d::kOrigin, AcGeVector3d::kZAxis, M_PI), Acad::eInvalidInput);
+  // The body stays as it was.
+  EXPECT_NEAR(volumeOf(solid), M_PI * 2.0, 1e-6);
 }
 
 }  // namespace
