@@ -2,6 +2,8 @@
 #include "DemoPartsSet.h"
 
 #include "pelmor/fittings/qenDbBogen.h"
+#include "pelmor/fittings/qenDbEndbauteil.h"
+#include "pelmor/fittings/qenDbFlansch.h"
 #include "pelmor/fittings/qenDbTStueck.h"
 #include "pelmor/pipes/qenDbRohr.h"
 
@@ -44,6 +46,16 @@ constexpr const wchar_t* kTeeCatalog =
     L" VERBINDUNG_T=Schweissverbindung\n Items {\n"
     L"  R=T100::3:100:114.3:100:3.6:0:0:0:0:0:100:114.3:100:3.6:0:0:0:0:0:100:114.3:100:3.6:0:0:0:0:0:0:A:T:E\n"
     L" }\n}\n";
+
+// A welding-neck flange DN 100: raised face 158 x 3, plate 220 x 20 with 8 bolt holes M16 on a
+// circle of 180, hub from 130 over 30, neck 17; its pipe side welded.
+constexpr const wchar_t* kFlangeCatalog =
+    L"D {\n ID=DemoFlansche\n VERBINDUNG_E=Schweissverbindung\n Items {\n"
+    L"  R=F100::100:114.3:3.6:6:70:158:3:0:0:220:20:130:30:17:0:0:8:18:180:16:F:S\n }\n}\n";
+// A blind flange DN 100: raised face 158 x 3, plate 220 x 20.
+constexpr const wchar_t* kBlindFlangeCatalog =
+    L"D {\n ID=DemoBlindflansche\n VERBINDUNG_A=Flanschverbindung\n Items {\n"
+    L"  R=BF100::100:114.3:3.6:9:0:0:158:3:220:20:8:18:180:16\n }\n}\n";
 
 template <class Part>
 std::vector<AcDbObjectId> partsOf(AcDbDatabase* db)
@@ -95,6 +107,45 @@ int compareParts(AcDbDatabase* saved, AcDbDatabase* read, Extra extra)
             return -1;
     }
     return static_cast<int>(a.size());
+}
+
+// The tee's branch closed by a flange welded onto it and a blind flange bolted to that.
+Acad::ErrorStatus addFlangedBranchEnd(const AcDbObjectId& setId, AcDbBlockTableRecord* space, const AcDbObjectId& teeId)
+{
+    AcDbObjectId flangeRecord, blindRecord;
+    if (const Acad::ErrorStatus es = loadCatalog(setId, L"Flansch rawData V1", kFlangeCatalog, flangeRecord);
+        es != Acad::eOk)
+        return es;
+    if (const Acad::ErrorStatus es = loadCatalog(setId, L"Blindflansch rawData V1", kBlindFlangeCatalog, blindRecord);
+        es != Acad::eOk)
+        return es;
+    AcDbObjectPointer<qenDbTStueck> tee(teeId, AcDb::kForWrite);
+    if (tee.openStatus() != Acad::eOk)
+        return tee.openStatus();
+    QenAnschluss* branch = tee->getAnschluss(2);
+    const AcGeVector3d out = branch->getNormal();
+    AcDbObjectPointer<qenDbFlansch> flange;
+    flange.create();
+    flange->setObjZeinh(kUnit);
+    flange->setColorIndex(3);
+    AcDbObjectId flangeId;
+    if (const Acad::ErrorStatus es = space->appendAcDbEntity(flangeId, flange); es != Acad::eOk)
+        return es;
+    // Its flange side faces on along the branch: placed by its pipe side at the branch end.
+    flange->setDataWithEndPoint(flangeRecord, branch->getPosition(), -out, AcGeVector3d::kZAxis);
+    AcDbObjectPointer<qenDbEndbauteil> blind;
+    blind.create();
+    blind->setObjZeinh(kUnit);
+    blind->setColorIndex(3);
+    AcDbObjectId blindId;
+    if (const Acad::ErrorStatus es = space->appendAcDbEntity(blindId, blind); es != Acad::eOk)
+        return es;
+    blind->setDataWithStartPoint(blindRecord, flange->startpoint(), out, AcGeVector3d::kZAxis);
+    branch->setConnection(flangeId, 1);
+    flange->getAnschluss(1)->setConnection(teeId, 2);
+    flange->getAnschluss(0)->setConnection(blindId, 0);
+    blind->getAnschluss(0)->setConnection(flangeId, 0);
+    return Acad::eOk;
 }
 
 }  // namespace
@@ -192,7 +243,8 @@ Acad::ErrorStatus addPipeEntities(AcDbDatabase* db, AcDbBlockTableRecord* space)
         return first.openStatus();
     first->setIsoRecordId(isoId);
     first->changeIsostaerke(30.0);
-    return Acad::eOk;
+    first.close();
+    return addFlangedBranchEnd(setId, space, ids[3]);
 }
 
 int comparePipes(AcDbDatabase* saved, AcDbDatabase* read)
@@ -206,7 +258,13 @@ int comparePipes(AcDbDatabase* saved, AcDbDatabase* read)
     const int tees = compareParts<qenDbTStueck>(saved, read, [](const qenDbTStueck& a, const qenDbTStueck& b) {
         return a.rotationT() == b.rotationT() && a.angleT() == b.angleT();
     });
-    return pipes < 0 || bends < 0 || tees < 0 ? -1 : pipes + bends + tees;
+    const int flanges = compareParts<qenDbFlansch>(saved, read, [](const qenDbFlansch& a, const qenDbFlansch& b) {
+        return a.laenge() == b.laenge() && a.maxRadius() == b.maxRadius() && a.objZeinh() == b.objZeinh();
+    });
+    const int ends = compareParts<qenDbEndbauteil>(saved, read, [](const qenDbEndbauteil& a, const qenDbEndbauteil& b) {
+        return a.endbauteilTyp() == b.endbauteilTyp() && a.laenge() == b.laenge() && a.maxRadius() == b.maxRadius();
+    });
+    return pipes < 0 || bends < 0 || tees < 0 || flanges < 0 || ends < 0 ? -1 : pipes + bends + tees + flanges + ends;
 }
 
 }  // namespace demo

@@ -34,15 +34,16 @@ endif()
 if(NOT CMAKE_MATCH_1 EQUAL saved)
   message(FATAL_ERROR "read back ${CMAKE_MATCH_1} objects, saved ${saved}")
 endif()
-# The multi-text is not kept in the file: the drawing read back has the other thirty.
-if(NOT out MATCHES "SVG written: [^\n]*demo\\.svg \\(30 model-space entities")
-  message(FATAL_ERROR "no SVG of the thirty model-space entities reported")
+# The multi-text is not kept in the file: the drawing read back has the other thirty-two.
+if(NOT out MATCHES "SVG written: [^\n]*demo\\.svg \\(32 model-space entities")
+  message(FATAL_ERROR "no SVG of the thirty-two model-space entities reported")
 endif()
-if(NOT out MATCHES "Compared 20 module objects: equal to those saved")
-  message(FATAL_ERROR "the three ducts, the bend, the transition, the silencer, the five pipe parts, the five cable-tray parts, the area marker, the heating-circuit area, the info marker and the multi-text were not compared after reading back")
+if(NOT out MATCHES "Compared 22 module objects: equal to those saved")
+  message(FATAL_ERROR "the three ducts, the bend, the transition, the silencer, the five pipe parts, the flange and blind flange, the five cable-tray parts, the area marker, the heating-circuit area, the info marker and the multi-text were not compared after reading back")
 endif()
 foreach(kind qenDbNetComponent qenDbLabel AcDbAnschluss qenDbDuct qenDbContourArea qenDbMarkerArea AcDbTable qenDbPipeArea
-             qenDbInfoEntity qenDbBemassung qenDbRohr qenDbTStueck qenDbCableTray qenDbVariant)
+             qenDbInfoEntity qenDbBemassung qenDbRohr qenDbTStueck qenDbCableTray qenDbVariant qenDbFlansch
+             qenDbEndbauteil)
   if(NOT out MATCHES "${kind} drew [1-9][0-9]* primitives")
     message(FATAL_ERROR "the ${kind} drew nothing")
   endif()
@@ -60,6 +61,16 @@ endif()
 # pipe ends (four polygons each).
 if(NOT out MATCHES "qenDbRohr drew ([0-9]+) primitives" OR NOT CMAKE_MATCH_1 EQUAL 23)
   message(FATAL_ERROR "the pipes drew ${CMAKE_MATCH_1} primitives, not the 23 of their bodies, axes, insulation and two free-end arrows")
+endif()
+# The flange on the tee's branch draws its detailed body (the raised face's ring and cylinder, the
+# plate with its 8 bolt holes and two rings, the hub's cone and the neck) and its axis; the blind
+# flange on it its raised face (ring and cylinder) and plate (cylinder, ring and closing disc) and
+# its axis.
+if(NOT out MATCHES "qenDbFlansch drew ([0-9]+) primitives" OR NOT CMAKE_MATCH_1 EQUAL 16)
+  message(FATAL_ERROR "the flange drew ${CMAKE_MATCH_1} primitives, not the 16 of its sections, bolt holes and axis")
+endif()
+if(NOT out MATCHES "qenDbEndbauteil drew ([0-9]+) primitives" OR NOT CMAKE_MATCH_1 EQUAL 6)
+  message(FATAL_ERROR "the blind flange drew ${CMAKE_MATCH_1} primitives, not the 6 of its discs and axis")
 endif()
 # The five cable-tray parts draw their bodies (a shell each: the first tray's with the cut-out's
 # hole, the bend's segments, the tee's corner arcs) and their reference edges (one line each, two

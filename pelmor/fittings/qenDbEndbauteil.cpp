@@ -1,20 +1,26 @@
 #include "pelmor/fittings/qenDbEndbauteil.h"
 
 #include "pelmor/app/PelmorModule.h"
+#include "pelmor/fittings/qenFittingGeometry.h"
+#include "pelmor/partsdata/qenDbEndbauteilDataDict.h"
 
 #include "corvex/framework/QenRxClassDecorator.h"
 #include "corvex/framework/qenDxfRecord.h"
 
+#include "halvik/qenBezug.h"
+
 #include <acad/AcDbDwgFiler.h>
+#include <acad/AcDbExtents.h>
+#include <acad/AcDbObjectPointer.h>
+
+#include <cmath>
 
 QEN_RX_DXF_DEFINE_MEMBERS(qenDbEndbauteil, qenDbPipeBaseObject, L"QENDBENDBAUTEIL", pelmorAppDescription())
 
-qenDbEndbauteil::qenDbEndbauteil()
+qenDbEndbauteil::qenDbEndbauteil() : m_bezugVec(0, 0, 0), m_normalVec(0, 0, 0), m_achsVec(0, 0, 0)
 {
-    for (QenAnschluss* end : {&m_a}) {
-        end->setParent(this);
-        end->setVerbindungsTyp(Schweissverbindung);
-    }
+    m_a.setParent(this);
+    m_a.setVerbindungsTyp(Schweissverbindung);
 }
 
 qenDbEndbauteil::~qenDbEndbauteil() = default;
@@ -25,13 +31,21 @@ int qenDbEndbauteil::BirthVersion() const { return kVersion; }
 
 QenAnschluss* qenDbEndbauteil::regularAnschluss(int index) const { return pickAnschluss(index, {&m_a}); }
 
-int qenDbEndbauteil::hasStartAndEndPoint() const { return 1; }
+int qenDbEndbauteil::getAnschlussCount(bool withOpenings) const
+{
+    assertReadEnabled();
+    return 1 + (withOpenings ? ausschnittCount() : 0);
+}
 
-int qenDbEndbauteil::hasAxisCenter() const { return 1; }
+QenAnschluss* qenDbEndbauteil::getAnschluss(int index) const
+{
+    assertReadEnabled();
+    if (index <= 0)
+        return const_cast<QenAnschluss*>(&m_a);
+    return ausschnittAt(index - 1);
+}
 
-AcGePoint3d qenDbEndbauteil::startpoint() const { return regularPosition(0); }
-
-AcGePoint3d qenDbEndbauteil::endpoint() const { return regularPosition(0); }
+// --- filing ----------------------------------------------------------------------------------
 
 Acad::ErrorStatus qenDbEndbauteil::dwgOutFields(AcDbDwgFiler* filer) const
 {
@@ -55,6 +69,9 @@ Acad::ErrorStatus qenDbEndbauteil::dwgInFields(AcDbDwgFiler* filer)
     if ((es = readConnections(filer, {&m_a})) != Acad::eOk)
         return es;
     filer->readDouble(&m_iso);
+    if ((es = filer->filerStatus()) != Acad::eOk)
+        return es;
+    updateFromRecord();
     return filer->filerStatus();
 }
 
@@ -68,3 +85,283 @@ Acad::ErrorStatus qenDbEndbauteil::dxfInFields(AcDbDxfFiler* filer)
 {
     return readOwnDxfHead(filer, L"qenDbEndbauteil", kVersion, m_version);
 }
+
+Acad::ErrorStatus qenDbEndbauteil::audit(AcDbAuditInfo* auditInfo)
+{
+    const Acad::ErrorStatus es = qenDbPipeBaseObject::audit(auditInfo);
+    if (es == Acad::eFixedAllErrors && !getPartRecId().isNull())
+        updateFromRecord();
+    return es;
+}
+
+// --- catalogue and geometry ------------------------------------------------------------------
+
+void qenDbEndbauteil::updateFromRecord()
+{
+    takeOverCatalogData();
+    calcGeometry();
+}
+
+void qenDbEndbauteil::takeOverCatalogData()
+{
+    {
+        AcDbObjectPointer<qenDbEndbauteilDataDict> dict(getPartDictId(), AcDb::kForRead);
+        if (dict.openStatus() == Acad::eOk) {
+            m_a.setMinPn(dict->minPressure());
+            m_a.setPn(dict->maxPressure());
+            m_typ = dict->kind();
+            m_a.setVerbindungsTyp(dict->getVerbindungstypAt(0));
+        }
+    }
+    AcDbObjectPointer<qenDbEndbauteilDataDictRecord> record(getPartRecId(), AcDb::kForRead);
+    if (record.openStatus() != Acad::eOk)
+        return;
+    m_a.setDn(record->getLevelValue(1));
+    m_a.setDurchmesser(record->outerDiameter);
+    m_a.setDimensionBezeichnung(record->getAnsDesc(0));
+    m_radius = record->outerRadius;
+    m_maxRadius = m_typ == eBlindFlange ? record->disc2Radius : record->outerRadius;
+    m_laenge = record->length;
+}
+
+void qenDbEndbauteil::calcBezugVec()
+{
+    m_bezugVec = qenBezug::calcBezugVec(getBauteilBezug(), m_a.getYVec(), m_a.getNormal(),
+                                        (m_radius + m_iso) * objZeinh());
+}
+
+void qenDbEndbauteil::calcGeometry()
+{
+    m_normalVec = m_a.getYVec();
+    m_achsVec = -m_a.getNormal();
+    m_startPoint = m_a.getPosition();
+    m_endPoint = m_startPoint + m_achsVec * m_laenge * objZeinh();
+    calcBezugVec();
+    resetAllGeoCaches();
+}
+
+int qenDbEndbauteil::setDataWithStartPoint(AcDbObjectId recordId, const AcGePoint3d& start, const AcGeVector3d& d,
+                                           const AcGeVector3d& n)
+{
+    beginChange();
+    if (recordId == getPartRecId()) {
+        transformBy(qenAlignConnection(m_a, start, d, n));
+        return 1;
+    }
+    takeRecord(recordId);
+    m_a.setPosition(start);
+    m_a.setCoords(d.crossProduct(n), n);
+    takeOverCatalogData();
+    calcGeometry();
+    return 1;
+}
+
+int qenDbEndbauteil::setDataWithEndPoint(AcDbObjectId recordId, const AcGePoint3d& end, const AcGeVector3d& d,
+                                         const AcGeVector3d& n)
+{
+    setDataWithStartPoint(recordId, end, d, n);
+    moveBy(m_startPoint - m_endPoint);
+    return 1;
+}
+
+int qenDbEndbauteil::applyPartRecord(AcDbObjectId recordId)
+{
+    const AcGePoint3d before = connectedPointHook2();
+    setDataWithStartPoint(recordId, startpoint(), eingangVec(), normal());
+    moveBy(before - connectedPointHook2());
+    return 1;
+}
+
+void qenDbEndbauteil::moveBy(const AcGeVector3d& offset)
+{
+    if (!offset.isZeroLength())
+        transformBy(AcGeMatrix3d::translation(offset));
+}
+
+int qenDbEndbauteil::changeIsostaerke(double thickness)
+{
+    // A negative thickness would shrink the reference square through the axis.
+    if (thickness < 0.0)
+        return 0;
+    beginChange();
+    const AcGePoint3d before = connectedPointHook2();
+    m_iso = thickness;
+    calcBezugVec();
+    moveBy(before - connectedPointHook2());
+    resetAllGeoCaches();
+    return 1;
+}
+
+void qenDbEndbauteil::setIsostaerke(double thickness)
+{
+    beginChange();
+    m_iso = thickness;
+    // The insulation's drawing follows the thickness.
+    resetAllGeoCaches();
+}
+
+bool qenDbEndbauteil::hasInsulation() const
+{
+    assertReadEnabled();
+    return std::fabs(m_iso) > 1e-10 && !getIsoRecordId().isNull();
+}
+
+Acad::ErrorStatus qenDbEndbauteil::subTransformBy(const AcGeMatrix3d& xform)
+{
+    beginChange();
+    if (xform.det() < 0.0) {
+        const AcGePoint3d p = xform * m_startPoint;
+        const AcGeVector3d d = xform * (-m_a.getNormal());
+        const AcGeVector3d n = xform * normal();
+        if (d.isZeroLength() || n.isZeroLength())
+            return Acad::eNotApplicable;
+        return setDataWithStartPoint(getPartRecId(), p, d.normal(), n.normal()) == 0 ? Acad::eNotApplicable
+                                                                                     : Acad::eOk;
+    }
+    const double scale = xform.scale();
+    if (scale != 1.0)
+        setObjZeinh(objZeinh() * scale);
+    m_a.doTransformBy(xform);
+    for (int i = 0; i < ausschnittCount(); ++i)
+        ausschnittAt(i)->doTransformBy(xform);
+    m_bezugVec = xform * m_bezugVec;
+    m_normalVec = (xform * m_normalVec).normal();
+    m_achsVec = (xform * m_achsVec).normal();
+    m_startPoint.transformBy(xform);
+    m_endPoint.transformBy(xform);
+    if (qenSum3x3(xform) == 3.0)
+        transformAllGeoCaches(xform);
+    else
+        resetAllGeoCaches();
+    return Acad::eOk;
+}
+
+Acad::ErrorStatus qenDbEndbauteil::subGetGeomExtents(AcDbExtents& extents) const
+{
+    assertReadEnabled();
+    qenAddFittingEnds(extents, m_startPoint, m_a.getXVec(), m_a.getYVec(), m_endPoint, m_a.getXVec(), m_a.getYVec(),
+                      m_maxRadius * objZeinh());
+    return Acad::eOk;
+}
+
+Acad::ErrorStatus qenDbEndbauteil::subGetCompoundObjectTransform(AcGeMatrix3d& xMat) const
+{
+    assertReadEnabled();
+    xMat = qenFittingBlockTransform(m_startPoint, m_a, objZeinh());
+    return Acad::eOk;
+}
+
+Acad::ErrorStatus qenDbEndbauteil::subGetOsnapPoints(AcDb::OsnapMode osnapMode, AcGsMarker gsSelectionMark,
+                                                     const AcGePoint3d& pickPoint, const AcGePoint3d& lastPoint,
+                                                     const AcGeMatrix3d& viewXform, AcGePoint3dArray& snapPoints,
+                                                     AcDbIntArray& geomIds) const
+{
+    qenDbPipeBaseObject::subGetOsnapPoints(osnapMode, gsSelectionMark, pickPoint, lastPoint, viewXform, snapPoints,
+                                           geomIds);
+    if (osnapMode == AcDb::kOsModeMid)
+        snapPoints.append(getPoint());
+    else if (osnapMode == AcDb::kOsModeEnd || osnapMode == AcDb::kOsModeCen)
+        snapPoints.append(getPoint() + m_achsVec * m_laenge * objZeinh());
+    return Acad::eOk;
+}
+
+// --- queries ---------------------------------------------------------------------------------
+
+int qenDbEndbauteil::hasStartAndEndPoint() const { return 1; }
+
+int qenDbEndbauteil::hasAxisCenter() const { return 1; }
+
+AcGePoint3d qenDbEndbauteil::startpoint() const
+{
+    assertReadEnabled();
+    return m_startPoint;
+}
+
+AcGePoint3d qenDbEndbauteil::endpoint() const
+{
+    assertReadEnabled();
+    return m_endPoint;
+}
+
+int qenDbEndbauteil::setStartpoint(const AcGePoint3d& point)
+{
+    if (!point.isEqualTo(m_startPoint))
+        moveBy(point - m_startPoint);
+    return 1;
+}
+
+int qenDbEndbauteil::setEndpoint(const AcGePoint3d& point)
+{
+    if (!point.isEqualTo(m_endPoint))
+        moveBy(point - m_endPoint);
+    return 1;
+}
+
+AcGePoint3d qenDbEndbauteil::getPoint() const
+{
+    assertReadEnabled();
+    return m_startPoint;
+}
+
+AcGePoint3d qenDbEndbauteil::midpoint() const
+{
+    assertReadEnabled();
+    return m_endPoint;
+}
+
+AcGeVector3d qenDbEndbauteil::normal() const
+{
+    assertReadEnabled();
+    return m_normalVec;
+}
+
+double qenDbEndbauteil::isoDicke() const { return m_iso; }
+
+double qenDbEndbauteil::getMaxIsostaerke() const { return m_iso; }
+
+int qenDbEndbauteil::getBezugAt(int) const { return getBauteilBezug(); }
+
+int qenDbEndbauteil::setBezugAt(int index, enBezugType bezug)
+{
+    beginChange();
+    if (index == 0)
+        setBauteilBezug(bezug);
+    calcBezugVec();
+    return 1;
+}
+
+AcGeVector3d qenDbEndbauteil::connectedVectorHook(int) const { return m_bezugVec; }
+
+AcGePoint3d qenDbEndbauteil::connectedPointHook(int) const { return m_startPoint + m_bezugVec; }
+
+AcGePoint3d qenDbEndbauteil::connectedPointHook2() const { return m_startPoint + m_bezugVec; }
+
+int qenDbEndbauteil::getIsoDataAt(int, AcDbObjectId& isoRecordId, double& thickness, CString& text) const
+{
+    isoRecordId = getIsoRecordId();
+    thickness = m_iso;
+    text = getIsoText();
+    return 1;
+}
+
+double qenDbEndbauteil::getLevel1Value() const { return m_a.getDn(); }
+
+double qenDbEndbauteil::getRecordLengthAt(int index) const
+{
+    if (index != 0)
+        return 0.0;
+    AcDbObjectPointer<qenDbEndbauteilDataDictRecord> record(getPartRecId(), AcDb::kForRead);
+    return record.openStatus() == Acad::eOk ? record->insertionDepth : 0.0;
+}
+
+int qenDbEndbauteil::endbauteilTyp() const { return m_typ; }
+
+double qenDbEndbauteil::isostaerke() const { return m_iso; }
+
+double qenDbEndbauteil::radius() const { return m_radius; }
+
+double qenDbEndbauteil::maxRadius() const { return m_maxRadius; }
+
+double qenDbEndbauteil::laenge() const { return m_laenge; }
+
+const AcGeVector3d& qenDbEndbauteil::achsVec() const { return m_achsVec; }

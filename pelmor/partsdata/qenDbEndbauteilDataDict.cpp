@@ -5,8 +5,12 @@
 #include "corvex/framework/QenRxClassDecorator.h"
 
 #include <acad/AcDbDwgFiler.h>
+#include <acad/AcDbObjectPointer.h>
 
 #include <cfloat>
+#include <cmath>
+#include <set>
+#include <string>
 
 QEN_RX_DXF_DEFINE_MEMBERS(qenDbEndbauteilDataDict, qenDbPipeBaseDataDict, L"QENDBENDBAUTEILDATADICT",
                           pelmorAppDescription())
@@ -18,7 +22,17 @@ QEN_RX_DXF_DEFINE_MEMBERS(qenDbFlanschDataDictRecord, qenPartsDataDictRecord, L"
 
 namespace {
 
+constexpr double kPi = 3.14159265358979323846;
+
 using qenFieldTable::Filed;
+using Leaf = qenPipeLeafValue;
+namespace L = qenPipeLeaf;
+
+std::set<std::wstring>& failedBlockFiles()
+{
+    static std::set<std::wstring> files;
+    return files;
+}
 
 std::vector<qenFieldTable::Item> doubles(std::initializer_list<int> fields)
 {
@@ -79,7 +93,9 @@ int qenDbEndbauteilDataDict::setFromNodes(CNode* setRoot, CNode* refNode, CNode*
         m_kind = eBlindFlange;
     else if (dataTypeName == L"Flachboden rawData V1")
         m_kind = eFlatCap;
-    return qenDbPipeBaseDataDict::setFromNodes(setRoot, refNode, dataNode, dataTypeName, filePath);
+    const int result = qenDbPipeBaseDataDict::setFromNodes(setRoot, refNode, dataNode, dataTypeName, filePath);
+    sortRecords(1, 1, 1, 1);
+    return result;
 }
 
 Acad::ErrorStatus qenDbEndbauteilDataDict::dwgOutFields(AcDbDwgFiler* filer) const
@@ -122,12 +138,68 @@ qenDbEndbauteilDataDictRecord::~qenDbEndbauteilDataDictRecord() = default;
 
 const qenPipeRecordLayout& qenDbEndbauteilDataDictRecord::layout() const { return recordLayout(); }
 
+AcDbBlockTableRecord* qenDbEndbauteilDataDictRecord::getBtr(AcDb::OpenMode mode)
+{
+    return loadBlock(blockFilePath, failedBlockFiles(), mode);
+}
+
+double qenDbEndbauteilDataDictRecord::getLaengeMitAusmitte(double distance) const
+{
+    assertReadEnabled();
+    AcDbObjectPointer<qenDbEndbauteilDataDict> dict(ownerId(), AcDb::kForRead);
+    if (dict.openStatus() != Acad::eOk || dict->kind() != eCap)
+        return length;
+    if (distance >= outerRadius)
+        return 0.0;
+    return length - (crownRadius - std::sqrt(crownRadius * crownRadius - distance * distance));
+}
+
+namespace {
+
+void afterEndPart(qenPipeDataDictRecord& r, qenPartsDataDict*, const CString&)
+{
+    static_cast<qenDbEndbauteilDataDictRecord&>(r).outerRadius =
+        static_cast<qenDbEndbauteilDataDictRecord&>(r).outerDiameter * 0.5;
+}
+
+void afterCap(qenPipeDataDictRecord& r, qenPartsDataDict* dict, const CString& folder)
+{
+    afterEndPart(r, dict, folder);
+    auto& record = static_cast<qenDbEndbauteilDataDictRecord&>(r);
+    const double d = record.crownRadius - record.wallThickness - (record.length - record.straightFlangeHeight);
+    if (std::fabs(d) <= 1e-10) {
+        record.capAngle2 = 0.0;
+        record.capAngle1 = kPi / 2.0;
+    } else {
+        record.capAngle2 = std::atan((record.outerRadius - (record.wallThickness + record.knuckleRadius)) / d);
+        record.capAngle1 = kPi / 2.0 - record.capAngle2;
+    }
+}
+
+void afterBlindFlange(qenPipeDataDictRecord& r, qenPartsDataDict* dict, const CString& folder)
+{
+    afterEndPart(r, dict, folder);
+    auto& record = static_cast<qenDbEndbauteilDataDictRecord&>(r);
+    record.disc1Radius *= 0.5;
+    record.disc2Radius *= 0.5;
+    record.length = record.disc1Thickness + record.disc2Thickness;
+}
+
+}  // namespace
+
 const qenPipeRecordLayout& qenDbEndbauteilDataDictRecord::recordLayout()
 {
     using R = qenDbEndbauteilDataDictRecord;
     enum Field {
         fOuter, fRadius, fWall, fDepth, fSock, fLength, fRim, fKnuckle, fCrown, fAngle1, fAngle2, fD1R, fD1T, fD2R,
         fD2T, fHoles, fHoleD, fBoltD, fScrew, fBlock, fBlockId
+    };
+    // The values every kind's leaf begins with, then the kind's own.
+    auto leaf = [](std::vector<qenPipeLeafValue> own) {
+        std::vector<qenPipeLeafValue> v{{L::kArtNr, Leaf::Read::Text}, {L::kBlock, Leaf::Read::Text}, {L::kLevel1},
+                                        {fOuter}, {fWall}, {L::kWeight}, {fSock}, {fDepth}};
+        v.insert(v.end(), own.begin(), own.end());
+        return v;
     };
     auto version = [](bool sockets) {
         std::vector<qenFieldTable::Item> v = doubles({fOuter, fWall, fLength, fRim, fKnuckle, fCrown, fAngle1, fAngle2,
@@ -151,7 +223,12 @@ const qenPipeRecordLayout& qenDbEndbauteilDataDictRecord::recordLayout()
           QEN_FIELD(R, holeCount, 0.0), QEN_FIELD(R, holeDiameter, 0.0), QEN_FIELD(R, boltCircleDiameter, 0.0),
           QEN_FIELD(R, screwSize, 0.0), QEN_FIELD(R, blockFilePath, 0.0), QEN_FIELD(R, blockIdRef(), 0.0)},
          {{2, version(true), halfDiameter<R>}, {1, version(false), halfDiameter<R>}}},
-        {},
+        {{1, {L"Boden rawData V1"}, leaf({{fLength}, {fRim}, {fKnuckle}, {fCrown}, {L::kDescA, Leaf::Read::Text}}),
+          afterCap},
+         {1, {L"Blindflansch rawData V1"},
+          leaf({{fD1R}, {fD1T}, {fD2R}, {fD2T}, {fHoles, Leaf::Read::Integer}, {fHoleD}, {fBoltD}, {fScrew}}),
+          afterBlindFlange},
+         {1, {L"Flachboden rawData V1"}, leaf({{fLength}}), afterEndPart}},
         fWall,
         fBlock};
     return layout;
@@ -175,6 +252,18 @@ int qenDbFlanschDataDict::CurrentVersion() const { return kVersion; }
 qenPartsDataDictRecord* qenDbFlanschDataDict::createRecord() { return new qenDbFlanschDataDictRecord(); }
 
 CString qenDbFlanschDataDict::getSetGroupName() { return L"Flansche"; }
+
+int qenDbFlanschDataDict::setFromNodes(CNode* setRoot, CNode* refNode, CNode* dataNode, const CString& dataTypeName,
+                                       const CString& filePath)
+{
+    if (dataTypeName != L"Flansch rawData V1")
+        return 0;
+    assertWriteEnabled();
+    setLevelCount(1);
+    const int result = qenDbPipeBaseDataDict::setFromNodes(setRoot, refNode, dataNode, dataTypeName, filePath);
+    sortRecords(1, 1, 1, 1);
+    return result;
+}
 
 Acad::ErrorStatus qenDbFlanschDataDict::dwgOutFields(AcDbDwgFiler* filer) const
 {
@@ -209,6 +298,28 @@ qenDbFlanschDataDictRecord::~qenDbFlanschDataDictRecord() = default;
 
 const qenPipeRecordLayout& qenDbFlanschDataDictRecord::layout() const { return recordLayout(); }
 
+AcDbBlockTableRecord* qenDbFlanschDataDictRecord::getBtr(AcDb::OpenMode mode)
+{
+    return loadBlock(blockFilePath, failedBlockFiles(), mode);
+}
+
+namespace {
+
+void afterFlange(qenPipeDataDictRecord& r, qenPartsDataDict* dict, const CString&)
+{
+    auto& record = static_cast<qenDbFlanschDataDictRecord&>(r);
+    record.outerRadius = record.outerDiameter * 0.5;
+    for (double* radius : {&record.section1Radius, &record.section2Radius, &record.section3Radius,
+                           &record.section4Radius, &record.socketRadiusE, &record.holeRadius, &record.boltCircleRadius})
+        *radius *= 0.5;
+    // A socket-table row gives the socket's diameter: the record keeps its radius.
+    double diameter = record.socketRadiusE * 2.0;
+    qenFillSocket(dict, 1, record.getLevelValue(1), record.insertionDepthE, diameter);
+    record.socketRadiusE = diameter * 0.5;
+}
+
+}  // namespace
+
 const qenPipeRecordLayout& qenDbFlanschDataDictRecord::recordLayout()
 {
     using R = qenDbFlanschDataDictRecord;
@@ -236,8 +347,15 @@ const qenPipeRecordLayout& qenDbFlanschDataDictRecord::recordLayout()
                return v;
            }(),
            halfDiameter<R>}}},
-        {},
+        {{1,
+          {L"Flansch rawData V1"},
+          {{L::kArtNr, Leaf::Read::Text}, {L::kBlock, Leaf::Read::Text}, {L::kLevel1}, {fOuter}, {fWall},
+           {L::kWeight}, {fLength}, {fS1R}, {fS1L}, {fS2R}, {fS2L}, {fS3R}, {fS3L}, {fS4R}, {fS4L}, {fNeck},
+           {fSockE}, {fDepthE}, {fHoles, Leaf::Read::Integer}, {fHoleR}, {fBoltR}, {fScrew},
+           {L::kDescA, Leaf::Read::Text}, {L::kDescE, Leaf::Read::Text}},
+          afterFlange}},
         fWall,
-        fBlock};
+        fBlock,
+        true};
     return layout;
 }

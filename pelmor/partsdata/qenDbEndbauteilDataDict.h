@@ -3,10 +3,19 @@
 // The end-part dictionary keeps its kind (by record type name) and files it (DWG version 1); its
 // record has DWG version 2 (1 is read: no socket values). The flange dictionary files only its
 // version 1, its record version 1; the flange family gives connection A the flange joint type.
-// The outer radius is not filed: reading sets it to half the outer diameter read. The catalogue
-// leaf formats of these records are not read by this module yet.
+// The outer radius is not filed: reading sets it to half the outer diameter read.
+//
+// Leaves (':'-separated): article number, block name, DN, D, wall, weight, then for end parts
+// the socket diameter and insertion depth and by kind: a cap its length, rim height, knuckle and
+// crown radius and connection description A (the cap angles derived); a blind flange its two
+// discs (radius given as a diameter, thickness; length their sum) and its bolt data unchanged; a
+// flat cap its length. A flange leaf: length, four sections (diameter, length), neck length,
+// socket E (diameter, insertion depth; a socket-table row of the DN when the depth is 0), hole
+// count, hole and bolt-circle diameters (stored halved), screw size, descriptions A and E.
 #include "pelmor/partsdata/qenDbPipeBaseDataDict.h"
 #include "pelmor/partsdata/qenPipeDataDictRecord.h"
+
+class AcDbBlockTableRecord;
 
 enum EndPartKind : std::int32_t {
     eCap = 0,
@@ -50,6 +59,12 @@ public:
     const qenPipeRecordLayout& layout() const override;
     static const qenPipeRecordLayout& recordLayout();
 
+    // The part's length at the distance from its axis: a cap's crown sphere (0 from the outer
+    // radius on), else the length; the length too when the dictionary does not open.
+    double getLaengeMitAusmitte(double distance) const;
+    // The record's block (loaded once from blockFilePath), opened in the mode; null without one.
+    AcDbBlockTableRecord* getBtr(AcDb::OpenMode mode);
+
     double outerDiameter, outerRadius, wallThickness, insertionDepth, socketOuterDiameter, length;
     double straightFlangeHeight, knuckleRadius, crownRadius, capAngle1, capAngle2;
     double disc1Radius, disc1Thickness, disc2Radius, disc2Thickness;
@@ -68,6 +83,9 @@ public:
 
     int BirthVersion() const override;
     int CurrentVersion() const override;
+    // Builds nothing and answers 0 for a type other than "Flansch rawData V1".
+    int setFromNodes(CNode* setRoot, CNode* refNode, CNode* dataNode, const CString& dataTypeName,
+                     const CString& filePath) override;
     qenPartsDataDictRecord* createRecord() override;
     CString getSetGroupName() override;
     Acad::ErrorStatus dwgInFields(AcDbDwgFiler* filer) override;
@@ -87,6 +105,8 @@ public:
     ~qenDbFlanschDataDictRecord() override;
     const qenPipeRecordLayout& layout() const override;
     static const qenPipeRecordLayout& recordLayout();
+
+    AcDbBlockTableRecord* getBtr(AcDb::OpenMode mode);
 
     double outerDiameter, outerRadius, length, wallThickness;
     double section1Radius, section1Length, section2Radius, section2Length;

@@ -3,6 +3,7 @@
 // polyline; its parameter at vertex i is i.
 #include <acad/AcDbCurve.h>
 
+#include <cstdint>
 #include <vector>
 
 class ACAD_API AcDb3dPolyline : public AcDbCurve {
@@ -25,6 +26,13 @@ public:
   Acad::ErrorStatus removeVertexAt(unsigned int index);
   Acad::ErrorStatus getVertexAt(unsigned int index, AcGePoint3d& point) const;
   Acad::ErrorStatus setVertexAt(unsigned int index, const AcGePoint3d& point);
+  // Spline-fits with the host's defaults: a cubic spline of 8 segments per frame span.
+  Acad::ErrorStatus splineFit();
+  // The vertices become the frame of a uniform B-spline of the kind (quadratic or cubic; clamped
+  // to the first and last vertex when open, periodic when closed) and are replaced by the points
+  // of the curve, segments per frame span; the poly type becomes the kind. eInvalidInput for the
+  // simple kind, fewer than 1 segment or fewer than 3 vertices.
+  Acad::ErrorStatus splineFit(AcDb::Poly3dType splineType, std::int16_t splineSegs);
 
   bool isClosed() const override;
   Acad::ErrorStatus getStartParam(double& param) const override;

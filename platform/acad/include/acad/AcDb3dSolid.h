@@ -12,6 +12,7 @@
 class AcDbLoftOptions;
 class AcDbCurve;
 class AcDbRegion;
+class AcDbRevolveOptions;
 class AcDbSurface;
 class AcDbSweepOptions;
 class AcGePlane;
@@ -67,6 +68,17 @@ public:
   // Replaces the body by the solid a closed surface (or a closed mesh's faces) bounds.
   // eInvalidInput when the entity is not a surface, or its faces do not close.
   Acad::ErrorStatus createFrom(const AcDbEntity* fromEntity);
+  // Replaces the body by the closed profile (a region, a planar surface or a closed planar curve)
+  // swept along the path (a line, an arc or an open polyline, not necessarily in a database),
+  // the profile keeping its angle to the path. eInvalidInput for an open or unknown profile or
+  // path, options with a draft or twist, or a sweep the modeller cannot make; the body stays.
+  Acad::ErrorStatus createSweptSolid(AcDbEntity* sweepEntity, AcDbEntity* pathEntity, AcDbSweepOptions& sweepOptions);
+  // Replaces the body by the closed profile (as for createSweptSolid) turned first by the start
+  // angle, then by the angle about the axis through the point (right-handed about the
+  // direction). eInvalidInput for an open or unknown profile, a zero axis, an angle of 0 or
+  // beyond 2 pi, or a revolution the modeller cannot close into a solid; the body stays.
+  Acad::ErrorStatus createRevolvedSolid(AcDbEntity* revEntity, const AcGePoint3d& axisPoint, const AcGeVector3d& axisDir,
+                                        double revAngle, double startAngle, AcDbRevolveOptions& revolveOptions);
 
   // Combines the other solid into this one; the other is left empty on success. An empty
   // result is allowed (intersecting disjoint solids). eInvalidInput for null, this solid, an

@@ -83,6 +83,49 @@ Acad::ErrorStatus AcDb3dPolyline::setVertexAt(unsigned int index, const AcGePoin
   return Acad::eOk;
 }
 
+Acad::ErrorStatus AcDb3dPolyline::splineFit() { return splineFit(AcDb::k3dCubicSplinePoly, 8); }
+
+Acad::ErrorStatus AcDb3dPolyline::splineFit(AcDb::Poly3dType splineType, std::int16_t splineSegs) {
+  assertReadEnabled();
+  if ((splineType != AcDb::k3dQuadSplinePoly && splineType != AcDb::k3dCubicSplinePoly) || splineSegs < 1 ||
+      mVertices.size() < 3)
+    return Acad::eInvalidInput;
+  // The frame, wrapped by the degree when closed; knots uniform, clamped at both ends when open.
+  const int degree = std::min(splineType == AcDb::k3dCubicSplinePoly ? 3 : 2, static_cast<int>(mVertices.size()) - 1);
+  std::vector<AcGePoint3d> frame = mVertices;
+  if (mClosed)
+    for (int i = 0; i < degree; ++i) frame.push_back(mVertices[static_cast<std::size_t>(i)]);
+  const int n = static_cast<int>(frame.size()) - 1;
+  std::vector<double> knots(static_cast<std::size_t>(n + degree + 2));
+  for (int i = 0; i < static_cast<int>(knots.size()); ++i)
+    knots[static_cast<std::size_t>(i)] = mClosed ? i : std::clamp(i - degree, 0, n - degree + 1);
+  const double first = knots[static_cast<std::size_t>(degree)], last = knots[static_cast<std::size_t>(n + 1)];
+  const int spans = static_cast<int>(std::lround(last - first));
+  std::vector<AcGePoint3d> curve;
+  const int count = spans * splineSegs;
+  for (int k = 0; k <= count; ++k) {
+    if (mClosed && k == count) break;  // the curve closes on its first point
+    const double t = first + (last - first) * k / count;
+    int span = degree;
+    while (span < n && knots[static_cast<std::size_t>(span + 1)] <= t) ++span;
+    // de Boor on the degree + 1 frame points of the span.
+    std::vector<AcGePoint3d> d(frame.begin() + (span - degree), frame.begin() + span + 1);
+    for (int r = 1; r <= degree; ++r)
+      for (int j = degree; j >= r; --j) {
+        const int i = span - degree + j;
+        const double a = knots[static_cast<std::size_t>(i)], b = knots[static_cast<std::size_t>(i + degree - r + 1)];
+        const double alpha = b > a ? (t - a) / (b - a) : 0.0;
+        d[static_cast<std::size_t>(j)] = d[static_cast<std::size_t>(j - 1)] +
+                                         (d[static_cast<std::size_t>(j)] - d[static_cast<std::size_t>(j - 1)]) * alpha;
+      }
+    curve.push_back(d[static_cast<std::size_t>(degree)]);
+  }
+  assertWriteEnabled();
+  mVertices = std::move(curve);
+  mType = splineType;
+  return Acad::eOk;
+}
+
 unsigned int AcDb3dPolyline::segmentCount() const {
   const auto n = static_cast<unsigned int>(mVertices.size());
   if (n < 2) return 0;

@@ -5,6 +5,7 @@
 #include <acad/AcDbLoftOptions.h>
 #include <acad/AcDbLine.h>
 #include <acad/AcDbRegion.h>
+#include <acad/AcDbRevolveOptions.h>
 #include <acad/AcDbSurface.h>
 #include <acad/AcDbSweepOptions.h>
 #include <acad/AcGePlane.h>
@@ -15,6 +16,7 @@
 #include "../ent/EntStartup.h"
 #include "OcctShape.h"
 
+#include <BRepAdaptor_Surface.hxx>
 #include <BRepBuilderAPI_MakeSolid.hxx>
 #include <BRepBuilderAPI_Sewing.hxx>
 #include <BRepBuilderAPI_Transform.hxx>
@@ -53,6 +55,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <vector>
 
 ACRX_DXF_DEFINE_MEMBERS(AcDb3dSolid, AcDbEntity, QEN_ENT_DWG_VERSION, QEN_ENT_MAINT_VERSION, 0, 3DSOLID,
@@ -441,6 +444,98 @@ Acad::ErrorStatus AcDb3dSolid::createFrom(const AcDbEntity* fromEntity) {
   } catch (const Standard_Failure&) {
     return Acad::eInvalidInput;
   }
+  assertWriteEnabled();
+  mShape->shape = body;
+  return Acad::eOk;
+}
+
+// The face of a closed profile: a region's or planar surface's first face, or the face a closed
+// planar curve bounds; null otherwise.
+static TopoDS_Shape profileFaceOf(const AcDbEntity* entity, const TopoDS_Shape* regionShape) {
+  if (regionShape != nullptr) {
+    TopExp_Explorer faces(*regionShape, TopAbs_FACE);
+    return faces.More() ? faces.Current() : TopoDS_Shape();
+  }
+  return closedCurveFace(entity);
+}
+
+Acad::ErrorStatus AcDb3dSolid::createSweptSolid(AcDbEntity* sweepEntity, AcDbEntity* pathEntity,
+                                                AcDbSweepOptions& sweepOptions) {
+  if (sweepEntity == nullptr || pathEntity == nullptr || sweepOptions.draftAngle() != 0.0 ||
+      sweepOptions.twistAngle() != 0.0 || plantedSolidCreationFault())
+    return Acad::eInvalidInput;
+  const TopoDS_Shape* own = nullptr;
+  if (const auto* region = AcDbRegion::cast(sweepEntity)) own = &region->mShape->shape;
+  else if (const auto* surface = AcDbSurface::cast(sweepEntity)) own = &surface->mShape->shape;
+  TopoDS_Shape body;
+  try {
+    const TopoDS_Shape face = profileFaceOf(sweepEntity, own);
+    TopoDS_Wire spine;
+    bool closed = false;
+    if (face.IsNull() || !qenacad::solid::curveWire(pathEntity, spine, closed) || closed) return Acad::eInvalidInput;
+    // Along a line the profile only moves: the prism is the same body, made directly.
+    const auto* line = AcDbLine::cast(pathEntity);
+    if (line != nullptr) {
+      const AcGeVector3d along = line->endPoint() - line->startPoint();
+      if (along.isZeroLength()) return Acad::eInvalidInput;
+      const gp_Vec sweep(along.x, along.y, along.z);
+      const BRepAdaptor_Surface surface(TopoDS::Face(face), false);
+      if (surface.GetType() == GeomAbs_Plane) {
+        // A planar face swept along its outward normal gives the outward prism: no volume needed.
+        gp_Dir n = surface.Plane().Axis().Direction();
+        if (face.Orientation() == TopAbs_REVERSED) n.Reverse();
+        const double side = n.XYZ().Dot(sweep.XYZ());
+        if (side == 0.0) return Acad::eInvalidInput;
+        body = prism(TopoDS::Face(side > 0.0 ? face : face.Reversed()), sweep);
+      } else {
+        body = positiveSolid(prism(TopoDS::Face(face), sweep));
+      }
+    } else {
+      BRepOffsetAPI_MakePipe pipe(spine, face);
+      pipe.Build();
+      if (!pipe.IsDone()) return Acad::eInvalidInput;
+      body = positiveSolid(pipe.Shape());
+    }
+  } catch (const Standard_Failure&) {
+    return Acad::eInvalidInput;
+  }
+  if (body.IsNull()) return Acad::eInvalidInput;
+  assertWriteEnabled();
+  mShape->shape = body;
+  return Acad::eOk;
+}
+
+Acad::ErrorStatus AcDb3dSolid::createRevolvedSolid(AcDbEntity* revEntity, const AcGePoint3d& axisPoint,
+                                                   const AcGeVector3d& axisDir, double revAngle, double startAngle,
+                                                   AcDbRevolveOptions&) {
+  constexpr double kFullTurn = 2.0 * M_PI;
+  if (revEntity == nullptr || axisDir.isZeroLength() || !std::isfinite(revAngle) || !std::isfinite(startAngle) ||
+      revAngle == 0.0 || std::abs(revAngle) > kFullTurn + 1e-12 || plantedSolidCreationFault())
+    return Acad::eInvalidInput;
+  const TopoDS_Shape* own = nullptr;
+  if (const auto* region = AcDbRegion::cast(revEntity)) own = &region->mShape->shape;
+  else if (const auto* surface = AcDbSurface::cast(revEntity)) own = &surface->mShape->shape;
+  TopoDS_Shape body;
+  try {
+    TopoDS_Shape face = profileFaceOf(revEntity, own);
+    if (face.IsNull()) return Acad::eInvalidInput;
+    const AcGeVector3d d = axisDir.normal();
+    const gp_Ax1 axis(gp_Pnt(axisPoint.x, axisPoint.y, axisPoint.z), gp_Dir(d.x, d.y, d.z));
+    if (startAngle != 0.0) {
+      gp_Trsf turn;
+      turn.SetRotation(axis, startAngle);
+      face = BRepBuilderAPI_Transform(face, turn, true).Shape();
+    }
+    const bool full = std::abs(std::abs(revAngle) - kFullTurn) <= 1e-12;
+    const std::unique_ptr<BRepPrimAPI_MakeRevol> revol =
+        full ? std::make_unique<BRepPrimAPI_MakeRevol>(face, revAngle > 0.0 ? axis : axis.Reversed(), true)
+             : std::make_unique<BRepPrimAPI_MakeRevol>(face, axis, revAngle, true);
+    if (!revol->IsDone()) return Acad::eInvalidInput;
+    body = positiveSolid(revol->Shape());
+  } catch (const Standard_Failure&) {
+    return Acad::eInvalidInput;
+  }
+  if (body.IsNull()) return Acad::eInvalidInput;
   assertWriteEnabled();
   mShape->shape = body;
   return Acad::eOk;
