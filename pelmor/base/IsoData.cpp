@@ -3,6 +3,7 @@
 #include "pelmor/base/qenDbPipeBaseObject.h"
 #include "pelmor/fittings/qenDbBogen.h"
 #include "pelmor/fittings/qenDbTStueck.h"
+#include "pelmor/fittings/qenDbUebergang.h"
 #include "pelmor/pipes/qenDbRohr.h"
 
 #include <acad/AcDbObjectPointer.h>
@@ -21,6 +22,12 @@ bool IsoData::getIsoData(AcDbObjectId& isoRecordId, double& thickness, CString& 
         case 0: thickness = tee->isostaerkeE(); break;
         case 1: thickness = tee->isostaerkeA(); break;
         case 2: thickness = tee->isostaerkeT(); break;
+        default: return false;
+        }
+    } else if (const auto* transition = qenDbUebergang::cast(part)) {
+        switch (index) {
+        case 0: thickness = transition->isostaerkeE(); break;
+        case 1: thickness = transition->isostaerkeA(); break;
         default: return false;
         }
     } else {

@@ -16,7 +16,7 @@ std::vector<qenPipeArticle> qenPipePartsListText::articles(const CString& manufa
                                                            const CString& articleNumber, double quantity)
 {
     const long handle = handleOf(manufacturerShortName, articleNumber);
-    std::vector<qenPipeArticle> list{{articleNumber, handle, quantity}};
+    std::vector<qenPipeArticle> list{{articleNumber, handle, quantity, handle}};
     if (handle == 0)
         return list;
     CArtikelSet set;
@@ -30,7 +30,7 @@ std::vector<qenPipeArticle> qenPipePartsListText::articles(const CString& manufa
     for (int i = 0; i < set.GetCount(); ++i) {
         const CArtikelSet::Entry& item = set.GetAt(i);
         const auto amount = static_cast<float>(item.quantity);
-        list.push_back({CMatManager::HdlToKey(item.handle), item.textHandle, static_cast<double>(amount) * quantity});
+        list.push_back({CMatManager::HdlToKey(item.handle), item.textHandle, static_cast<double>(amount) * quantity, item.handle});
     }
     return list;
 }

@@ -13,11 +13,12 @@ class qenBauteildaten;
 class qenPartsDataDict;
 
 // One article of a part's parts list: its number, the material library's handle of its texts
-// (0: none) and its quantity.
+// (0: none), its quantity and its own handle (0: none).
 struct qenPipeArticle {
     CString number;
     long textHandle = 0;
     double quantity = 1.0;
+    long handle = 0;
 };
 
 // A placeholder ("<DN>") and its replacement.

@@ -1,0 +1,287 @@
+// The transition and the catalogue: the parts-set switch, the attribute definitions and their
+// values, and the parts-list data with article sets.
+#include "pelmor/fittings/qenDbUebergang.h"
+
+#include "pelmor/app/PelmorModule.h"
+#include "pelmor/base/qenPipePartsListText.h"
+#include "pelmor/partsdata/qenDbUebergangDataDict.h"
+
+#include "corvex/attributes/qenCadAttDef.h"
+#include "corvex/framework/qenPartsSetChangeOptions.h"
+#include "corvex/project/qenBauteildaten.h"
+#include "corvex/project/qenIsoThicknessManager.h"
+#include "corvex/project/qenPartsSet.h"
+#include "corvex/project/qenPartsSetsManager.h"
+
+#include "halvik/qenBezug.h"
+
+#include <acad/AcDbObjectPointer.h>
+#include <acad/AcGeLine3d.h>
+#include <acad/AcGeMatrix3d.h>
+#include <halcore/StringFormat.h>
+#include <vorimo/CMatManager.h>
+
+#include <cmath>
+
+namespace {
+
+// The subtype of the parts-list head by the dictionary's kind.
+int typeCode(int kind)
+{
+    switch (kind) {
+    case eReducer: return 10;
+    case eEccentricReducer: return 0;
+    case eTransition: return 50;
+    case eFlangeGasket: return 30;
+    case eScrewTransition: return 40;
+    default: return 0;
+    }
+}
+
+constexpr int kSetMemberCode = 1590;
+
+}  // namespace
+
+int qenDbUebergang::changePartsSetFrom(const qenPartsSetChangeOptions& options, qenDbBaseObject* reference,
+                                       QenAnschluss* referenceConnection, CString& message)
+{
+    beginChange();
+    const bool needsConnection = options.joinToConnection != 0 || options.matchDimensions != 0 ||
+                                 options.copyInsulationThickness != 0 || options.copyPressure != 0 ||
+                                 options.copyReference != 0;
+    if ((needsConnection && referenceConnection == nullptr) || reference == nullptr)
+        return 0;
+
+    double pressure = getSystemDruckAt(0);
+    double nominal = 0.0;
+    AcDbObjectId targetDictId = getPartDictId();
+    if (findTargetPartDict(options, reference, referenceConnection, message, pressure, nominal, targetDictId) == 0)
+        return 0;
+
+    const int n = referenceConnection != nullptr ? referenceConnection->getConAnsNr() : 0;
+    double dn1 = dnA();
+    double dn2 = dnE();
+    const int kind = uebergangTyp();
+    if (options.matchDimensions != 0) {
+        const double d = referenceConnection->getDn();
+        if (kind == eFlangeGasket)
+            dn1 = dn2 = d;
+        else if (n == 0)
+            dn1 = d;
+        else
+            dn2 = d;
+    }
+
+    AcDbObjectId recordId;
+    {
+        AcDbObjectPointer<qenDbUebergangDataDict> dict(targetDictId, AcDb::kForRead);
+        if (dict.openStatus() != Acad::eOk)
+            return 0;
+        if (dict->getLeveldataCount() == 1)
+            recordId = dict->getAt(dn1);
+        else if (dict->getLeveldataCount() == 2)
+            recordId = dict->getAt(dn1, dn2);
+        if (recordId.isNull()) {
+            // A reducer whose two sides now have the same DN is no longer needed; one that merely
+            // lacks a record stays and says so.
+            if ((kind == eReducer || kind == eEccentricReducer) &&
+                std::fabs(dn1 - dn2) <= qenPartsDataDict::kLevelTolerance) {
+                dict.close();
+                erase();
+                return 1;
+            }
+            message = FormatText(pelmorTranslate(L"Kein Uebergang mit passender Dimension (DN %.0f/DN %.0f) vorhanden."),
+                                 dn1, dn2);
+        } else if (referenceConnection != nullptr && (n == 0 || n == 1) &&
+                   !QenAnschlussBauteilData::fitsVerbindungstyp(dict->getVerbindungstypAt(n),
+                                                                referenceConnection->getVerbindungsTyp())) {
+            recordId = AcDbObjectId::kNull;
+            message = pelmorTranslate(L"Verbindungstyp der Bauteile unpassend.");
+        }
+    }
+    if (recordId.isNull())
+        return 0;
+
+    const QenAnschluss* own = referenceConnection != nullptr && (n == 0 || n == 1) ? getAnschluss(n) : nullptr;
+    const int m = own != nullptr ? own->getConAnsNr() : -1;
+    auto* owner = referenceConnection != nullptr ? qenDbConnectedObject::cast(referenceConnection->getParent()) : nullptr;
+    if (options.copyReference != 0 && owner != nullptr && own != nullptr) {
+        const auto bezug = static_cast<enBezugType>(owner->getBezugAt(m));
+        changeBauteilBezugAt(n, qenBezug::translate(referenceConnection->getXVec(), referenceConnection->getYVec(),
+                                                    own->getXVec(), own->getYVec(), bezug));
+    }
+
+    setPartRecord(recordId);
+    setSystemDruckAt(pressure, 0);
+
+    if ((options.copyInsulation != 0 || options.copyInsulationThickness != 0) && own != nullptr &&
+        referenceConnection->getParent() != nullptr) {
+        double t = 0.0;
+        AcDbObjectId isoId;
+        CString text;
+        if (findIsoDataAmAnschluss(referenceConnection->getParent()->objectId(), m, t, isoId, text) != 0) {
+            if (options.copyInsulationThickness != 0) {
+                if (dnA() != dnE()) {
+                    double far = n == 0 ? isostaerkeE() : isostaerkeA();
+                    if (!text.IsEmpty())
+                        qenIsoThicknessManager::instance()->calcThicknessFor(text, n == 0 ? dnE() : dnA(), far);
+                    if (n == 0)
+                        changeIsostaerke(t, far);
+                    else
+                        changeIsostaerke(far, t);
+                } else {
+                    changeIsostaerke(t, t);
+                }
+                setIsoText(text);
+            }
+            const auto* connected = qenDbConnectedObject::cast(reference);
+            if ((options.copyInsulation != 0 || getIsoRecordId().isNull()) && connected != nullptr)
+                setIsoRecordId(connected->getIsoRecordId());
+        }
+    }
+
+    if (referenceConnection != nullptr && (n == 0 || n == 1)) {
+        const AcGePoint3d joined = n == 0 ? startpoint() : endpoint();
+        if (options.joinToConnection != 0) {
+            transformBy(AcGeMatrix3d::translation(referenceConnection->getPosition() - joined));
+        } else {
+            const AcGeLine3d axis(referenceConnection->getPosition(), referenceConnection->getNormal());
+            transformBy(AcGeMatrix3d::translation(axis.closestPointTo(joined) - joined));
+        }
+    }
+    return 1;
+}
+
+int qenDbUebergang::getCadAttDefs(std::vector<qenCadAttDef>& definitions) const
+{
+    qenDbPipeBaseObject::getCadAttDefs(definitions);
+    auto text = [&](const wchar_t* key, const CString& value, bool impact) {
+        definitions.emplace_back(CString(key), value, qenCadAttDef::kUnitText, false, impact, eQenCadAttBuiltIn, 0, false,
+                                 CString(), impact);
+    };
+    auto width = [&](const wchar_t* key, double value) {
+        definitions.emplace_back(CString(key), value, 81001, false, true, eQenCadAttBuiltIn, 0, false, CString(), true);
+    };
+    text(L"TYP", pelmorTranslate(L"Übergangsbauteil"), false);
+    if (const CString material = getPartDictSelText(this); !material.IsEmpty())
+        text(L"QEN_3D_MATERIAL:MATERIAL", material, true);
+    if (dnA() == dnE()) {
+        width(L"QEN_3D_NOMINAL_DIAMETER:DN", dnA());
+    } else {
+        width(L"QEN_3D_NOMINAL_DIAMETER1:1-DN", dnA());
+        width(L"QEN_3D_NOMINAL_DIAMETER2:2-DN", dnE());
+    }
+    for (const QenAnschluss* end : {getAnschluss(0), getAnschluss(1)}) {
+        if (end == nullptr || !end->istGeometriePnAbhaengig())
+            continue;
+        const double pn = end->getPn();
+        const double minPn = end->getMinPn();
+        text(L"QEN_3D_NOMINAL_PRESSURE:PN",
+             minPn != pn && minPn != 0.0 ? FormatText(L"%.20g-%.20g", minPn, pn) : FormatText(L"%.20g", pn), false);
+        break;
+    }
+    return 1;
+}
+
+CString qenDbUebergang::getPossibleAttributeValues(const CString& attributeKey, AcDbObjectId objectId)
+{
+    CString values = qenDbPipeBaseObject::getPossibleAttributeValues(attributeKey, objectId);
+    AcDbObjectPointer<qenDbUebergang> part(objectId, AcDb::kForRead);
+    if (part.openStatus() != Acad::eOk)
+        return values;
+    const bool first = attributeKey == L"QEN_3D_NOMINAL_DIAMETER" || attributeKey == L"QEN_3D_NOMINAL_DIAMETER1";
+    if (!first && attributeKey != L"QEN_3D_NOMINAL_DIAMETER2")
+        return values;
+    AcDbObjectPointer<qenDbUebergangDataDict> dict(part->getPartDictId(), AcDb::kForRead);
+    if (dict.openStatus() != Acad::eOk)
+        return values;
+    std::vector<double> levels;
+    CString format;
+    if (first) {
+        format = dict->getL1Format();
+        dict->getL1DataArray(levels);
+    } else if (dict->getLeveldataCount() > 1) {
+        format = dict->getL2Format();
+        dict->getL2DataArray(part->dnA(), levels);
+    }
+    for (double v : levels) {
+        const CString s = FormatText(format, v);
+        values += FormatText(L"<1!%s||2!%s>", s, s);
+    }
+    return values;
+}
+
+qenBauteildaten* qenDbUebergang::getBauteilDaten(enBtDataGetBits parts) const
+{
+    auto* root = new qenBauteildaten();
+    AcDbObjectPointer<qenPartsSet> set(getPartsSetId(), AcDb::kForRead);
+    if (set.openStatus() != Acad::eOk)
+        return root;
+    AcDbObjectPointer<qenDbUebergangDataDict> dict(getPartDictId(), AcDb::kForRead);
+    if (dict.openStatus() != Acad::eOk)
+        return root;
+    qenPartsSetsManager::ensureMmdFileLoaded(dict.object());
+    AcDbObjectPointer<qenDbUebergangDataDictRecord> record(getPartRecId(), AcDb::kForRead);
+    if (record.openStatus() != Acad::eOk)
+        return root;
+
+    const int ownCode = typeCode(dict->kind());
+    const std::vector<qenPipeArticle> articles =
+        qenPipePartsListText::articles(dict->getHerstellerKuerzel(), record->getRecordText(), 1.0);
+    const double weight = record->getRecordValue();
+    const double dn1 = record->getLevelValue(1);
+    const double dn2 = record->getLevelValue(2);
+    const int sort = static_cast<int>(dn2) + 10 * static_cast<int>(dn1) +
+                     100 * qenPipePartsListText::codeSum(set->getComboSelText());
+    const QenAnschluss* a = getAnschluss(0);
+    using T = qenPipePartsListText;
+    const CString d1 = T::number(L"%.1f", record->outerDiameter1);
+    const CString d2 = T::number(L"%.1f", record->outerDiameter2);
+    const CString t1 = T::number(L"%.2f", record->wallThickness1);
+    const CString t2 = T::number(L"%.2f", record->wallThickness2);
+    const CString n1 = T::number(L"%.0f", dn1);
+    const CString n2 = T::number(L"%.0f", dn2);
+    const CString length = T::number(L"%.0f", record->length);
+    const std::vector<qenPipePlaceholder> tail = {{L"<L>", length},
+                                                  {L"<KG>", T::number(L"%.3f", weight)},
+                                                  {L"<1-DESC>", record->getAnsDesc(0)},
+                                                  {L"<2-DESC>", record->getAnsDesc(1)}};
+    for (std::size_t i = 0; i < articles.size(); ++i) {
+        qenBauteildaten* data = root;
+        CString unit = pelmorTranslate(L"St.");
+        int code = ownCode;
+        if (i > 0) {
+            data = new qenBauteildaten();
+            root->addChild(data);
+            CMatManager::GetEinheit(unit, articles[i].handle);
+            code = kSetMemberCode;
+        }
+        const qenPipeArticle& article = articles[i];
+        if (parts & eBtDataHead)
+            data->setHeadData(3, 1040, code, dict->getHerstellerName());
+        if (parts & eBtDataMain) {
+            data->setMainData(dict->getHerstellerKuerzel(), article.number, article.quantity, unit, article.quantity,
+                              unit, weight);
+            data->setBtSort(sort);
+        }
+        if (parts & eBtDataTexts) {
+            std::vector<qenPipePlaceholder> placeholders;
+            if (code == 10) {
+                placeholders = {{L"<1-DN>", n1}, {L"<2-DN>", n2}, {L"<1-D>", d1},
+                                {L"<2-D>", d2},  {L"<1-T>", t1}, {L"<2-T>", t2}};
+            } else if (code == 30) {
+                placeholders = {{L"<PN>", T::number(L"%.1f", a != nullptr ? a->getPn() : 0.0)},
+                                {L"<DN>", n1},
+                                {L"<iD>", d1},
+                                {L"<oD>", T::number(L"%.1f", record->outerDiameter1 + 2.0 * record->wallThickness1)},
+                                {L"<T>", length}};
+            } else {
+                placeholders = {{L"<DN>", n1},  {L"<1-DN>", n1}, {L"<D>", d1},    {L"<1-D>", d1}, {L"<T>", t1},
+                                {L"<1-T>", t1}, {L"<2-DN>", n2}, {L"<2-D>", d2}, {L"<2-T>", t2}};
+            }
+            placeholders.insert(placeholders.end(), tail.begin(), tail.end());
+            T::setTexts(*data, *dict, article, placeholders);
+        }
+    }
+    return root;
+}
