@@ -3,6 +3,7 @@
 #include "pelmor/pipes/qenDbRohr.h"
 
 #include "pelmor/app/PelmorModule.h"
+#include "pelmor/base/qenPipeCatalogSteps.h"
 #include "pelmor/base/qenPipePartsListText.h"
 #include "pelmor/partsdata/qenDbRohrDataDict.h"
 
@@ -91,10 +92,7 @@ int qenDbRohr::changePartsSetFrom(const qenPartsSetChangeOptions& options, qenDb
                                   QenAnschluss* referenceConnection, CString& message)
 {
     beginChange();
-    const bool needsConnection = options.matchDimensions != 0 || options.copyPressure != 0 ||
-                                 options.copyReference != 0 || options.copyInsulation != 0 ||
-                                 options.copyInsulationThickness != 0 || options.joinToConnection != 0;
-    if (reference == nullptr || (needsConnection && referenceConnection == nullptr))
+    if (qenPipeCatalogSteps::lacksInput(options, reference, referenceConnection, true, true))
         return 0;
 
     double pressure = getSystemDruckAt(0);
@@ -115,18 +113,7 @@ int qenDbRohr::changePartsSetFrom(const qenPartsSetChangeOptions& options, qenDb
         recordId = dict->getAt(dnValue);
         if (recordId.isNull())
             message = FormatText(pelmorTranslate(L"Keine Rohrleitung mit passender Dimension (DN %.0f) vorhanden."), dnValue);
-        if (!recordId.isNull() && referenceConnection != nullptr && (k == 0 || k == 1)) {
-            const eVerbindungsTyp theirs = referenceConnection->getVerbindungsTyp();
-            const int end = switched != 0 ? 1 - k : k;
-            if (!QenAnschlussBauteilData::fitsVerbindungstyp(dict->getVerbindungstypAt(end), theirs)) {
-                if (QenAnschlussBauteilData::fitsVerbindungstyp(dict->getVerbindungstypAt(1 - end), theirs)) {
-                    switched = switched != 0 ? 0 : 1;
-                } else {
-                    recordId = AcDbObjectId::kNull;
-                    message = pelmorTranslate(L"Verbindungstyp der Bauteile unpassend.");
-                }
-            }
-        }
+        recordId = qenPipeCatalogSteps::fitRecordEnds(*dict, recordId, k, referenceConnection, switched, message);
     }
     if (recordId.isNull())
         return 0;
@@ -134,34 +121,26 @@ int qenDbRohr::changePartsSetFrom(const qenPartsSetChangeOptions& options, qenDb
     // The reference object's connection joined to this pipe's connection k.
     const QenAnschluss* own = k == 0 || k == 1 ? getAnschluss(k) : nullptr;
     const int m = own != nullptr ? own->getConAnsNr() : -1;
-    auto* owner = referenceConnection != nullptr ? qenDbConnectedObject::cast(referenceConnection->getParent()) : nullptr;
-    if (options.copyReference != 0 && owner != nullptr && own != nullptr) {
-        const auto kind = static_cast<enBezugType>(owner->getBezugAt(m));
-        setBauteilBezugAt(k, qenBezug::translate(referenceConnection->getXVec(), referenceConnection->getYVec(),
-                                                 own->getXVec(), own->getYVec(), kind));
-    }
+    enBezugType kind = eMitteMitte;
+    if (options.copyReference != 0 && own != nullptr &&
+        qenPipeCatalogSteps::referenceKind(*this, *referenceConnection, k, kind))
+        setBauteilBezugAt(k, kind);
 
     setSwitchedRecordUsage(switched);
     setPartRecord(recordId);
     setSystemDruckAt(pressure, 0);
 
+    double thickness = 0.0;
+    CString text;
     if ((options.copyInsulation != 0 || options.copyInsulationThickness != 0) && own != nullptr &&
-        referenceConnection->getParent() != nullptr) {
-        double thickness = 0.0;
-        AcDbObjectId isoId;
-        CString text;
-        if (findIsoDataAmAnschluss(referenceConnection->getParent()->objectId(), m, thickness, isoId, text) != 0) {
-            if (options.copyInsulationThickness != 0) {
-                changeIsostaerke(thickness);
-                beginChange();
-                setIsoText(text);
-            }
-            const auto* connected = qenDbConnectedObject::cast(reference);
-            if ((options.copyInsulation != 0 || getIsoRecordId().isNull()) && connected != nullptr) {
-                beginChange();
-                setIsoRecordId(connected->getIsoRecordId());
-            }
+        qenPipeCatalogSteps::insulationAt(*referenceConnection, m, thickness, text)) {
+        if (options.copyInsulationThickness != 0) {
+            changeIsostaerke(thickness);
+            beginChange();
+            setIsoText(text);
         }
+        beginChange();
+        qenPipeCatalogSteps::takeInsulationRecord(*this, options, reference);
     }
 
     if (referenceConnection == nullptr)
@@ -171,11 +150,8 @@ int qenDbRohr::changePartsSetFrom(const qenPartsSetChangeOptions& options, qenDb
     const AcGePoint3d s = startpoint();
     const AcGePoint3d e = endpoint();
     if (options.joinToConnection == 0) {
-        if (a == 0 || a == 1) {
-            const AcGePoint3d joined = a == 0 ? s : e;
-            const AcGeLine3d axis(p, referenceConnection->getNormal());
-            transformBy(AcGeMatrix3d::translation(axis.closestPointTo(joined) - joined));
-        }
+        if (a == 0 || a == 1)
+            qenPipeCatalogSteps::moveOnto(*this, options, *referenceConnection, a == 0 ? s : e);
         return 1;
     }
     if (options.keepLength == 0 && (a == 0 || a == 1) && !s.isEqualTo(e)) {
@@ -242,16 +218,12 @@ double qenDbRohr::listLength(double gap) const
 qenBauteildaten* qenDbRohr::getBauteilDaten(enBtDataGetBits parts) const
 {
     auto* data = new qenBauteildaten();
-    AcDbObjectPointer<qenPartsSet> set(getPartsSetId(), AcDb::kForRead);
-    if (set.openStatus() != Acad::eOk)
+    qenPipeCatalogSteps::Catalogue<qenDbRohrDataDict, qenDbRohrDataDictRecord> catalogue;
+    if (!catalogue.open(*this))
         return data;
-    AcDbObjectPointer<qenDbRohrDataDict> dict(getPartDictId(), AcDb::kForRead);
-    if (dict.openStatus() != Acad::eOk)
-        return data;
-    qenPartsSetsManager::ensureMmdFileLoaded(dict.object());
-    AcDbObjectPointer<qenDbRohrDataDictRecord> record(getPartRecId(), AcDb::kForRead);
-    if (record.openStatus() != Acad::eOk)
-        return data;
+    const auto& set = catalogue.set;
+    const auto& dict = catalogue.dict;
+    const auto& record = catalogue.record;
 
     if (parts & eBtDataHead)
         data->setHeadData(3, 1010, 0, dict->getHerstellerName());
@@ -427,10 +399,5 @@ CString qenDbRohr::getPossibleAttributeValues(const CString& attributeKey, AcDbO
         return values;
     std::vector<double> levels;
     dict->getDataArray(1, nullptr, nullptr, nullptr, nullptr, levels);
-    const CString format = dict->getL1Format();
-    for (double v : levels) {
-        const CString s = FormatText(format, v);
-        values += FormatText(L"<1!%s||2!%s>", s, s);
-    }
-    return values;
+    return qenPipeCatalogSteps::levelChoices(values, dict->getL1Format(), levels);
 }
