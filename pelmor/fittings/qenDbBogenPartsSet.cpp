@@ -3,6 +3,7 @@
 #include "pelmor/fittings/qenDbBogen.h"
 
 #include "pelmor/app/PelmorModule.h"
+#include "pelmor/base/qenPipeCatalogSteps.h"
 #include "pelmor/base/qenPipePartsListText.h"
 #include "pelmor/partsdata/qenDbBogenDataDict.h"
 
@@ -15,7 +16,6 @@
 #include "halvik/qenBezug.h"
 
 #include <acad/AcDbObjectPointer.h>
-#include <acad/AcGeLine3d.h>
 #include <acad/AcGeMatrix3d.h>
 #include <halcore/StringFormat.h>
 
@@ -34,9 +34,7 @@ int qenDbBogen::changePartsSetFrom(const qenPartsSetChangeOptions& options, qenD
                                    QenAnschluss* referenceConnection, CString& message)
 {
     beginChange();
-    const bool needsConnection = options.matchDimensions != 0 || options.copyInsulationThickness != 0 ||
-                                 options.copyPressure != 0 || options.copyReference != 0;
-    if ((needsConnection && referenceConnection == nullptr) || reference == nullptr)
+    if (qenPipeCatalogSteps::lacksInput(options, reference, referenceConnection, false, false))
         return 0;
 
     double pressure = getSystemDruckAt(0);
@@ -61,78 +59,49 @@ int qenDbBogen::changePartsSetFrom(const qenPartsSetChangeOptions& options, qenD
         if (recordId.isNull())
             message = FormatText(pelmorTranslate(L"Kein Bogen mit passender Dimension (DN %.0f/%.1f°) vorhanden."),
                                  dnValue, degrees);
-        if (!recordId.isNull() && referenceConnection != nullptr && (k == 0 || k == 1)) {
-            const eVerbindungsTyp theirs = referenceConnection->getVerbindungsTyp();
-            const int end = switched != 0 ? 1 - k : k;
-            if (!QenAnschlussBauteilData::fitsVerbindungstyp(dict->getVerbindungstypAt(end), theirs)) {
-                if (QenAnschlussBauteilData::fitsVerbindungstyp(dict->getVerbindungstypAt(1 - end), theirs)) {
-                    switched = switched != 0 ? 0 : 1;
-                } else {
-                    recordId = AcDbObjectId::kNull;
-                    message = pelmorTranslate(L"Verbindungstyp der Bauteile unpassend.");
-                }
-            }
-        }
+        recordId = qenPipeCatalogSteps::fitRecordEnds(*dict, recordId, k, referenceConnection, switched, message);
     }
     if (recordId.isNull())
         return 0;
 
     const QenAnschluss* own = k == 0 || k == 1 ? getAnschluss(k) : nullptr;
     const int m = own != nullptr ? own->getConAnsNr() : -1;
-    auto* owner = referenceConnection != nullptr ? qenDbConnectedObject::cast(referenceConnection->getParent()) : nullptr;
-    if (options.copyReference != 0 && owner != nullptr && own != nullptr) {
-        const auto kind = static_cast<enBezugType>(owner->getBezugAt(m));
-        setBauteilBezugAt(k, qenBezug::translate(referenceConnection->getXVec(), referenceConnection->getYVec(),
-                                                 own->getXVec(), own->getYVec(), kind));
-    }
+    enBezugType kind = eMitteMitte;
+    if (options.copyReference != 0 && own != nullptr &&
+        qenPipeCatalogSteps::referenceKind(*this, *referenceConnection, k, kind))
+        setBauteilBezugAt(k, kind);
 
     setSwitchedRecordUsage(switched);
     setPartRecord(recordId);
     setSystemDruckAt(pressure, 0);
 
+    double thickness = 0.0;
+    CString text;
     if ((options.copyInsulation != 0 || options.copyInsulationThickness != 0) && own != nullptr &&
-        referenceConnection->getParent() != nullptr) {
-        double thickness = 0.0;
-        AcDbObjectId isoId;
-        CString text;
-        if (findIsoDataAmAnschluss(referenceConnection->getParent()->objectId(), m, thickness, isoId, text) != 0) {
-            if (options.copyInsulationThickness != 0) {
-                setIsostaerke(thickness);
-                setIsoText(text);
-            }
-            const auto* connected = qenDbConnectedObject::cast(reference);
-            if ((options.copyInsulation != 0 || getIsoRecordId().isNull()) && connected != nullptr)
-                setIsoRecordId(connected->getIsoRecordId());
+        qenPipeCatalogSteps::insulationAt(*referenceConnection, m, thickness, text)) {
+        if (options.copyInsulationThickness != 0) {
+            setIsostaerke(thickness);
+            setIsoText(text);
         }
+        qenPipeCatalogSteps::takeInsulationRecord(*this, options, reference);
     }
 
-    AcGeVector3d move(0.0, 0.0, 0.0);
-    if (referenceConnection != nullptr && (k == 0 || k == 1)) {
-        const AcGePoint3d joined = getAnschluss(k)->getPosition();
-        if (options.joinToConnection != 0) {
-            move = referenceConnection->getPosition() - joined;
-        } else {
-            const AcGeLine3d axis(referenceConnection->getPosition(), referenceConnection->getNormal());
-            move = axis.closestPointTo(joined) - joined;
-        }
-    }
-    transformBy(AcGeMatrix3d::translation(move));
+    if (own != nullptr)
+        qenPipeCatalogSteps::moveOnto(*this, options, *referenceConnection, getAnschluss(k)->getPosition());
+    else
+        transformBy(AcGeMatrix3d::translation(AcGeVector3d(0.0, 0.0, 0.0)));
     return 1;
 }
 
 qenBauteildaten* qenDbBogen::getBauteilDaten(enBtDataGetBits parts) const
 {
     auto* root = new qenBauteildaten();
-    AcDbObjectPointer<qenPartsSet> set(getPartsSetId(), AcDb::kForRead);
-    if (set.openStatus() != Acad::eOk)
+    qenPipeCatalogSteps::Catalogue<qenDbBogenDataDict, qenDbBogenDataDictRecord> catalogue;
+    if (!catalogue.open(*this))
         return root;
-    AcDbObjectPointer<qenDbBogenDataDict> dict(getPartDictId(), AcDb::kForRead);
-    if (dict.openStatus() != Acad::eOk)
-        return root;
-    qenPartsSetsManager::ensureMmdFileLoaded(dict.object());
-    AcDbObjectPointer<qenDbBogenDataDictRecord> record(getPartRecId(), AcDb::kForRead);
-    if (record.openStatus() != Acad::eOk)
-        return root;
+    const auto& set = catalogue.set;
+    const auto& dict = catalogue.dict;
+    auto& record = catalogue.record;
 
     const bool flexible = dict->isTeilEinesFlexrohrs();
     const double quantity = flexible ? record->getBogenRadius() * m_angle / 1000.0 : 1.0;
@@ -151,13 +120,9 @@ qenBauteildaten* qenDbBogen::getBauteilDaten(enBtDataGetBits parts) const
         {L"<KG>", T::number(L"%.3f", weight)},
         {L"<1-DESC>", record->getAnsDesc(0)},
         {L"<2-DESC>", record->getAnsDesc(1)}};
-    for (std::size_t i = 0; i < articles.size(); ++i) {
-        qenBauteildaten* data = root;
-        if (i > 0) {
-            data = new qenBauteildaten();
-            root->addChild(data);
-        }
-        const qenPipeArticle& article = articles[i];
+    qenPipeCatalogSteps::forEachArticle(*root, articles, [&](qenBauteildaten& entry, const qenPipeArticle& article,
+                                                              std::size_t) {
+        qenBauteildaten* data = &entry;
         if (parts & eBtDataHead)
             data->setHeadData(3, flexible ? 1010 : 1020, 0, dict->getHerstellerName());
         if (parts & eBtDataMain) {
@@ -169,7 +134,7 @@ qenBauteildaten* qenDbBogen::getBauteilDaten(enBtDataGetBits parts) const
         }
         if (parts & eBtDataTexts)
             T::setTexts(*data, *dict, article, placeholders);
-    }
+    });
     return root;
 }
 
@@ -203,10 +168,5 @@ CString qenDbBogen::getPossibleAttributeValues(const CString& attributeKey, AcDb
         dict->getL1DataArray(levels);
     else
         dict->getL2DataArray(bend->dn(), levels);
-    const CString format = widths ? dict->getL1Format() : dict->getL2Format();
-    for (double v : levels) {
-        const CString s = FormatText(format, v);
-        values += FormatText(L"<1!%s||2!%s>", s, s);
-    }
-    return values;
+    return qenPipeCatalogSteps::levelChoices(values, widths ? dict->getL1Format() : dict->getL2Format(), levels);
 }

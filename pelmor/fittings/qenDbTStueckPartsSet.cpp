@@ -3,6 +3,7 @@
 #include "pelmor/fittings/qenDbTStueck.h"
 
 #include "pelmor/app/PelmorModule.h"
+#include "pelmor/base/qenPipeCatalogSteps.h"
 #include "pelmor/base/qenPipePartsListText.h"
 #include "pelmor/partsdata/qenDbTStueckDataDict.h"
 
@@ -15,7 +16,6 @@
 #include "halvik/qenBezug.h"
 
 #include <acad/AcDbObjectPointer.h>
-#include <acad/AcGeLine3d.h>
 #include <acad/AcGeMatrix3d.h>
 #include <halcore/StringFormat.h>
 
@@ -25,9 +25,7 @@ int qenDbTStueck::changePartsSetFrom(const qenPartsSetChangeOptions& options, qe
                                      QenAnschluss* referenceConnection, CString& message)
 {
     beginChange();
-    const bool needsConnection = options.matchDimensions != 0 || options.copyInsulationThickness != 0 ||
-                                 options.copyPressure != 0 || options.copyReference != 0;
-    if ((needsConnection && referenceConnection == nullptr) || reference == nullptr)
+    if (qenPipeCatalogSteps::lacksInput(options, reference, referenceConnection, false, false))
         return 0;
 
     double pressure = getSystemDruckAt(0);
@@ -65,12 +63,7 @@ int qenDbTStueck::changePartsSetFrom(const qenPartsSetChangeOptions& options, qe
         if (recordId.isNull())
             message = FormatText(pelmorTranslate(L"Kein T-Stück mit passender Dimension (%.0f/%.0f/%.0f) vorhanden."),
                                  l1, l2, l3);
-        else if (referenceConnection != nullptr && (a == 0 || a == 1) &&
-                 !QenAnschlussBauteilData::fitsVerbindungstyp(dict->getVerbindungstypAt(a),
-                                                              referenceConnection->getVerbindungsTyp())) {
-            recordId = AcDbObjectId::kNull;
-            message = pelmorTranslate(L"Verbindungstyp der Bauteile unpassend.");
-        }
+        recordId = qenPipeCatalogSteps::fitConnectionType(*dict, recordId, a, referenceConnection, message);
     }
     if (recordId.isNull())
         return 0;
@@ -98,12 +91,10 @@ int qenDbTStueck::changePartsSetFrom(const qenPartsSetChangeOptions& options, qe
     setPartRecord(recordId);
     setSystemDruckAt(pressure, 0);
 
-    if ((options.copyInsulation != 0 || options.copyInsulationThickness != 0) && own != nullptr &&
-        referenceConnection->getParent() != nullptr) {
-        double t = 0.0;
-        AcDbObjectId isoId;
-        CString text;
-        if (findIsoDataAmAnschluss(referenceConnection->getParent()->objectId(), m, t, isoId, text) != 0) {
+    double t = 0.0;
+    CString text;
+    if ((options.copyInsulation != 0 || options.copyInsulationThickness != 0) && own != nullptr) {
+        if (qenPipeCatalogSteps::insulationAt(*referenceConnection, m, t, text)) {
             if (options.copyInsulationThickness != 0) {
                 const bool run = dnA() == dnE();
                 const double iA = isostaerkeA();
@@ -117,22 +108,13 @@ int qenDbTStueck::changePartsSetFrom(const qenPartsSetChangeOptions& options, qe
                     changeIsostaerke(iA, iE, t);
                 setIsoText(text);
             }
-            const auto* connected = qenDbConnectedObject::cast(reference);
-            if ((options.copyInsulation != 0 || getIsoRecordId().isNull()) && connected != nullptr)
-                setIsoRecordId(connected->getIsoRecordId());
+            qenPipeCatalogSteps::takeInsulationRecord(*this, options, reference);
         }
     }
     opened.reset();
 
-    if (joined) {
-        const AcGePoint3d p = getAnschluss(a)->getPosition();
-        if (options.joinToConnection != 0) {
-            transformBy(AcGeMatrix3d::translation(referenceConnection->getPosition() - p));
-        } else {
-            const AcGeLine3d axis(referenceConnection->getPosition(), referenceConnection->getNormal());
-            transformBy(AcGeMatrix3d::translation(axis.closestPointTo(p) - p));
-        }
-    }
+    if (joined)
+        qenPipeCatalogSteps::moveOnto(*this, options, *referenceConnection, getAnschluss(a)->getPosition());
     return 1;
 }
 
@@ -189,26 +171,18 @@ CString qenDbTStueck::getPossibleAttributeValues(const CString& attributeKey, Ac
         dict->getL3DataArray(tee->dnA(), tee->dnE(), levels);
         break;
     }
-    for (double v : levels) {
-        const CString s = FormatText(format, v);
-        values += FormatText(L"<1!%s||2!%s>", s, s);
-    }
-    return values;
+    return qenPipeCatalogSteps::levelChoices(values, format, levels);
 }
 
 qenBauteildaten* qenDbTStueck::getBauteilDaten(enBtDataGetBits parts) const
 {
     auto* root = new qenBauteildaten();
-    AcDbObjectPointer<qenPartsSet> set(getPartsSetId(), AcDb::kForRead);
-    if (set.openStatus() != Acad::eOk)
+    qenPipeCatalogSteps::Catalogue<qenDbTStueckDataDict, qenDbTStueckDataDictRecord> catalogue;
+    if (!catalogue.open(*this))
         return root;
-    AcDbObjectPointer<qenDbTStueckDataDict> dict(getPartDictId(), AcDb::kForRead);
-    if (dict.openStatus() != Acad::eOk)
-        return root;
-    qenPartsSetsManager::ensureMmdFileLoaded(dict.object());
-    AcDbObjectPointer<qenDbTStueckDataDictRecord> record(getPartRecId(), AcDb::kForRead);
-    if (record.openStatus() != Acad::eOk)
-        return root;
+    const auto& set = catalogue.set;
+    const auto& dict = catalogue.dict;
+    const auto& record = catalogue.record;
 
     const std::vector<qenPipeArticle> articles =
         qenPipePartsListText::articles(dict->getHerstellerKuerzel(), record->getRecordText(), 1.0);
@@ -235,13 +209,9 @@ qenBauteildaten* qenDbTStueck::getBauteilDaten(enBtDataGetBits parts) const
         {L"<2-DESC>", record->getAnsDesc(2)},
         {L"<3-DESC>", record->getAnsDesc(1)}};
     const CString unit = pelmorTranslate(L"St.");
-    for (std::size_t i = 0; i < articles.size(); ++i) {
-        qenBauteildaten* data = root;
-        if (i > 0) {
-            data = new qenBauteildaten();
-            root->addChild(data);
-        }
-        const qenPipeArticle& article = articles[i];
+    qenPipeCatalogSteps::forEachArticle(*root, articles, [&](qenBauteildaten& entry, const qenPipeArticle& article,
+                                                              std::size_t) {
+        qenBauteildaten* data = &entry;
         if (parts & eBtDataHead)
             data->setHeadData(3, 1030, 0, dict->getHerstellerName());
         if (parts & eBtDataMain) {
@@ -251,6 +221,6 @@ qenBauteildaten* qenDbTStueck::getBauteilDaten(enBtDataGetBits parts) const
         }
         if (parts & eBtDataTexts)
             T::setTexts(*data, *dict, article, placeholders);
-    }
+    });
     return root;
 }
