@@ -48,7 +48,7 @@ int qenDbEndbauteil::changePartsSetFrom(const qenPartsSetChangeOptions& options,
                                         QenAnschluss* referenceConnection, CString& message)
 {
     beginChange();
-    if (qenEndPartCatalog::lacksInput(options, reference, referenceConnection))
+    if (qenPipeCatalogSteps::lacksInput(options, reference, referenceConnection, false, false))
         return 0;
     double pressure = getSystemDruckAt(0);
     double nominal = 0.0;
@@ -64,27 +64,23 @@ int qenDbEndbauteil::changePartsSetFrom(const qenPartsSetChangeOptions& options,
         return 0;
 
     enBezugType kind = eMitteMitte;
-    if (options.copyReference != 0 && qenEndPartCatalog::referenceKind(*this, *referenceConnection, 0, kind))
+    if (options.copyReference != 0 && qenPipeCatalogSteps::referenceKind(*this, *referenceConnection, 0, kind))
         setBauteilBezugAt(0, kind);
     setPartRecord(recordId);
     setSystemDruckAt(pressure, 0);
 
-    if ((options.copyInsulation != 0 || options.copyInsulationThickness != 0) && referenceConnection != nullptr &&
-        referenceConnection->getParent() != nullptr) {
-        double thickness = 0.0;
-        AcDbObjectId isoId;
-        CString text;
-        const int theirs = getAnschluss(0) != nullptr ? getAnschluss(0)->getConAnsNr() : -1;
-        if (findIsoDataAmAnschluss(referenceConnection->getParent()->objectId(), theirs, thickness, isoId, text) != 0) {
+    double thickness = 0.0;
+    CString text;
+    const int theirs = getAnschluss(0) != nullptr ? getAnschluss(0)->getConAnsNr() : -1;
+    if ((options.copyInsulation != 0 || options.copyInsulationThickness != 0) && referenceConnection != nullptr) {
+        if (qenPipeCatalogSteps::insulationAt(*referenceConnection, theirs, thickness, text)) {
             if (options.copyInsulationThickness != 0) {
                 setIsostaerke(thickness);
                 setIsoText(text);
                 // The reference offsets follow the thickness; connection A stays where it is.
                 calcGeometry();
             }
-            const auto* connected = qenDbConnectedObject::cast(reference);
-            if ((options.copyInsulation != 0 || getIsoRecordId().isNull()) && connected != nullptr)
-                setIsoRecordId(connected->getIsoRecordId());
+            qenPipeCatalogSteps::takeInsulationRecord(*this, options, reference);
         }
     }
 

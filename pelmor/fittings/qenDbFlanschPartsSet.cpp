@@ -43,7 +43,7 @@ int qenDbFlansch::changePartsSetFrom(const qenPartsSetChangeOptions& options, qe
                                      QenAnschluss* referenceConnection, CString& message)
 {
     beginChange();
-    if (qenEndPartCatalog::lacksInput(options, reference, referenceConnection))
+    if (qenPipeCatalogSteps::lacksInput(options, reference, referenceConnection, false, false))
         return 0;
     double pressure = getSystemDruckAt(0);
     double nominal = 0.0;
@@ -62,7 +62,7 @@ int qenDbFlansch::changePartsSetFrom(const qenPartsSetChangeOptions& options, qe
 
     enBezugType kind = eMitteMitte;
     if (options.copyReference != 0 && (n == 0 || n == 1) &&
-        qenEndPartCatalog::referenceKind(*this, *referenceConnection, n, kind))
+        qenPipeCatalogSteps::referenceKind(*this, *referenceConnection, n, kind))
         setBauteilBezugAt(n, kind);
     setPartRecord(recordId);
     setSystemDruckAt(pressure, 0);

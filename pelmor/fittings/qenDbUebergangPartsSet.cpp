@@ -3,6 +3,7 @@
 #include "pelmor/fittings/qenDbUebergang.h"
 
 #include "pelmor/app/PelmorModule.h"
+#include "pelmor/base/qenPipeCatalogSteps.h"
 #include "pelmor/base/qenPipePartsListText.h"
 #include "pelmor/partsdata/qenDbUebergangDataDict.h"
 
@@ -16,8 +17,6 @@
 #include "halvik/qenBezug.h"
 
 #include <acad/AcDbObjectPointer.h>
-#include <acad/AcGeLine3d.h>
-#include <acad/AcGeMatrix3d.h>
 #include <halcore/StringFormat.h>
 #include <vorimo/CMatManager.h>
 
@@ -46,10 +45,7 @@ int qenDbUebergang::changePartsSetFrom(const qenPartsSetChangeOptions& options, 
                                        QenAnschluss* referenceConnection, CString& message)
 {
     beginChange();
-    const bool needsConnection = options.joinToConnection != 0 || options.matchDimensions != 0 ||
-                                 options.copyInsulationThickness != 0 || options.copyPressure != 0 ||
-                                 options.copyReference != 0;
-    if ((needsConnection && referenceConnection == nullptr) || reference == nullptr)
+    if (qenPipeCatalogSteps::lacksInput(options, reference, referenceConnection, true, false))
         return 0;
 
     double pressure = getSystemDruckAt(0);
@@ -92,34 +88,26 @@ int qenDbUebergang::changePartsSetFrom(const qenPartsSetChangeOptions& options, 
             }
             message = FormatText(pelmorTranslate(L"Kein Uebergang mit passender Dimension (DN %.0f/DN %.0f) vorhanden."),
                                  dn1, dn2);
-        } else if (referenceConnection != nullptr && (n == 0 || n == 1) &&
-                   !QenAnschlussBauteilData::fitsVerbindungstyp(dict->getVerbindungstypAt(n),
-                                                                referenceConnection->getVerbindungsTyp())) {
-            recordId = AcDbObjectId::kNull;
-            message = pelmorTranslate(L"Verbindungstyp der Bauteile unpassend.");
         }
+        recordId = qenPipeCatalogSteps::fitConnectionType(*dict, recordId, n, referenceConnection, message);
     }
     if (recordId.isNull())
         return 0;
 
     const QenAnschluss* own = referenceConnection != nullptr && (n == 0 || n == 1) ? getAnschluss(n) : nullptr;
     const int m = own != nullptr ? own->getConAnsNr() : -1;
-    auto* owner = referenceConnection != nullptr ? qenDbConnectedObject::cast(referenceConnection->getParent()) : nullptr;
-    if (options.copyReference != 0 && owner != nullptr && own != nullptr) {
-        const auto bezug = static_cast<enBezugType>(owner->getBezugAt(m));
-        changeBauteilBezugAt(n, qenBezug::translate(referenceConnection->getXVec(), referenceConnection->getYVec(),
-                                                    own->getXVec(), own->getYVec(), bezug));
-    }
+    enBezugType bezug = eMitteMitte;
+    if (options.copyReference != 0 && own != nullptr &&
+        qenPipeCatalogSteps::referenceKind(*this, *referenceConnection, n, bezug))
+        changeBauteilBezugAt(n, bezug);
 
     setPartRecord(recordId);
     setSystemDruckAt(pressure, 0);
 
-    if ((options.copyInsulation != 0 || options.copyInsulationThickness != 0) && own != nullptr &&
-        referenceConnection->getParent() != nullptr) {
-        double t = 0.0;
-        AcDbObjectId isoId;
-        CString text;
-        if (findIsoDataAmAnschluss(referenceConnection->getParent()->objectId(), m, t, isoId, text) != 0) {
+    double t = 0.0;
+    CString text;
+    if ((options.copyInsulation != 0 || options.copyInsulationThickness != 0) && own != nullptr) {
+        if (qenPipeCatalogSteps::insulationAt(*referenceConnection, m, t, text)) {
             if (options.copyInsulationThickness != 0) {
                 if (dnA() != dnE()) {
                     double far = n == 0 ? isostaerkeE() : isostaerkeA();
@@ -134,21 +122,12 @@ int qenDbUebergang::changePartsSetFrom(const qenPartsSetChangeOptions& options, 
                 }
                 setIsoText(text);
             }
-            const auto* connected = qenDbConnectedObject::cast(reference);
-            if ((options.copyInsulation != 0 || getIsoRecordId().isNull()) && connected != nullptr)
-                setIsoRecordId(connected->getIsoRecordId());
+            qenPipeCatalogSteps::takeInsulationRecord(*this, options, reference);
         }
     }
 
-    if (referenceConnection != nullptr && (n == 0 || n == 1)) {
-        const AcGePoint3d joined = n == 0 ? startpoint() : endpoint();
-        if (options.joinToConnection != 0) {
-            transformBy(AcGeMatrix3d::translation(referenceConnection->getPosition() - joined));
-        } else {
-            const AcGeLine3d axis(referenceConnection->getPosition(), referenceConnection->getNormal());
-            transformBy(AcGeMatrix3d::translation(axis.closestPointTo(joined) - joined));
-        }
-    }
+    if (referenceConnection != nullptr && (n == 0 || n == 1))
+        qenPipeCatalogSteps::moveOnto(*this, options, *referenceConnection, n == 0 ? startpoint() : endpoint());
     return 1;
 }
 
@@ -204,26 +183,18 @@ CString qenDbUebergang::getPossibleAttributeValues(const CString& attributeKey, 
         format = dict->getL2Format();
         dict->getL2DataArray(part->dnA(), levels);
     }
-    for (double v : levels) {
-        const CString s = FormatText(format, v);
-        values += FormatText(L"<1!%s||2!%s>", s, s);
-    }
-    return values;
+    return qenPipeCatalogSteps::levelChoices(values, format, levels);
 }
 
 qenBauteildaten* qenDbUebergang::getBauteilDaten(enBtDataGetBits parts) const
 {
     auto* root = new qenBauteildaten();
-    AcDbObjectPointer<qenPartsSet> set(getPartsSetId(), AcDb::kForRead);
-    if (set.openStatus() != Acad::eOk)
+    qenPipeCatalogSteps::Catalogue<qenDbUebergangDataDict, qenDbUebergangDataDictRecord> catalogue;
+    if (!catalogue.open(*this))
         return root;
-    AcDbObjectPointer<qenDbUebergangDataDict> dict(getPartDictId(), AcDb::kForRead);
-    if (dict.openStatus() != Acad::eOk)
-        return root;
-    qenPartsSetsManager::ensureMmdFileLoaded(dict.object());
-    AcDbObjectPointer<qenDbUebergangDataDictRecord> record(getPartRecId(), AcDb::kForRead);
-    if (record.openStatus() != Acad::eOk)
-        return root;
+    auto& set = catalogue.set;
+    auto& dict = catalogue.dict;
+    auto& record = catalogue.record;
 
     const int ownCode = typeCode(dict->kind());
     const std::vector<qenPipeArticle> articles =
@@ -246,17 +217,15 @@ qenBauteildaten* qenDbUebergang::getBauteilDaten(enBtDataGetBits parts) const
                                                   {L"<KG>", T::number(L"%.3f", weight)},
                                                   {L"<1-DESC>", record->getAnsDesc(0)},
                                                   {L"<2-DESC>", record->getAnsDesc(1)}};
-    for (std::size_t i = 0; i < articles.size(); ++i) {
-        qenBauteildaten* data = root;
+    qenPipeCatalogSteps::forEachArticle(*root, articles, [&](qenBauteildaten& entry, const qenPipeArticle& article,
+                                                              std::size_t i) {
+        qenBauteildaten* data = &entry;
         CString unit = pelmorTranslate(L"St.");
         int code = ownCode;
         if (i > 0) {
-            data = new qenBauteildaten();
-            root->addChild(data);
-            CMatManager::GetEinheit(unit, articles[i].handle);
+            CMatManager::GetEinheit(unit, article.handle);
             code = kSetMemberCode;
         }
-        const qenPipeArticle& article = articles[i];
         if (parts & eBtDataHead)
             data->setHeadData(3, 1040, code, dict->getHerstellerName());
         if (parts & eBtDataMain) {
@@ -282,6 +251,6 @@ qenBauteildaten* qenDbUebergang::getBauteilDaten(enBtDataGetBits parts) const
             placeholders.insert(placeholders.end(), tail.begin(), tail.end());
             T::setTexts(*data, *dict, article, placeholders);
         }
-    }
+    });
     return root;
 }

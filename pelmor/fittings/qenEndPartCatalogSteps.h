@@ -5,18 +5,13 @@
 // end part always tests A and takes the insulation found at its partner.
 #include "pelmor/app/PelmorModule.h"
 #include "pelmor/base/qenDbPipeBaseObject.h"
+#include "pelmor/base/qenPipeCatalogSteps.h"
 #include "pelmor/base/qenPipePartsListText.h"
 
 #include "corvex/framework/qenPartsSetChangeOptions.h"
 #include "corvex/project/qenBauteildaten.h"
-#include "corvex/project/qenPartsSet.h"
-#include "corvex/project/qenPartsSetsManager.h"
-
-#include "halvik/qenBezug.h"
 
 #include <acad/AcDbObjectPointer.h>
-#include <acad/AcGeLine3d.h>
-#include <acad/AcGeMatrix3d.h>
 #include <halcore/StringFormat.h>
 
 #include <vector>
@@ -29,16 +24,12 @@ qenBauteildaten* partsList(const qenDbPipeBaseObject& part, enBtDataGetBits part
                            KindNumber kindNumber)
 {
     auto* root = new qenBauteildaten();
-    AcDbObjectPointer<qenPartsSet> set(part.getPartsSetId(), AcDb::kForRead);
-    if (set.openStatus() != Acad::eOk)
+    qenPipeCatalogSteps::Catalogue<Dict, Record> catalogue;
+    if (!catalogue.open(part))
         return root;
-    AcDbObjectPointer<Dict> dict(part.getPartDictId(), AcDb::kForRead);
-    if (dict.openStatus() != Acad::eOk)
-        return root;
-    qenPartsSetsManager::ensureMmdFileLoaded(dict.object());
-    AcDbObjectPointer<Record> record(part.getPartRecId(), AcDb::kForRead);
-    if (record.openStatus() != Acad::eOk)
-        return root;
+    auto& set = catalogue.set;
+    auto& dict = catalogue.dict;
+    auto& record = catalogue.record;
 
     const std::vector<qenPipeArticle> articles =
         qenPipePartsListText::articles(dict->getHerstellerKuerzel(), record->getRecordText(), 1.0);
@@ -58,13 +49,9 @@ qenBauteildaten* partsList(const qenDbPipeBaseObject& part, enBtDataGetBits part
     if (flange)
         placeholders.push_back({L"<2-DESC>", record->getAnsDesc(1)});
     const CString unit = pelmorTranslate(L"St.");
-    for (std::size_t i = 0; i < articles.size(); ++i) {
-        qenBauteildaten* data = root;
-        if (i > 0) {
-            data = new qenBauteildaten();
-            root->addChild(data);
-        }
-        const qenPipeArticle& article = articles[i];
+    qenPipeCatalogSteps::forEachArticle(*root, articles, [&](qenBauteildaten& entry, const qenPipeArticle& article,
+                                                              std::size_t) {
+        qenBauteildaten* data = &entry;
         if (parts & eBtDataHead)
             data->setHeadData(3, classNumber, kindNumber(*dict), dict->getHerstellerName());
         if (parts & eBtDataMain) {
@@ -74,7 +61,7 @@ qenBauteildaten* partsList(const qenDbPipeBaseObject& part, enBtDataGetBits part
         }
         if (parts & eBtDataTexts)
             T::setTexts(*data, *dict, article, placeholders);
-    }
+    });
     return root;
 }
 
@@ -91,12 +78,7 @@ CString nominalWidths(const CString& baseAnswer, const CString& attributeKey, Ac
         return values;
     std::vector<double> levels;
     dict->getL1DataArray(levels);
-    const CString format = dict->getL1Format();
-    for (double v : levels) {
-        const CString s = FormatText(format, v);
-        values += FormatText(L"<1!%s||2!%s>", s, s);
-    }
-    return values;
+    return qenPipeCatalogSteps::levelChoices(values, dict->getL1Format(), levels);
 }
 
 // The record for the DN after the shared step: null with the message when missing or unfitting.
@@ -110,15 +92,9 @@ AcDbObjectId recordFor(AcDbObjectId dictId, double dn, int tested, const QenAnsc
     if (!opened)
         return AcDbObjectId::kNull;
     AcDbObjectId recordId = dict->getAt(dn);
-    if (recordId.isNull()) {
+    if (recordId.isNull())
         message = FormatText(pelmorTranslate(missing), dn);
-    } else if (referenceConnection != nullptr && tested >= 0 &&
-               !QenAnschlussBauteilData::fitsVerbindungstyp(dict->getVerbindungstypAt(tested),
-                                                            referenceConnection->getVerbindungsTyp())) {
-        recordId = AcDbObjectId::kNull;
-        message = pelmorTranslate(L"Verbindungstyp der Bauteile unpassend.");
-    }
-    return recordId;
+    return qenPipeCatalogSteps::fitConnectionType(*dict, recordId, tested, referenceConnection, message);
 }
 
 // Moves the joined end (index 0 start, 1 end, other: none) onto the reference connection, or
@@ -126,39 +102,9 @@ AcDbObjectId recordFor(AcDbObjectId dictId, double dn, int tested, const QenAnsc
 inline void place(qenDbPipeBaseObject& part, const qenPartsSetChangeOptions& options,
                   const QenAnschluss& referenceConnection, int joined)
 {
-    if (joined != 0 && joined != 1)
-        return;
-    const AcGePoint3d end = joined == 0 ? part.startpoint() : part.endpoint();
-    if (options.joinToConnection != 0) {
-        part.transformBy(AcGeMatrix3d::translation(referenceConnection.getPosition() - end));
-    } else {
-        const AcGeLine3d axis(referenceConnection.getPosition(), referenceConnection.getNormal());
-        part.transformBy(AcGeMatrix3d::translation(axis.closestPointTo(end) - end));
-    }
-}
-
-// The reference kind of the reference connection's owner at its connection joined to the part's
-// connection index, seen in the frame of that connection; false without an owner.
-inline bool referenceKind(const qenDbPipeBaseObject& part, const QenAnschluss& referenceConnection, int index,
-                          enBezugType& kind)
-{
-    const auto* owner = qenDbConnectedObject::cast(referenceConnection.getParent());
-    const QenAnschluss* own = part.getAnschluss(index);
-    if (owner == nullptr || own == nullptr)
-        return false;
-    const auto theirs = static_cast<enBezugType>(owner->getBezugAt(own->getConAnsNr()));
-    kind = qenBezug::translate(referenceConnection.getXVec(), referenceConnection.getYVec(), own->getXVec(),
-                               own->getYVec(), theirs);
-    return true;
-}
-
-// Without a reference object, or without the connection for an option that needs it.
-inline bool lacksInput(const qenPartsSetChangeOptions& options, const qenDbBaseObject* reference,
-                       const QenAnschluss* referenceConnection)
-{
-    const bool needsConnection = options.matchDimensions != 0 || options.copyInsulationThickness != 0 ||
-                                 options.copyPressure != 0 || options.copyReference != 0;
-    return reference == nullptr || (needsConnection && referenceConnection == nullptr);
+    if (joined == 0 || joined == 1)
+        qenPipeCatalogSteps::moveOnto(part, options, referenceConnection,
+                                      joined == 0 ? part.startpoint() : part.endpoint());
 }
 
 }  // namespace qenEndPartCatalog
