@@ -170,6 +170,12 @@ protected:
     int findTargetPartDict(const qenPartsSetChangeOptions& options, qenDbBaseObject* reference,
                            const QenAnschluss* referenceConnection, CString& message, double& systemPressure,
                            double& nominalPressure, AcDbObjectId& targetDictId);
+    // The opening of every parts-set switch: write access, the input check
+    // (qenPipeCatalogSteps::lacksInput), then the shared step above; 1 with the system pressure
+    // and the target dictionary, 0 (with the message when the shared step failed) else.
+    int startPartsSetChange(const qenPartsSetChangeOptions& options, qenDbBaseObject* reference,
+                            const QenAnschluss* referenceConnection, CString& message, bool placementNeedsIt,
+                            bool recordNeedsIt, double& systemPressure, AcDbObjectId& targetDictId);
 
     // Write access and the changed mark, before every change.
     void beginChange();

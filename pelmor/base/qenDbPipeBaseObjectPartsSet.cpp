@@ -1,6 +1,7 @@
 // The shared step of every pipe part's parts-set switch (pressure and target dictionary), the
 // insulation query through inline components and the dimension getters of the pipe parts.
 #include "pelmor/base/qenDbPipeBaseObject.h"
+#include "pelmor/base/qenPipeCatalogSteps.h"
 
 #include "pelmor/app/PelmorModule.h"
 #include "pelmor/fittings/qenDbFlansch.h"
@@ -47,6 +48,20 @@ bool sameSetGroup(AcDbObjectId a, AcDbObjectId b)
 }  // namespace
 
 // --- the shared switching step ---------------------------------------------------------------
+
+int qenDbPipeBaseObject::startPartsSetChange(const qenPartsSetChangeOptions& options, qenDbBaseObject* reference,
+                                             const QenAnschluss* referenceConnection, CString& message,
+                                             bool placementNeedsIt, bool recordNeedsIt, double& systemPressure,
+                                             AcDbObjectId& targetDictId)
+{
+    beginChange();
+    if (qenPipeCatalogSteps::lacksInput(options, reference, referenceConnection, placementNeedsIt, recordNeedsIt))
+        return 0;
+    systemPressure = getSystemDruckAt(0);
+    double nominal = 0.0;
+    targetDictId = getPartDictId();
+    return findTargetPartDict(options, reference, referenceConnection, message, systemPressure, nominal, targetDictId);
+}
 
 int qenDbPipeBaseObject::findTargetPartDict(const qenPartsSetChangeOptions& options, qenDbBaseObject* reference,
                                             const QenAnschluss* referenceConnection, CString& message,

@@ -42,13 +42,9 @@ CString qenDbFlansch::getPossibleAttributeValues(const CString& attributeKey, Ac
 int qenDbFlansch::changePartsSetFrom(const qenPartsSetChangeOptions& options, qenDbBaseObject* reference,
                                      QenAnschluss* referenceConnection, CString& message)
 {
-    beginChange();
-    if (qenPipeCatalogSteps::lacksInput(options, reference, referenceConnection, false, false))
-        return 0;
-    double pressure = getSystemDruckAt(0);
-    double nominal = 0.0;
-    AcDbObjectId targetDictId = getPartDictId();
-    if (findTargetPartDict(options, reference, referenceConnection, message, pressure, nominal, targetDictId) == 0)
+    double pressure = 0.0;
+    AcDbObjectId targetDictId;
+    if (startPartsSetChange(options, reference, referenceConnection, message, false, false, pressure, targetDictId) == 0)
         return 0;
     const double dn = options.matchDimensions != 0 ? referenceConnection->getDn() : getLevel1Value();
     // The flange connection the reference is joined to: A 0, E 1.

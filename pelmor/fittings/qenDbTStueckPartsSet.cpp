@@ -24,14 +24,9 @@
 int qenDbTStueck::changePartsSetFrom(const qenPartsSetChangeOptions& options, qenDbBaseObject* reference,
                                      QenAnschluss* referenceConnection, CString& message)
 {
-    beginChange();
-    if (qenPipeCatalogSteps::lacksInput(options, reference, referenceConnection, false, false))
-        return 0;
-
-    double pressure = getSystemDruckAt(0);
-    double nominal = 0.0;
-    AcDbObjectId targetDictId = getPartDictId();
-    if (findTargetPartDict(options, reference, referenceConnection, message, pressure, nominal, targetDictId) == 0)
+    double pressure = 0.0;
+    AcDbObjectId targetDictId;
+    if (startPartsSetChange(options, reference, referenceConnection, message, false, false, pressure, targetDictId) == 0)
         return 0;
 
     // The tee's connection the reference connection is joined to (A 0, E 1, T 2; other: none).

@@ -44,14 +44,9 @@ constexpr int kSetMemberCode = 1590;
 int qenDbUebergang::changePartsSetFrom(const qenPartsSetChangeOptions& options, qenDbBaseObject* reference,
                                        QenAnschluss* referenceConnection, CString& message)
 {
-    beginChange();
-    if (qenPipeCatalogSteps::lacksInput(options, reference, referenceConnection, true, false))
-        return 0;
-
-    double pressure = getSystemDruckAt(0);
-    double nominal = 0.0;
-    AcDbObjectId targetDictId = getPartDictId();
-    if (findTargetPartDict(options, reference, referenceConnection, message, pressure, nominal, targetDictId) == 0)
+    double pressure = 0.0;
+    AcDbObjectId targetDictId;
+    if (startPartsSetChange(options, reference, referenceConnection, message, true, false, pressure, targetDictId) == 0)
         return 0;
 
     const int n = referenceConnection != nullptr ? referenceConnection->getConAnsNr() : 0;

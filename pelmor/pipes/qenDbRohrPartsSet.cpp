@@ -91,14 +91,9 @@ double slopePercent(const AcGePoint3d& s, const AcGePoint3d& e)
 int qenDbRohr::changePartsSetFrom(const qenPartsSetChangeOptions& options, qenDbBaseObject* reference,
                                   QenAnschluss* referenceConnection, CString& message)
 {
-    beginChange();
-    if (qenPipeCatalogSteps::lacksInput(options, reference, referenceConnection, true, true))
-        return 0;
-
-    double pressure = getSystemDruckAt(0);
-    double nominal = 0.0;
-    AcDbObjectId targetDictId = getPartDictId();
-    if (findTargetPartDict(options, reference, referenceConnection, message, pressure, nominal, targetDictId) == 0)
+    double pressure = 0.0;
+    AcDbObjectId targetDictId;
+    if (startPartsSetChange(options, reference, referenceConnection, message, true, true, pressure, targetDictId) == 0)
         return 0;
 
     const double dnValue = options.matchDimensions != 0 && referenceConnection != nullptr ? referenceConnection->getDn()
