@@ -119,6 +119,7 @@ extern "C" QEN_EXPORT const wchar_t* cadhostDemoDescription()
            L"a transition to 300x200, "
            L"a round silencer DN 250 of 1000 mm made from graphics lines (body, insulation, flow symbol for supply air), "
            L"a joined pipe run DN 100: a pipe of 1500 mm, a 90-degree bend, a pipe of 1000 mm, a tee, a pipe of 1000 mm, "
+           L"a reducer to DN 50, "
            L"the tee's branch closed by a welding-neck flange with 8 bolt holes and a blind flange, "
            L"3 cable trays 300x60 of 2000 (with a cut-out), 900 and 2000 mm, a 90-degree bend and a tee, joined, "
            L"a room contour with a hole, a dimension of its width, an info marker with a recording, a multi-text "
@@ -132,7 +133,7 @@ extern "C" QEN_EXPORT const wchar_t* const* cadhostDemoReportedClasses()
                                              L"qenDbDuct",         L"qenDbContourArea", L"qenDbMarkerArea",
                                              L"AcDbTable",         L"qenDbPipeArea",    L"qenDbInfoEntity",
                                              L"qenDbBemassung",    L"qenDbRohr",        L"qenDbTStueck",
-                                             L"qenDbCableTray",    L"qenDbVariant",     L"qenDbFlansch",
-                                             L"qenDbEndbauteil",   nullptr};
+                                             L"qenDbUebergang",    L"qenDbCableTray",   L"qenDbVariant",
+                                             L"qenDbFlansch",      L"qenDbEndbauteil",  nullptr};
     return classes;
 }

@@ -5,6 +5,7 @@
 #include "pelmor/fittings/qenDbEndbauteil.h"
 #include "pelmor/fittings/qenDbFlansch.h"
 #include "pelmor/fittings/qenDbTStueck.h"
+#include "pelmor/fittings/qenDbUebergang.h"
 #include "pelmor/pipes/qenDbRohr.h"
 
 #include "corvex/project/qenIsoDictRec.h"
@@ -56,6 +57,10 @@ constexpr const wchar_t* kFlangeCatalog =
 constexpr const wchar_t* kBlindFlangeCatalog =
     L"D {\n ID=DemoBlindflansche\n VERBINDUNG_A=Flanschverbindung\n Items {\n"
     L"  R=BF100::100:114.3:3.6:9:0:0:158:3:220:20:8:18:180:16\n }\n}\n";
+// A concentric reducer DN 100 (114.3) to DN 50 (60.3) of 80 mm.
+constexpr const wchar_t* kReducerCatalog =
+    L"D {\n ID=DemoReduzierungen\n VERBINDUNG_A=Schweissverbindung\n VERBINDUNG_E=Schweissverbindung\n Items {\n"
+    L"  R=R100::2:80:100:114.3:3.6:0:0:0:0:50:60.3:2.9:0:0:0:0:0:A:E\n }\n}\n";
 
 template <class Part>
 std::vector<AcDbObjectId> partsOf(AcDbDatabase* db)
@@ -152,7 +157,7 @@ Acad::ErrorStatus addFlangedBranchEnd(const AcDbObjectId& setId, AcDbBlockTableR
 
 Acad::ErrorStatus addPipeEntities(AcDbDatabase* db, AcDbBlockTableRecord* space)
 {
-    AcDbObjectId setId, pipeRecord, bendRecord, teeRecord;
+    AcDbObjectId setId, pipeRecord, bendRecord, teeRecord, reducerRecord;
     if (const Acad::ErrorStatus es = addPartsSet(db, kPartsSetName, setId); es != Acad::eOk)
         return es;
     if (const Acad::ErrorStatus es = loadCatalog(setId, L"Rohre rawData V2", kPipeCatalog, pipeRecord); es != Acad::eOk)
@@ -162,9 +167,12 @@ Acad::ErrorStatus addPipeEntities(AcDbDatabase* db, AcDbBlockTableRecord* space)
     if (const Acad::ErrorStatus es = loadCatalog(setId, L"TStueck rawData V1", kTeeCatalog, teeRecord);
         es != Acad::eOk)
         return es;
+    if (const Acad::ErrorStatus es = loadCatalog(setId, L"Reduzierung rawData V1", kReducerCatalog, reducerRecord);
+        es != Acad::eOk)
+        return es;
 
     // A pipe along +X, the bend turning down to -Y, a pipe, the tee running on to -Y with its branch
-    // to +X, and a last pipe; each part starts at the end of the one before.
+    // to +X, a last pipe and a reducer to DN 50; each part starts at the end of the one before.
     std::vector<AcDbObjectId> ids;
     auto addPipe = [&](const AcGePoint3d& start, const AcGeVector3d& direction, double length) {
         AcDbObjectPointer<qenDbRohr> pipe;
@@ -213,6 +221,18 @@ Acad::ErrorStatus addPipeEntities(AcDbDatabase* db, AcDbBlockTableRecord* space)
     }
     if (const Acad::ErrorStatus es = addPipe(endOf(ids.back()), -AcGeVector3d::kYAxis, 1000.0); es != Acad::eOk)
         return es;
+    {
+        AcDbObjectPointer<qenDbUebergang> reducer;
+        reducer.create();
+        reducer->setObjZeinh(kUnit);
+        reducer->setColorIndex(3);
+        AcDbObjectId id;
+        if (const Acad::ErrorStatus es = space->appendAcDbEntity(id, reducer); es != Acad::eOk)
+            return es;
+        reducer->setDataWithStartPoint(reducerRecord, endOf(ids.back()), -AcGeVector3d::kYAxis, AcGeVector3d::kZAxis,
+                                       0.0);
+        ids.push_back(id);
+    }
     // Each part's end 1 joined to the next part's end 0, both sides.
     for (std::size_t i = 0; i + 1 < ids.size(); ++i) {
         AcDbObjectPointer<qenDbPipeBaseObject> left(ids[i], AcDb::kForWrite);
@@ -264,7 +284,13 @@ int comparePipes(AcDbDatabase* saved, AcDbDatabase* read)
     const int ends = compareParts<qenDbEndbauteil>(saved, read, [](const qenDbEndbauteil& a, const qenDbEndbauteil& b) {
         return a.endbauteilTyp() == b.endbauteilTyp() && a.laenge() == b.laenge() && a.maxRadius() == b.maxRadius();
     });
-    return pipes < 0 || bends < 0 || tees < 0 || flanges < 0 || ends < 0 ? -1 : pipes + bends + tees + flanges + ends;
+    const int reducers = compareParts<qenDbUebergang>(saved, read, [](const qenDbUebergang& a, const qenDbUebergang& b) {
+        return a.uebergangTyp() == b.uebergangTyp() && a.rotationExz() == b.rotationExz() &&
+               a.radiusE() == b.radiusE() && a.laenge() == b.laenge() && a.endpoint() == b.endpoint();
+    });
+    return pipes < 0 || bends < 0 || tees < 0 || flanges < 0 || ends < 0 || reducers < 0
+               ? -1
+               : pipes + bends + tees + flanges + ends + reducers;
 }
 
 }  // namespace demo

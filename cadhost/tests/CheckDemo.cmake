@@ -34,15 +34,15 @@ endif()
 if(NOT CMAKE_MATCH_1 EQUAL saved)
   message(FATAL_ERROR "read back ${CMAKE_MATCH_1} objects, saved ${saved}")
 endif()
-# The multi-text is not kept in the file: the drawing read back has the other thirty-two.
-if(NOT out MATCHES "SVG written: [^\n]*demo\\.svg \\(32 model-space entities")
-  message(FATAL_ERROR "no SVG of the thirty-two model-space entities reported")
+# The multi-text is not kept in the file: the drawing read back has the other thirty-three.
+if(NOT out MATCHES "SVG written: [^\n]*demo\\.svg \\(33 model-space entities")
+  message(FATAL_ERROR "no SVG of the thirty-three model-space entities reported")
 endif()
-if(NOT out MATCHES "Compared 22 module objects: equal to those saved")
-  message(FATAL_ERROR "the three ducts, the bend, the transition, the silencer, the five pipe parts, the flange and blind flange, the five cable-tray parts, the area marker, the heating-circuit area, the info marker and the multi-text were not compared after reading back")
+if(NOT out MATCHES "Compared 23 module objects: equal to those saved")
+  message(FATAL_ERROR "the three ducts, the bend, the transition, the silencer, the five pipe parts, the reducer, the flange and blind flange, the five cable-tray parts, the area marker, the heating-circuit area, the info marker and the multi-text were not compared after reading back")
 endif()
 foreach(kind qenDbNetComponent qenDbLabel AcDbAnschluss qenDbDuct qenDbContourArea qenDbMarkerArea AcDbTable qenDbPipeArea
-             qenDbInfoEntity qenDbBemassung qenDbRohr qenDbTStueck qenDbCableTray qenDbVariant qenDbFlansch
+             qenDbInfoEntity qenDbBemassung qenDbRohr qenDbTStueck qenDbUebergang qenDbCableTray qenDbVariant qenDbFlansch
              qenDbEndbauteil)
   if(NOT out MATCHES "${kind} drew [1-9][0-9]* primitives")
     message(FATAL_ERROR "the ${kind} drew nothing")
@@ -57,10 +57,15 @@ if(NOT out MATCHES "qenDbDuct drew ([0-9]+) primitives" OR NOT CMAKE_MATCH_1 EQU
   message(FATAL_ERROR "the ducts drew ${CMAKE_MATCH_1} primitives, not the 68 of their bodies, shadow, arrows, reference edges and insulation")
 endif()
 # The three straight pipes draw their bodies (a tube and its two wall rings each) and axes, the
-# first one its insulation (a tube and two end rings), besides the arrows of the run's two free
-# pipe ends (four polygons each).
-if(NOT out MATCHES "qenDbRohr drew ([0-9]+) primitives" OR NOT CMAKE_MATCH_1 EQUAL 23)
-  message(FATAL_ERROR "the pipes drew ${CMAKE_MATCH_1} primitives, not the 23 of their bodies, axes, insulation and two free-end arrows")
+# first one its insulation (a tube and two end rings), besides the arrows of the run's free first
+# pipe end (four polygons); the last pipe ends at the reducer.
+if(NOT out MATCHES "qenDbRohr drew ([0-9]+) primitives" OR NOT CMAKE_MATCH_1 EQUAL 19)
+  message(FATAL_ERROR "the pipes drew ${CMAKE_MATCH_1} primitives, not the 19 of their bodies, axes, insulation and the free-end arrows")
+endif()
+# The reducer at the end of the run draws its cone, the wall ring of its free thin-walled end and
+# its axis, besides the arrows of that end (four polygons).
+if(NOT out MATCHES "qenDbUebergang drew ([0-9]+) primitives" OR NOT CMAKE_MATCH_1 EQUAL 7)
+  message(FATAL_ERROR "the reducer drew ${CMAKE_MATCH_1} primitives, not the 7 of its cone, wall ring, axis and free-end arrows")
 endif()
 # The flange on the tee's branch draws its detailed body (the raised face's ring and cylinder, the
 # plate with its 8 bolt holes and two rings, the hub's cone and the neck) and its axis; the blind
