@@ -30,6 +30,8 @@
 
 class AcGeSurface;
 class CGripUtil;
+class qenDbPipeBaseObject;
+struct CQenAlignedDim;
 
 using qenCentralPipeGripStatusChangedFunc = void (*)(CGripUtil* grip, const AcDbObjectId& id, int status);
 
@@ -139,8 +141,41 @@ public:
     // Finds the parts record again from the filed names (see the audit); 1 when the part has one.
     int restoreMaterial();
 
+    // The first dictionary of the parts set for this part's group, sub-type and level count that
+    // reaches the pressure, widening to group and sub-type, then group; null when none.
+    AcDbObjectId findDictInPartsSet(AcDbObjectId partsSetId, double pressure) const;
+
+    // The insulation at connection index of the object, looking through parts with two
+    // connections that have none (valves) to the pipe part behind them, each object once; 1 found.
+    static int findIsoDataAmAnschluss(AcDbObjectId objectId, int index, double& thickness,
+                                      AcDbObjectId& isoRecordId, CString& text);
+
+    // Aligned dimensions of the part's length and of its axis from connection 0, 1 or 2 to the
+    // axis centre, offset by insulation and half the diameter (the caller owns the record).
+    bool getLengthDimension(CQenAlignedDim*& dimension, const AcGeVector3d& v, const AcGeVector3d& w, int flag,
+                            bool unused, bool flip) const;
+    bool getFirstAxisDimension(CQenAlignedDim*& dimension, const AcGeVector3d& v, const AcGeVector3d& w, int flag,
+                               bool unused, bool flip) const;
+    bool getSecondAxisDimension(CQenAlignedDim*& dimension, const AcGeVector3d& v, const AcGeVector3d& w, int flag,
+                                bool unused, bool flip) const;
+    bool getThirdAxisDimension(CQenAlignedDim*& dimension, const AcGeVector3d& v, const AcGeVector3d& w, int flag,
+                               bool unused, bool flip) const;
+
 protected:
     qenDbPipeBaseObject();
+
+    // The shared step of the parts-set switch: the pressure to withstand and the dictionary to
+    // switch to. In: the system pressure at connection 0, nominal pressure 0, the own dictionary.
+    // 1 with the target, system and nominal pressure; 0 with the message and the three reset.
+    int findTargetPartDict(const qenPartsSetChangeOptions& options, qenDbBaseObject* reference,
+                           const QenAnschluss* referenceConnection, CString& message, double& systemPressure,
+                           double& nominalPressure, AcDbObjectId& targetDictId);
+    // The opening of every parts-set switch: write access, the input check
+    // (qenPipeCatalogSteps::lacksInput), then the shared step above; 1 with the system pressure
+    // and the target dictionary, 0 (with the message when the shared step failed) else.
+    int startPartsSetChange(const qenPartsSetChangeOptions& options, qenDbBaseObject* reference,
+                            const QenAnschluss* referenceConnection, CString& message, bool placementNeedsIt,
+                            bool recordNeedsIt, double& systemPressure, AcDbObjectId& targetDictId);
 
     // Write access and the changed mark, before every change.
     void beginChange();
@@ -180,6 +215,8 @@ protected:
     static Acad::ErrorStatus readConnections(AcDbDxfFiler* filer, std::initializer_list<QenAnschluss*> ends);
 
 private:
+    bool axisDimension(int index, CQenAlignedDim*& dimension, const AcGeVector3d& v, const AcGeVector3d& w,
+                       int flag, bool flip) const;
     bool isToPurge(const QenAnschluss& cutOut) const;
     void clearAusschnitte();
 
@@ -190,3 +227,11 @@ private:
     CString m_partDictStrId;
     std::int32_t m_readVersion = 0;
 };
+
+// The dictionary of the group of dictId (same article group) that reaches the pressure; with
+// anyOfGroup, else the first of the group that reaches it; null when none.
+PELMOR_API AcDbObjectId findDictForPressure(const qenDbPipeBaseObject* part, AcDbObjectId dictId, double pressure,
+                                            int anyOfGroup);
+
+// The selection text of the part's parts dictionary; empty when it does not open.
+PELMOR_API CString getPartDictSelText(const qenDbPipeBaseObject* part);

@@ -62,6 +62,12 @@ public:
     // Index 0: the record's insertion depth (0 when it does not open); else 0.
     double getRecordLengthAt(int index) const override;
 
+    int changePartsSetFrom(const qenPartsSetChangeOptions& options, qenDbBaseObject* reference,
+                           QenAnschluss* referenceConnection, CString& message) override;
+    qenBauteildaten* getBauteilDaten(enBtDataGetBits parts) const override;
+    int getCadAttDefs(std::vector<qenCadAttDef>& definitions) const override;
+    CString getPossibleAttributeValues(const CString& attributeKey, AcDbObjectId objectId) override;
+
     // The fitting protocol, in slot order.
     virtual double getMaxIsostaerke() const;
     virtual void updateFromRecord();

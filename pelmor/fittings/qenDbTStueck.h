@@ -57,6 +57,12 @@ public:
     double getRecordLengthAt(int index) const override;
     void updateAnschlussTolerances() override;
 
+    int changePartsSetFrom(const qenPartsSetChangeOptions& options, qenDbBaseObject* reference,
+                           QenAnschluss* referenceConnection, CString& message) override;
+    qenBauteildaten* getBauteilDaten(enBtDataGetBits parts) const override;
+    int getCadAttDefs(std::vector<qenCadAttDef>& definitions) const override;
+    CString getPossibleAttributeValues(const CString& attributeKey, AcDbObjectId objectId) override;
+
     // The fitting protocol, in slot order.
     virtual double getMaxIsostaerke() const;
     virtual void updateFromRecord();

@@ -63,6 +63,12 @@ public:
     // gets u x depth x 0.85, every other end 0.
     void updateAnschlussTolerances() override;
 
+    int changePartsSetFrom(const qenPartsSetChangeOptions& options, qenDbBaseObject* reference,
+                           QenAnschluss* referenceConnection, CString& message) override;
+    qenBauteildaten* getBauteilDaten(enBtDataGetBits parts) const override;
+    int getCadAttDefs(std::vector<qenCadAttDef>& definitions) const override;
+    CString getPossibleAttributeValues(const CString& attributeKey, AcDbObjectId objectId) override;
+
     // The fitting protocol, in slot order.
     virtual double getMaxIsostaerke() const;
     virtual void updateFromRecord();

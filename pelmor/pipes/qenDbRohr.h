@@ -15,6 +15,13 @@
 
 class CQenAlignedDim;
 
+// The parts-list quantities of a straight pipe: by piece, or metres and millimetres.
+struct qenRohrListQuantity {
+    bool byPiece = false;
+    double quantity = 0.0;
+    double secondQuantity = 0.0;
+};
+
 class PELMOR_API qenDbRohr : public qenDbPipeBaseObject {
 public:
     ACRX_DECLARE_MEMBERS(qenDbRohr);
@@ -64,6 +71,18 @@ public:
     double getRecordLengthAt(int index) const override;
     void updateAnschlussData() override;
     void updateAnschlussTolerances() override;
+    int changePartsSetFrom(const qenPartsSetChangeOptions& options, qenDbBaseObject* reference,
+                           QenAnschluss* referenceConnection, CString& message) override;
+    qenBauteildaten* getBauteilDaten(enBtDataGetBits parts) const override;
+    int getCadAttDefs(std::vector<qenCadAttDef>& definitions) const override;
+    CString getPossibleAttributeValues(const CString& attributeKey, AcDbObjectId objectId) override;
+
+    // Length L (millimetres) by piece for a fixed length, or in bars (at least one) when the bar
+    // length is set and the two ends' connection types differ; else L / 1000 m and L mm.
+    static qenRohrListQuantity listQuantity(double length, double fixedLength, double barLength, bool endsDiffer);
+    // The length of the parts list (millimetres): length(true) with the insertion depths of a
+    // record whose outer diameter is its socket diameter, less the weld gap at each welded end.
+    double listLength(double weldGap) const;
 
     // Own protocol, in slot order.
     virtual AcGeVector3d getRichtVec() const;
