@@ -203,7 +203,7 @@ TEST_F(Finish, InstallationCentreIsOfferedAndStartedOnlyByItsMachineCommand)
         });
         EXPECT_EQ(c.started ? 1 : 0, started) << c.command;
         bool ran = false;
-        for (int i = 0; i < 1000 && c.started && !ran; ++i) {  // a loaded machine starts programs slowly
+        for (int i = 0; i < 3000 && c.started && !ran; ++i) {  // a loaded machine starts programs slowly
             ran = RegistryUtils::ValueExists(HKEY_LOCAL_MACHINE, L"Software\\Test", L"Started") != FALSE;
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
         }
