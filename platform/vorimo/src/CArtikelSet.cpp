@@ -2,5 +2,5 @@
 
 void CArtikelSet::Add(double quantity, long handle, int flag)
 {
-    m_entries.push_back({quantity, handle, flag});
+    m_entries.push_back({quantity, handle, flag, handle});
 }

@@ -310,7 +310,7 @@ int CMatManager::ExplodeSet(CArtikelSet& set)
                 next.push_back(e);
             } else {
                 for (std::size_t i = 0; i < handles.size(); ++i)
-                    next.push_back({e.quantity * a->parts[i].quantity, handles[i], e.flag});
+                    next.push_back({e.quantity * a->parts[i].quantity, handles[i], e.flag, handles[i]});
                 changed = true;
             }
             if (next.size() > static_cast<std::size_t>(MaxExplodedEntries))
@@ -322,6 +322,70 @@ int CMatManager::ExplodeSet(CArtikelSet& set)
     }
     set.replaceEntries(std::move(current));
     return set.GetCount();
+}
+
+int CMatManager::ExplodeSet(CArtikelSet& set, const CMatTable* table)
+{
+    if (table == nullptr)
+        return set.GetCount();
+    const CString& key = table->GetKey();
+    const int sep = key.Find(L'\\');
+    const std::wstring tableCode = MaterialStore::upper(view(sep < 0 ? CString() : key.Left(sep)));
+    MaterialStore& store = MaterialStore::instance();
+    std::lock_guard lock(store.mutex);
+    // The members of each set row by its set's article number.
+    std::unordered_map<std::wstring, std::vector<vorimo::Part>> sets;
+    for (int row = 0; row < table->GetRowCount(); ++row) {
+        const CString text = table->GetRow(row);
+        const int first = text.Find(L';');
+        CString number = first < 0 ? text : text.Left(first);
+        number.Trim();
+        std::vector<vorimo::Part> members;
+        if (number.IsEmpty() || first < 0 || !vorimo::parseParts(view(text.Mid(first + 1)), members) || members.empty())
+            continue;
+        sets.emplace(std::wstring(view(number)), std::move(members));
+    }
+    std::vector<CArtikelSet::Entry> next;
+    for (const CArtikelSet::Entry& e : set.entries()) {
+        const Article* a = store.article(e.handle);
+        const auto it = a != nullptr && MaterialStore::upper(store.databases[a->database].code) == tableCode
+                            ? sets.find(a->number)
+                            : sets.end();
+        std::vector<CArtikelSet::Entry> members;
+        if (it != sets.end()) {
+            for (const vorimo::Part& p : it->second) {
+                const long handle = store.handleOf(MaterialStore::keyOf(tableCode, p.number));
+                if (handle == 0) {
+                    members.clear();
+                    break;
+                }
+                members.push_back({e.quantity * p.quantity, handle, e.flag, handle});
+            }
+        }
+        if (members.empty())
+            next.push_back(e);
+        else
+            next.insert(next.end(), members.begin(), members.end());
+    }
+    set.replaceEntries(std::move(next));
+    return set.GetCount();
+}
+
+CString CMatManager::HdlToKey(long handle)
+{
+    MaterialStore& store = MaterialStore::instance();
+    std::lock_guard lock(store.mutex);
+    const Article* a = store.article(handle);
+    return a ? CString(a->number) : CString();
+}
+
+bool CMatManager::GetEinheit(CString& unit, long handle)
+{
+    MaterialStore& store = MaterialStore::instance();
+    std::lock_guard lock(store.mutex);
+    const Article* a = store.article(handle);
+    unit = a ? CString(a->unit) : CString();
+    return a != nullptr;
 }
 
 void CMatManager::UnloadAll()

@@ -52,6 +52,8 @@ std::wstring trimmed(std::wstring_view text)
     return std::wstring(text.substr(a, b - a));
 }
 
+}  // namespace
+
 bool parseParts(std::wstring_view text, std::vector<Part>& parts)
 {
     std::size_t start = 0;
@@ -77,8 +79,6 @@ bool parseParts(std::wstring_view text, std::vector<Part>& parts)
     }
     return true;
 }
-
-}  // namespace
 
 bool parseDatabase(std::string_view utf8, ParsedDatabase& out)
 {
@@ -119,6 +119,8 @@ bool parseDatabase(std::string_view utf8, ParsedDatabase& out)
                 a.bitmap = trimmed(f[4]);
             if (f.size() > 5 && !parseParts(f[5], a.parts))
                 return false;
+            if (f.size() > 6)
+                a.unit = unescape(f[6]);
             out.articles.push_back(std::move(a));
         } else if (f[0] == L"TABLE" && f.size() >= 3 && !f[2].empty()) {
             wchar_t* stop = nullptr;
@@ -135,6 +137,10 @@ bool parseDatabase(std::string_view utf8, ParsedDatabase& out)
                 table = open.back()->AddChild(CString(f[2].c_str()));
             }
             open.push_back(table);
+        } else if (f[0] == L"SETS" && f.size() >= 2 && !trimmed(f[1]).empty() && !out.code.empty()) {
+            // The article-set table is a top-level table keyed by code and name.
+            out.tables.push_back(std::make_unique<CMatTable>(CString((out.code + L'\\' + trimmed(f[1])).c_str())));
+            open.assign(1, out.tables.back().get());
         } else if (f[0] == L"ROW" && f.size() >= 2 && !open.empty()) {
             open.back()->AddRow(CString(f[1].c_str()));
         } else {

@@ -23,6 +23,7 @@ struct Article {
     std::wstring completeText;
     std::wstring bitmap;
     std::vector<Part> parts;
+    std::wstring unit;
     std::size_t database = 0;
     bool live = true;
 };
@@ -43,6 +44,8 @@ struct ParsedDatabase {
     std::vector<std::unique_ptr<CMatTable>> tables;  // top level
 };
 bool parseDatabase(std::string_view utf8, ParsedDatabase& out);
+// The members of a set row ("SET;4711*2;4712" without its first field); false when one is malformed.
+bool parseParts(std::wstring_view text, std::vector<Part>& parts);
 
 class MaterialStore {
 public:

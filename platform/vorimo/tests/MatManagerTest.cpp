@@ -138,3 +138,58 @@ TEST_F(MatManagerTest, ExplodingSetsThatNeverEnd)
     small.Add(1.0, CMatManager::KeyToHdl(L"EF\\L3"), 0);
     EXPECT_EQ(CMatManager::ExplodeSet(small), 12 * 12 * 12);
 }
+
+// The unit field of articles and the file's article-set table, found by code and name.
+TEST_F(MatManagerTest, ArticleSetTableUnitsAndKeys)
+{
+    EXPECT_EQ(load("old.mmd", "QENMMD\t1\nCODE\tOLD\nART\t1\tAlt\t\t\t\n"), L"OLD") << "a file without units reads as before";
+    CString unit = L"x";
+    EXPECT_TRUE(CMatManager::GetEinheit(unit, CMatManager::KeyToHdl(L"OLD\\1")));
+    EXPECT_TRUE(unit.IsEmpty());
+
+    ASSERT_EQ(load("sets.mmd", "QENMMD\t1\n"
+                               "CODE\tAB\n"
+                               "ART\tSET1\tSatz\t\t\t\tSatz\n"
+                               "ART\tM1\tRohr\tRohr lang\t\t\tm\n"
+                               "ART\tM2\tDichtung\t\t\t\tSt.\n"
+                               "ART\tM3\tSchraube\n"
+                               "ART\tBAD\n"
+                               "SETS\tArtikelSetGruppen\n"
+                               "ROW\tSET1;M1*2;M2;M3*4\n"
+                               "ROW\tBAD;M1;NOPE\n"),
+              L"AB");
+    EXPECT_EQ(load("late.mmd", "QENMMD\t1\nSETS\tArtikelSetGruppen\nCODE\tCD\n"), L"") << "the set table needs the code";
+
+    CMatTable* table = nullptr;
+    ASSERT_EQ(CMatManager::FindTable(table, nullptr, L"AB\\ArtikelSetGruppen"), 0);
+    ASSERT_NE(table, nullptr);
+    EXPECT_EQ(CMatManager::FindTable(table, nullptr, L"OLD\\ArtikelSetGruppen"), 1);
+    CMatManager::FindTable(table, nullptr, L"AB\\ArtikelSetGruppen");
+
+    const long set = CMatManager::KeyToHdl(L"AB\\SET1");
+    const long m1 = CMatManager::KeyToHdl(L"AB\\M1");
+    EXPECT_EQ(CMatManager::HdlToKey(m1), L"M1");
+    EXPECT_EQ(CMatManager::HdlToKey(0), L"");
+    EXPECT_TRUE(CMatManager::GetEinheit(unit, m1));
+    EXPECT_EQ(unit, L"m");
+    EXPECT_FALSE(CMatManager::GetEinheit(unit, 0));
+
+    CArtikelSet items;
+    items.Add(1.5, set, 7);
+    items.Add(1.0, CMatManager::KeyToHdl(L"AB\\BAD"), 0);
+    ASSERT_EQ(CMatManager::ExplodeSet(items, table), 4);
+    const wchar_t* numbers[] = {L"M1", L"M2", L"M3", L"BAD"};
+    const double quantities[] = {3.0, 1.5, 6.0, 1.0};
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_EQ(CMatManager::HdlToKey(items.GetAt(i).handle), numbers[i]) << i;
+        EXPECT_EQ(items.GetAt(i).textHandle, items.GetAt(i).handle) << i;
+        EXPECT_DOUBLE_EQ(items.GetAt(i).quantity, quantities[i]) << i;
+    }
+    EXPECT_EQ(items.GetAt(0).flag, 7);
+
+    CArtikelSet single;
+    single.Add(1.0, m1, 0);
+    EXPECT_EQ(CMatManager::ExplodeSet(single, table), 1) << "an article that is no set stays";
+    EXPECT_EQ(CMatManager::ExplodeSet(single, nullptr), 1);
+    EXPECT_EQ(single.GetAt(0).handle, m1);
+}

@@ -1,6 +1,7 @@
 #pragma once
-// A set of articles of the material databases: quantity, article handle and a flag per entry,
-// in the order added.
+// A set of articles of the material databases: quantity, article handle, a flag and the handle
+// of the article whose texts describe the entry (the article itself unless an article-set table
+// says otherwise), in the order added.
 #include <vorimo/VorimoExport.h>
 
 #include <vector>
@@ -11,6 +12,7 @@ public:
         double quantity = 0.0;
         long handle = 0;
         int flag = 0;
+        long textHandle = 0;
     };
 
     CArtikelSet() = default;

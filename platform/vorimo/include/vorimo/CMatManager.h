@@ -9,20 +9,29 @@
 //   QENMMD<tab>1                                   first line: the format and its version
 //   CODE<tab>AB                                    the manufacturer code (required)
 //   BITMAPS<tab>Bmp                                bitmap folder relative to the file's folder
-//   ART<tab>4711<tab>Pumpe<tab>Pumpe DN 25\nmit Motor<tab>pump.bmp<tab>
+//   ART<tab>4711<tab>Pumpe<tab>Pumpe DN 25\nmit Motor<tab>pump.bmp<tab><tab>St.
 //   ART<tab>S100<tab><tab><tab><tab>4711*2;4712     an article made of two 4711 and one 4712
 //
 //   TABLE<tab>0<tab>AB\FHK                         a table of the top level
 //   TABLE<tab>1<tab>System A                       a table below the last table of level 0
 //   ROW<tab>Noppenplatte 30;30                     a row of the table last opened
 //
+//   SETS<tab>ArtikelSetGruppen                     the file's article-set table (after CODE)
+//   ROW<tab>SET1;4711*2;4712                       article set SET1: two 4711 and one 4712
+//
 // TABLE fields: the level (0 for the top; level n lies below the last table of level n - 1) and
 // the key. Row texts are kept as written; their fields are separated by ';'.
 //
+// SETS names the file's article-set table: a top-level table found under the manufacturer code,
+// '\' and the name ("AB\ArtikelSetGruppen"); the ROW lines that follow are its rows, each the
+// article number of a set followed by its members (article numbers of the same database, each
+// optionally followed by '*' and a quantity).
+//
 // ART fields: article number (required), short text, complete text, bitmap file (in the bitmap
 // folder; empty: the article has none), parts (article numbers of the same database separated
-// by ';', each optionally followed by '*' and a quantity). Short fields may be left off at the
-// end. In texts "\n" is a line break, "\t" a tab and "\\" a backslash.
+// by ';', each optionally followed by '*' and a quantity), unit (empty: none). Short fields may be
+// left off at the end, so files written before the unit and the set table read as before. In texts "\n" is a
+// line break, "\t" a tab and "\\" a backslash.
 //
 // An article is found by its key: the manufacturer code (ignoring case), '\' and the article
 // number (exact). A key met again in a later file names the later file's article.
@@ -62,6 +71,16 @@ public:
     // set would grow beyond MaxExplodedEntries entries.
     static constexpr int MaxExplodedEntries = 100000;
     static int ExplodeSet(CArtikelSet& set);
+    // Replaces every entry whose article is a set of the article-set table (a row of it, of the
+    // same manufacturer code) by the set's members, once: quantities multiplied, flag kept, each
+    // member its own key and text handle. An entry whose set names a member that no loaded
+    // database knows stays whole, as does every entry for a null table. Answers the number of
+    // entries.
+    static int ExplodeSet(CArtikelSet& set, const CMatTable* table);
+    // The article number of the handle; the empty text for a handle that names no article.
+    static CString HdlToKey(long handle);
+    // The article's unit; false (text empty) for a handle that names no article.
+    static bool GetEinheit(CString& unit, long handle);
 
     // Tables: 0 and the first table of that key (exact) below parent, or of the top level of all
     // loaded databases (the latest file first) for a null parent; 1 and null when none.
