@@ -2,6 +2,7 @@
 // The per-element routine of the VDI block builders: builds the entity of one geometry record
 // (logo filter, reference-cycle guard, placement, builder by geometry code, prototype cache,
 // boundary elements united or subtracted, colours when VDI colours are off).
+#include "corvex/framework/CorvexExport.h"
 #include "corvex/vdi/IVdi3805TableWrapper.h"
 #include "corvex/vdi/Vdi3805GraphicsCreationObj.h"
 
@@ -14,7 +15,7 @@ class AcDbEntity;
 
 // Geometry key -> prototype body; the cache owns its prototypes (a null entry: the builder made
 // no solid).
-class VdiPrototypeCache {
+class CORVEX_API VdiPrototypeCache {
 public:
     VdiPrototypeCache();
     ~VdiPrototypeCache();
@@ -25,11 +26,11 @@ public:
 };
 
 // true exactly when an entity was built (not in any database; the caller owns it).
-bool createGestaltBaustein(AcDbEntity*& entity, int& nextElement, AcDbDatabase* database, Vdi3805TablePtr record,
+CORVEX_API bool createGestaltBaustein(AcDbEntity*& entity, int& nextElement, AcDbDatabase* database, Vdi3805TablePtr record,
                            Vdi3805GraphicsCreationObj& creation, const CString& contextText, VdiPrototypeCache* cache);
 // The colour counter of the routine starts again at 1.
-void resetVdiColorCounter();
+CORVEX_API void resetVdiColorCounter();
 // The element number of a record (after the '-' of its key) and its 970 table's (its parent's;
 // -1 without parent).
-int vdiElementNumber(const IVdi3805TableWrapper& record);
-int vdiTableNumber(const IVdi3805TableWrapper& record);
+CORVEX_API int vdiElementNumber(const IVdi3805TableWrapper& record);
+CORVEX_API int vdiTableNumber(const IVdi3805TableWrapper& record);

@@ -4,15 +4,16 @@
 // one line feed) while the switch "VDI_LOG_TO_FILE" is on; the file is emptied at the first
 // message of the process. A section header set before precedes the next message, after a line
 // of 88 '#'. With the switch off messages are dropped.
+#include "corvex/framework/CorvexExport.h"
 #include <mfc/CString.h>
 
-void writeVdiLogText(const CString& message);
-void setVdiLogHeaderText(const CString& header);
+CORVEX_API void writeVdiLogText(const CString& message);
+CORVEX_API void setVdiLogHeaderText(const CString& header);
 // The log file's path (Windows form).
-CString vdiLogFilePath();
+CORVEX_API CString vdiLogFilePath();
 
 template <class... A>
-void writeVdiLog(const wchar_t* format, const A&... args)
+CORVEX_API void writeVdiLog(const wchar_t* format, const A&... args)
 {
     CString text;
     text.Format(format, args...);
@@ -20,7 +21,7 @@ void writeVdiLog(const wchar_t* format, const A&... args)
 }
 
 template <class... A>
-void setVdiLogHeader(const wchar_t* format, const A&... args)
+CORVEX_API void setVdiLogHeader(const wchar_t* format, const A&... args)
 {
     CString text;
     text.Format(format, args...);
