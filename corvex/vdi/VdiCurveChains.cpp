@@ -29,18 +29,6 @@ constexpr double kDegree = M_PI / 180.0;
 
 using CurveList = AcArray<AcDbEntity*>;
 
-AcDbArc* threePointArc(const AcGePoint3d& start, const AcGePoint3d& through, const AcGePoint3d& end)
-{
-    try {
-        const AcGeCircArc3d geArc(start, through, end);
-        auto* arc = new AcDbArc;
-        setDbArcFromGeArc(geArc, arc);
-        return arc;
-    } catch (const std::invalid_argument&) {
-        return nullptr;
-    }
-}
-
 bool inDatabase(const AcDbEntity* entity)
 {
     return entity != nullptr && !entity->objectId().isNull();
@@ -298,6 +286,19 @@ AcDb3dSolid* loft(AcArray<AcDbEntity*>& sections, AcArray<AcDbEntity*>& guides, 
         delete solid;
         return nullptr;
     }
+    return solid;
+}
+
+// Lofts the two sections along the guides, then deletes sections and guides.
+AcDb3dSolid* loftBetween(AcDbRegion* first, AcDbRegion* second, AcArray<AcDbEntity*>& guides)
+{
+    AcArray<AcDbEntity*> sections;
+    sections.append(first);
+    sections.append(second);
+    AcDb3dSolid* solid = loft(sections, guides, nullptr);
+    delete first;
+    delete second;
+    deleteList(guides);
     return solid;
 }
 
@@ -596,14 +597,7 @@ AcDb3dSolid* createOvalTransitionSolid(double length, double width1, double widt
     if (points1.length() == points2.length() && !points1.isEmpty())
         for (int i = 0; i < points1.length(); ++i)
             guides.append(new AcDbLine(points1[i], points2[i] + offset));
-    AcArray<AcDbEntity*> sections;
-    sections.append(first);
-    sections.append(second);
-    AcDb3dSolid* solid = loft(sections, guides, nullptr);
-    delete first;
-    delete second;
-    deleteList(guides);
-    return solid;
+    return loftBetween(first, second, guides);
 }
 
 AcDb3dSolid* createSolidTRKU(double extraLength, double lengthX, double bottomWidth1, double topWidth1,
@@ -642,16 +636,10 @@ AcDb3dSolid* createSolidTRKU(double extraLength, double lengthX, double bottomWi
         delete second;
         return nullptr;
     }
-    AcArray<AcDbEntity*> guides, sections;
+    AcArray<AcDbEntity*> guides;
     for (int i = 0; i < 4; ++i)
         guides.append(new AcDbLine(s1[i], s2[i]));
-    sections.append(first);
-    sections.append(second);
-    AcDb3dSolid* solid = loft(sections, guides, nullptr);
-    delete first;
-    delete second;
-    deleteList(guides);
-    return solid;
+    return loftBetween(first, second, guides);
 }
 
 AcDb3dSolid* createSolidRURR(double length, double radius1, double radius2, double transitionRadius,

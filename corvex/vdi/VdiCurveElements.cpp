@@ -19,9 +19,6 @@
 #include <cmath>
 #include <stdexcept>
 
-namespace {
-
-// The arc from start through a point to end; null for points on one line.
 AcDbArc* threePointArc(const AcGePoint3d& start, const AcGePoint3d& through, const AcGePoint3d& end)
 {
     try {
@@ -33,6 +30,8 @@ AcDbArc* threePointArc(const AcGePoint3d& start, const AcGePoint3d& through, con
         return nullptr;
     }
 }
+
+namespace {
 
 // Points of the (bounded) curve on the circle of that radius about the centre, in the curve's
 // plane.

@@ -14,6 +14,7 @@
 
 #include <stdexcept>
 
+class AcDbArc;
 class AcDbCurve;
 class AcDbDatabase;
 class AcDbEntity;
@@ -57,4 +58,7 @@ CORVEX_API double closeCurveChain(const AcArray<AcDbEntity*>& source, AcArray<Ac
 // The region's centroid in the plane system; the status of the area properties.
 CORVEX_API bool regionCentroid(const AcDbRegion* region, const AcGePoint3d& origin, const AcGeVector3d& xAxis,
                     const AcGeVector3d& yAxis, AcGePoint2d& centroid);
+// The arc from start through a point to end (Halvik's arc conversion); null for points on one
+// line.
+CORVEX_API AcDbArc* threePointArc(const AcGePoint3d& start, const AcGePoint3d& through, const AcGePoint3d& end);
 CORVEX_API void appendEntity(AcArray<AcDbEntity*>& list, AcDbEntity* entity);
