@@ -6,6 +6,7 @@
 #include "corvex/vdi/VdiCurveChains.h"
 #include "corvex/vdi/VdiCurveElements.h"
 #include "corvex/vdi/VdiElementRoutine.h"
+#include "corvex/vdi/VdiLogoTests.h"
 
 #include <acad/AcDb3dSolid.h>
 #include <acad/AcDbArc.h>
@@ -449,6 +450,50 @@ TEST_F(Vdi3805ElementsTest, CurveElements)
     entity = nullptr;
     EXPECT_FALSE(build(table(set, L"970-6.970_02-5"), entity));
     EXPECT_NE(log.text().find("  WARNING TRAN (id =     5): translation object with length 0\n"), std::string::npos);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(Vdi3805ElementsTest, LogoElementsByDetailLevel)
+{
+    std::vector<Rec> records = {{0, "970-7", "Rahmen"}};
+    for (const Rec& r : square(1, 0, 0, 10))
+        records.push_back(r);
+    records.push_back({1, "970_02-10", tran("G", 1, 5)});
+    records.push_back({1, "970_02-11", geometry("G", "RFER", {"", "", "", "8"})});
+    records.push_back({0, "970-8", "Firmen-Logo"});
+    for (const Rec& r : square(1, 0, 0, 10))
+        records.push_back(r);
+    records.push_back({1, "970_02-10", tran("G", 1, 5)});
+    CMatTable* set = loadSet("Logo", records);
+    const LogCapture log;
+    const auto builds = [&](const wchar_t* path, EDetailMode::Type mode) {
+        Vdi3805GraphicsCreationObj creation(mode);
+        AcDbEntity* entity = nullptr;
+        const bool built = build(table(set, path), entity, nullptr, &creation);
+        delete entity;
+        return built;
+    };
+    EXPECT_FALSE(builds(L"970-7.970_02-10", EDetailMode::e20_Herstellerdetail)) << "no logo table";
+    EXPECT_TRUE(builds(L"970-8.970_02-10", EDetailMode::e20_Herstellerdetail));
+    EXPECT_TRUE(builds(L"970-7.970_02-10", EDetailMode::e02_CoarseNoHrstDtl));
+    // An RFER element pointing to the logo table is left out without manufacturer detail.
+    EXPECT_FALSE(builds(L"970-7.970_02-11", EDetailMode::e03_FineNoHrstDtl));
+    EXPECT_EQ(log.text(), "") << "the filter writes nothing";
+
+    CMatTable* words = loadSet("LogoWords", {{0, "970-1", "logo"},
+                                             {0, "970-2", "Logos"},
+                                             {0, "970-3", "LOGOTYPE"},
+                                             {0, "970-4", "Mit Logo."},
+                                             {0, "970-5", "XLOGO"}});
+    const struct {
+        const wchar_t* path;
+        bool logo;
+    } cases[] = {{L"970-1", true}, {L"970-2", false}, {L"970-3", false}, {L"970-4", true}, {L"970-5", false}};
+    for (const auto& c : cases)
+        EXPECT_EQ(isLogoComponent(table(words, c.path)), c.logo) << CStringA(c.path).GetString();
 }
 
 }  // namespace
