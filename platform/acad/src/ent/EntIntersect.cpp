@@ -15,7 +15,7 @@ namespace {
 
 constexpr double kTol = 1e-9;
 
-struct Piece {
+struct Operand {
   bool isLine = false;
   // line
   AcGePoint3d p;
@@ -29,7 +29,7 @@ struct Piece {
   bool extended = false;
 };
 
-bool pieceOf(const AcDbEntity* e, bool extended, Piece& out) {
+bool operandOf(const AcDbEntity* e, bool extended, Operand& out) {
   out.entity = e;
   out.extended = extended;
   if (const auto* line = AcDbLine::cast(e)) {
@@ -54,27 +54,27 @@ bool pieceOf(const AcDbEntity* e, bool extended, Piece& out) {
   return false;
 }
 
-double scale(const Piece& a) {
+double scale(const Operand& a) {
   return a.isLine ? std::max(1.0, a.d.length()) : std::max(1.0, a.r);
 }
 
-bool onPiece(const Piece& piece, const AcGePoint3d& point) {
-  const double tol = kTol * scale(piece) * 100.0;
-  if (piece.isLine) {
-    if (piece.extended) return true;
-    const double len2 = piece.d.lengthSqrd();
-    if (len2 == 0.0) return point.distanceTo(piece.p) <= tol;
-    const double t = (point - piece.p).dotProduct(piece.d) / len2;
+bool onOperand(const Operand& operand, const AcGePoint3d& point) {
+  const double tol = kTol * scale(operand) * 100.0;
+  if (operand.isLine) {
+    if (operand.extended) return true;
+    const double len2 = operand.d.lengthSqrd();
+    if (len2 == 0.0) return point.distanceTo(operand.p) <= tol;
+    const double t = (point - operand.p).dotProduct(operand.d) / len2;
     const double slack = tol / std::sqrt(len2);
     return t >= -slack && t <= 1.0 + slack;
   }
-  if (!piece.isArc || piece.extended) return true;
-  const auto* arc = static_cast<const AcDbArc*>(piece.entity);
-  const double angle = angleInEcs(piece.n, point - piece.c);
+  if (!operand.isArc || operand.extended) return true;
+  const auto* arc = static_cast<const AcDbArc*>(operand.entity);
+  const double angle = angleInEcs(operand.n, point - operand.c);
   const double start = normalizeAngle(arc->startAngle());
   double sweep = normalizeAngle(arc->endAngle() - arc->startAngle());
   if (sweep == 0.0 && arc->endAngle() != arc->startAngle()) sweep = kTwoPi;
-  const double slack = tol / std::max(piece.r, 1e-300);
+  const double slack = tol / std::max(operand.r, 1e-300);
   double along = normalizeAngle(angle - start);
   if (along > kTwoPi - slack) along -= kTwoPi;
   return along >= -slack && along <= sweep + slack;
@@ -86,7 +86,7 @@ void add(std::vector<AcGePoint3d>& found, const AcGePoint3d& point) {
   found.push_back(point);
 }
 
-void lineLine(const Piece& a, const Piece& b, std::vector<AcGePoint3d>& found) {
+void lineLine(const Operand& a, const Operand& b, std::vector<AcGePoint3d>& found) {
   const AcGeVector3d w = a.p - b.p;
   const double aa = a.d.dotProduct(a.d), bb = a.d.dotProduct(b.d), cc = b.d.dotProduct(b.d);
   const double dd = a.d.dotProduct(w), ee = b.d.dotProduct(w);
@@ -100,7 +100,7 @@ void lineLine(const Piece& a, const Piece& b, std::vector<AcGePoint3d>& found) {
   add(found, pa);
 }
 
-void lineCircle(const Piece& line, const Piece& circle, std::vector<AcGePoint3d>& found) {
+void lineCircle(const Operand& line, const Operand& circle, std::vector<AcGePoint3d>& found) {
   const double dn = line.d.dotProduct(circle.n);
   const double pn = (line.p - circle.c).dotProduct(circle.n);
   const double len = line.d.length();
@@ -127,7 +127,7 @@ void lineCircle(const Piece& line, const Piece& circle, std::vector<AcGePoint3d>
   add(found, line.p + line.d * ((-b + disc) / (2.0 * a)));
 }
 
-void circleCircle(const Piece& a, const Piece& b, std::vector<AcGePoint3d>& found) {
+void circleCircle(const Operand& a, const Operand& b, std::vector<AcGePoint3d>& found) {
   if (!a.n.isParallelTo(b.n) || std::abs((b.c - a.c).dotProduct(a.n)) > kTol * 100.0 * scale(a)) return;
   const AcGeVector3d between = b.c - a.c;
   const double d = between.length();
@@ -150,9 +150,9 @@ void circleCircle(const Piece& a, const Piece& b, std::vector<AcGePoint3d>& foun
 }  // namespace
 
 bool intersectCurves(const AcDbEntity* a, const AcDbEntity* b, AcDb::Intersect intType, AcGePoint3dArray& points) {
-  Piece pa, pb;
-  if (!pieceOf(a, intType == AcDb::kExtendThis || intType == AcDb::kExtendBoth, pa) ||
-      !pieceOf(b, intType == AcDb::kExtendArg || intType == AcDb::kExtendBoth, pb))
+  Operand pa, pb;
+  if (!operandOf(a, intType == AcDb::kExtendThis || intType == AcDb::kExtendBoth, pa) ||
+      !operandOf(b, intType == AcDb::kExtendArg || intType == AcDb::kExtendBoth, pb))
     return false;
   std::vector<AcGePoint3d> found;
   if (pa.isLine && pb.isLine) lineLine(pa, pb, found);
@@ -160,7 +160,7 @@ bool intersectCurves(const AcDbEntity* a, const AcDbEntity* b, AcDb::Intersect i
   else if (pb.isLine) lineCircle(pb, pa, found);
   else circleCircle(pa, pb, found);
   for (const AcGePoint3d& point : found)
-    if (onPiece(pa, point) && onPiece(pb, point)) points.append(point);
+    if (onOperand(pa, point) && onOperand(pb, point)) points.append(point);
   return true;
 }
 

@@ -2,7 +2,7 @@
 // Intersections of lines, arcs and circles (not exported): points where both meet, each operand
 // bounded unless extended (a line to its infinite line, an arc to its circle). Circles and arcs
 // meet other circles and arcs in their common plane only; a line meets a circle in its plane
-// (two points at most) or where it pierces the plane. Overlapping pieces give no points.
+// (two points at most) or where it pierces the plane. Overlapping curves give no points.
 #include <acad/AcDbEntity.h>
 #include <acad/AcDbEntityTypes.h>
 
