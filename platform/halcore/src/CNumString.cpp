@@ -42,7 +42,10 @@ bool lookUp(const std::wstring& name, std::wstring& expression)
 // Recursive descent over one expression text; macros are parsed in a parser of their own.
 class Parser {
 public:
-    Parser(const std::wstring& text, std::set<std::wstring>& active) : m_text(text), m_active(active) {}
+    Parser(const std::wstring& text, std::set<std::wstring>& active, const CNumString* owner)
+        : m_text(text), m_active(active), m_owner(owner)
+    {
+    }
 
     bool parse(double& value)
     {
@@ -126,7 +129,7 @@ private:
         const wchar_t c = m_text[m_pos];
         if (std::iswdigit(c) || c == L'.')
             return number(value);
-        if (std::iswalpha(c))
+        if (std::iswalpha(c) || c == L'_')
             return macro(value);
         return false;
     }
@@ -147,9 +150,14 @@ private:
             ++m_pos;
         const std::wstring name = upper(m_text.substr(start, m_pos - start));
         std::wstring expression;
-        if (!lookUp(name, expression) || !m_active.insert(name).second)
+        if (!lookUp(name, expression)) {
+            const std::wstring asWritten = m_text.substr(start, m_pos - start);
+            return m_owner != nullptr && m_owner->examineVariables(value, asWritten.c_str()) != 0 &&
+                   std::isfinite(value);
+        }
+        if (!m_active.insert(name).second)
             return false;
-        const bool ok = Parser(expression, m_active).parse(value);
+        const bool ok = Parser(expression, m_active, m_owner).parse(value);
         m_active.erase(name);
         return ok;
     }
@@ -157,6 +165,7 @@ private:
     const std::wstring& m_text;
     std::size_t m_pos = 0;
     std::set<std::wstring>& m_active;  // macros being evaluated
+    const CNumString* m_owner;
 };
 
 }  // namespace
@@ -165,10 +174,25 @@ bool CNumString::Evaluate(double& value) const
 {
     std::set<std::wstring> active;
     const std::wstring text(m_expression.GetString());
-    if (Parser(text, active).parse(value))
+    if (Parser(text, active, this).parse(value))
         return true;
     value = 0.0;
     return false;
+}
+
+double CNumString::Value()
+{
+    double value = 0.0;
+    if (!Evaluate(value))
+        ErrorPrint(L"cannot evaluate \"" + m_expression + L"\"");
+    return value;
+}
+
+void CNumString::ErrorPrint(const CString&) {}
+
+int CNumString::examineVariables(double&, const wchar_t*) const
+{
+    return 0;
 }
 
 double CNumString::GetValue() const

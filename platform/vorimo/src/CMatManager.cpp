@@ -5,6 +5,8 @@
 #include <win/Path.h>
 
 #include <atomic>
+#include <cstdint>
+#include <cwchar>
 #include <fstream>
 #include <iterator>
 #include <sstream>
@@ -126,9 +128,93 @@ CString CMatManager::loadMMDFileAndGetKuerzel(const CString& path, bool bReload)
     return CString(db.code);
 }
 
+namespace {
+
+CMatTable* findExact(CMatTable* parent, const CString& key);
+
+}  // namespace
+
 int CMatManager::FindTable(CMatTable*& table, CMatTable* parent, const CString& key)
 {
-    table = nullptr;
+    table = findExact(parent, key);
+    if (table == nullptr && key.Find(L'.') >= 0) {
+        CMatTable* at = parent;
+        int start = 0;
+        for (;;) {
+            const int dot = key.Find(L'.', start);
+            const CString part = dot < 0 ? key.Mid(start) : key.Mid(start, dot - start);
+            at = part.IsEmpty() ? nullptr : findExact(at, part);
+            if (at == nullptr || dot < 0)
+                break;
+            start = dot + 1;
+        }
+        table = at;
+    }
+    return table != nullptr ? 0 : 1;
+}
+
+CString CMatManager::TableKey(const CMatTable* table)
+{
+    return table != nullptr ? table->GetKey() : CString();
+}
+
+CMatTable* CMatManager::GetOwner(const CMatTable* table)
+{
+    return table != nullptr ? table->GetOwner() : nullptr;
+}
+
+POSITION CMatManager::GetHeadTab(const CMatTable* table)
+{
+    if (table == nullptr || table->GetChildCount() == 0)
+        return nullptr;
+    return reinterpret_cast<POSITION>(static_cast<std::uintptr_t>(1));
+}
+
+CMatTable* CMatManager::GetNextTab(POSITION& position, const CMatTable* table)
+{
+    const auto at = reinterpret_cast<std::uintptr_t>(position);
+    if (table == nullptr || at == 0 || at > static_cast<std::uintptr_t>(table->GetChildCount())) {
+        position = nullptr;
+        return nullptr;
+    }
+    CMatTable* child = table->GetChild(static_cast<int>(at - 1));
+    position = at < static_cast<std::uintptr_t>(table->GetChildCount())
+                   ? reinterpret_cast<POSITION>(at + 1)
+                   : nullptr;
+    return child;
+}
+
+int CMatManager::GetSubString(CString& text, const CMatTable* table, int row, int column, int k, wchar_t separator)
+{
+    text.Empty();
+    CString value;
+    if (k < 1 || GetStringValue(value, table, row, column, 0) != 0)
+        return 1;
+    int start = 0;
+    for (int part = 1; part < k; ++part) {
+        start = value.Find(separator, start);
+        if (start < 0)
+            return 1;
+        ++start;
+    }
+    const int end = value.Find(separator, start);
+    text = end < 0 ? value.Mid(start) : value.Mid(start, end - start);
+    return 0;
+}
+
+int CMatManager::GetSubString(int& value, const CMatTable* table, int row, int column, int k, wchar_t separator)
+{
+    CString text;
+    const int status = GetSubString(text, table, row, column, k, separator);
+    value = static_cast<int>(std::wcstol(text.GetString(), nullptr, 10));
+    return status;
+}
+
+namespace {
+
+CMatTable* findExact(CMatTable* parent, const CString& key)
+{
+    CMatTable* table = nullptr;
     if (parent != nullptr) {
         table = parent->FindChild(key);
     } else {
@@ -141,8 +227,10 @@ int CMatManager::FindTable(CMatTable*& table, CMatTable* parent, const CString& 
                     break;
                 }
     }
-    return table != nullptr ? 0 : 1;
+    return table;
 }
+
+}  // namespace
 
 std::vector<CMatTable*> CMatManager::GetTopTables()
 {
@@ -160,7 +248,10 @@ int CMatManager::GetStringValue(CString& text, const CMatTable* table, int row, 
     if (table == nullptr || row < 0 || row >= table->GetRowCount() || column < 0)
         return 1;
     CString value = table->GetRow(row);
-    {
+    if (table->IsVdiRecord()) {
+        if (column != 0)
+            return 1;
+    } else {
         int start = 0;
         for (int k = 0; k < column; ++k) {
             start = value.Find(L';', start);

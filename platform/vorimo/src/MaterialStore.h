@@ -1,6 +1,7 @@
 #pragma once
 // The loaded material databases of the process (not exported).
 #include <vorimo/CMatTable.h>
+#include <vorimo/CvdiFortran.h>
 
 #include <map>
 #include <memory>
@@ -57,6 +58,8 @@ public:
     std::map<std::wstring, long> byKey;   // upper-cased code, '\', number
     // Every table ever loaded: tables handed out stay valid after a reload or unload.
     std::vector<std::unique_ptr<CMatTable>> tables;
+    // Functions of VDI records (tables are never freed, so their addresses stay theirs).
+    std::map<const CMatTable*, std::vector<std::unique_ptr<CvdiFunction>>> functions;
 
     static std::wstring upper(std::wstring_view text);
     static std::wstring keyOf(std::wstring_view code, std::wstring_view number);

@@ -39,11 +39,13 @@ public:
   // the profile's plane, or options with a draft or twist.
   Acad::ErrorStatus createExtrudedSolid(AcDbEntity* sweepEntity, const AcGeVector3d& direction,
                                         AcDbSweepOptions& sweepOptions);
-  // Replaces the body by the solid through the closed sections (closed polylines, circles; at
-  // least two, in order): ruled or smooth by the options, or, with a path curve (line, arc,
-  // polyline), swept along the path from the first section to the last. Guide curves are not
-  // taken. eInvalidInput for fewer than two sections, an open or unknown section, guide curves,
-  // or a loft the modeller cannot make; the body stays as it was then.
+  // Replaces the body by the solid through the closed sections (closed polylines, circles,
+  // regions of one face by their outer loop; at least two, in order): ruled or smooth by the
+  // options, or, with a path curve (line, arc, polyline), swept along the path from the first
+  // section to the last. Guide curves (without a path) must each join the first section to the
+  // last; the loft is then ruled, its sides straight between the sections. eInvalidInput for
+  // fewer than two sections, an open or unknown section, a guide that does not join them, guides
+  // with a path, or a loft the modeller cannot make; the body stays as it was then.
   Acad::ErrorStatus createLoftedSolid(AcArray<AcDbEntity*>& crossSections, AcArray<AcDbEntity*>& guideCurves,
                                       AcDbEntity* pathCurve, AcDbLoftOptions& loftOptions);
   // Replaces the body by a frustum about the Z axis from z = -height/2 (base radius) to
@@ -112,6 +114,9 @@ public:
                                 double prinMoments[3], AcGeVector3d prinAxes[3], double radiiGyration[3],
                                 AcDbExtents& extents) const;
   bool isNull() const;
+  // Merges faces and edges that lie on one surface or curve into one (the body stays the same
+  // solid). eInvalidInput for an empty body.
+  Acad::ErrorStatus cleanBody();
 
   Acad::ErrorStatus dwgInFields(AcDbDwgFiler* filer) override;
   Acad::ErrorStatus dwgOutFields(AcDbDwgFiler* filer) const override;

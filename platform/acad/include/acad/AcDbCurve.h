@@ -4,6 +4,8 @@
 // it can.
 #include <acad/AcDbEntity.h>
 
+class AcGePlane;
+
 class ACAD_API AcDbCurve : public AcDbEntity {
 public:
   ACRX_DECLARE_MEMBERS(AcDbCurve);
@@ -23,6 +25,11 @@ public:
   virtual Acad::ErrorStatus getDistAtParam(double param, double& dist) const;
   // The area enclosed (closed curves; open planar curves as if closed by a straight line).
   virtual Acad::ErrorStatus getArea(double& area) const;
+  // A new curve (the caller owns it): this one projected orthogonally onto the plane. Lines
+  // give lines (eInvalidInput when the line projects to a point); arcs and circles give arcs and
+  // circles when their plane is parallel to the plane (eNotApplicable otherwise, where the
+  // projection is an ellipse); other curves eNotImplementedYet.
+  virtual Acad::ErrorStatus getOrthoProjectedCurve(const AcGePlane& plane, AcDbCurve*& projCrv) const;
 
 protected:
   AcDbCurve();

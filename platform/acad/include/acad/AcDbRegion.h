@@ -69,6 +69,11 @@ protected:
   Acad::ErrorStatus subGetStretchPoints(AcGePoint3dArray& stretchPoints) const override;
   // The boundary edges.
   bool subWorldDraw(AcGiWorldDraw* mode) override;
+  // Points where the region's outline meets a line, arc, circle or polyline (or another region's
+  // outline); eInvalidInput for another entity or an empty region. The extend types are not
+  // taken: both operands are bounded.
+  Acad::ErrorStatus subIntersectWith(const AcDbEntity* entity, AcDb::Intersect intType, AcGePoint3dArray& points,
+                                     AcGsMarker thisGsMarker, AcGsMarker otherGsMarker) const override;
 
 private:
   friend class AcDb3dSolid;  // extrudes the shape

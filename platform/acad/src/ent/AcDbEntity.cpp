@@ -1,3 +1,5 @@
+#include "EntIntersect.h"
+#include <acad/AcDbRegion.h>
 #include <acad/AcDbEntity.h>
 
 #include <acad/AcDbDatabase.h>
@@ -549,6 +551,8 @@ void AcDbEntity::subList() const {
 Acad::ErrorStatus AcDbEntity::subIntersectWith(const AcDbEntity* entity, AcDb::Intersect intType,
                                                AcGePoint3dArray& points, AcGsMarker thisGsMarker,
                                                AcGsMarker otherGsMarker) const {
+  if (qenacad::ent::intersectCurves(this, entity, intType, points)) return Acad::eOk;
+  if (AcDbRegion::cast(entity) != nullptr) return entity->intersectWith(this, intType, points);
   return Acad::eNotImplementedYet;
 }
 

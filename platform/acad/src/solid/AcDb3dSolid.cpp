@@ -17,6 +17,10 @@
 #include "OcctShape.h"
 
 #include <BRepAdaptor_Surface.hxx>
+#include <BRepBuilderAPI_MakeVertex.hxx>
+#include <BRepExtrema_DistShapeShape.hxx>
+#include <ShapeUpgrade_UnifySameDomain.hxx>
+#include <acad/AcDbCurve.h>
 #include <BRepBuilderAPI_MakeSolid.hxx>
 #include <BRepBuilderAPI_Sewing.hxx>
 #include <BRepBuilderAPI_Transform.hxx>
@@ -154,14 +158,44 @@ TopoDS_Shape positiveSolid(const TopoDS_Shape& shape) {
 Acad::ErrorStatus AcDb3dSolid::createLoftedSolid(AcArray<AcDbEntity*>& crossSections,
                                                  AcArray<AcDbEntity*>& guideCurves, AcDbEntity* pathCurve,
                                                  AcDbLoftOptions& loftOptions) {
-  if (plantedSolidCreationFault() || crossSections.length() < 2 || !guideCurves.isEmpty())
+  if (plantedSolidCreationFault() || crossSections.length() < 2 || (!guideCurves.isEmpty() && pathCurve != nullptr))
     return Acad::eInvalidInput;
   std::vector<TopoDS_Wire> wires;
   for (AcDbEntity* section : crossSections) {
     TopoDS_Wire wire;
     bool closed = false;
-    if (!qenacad::solid::curveWire(section, wire, closed) || !closed) return Acad::eInvalidInput;
+    if (const auto* region = AcDbRegion::cast(section)) {
+      // A region's section is the outer loop of its one face.
+      TopExp_Explorer faces(region->mShape->shape, TopAbs_FACE);
+      if (!faces.More()) return Acad::eInvalidInput;
+      const TopoDS_Face face = TopoDS::Face(faces.Current());
+      faces.Next();
+      if (faces.More()) return Acad::eInvalidInput;
+      wire = BRepTools::OuterWire(face);
+      if (wire.IsNull()) return Acad::eInvalidInput;
+    } else if (!qenacad::solid::curveWire(section, wire, closed) || !closed) {
+      return Acad::eInvalidInput;
+    }
     wires.push_back(wire);
+  }
+  // Guides join the first section to the last: each starts on one and ends on the other.
+  const bool guided = !guideCurves.isEmpty();
+  for (AcDbEntity* guide : guideCurves) {
+    const auto* curve = AcDbCurve::cast(guide);
+    AcGePoint3d start, end;
+    if (curve == nullptr || curve->getStartPoint(start) != Acad::eOk || curve->getEndPoint(end) != Acad::eOk)
+      return Acad::eInvalidInput;
+    const auto onWire = [](const TopoDS_Wire& wire, const AcGePoint3d& p) {
+      BRepExtrema_DistShapeShape d(wire, BRepBuilderAPI_MakeVertex(gp_Pnt(p.x, p.y, p.z)).Vertex());
+      return d.IsDone() && d.Value() <= 1e-6;
+    };
+    try {
+      if (!((onWire(wires.front(), start) && onWire(wires.back(), end)) ||
+            (onWire(wires.front(), end) && onWire(wires.back(), start))))
+        return Acad::eInvalidInput;
+    } catch (const Standard_Failure&) {
+      return Acad::eInvalidInput;
+    }
   }
   TopoDS_Shape body;
   try {
@@ -176,7 +210,7 @@ Acad::ErrorStatus AcDb3dSolid::createLoftedSolid(AcArray<AcDbEntity*>& crossSect
       if (!pipe.IsDone() || !pipe.MakeSolid()) return Acad::eInvalidInput;
       body = positiveSolid(pipe.Shape());
     } else {
-      BRepOffsetAPI_ThruSections loft(true, loftOptions.ruled());
+      BRepOffsetAPI_ThruSections loft(true, loftOptions.ruled() || guided);
       for (const TopoDS_Wire& wire : wires) loft.AddWire(wire);
       loft.CheckCompatibility(false);
       loft.Build();
@@ -666,5 +700,21 @@ Acad::ErrorStatus AcDb3dSolid::revolve(const AcDbRegion* region, const AcGePoint
   if (body.IsNull()) return Acad::eInvalidInput;
   assertWriteEnabled();
   mShape->shape = body;
+  return Acad::eOk;
+}
+
+Acad::ErrorStatus AcDb3dSolid::cleanBody() {
+  assertReadEnabled();
+  if (mShape->shape.IsNull()) return Acad::eInvalidInput;
+  try {
+    ShapeUpgrade_UnifySameDomain unify(mShape->shape, true, true, true);
+    unify.Build();
+    const TopoDS_Shape cleaned = unify.Shape();
+    if (cleaned.IsNull()) return Acad::eInvalidInput;
+    assertWriteEnabled();
+    mShape->shape = cleaned;
+  } catch (const Standard_Failure&) {
+    return Acad::eInvalidInput;
+  }
   return Acad::eOk;
 }

@@ -16,6 +16,7 @@
 #include "PlanarNetwork.h"
 
 #include <BRepAdaptor_Curve.hxx>
+#include <BRepExtrema_DistShapeShape.hxx>
 #include <BRepAdaptor_Surface.hxx>
 #include <BRepAlgoAPI_BooleanOperation.hxx>
 #include <BRepAlgoAPI_Common.hxx>
@@ -521,4 +522,40 @@ Acad::ErrorStatus AcDbRegion::dwgInFields(AcDbDwgFiler* filer) {
   const Acad::ErrorStatus es = AcDbEntity::dwgInFields(filer);
   if (es != Acad::eOk) return es;
   return qenacad::solid::readShape(filer, mShape->shape);
+}
+
+Acad::ErrorStatus AcDbRegion::subIntersectWith(const AcDbEntity* entity, AcDb::Intersect, AcGePoint3dArray& points,
+                                               AcGsMarker, AcGsMarker) const {
+  if (isNull()) return Acad::eInvalidInput;
+  TopoDS_Shape other;
+  if (const auto* region = AcDbRegion::cast(entity)) {
+    if (region->isNull()) return Acad::eInvalidInput;
+    other = region->mShape->shape;
+  } else {
+    TopoDS_Wire wire;
+    bool closed = false;
+    if (!qenacad::solid::curveWire(entity, wire, closed)) return Acad::eInvalidInput;
+    other = wire;
+  }
+  // The outlines: the edges of the faces.
+  BRep_Builder builder;
+  TopoDS_Compound mine, theirs;
+  builder.MakeCompound(mine);
+  builder.MakeCompound(theirs);
+  for (TopExp_Explorer e(mShape->shape, TopAbs_EDGE); e.More(); e.Next()) builder.Add(mine, e.Current());
+  for (TopExp_Explorer e(other, TopAbs_EDGE); e.More(); e.Next()) builder.Add(theirs, e.Current());
+  try {
+    BRepExtrema_DistShapeShape distance(mine, theirs);
+    if (!distance.IsDone() || distance.Value() > 1e-7) return Acad::eOk;
+    for (int i = 1; i <= distance.NbSolution(); ++i) {
+      const gp_Pnt p = distance.PointOnShape1(i);
+      const AcGePoint3d point(p.X(), p.Y(), p.Z());
+      bool known = false;
+      for (int k = 0; k < points.length() && !known; ++k) known = points[k].distanceTo(point) <= 1e-7;
+      if (!known) points.append(point);
+    }
+  } catch (const Standard_Failure&) {
+    return Acad::eInvalidInput;
+  }
+  return Acad::eOk;
 }

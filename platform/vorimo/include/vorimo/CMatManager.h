@@ -40,6 +40,9 @@
 #include <vorimo/VorimoExport.h>
 
 #include <mfc/CString.h>
+#include <mfc/Position.h>
+
+#include <type_traits>
 
 class VORIMO_API CMatManager {
 public:
@@ -83,8 +86,28 @@ public:
     static bool GetEinheit(CString& unit, long handle);
 
     // Tables: 0 and the first table of that key (exact) below parent, or of the top level of all
-    // loaded databases (the latest file first) for a null parent; 1 and null when none.
+    // loaded databases (the latest file first) for a null parent; 1 and null when none. A key that
+    // names no table and holds '.' is a path: "100-1.110-2" is the table 110-2 below the table
+    // 100-1 below parent.
     static int FindTable(CMatTable*& table, CMatTable* parent, const CString& key);
+    // The table's key; the empty text for a null table. (A template, so that a literal 0 still
+    // names the article handle.)
+    template <class Table, std::enable_if_t<std::is_base_of_v<CMatTable, Table>, int> = 0>
+    static CString HdlToKey(const Table* table)
+    {
+        return TableKey(table);
+    }
+    // The table above it; null for a top-level or null table.
+    static CMatTable* GetOwner(const CMatTable* table);
+    // Children in order: the position of the first (null when none), then the child at the
+    // position, advancing it (null after the last child).
+    static POSITION GetHeadTab(const CMatTable* table);
+    static CMatTable* GetNextTab(POSITION& position, const CMatTable* table);
+    // 0 and the k-th (from 1) separator-separated part of the row's column (the whole row of a
+    // VDI record); 1 and the empty text (0) when there is none. The int form reads the part as
+    // a whole number (its leading digits, 0 when none).
+    static int GetSubString(CString& text, const CMatTable* table, int row, int column, int k, wchar_t separator);
+    static int GetSubString(int& value, const CMatTable* table, int row, int column, int k, wchar_t separator);
     // The top-level tables of the loaded databases, in load order.
     static std::vector<CMatTable*> GetTopTables();
     // 0 and the value of row and column: the column's ';'-separated field of the row (from 0; a
@@ -96,4 +119,7 @@ public:
     static void UnloadAll();
     // Number of CMatManager objects that exist.
     static int OpenSessions() noexcept;
+
+private:
+    static CString TableKey(const CMatTable* table);
 };

@@ -25,12 +25,18 @@ public:
     // The first child of that key (exact), or null.
     CMatTable* FindChild(const CString& key) const;
 
+    // A VDI 3805 record: its one row is the record's value string (fields 3 to n, ';'-separated),
+    // answered whole by CMatManager::GetStringValue.
+    bool IsVdiRecord() const noexcept { return m_vdiRecord; }
+    void SetVdiRecord(bool record) noexcept { m_vdiRecord = record; }
+
     void AddRow(const CString& text) { m_rows.push_back(text); }
     CMatTable* AddChild(const CString& key);
 
 private:
     CString m_key;
     CMatTable* m_owner;
+    bool m_vdiRecord = false;
     std::vector<CString> m_rows;
     std::vector<std::unique_ptr<CMatTable>> m_children;
 };
