@@ -50,7 +50,9 @@ int readNumber(const AcDbObject* entity, int code, void* data)
 {
     auto& value = *static_cast<T*>(data);
     QENTARVARS* vars = GetQeNtarVarsPtr();
-    if (vars != nullptr && vars->get(whatName(code), value, eVarSaveObject, entity->objectId()))
+    // The object's own store through the open entity: by id it could not be read while the
+    // entity is open for write.
+    if (vars != nullptr && vars->get(whatName(code), value, entity))
         return 1;
     value = T{};
     return 0;

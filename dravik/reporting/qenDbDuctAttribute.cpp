@@ -64,7 +64,9 @@ CString optionText(const CString& text)
 
 CString materialEntry(const CString& key, const CString& display)
 {
-    return FormatText(L"<1!%s|2!%s>", key, optionText(display));
+    CString entry;
+    entry.Format(L"<1!%s|2!%s>", key.GetString(), optionText(display).GetString());
+    return entry;
 }
 
 double leadingNumber(const CString& text) { return text.IsEmpty() ? 0.0 : std::wcstod(text.GetString(), nullptr); }
@@ -243,7 +245,7 @@ CString qenDbDuct::getPossibleAttributeValues(const CString& attributeKey, AcDbO
     if (attributeKey == L"QEN_3D_MATERIAL") {
         const wchar_t* category =
             part->isRund() != 0 ? L"LUEFTUNGROHR" : part->isOval() != 0 ? L"LUEFTUNGOVAL" : L"LUEFTUNGKANAL";
-        return partsSetChoiceList(category, materialEntry);
+        return partsSetChoiceList(category, materialEntry, L"Neutral");
     }
     if (attributeKey == L"QEN_3D_DIM_A" || attributeKey == L"QEN_3D_DIM_C")
         return part->getLevelOptions(1);
@@ -320,7 +322,9 @@ CString qenDbDuct::getLevelOptions(int level) const
     CString options;
     for (double v : values) {
         const CString t = FormatText(format, v);
-        options += FormatText(L"<1!%s||2!%s>", t, t);
+        CString entry;
+        entry.Format(L"<1!%s||2!%s>", t.GetString(), t.GetString());
+        options += entry;
     }
     return options;
 }
