@@ -151,6 +151,10 @@ Acad::ErrorStatus addDuctEntities(AcDbDatabase* db, AcDbBlockTableRecord* space)
                                                length * kUnit / 2.0, kWidth * kUnit / 2.0,
                                                std::numbers::pi / 2.0, 0.0, true) == nullptr)
             return Acad::eInvalidInput;
+        // and a round one DN 100 a quarter along.
+        if (ids.empty() && duct->addAusschnitt(100.0, length * kUnit / 4.0, kWidth * kUnit / 2.0,
+                                               std::numbers::pi / 2.0, 0.0, true) == nullptr)
+            return Acad::eInvalidInput;
         AcDbObjectId id;
         if (const Acad::ErrorStatus es = space->appendAcDbEntity(id, duct); es != Acad::eOk)
             return es;
@@ -173,7 +177,11 @@ Acad::ErrorStatus addDuctEntities(AcDbDatabase* db, AcDbBlockTableRecord* space)
         left->getKanalAnschluss(1)->setConnection(ids[i + 1], 0);
         right->getKanalAnschluss(0)->setConnection(ids[i], 1);
     }
-    return Acad::eOk;
+    // The transition's free end is capped.
+    AcDbObjectPointer<qenDbDuct> last(ids.back(), AcDb::kForWrite);
+    if (last.openStatus() != Acad::eOk)
+        return last.openStatus();
+    return last->setAnschlussHasDeckel(true, 1);
 }
 
 int compareDucts(AcDbDatabase* saved, AcDbDatabase* read)
