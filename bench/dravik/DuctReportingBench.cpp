@@ -1,6 +1,7 @@
 // Reporting queries of duct parts in a drawing with a storey: the CAD attributes of 10,000 mixed
 // parts (each a take-off and 30 storey height labels) and the data rows of 50,000 (the part's
 // row and its cap rows).
+#include "CatalogRecordBench.h"
 #include "FittingPartsBench.h"
 #include "StraightDuctBench.h"
 
@@ -36,23 +37,6 @@ struct Drawing {
     std::vector<AcDbObjectId> parts;
 };
 
-AcDbObjectId firstRecord(AcDbDatabase* db, const wchar_t* variant, const std::wstring& items)
-{
-    auto* set = new qenPartsSet();
-    AcDbObjectId setId;
-    db->addAcDbObject(setId, set);
-    qenPartsDataDict* dict = qenPartsDataDictDecorator::createDict(variant);
-    set->appendDict(dict, dict->getSetGroupName());
-    set->close();
-    const std::wstring text = L"D {\n HstName=Blechbau\n HstKzl=BB\n Werkstoff=verzinkt\n Items {\n  " + items + L"\n }\n}\n";
-    std::unique_ptr<CNode> node(TreeItems::ReadFromString(CString(text.c_str())));
-    dict->setFromNodes(nullptr, nullptr, node.get(), variant, L"C:\\Daten\\Sets\\set.partsData");
-    std::vector<AcDbObjectId> ids;
-    dict->getL1RecordIds(ids);
-    dict->close();
-    return ids.empty() ? AcDbObjectId::kNull : ids.front();
-}
-
 // The working drawing, made once: one storey of 3 m and kRowParts parts 2.5 m up, every fourth
 // with caps on both ends.
 Drawing& drawing()
@@ -69,8 +53,8 @@ Drawing& drawing()
     storey->setHoehe(3000);
     storey->setDeckenstaerke(200);
     qenGeschossManager::instance()->appendRec(L"00", storey, 0, d.db);
-    const AcDbObjectId rect = firstRecord(d.db, L"RechteckKanalFix", L"R1=K1::200:400:0.8:5:0:0:1500:1:");
-    const AcDbObjectId round = firstRecord(d.db, L"RundRohrStarrV2", L"R250=R250:250:252:0.6:1:0:3000:0:0:0:T");
+    const AcDbObjectId rect = ductbench::firstRecord(d.db, L"RechteckKanalFix", L"R1=K1::200:400:0.8:5:0:0:1500:1:");
+    const AcDbObjectId round = ductbench::firstRecord(d.db, L"RundRohrStarrV2", L"R250=R250:250:252:0.6:1:0:3000:0:0:0:T");
     AcDbBlockTable* table = nullptr;
     d.db->getBlockTable(table, AcDb::kForRead);
     AcDbObjectId spaceId;

@@ -1,4 +1,5 @@
 // Take-off, parts list, data row, attributes, summary and keyed values of inline equipment.
+#include "DuctTakeOffTestSupport.h"
 #include "EquipmentTestSupport.h"
 
 #include "corvex/annotation/QenDesc.h"
@@ -29,7 +30,7 @@ std::vector<CString> rectFrameEnds(int n, double height, const std::vector<doubl
 
 }  // namespace
 
-class EquipmentReportingTest : public DravikTest {
+class EquipmentReportingTest : public DuctTakeOffTest {
 protected:
     std::unique_ptr<qenDbVariant> equipment(int typ, const std::vector<CString>& ends)
     {
@@ -38,18 +39,6 @@ protected:
         v->setBauteilTyp(typ);
         v->recalcGeometry();
         return v;
-    }
-
-    AcDbObjectId isoRecord(const wchar_t* lang, const wchar_t* kurz, double weight)
-    {
-        auto* iso = new qenIsoDictRec();
-        iso->setLangBezeichnung(lang);
-        iso->setKurzBezeichnung(kurz);
-        iso->setWeight(weight);
-        AcDbObjectId id;
-        EXPECT_EQ(db->addAcDbObject(id, iso), Acad::eOk);
-        iso->close();
-        return id;
     }
 
     AcDbObjectId anyObject()
