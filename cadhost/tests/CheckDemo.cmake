@@ -34,12 +34,12 @@ endif()
 if(NOT CMAKE_MATCH_1 EQUAL saved)
   message(FATAL_ERROR "read back ${CMAKE_MATCH_1} objects, saved ${saved}")
 endif()
-# The multi-text is not kept in the file: the drawing read back has the other thirty-two.
-if(NOT out MATCHES "SVG written: [^\n]*demo\\.svg \\(32 model-space entities")
-  message(FATAL_ERROR "no SVG of the thirty-two model-space entities reported")
+# The multi-text is not kept in the file: the drawing read back has the other thirty-four.
+if(NOT out MATCHES "SVG written: [^\n]*demo\\.svg \\(34 model-space entities")
+  message(FATAL_ERROR "no SVG of the thirty-four model-space entities reported")
 endif()
-if(NOT out MATCHES "Compared 22 module objects: equal to those saved")
-  message(FATAL_ERROR "the three ducts, the bend, the transition, the silencer, the fan, the six pipe parts, the five cable-tray parts, the area marker, the heating-circuit area, the info marker and the multi-text were not compared after reading back")
+if(NOT out MATCHES "Compared 24 module objects: equal to those saved")
+  message(FATAL_ERROR "the three ducts, the bend, the transition, the round duct and tee, the silencer, the fan, the six pipe parts, the five cable-tray parts, the area marker, the heating-circuit area, the info marker and the multi-text were not compared after reading back")
 endif()
 foreach(kind qenDbNetComponent qenDbLabel AcDbAnschluss qenDbDuct qenDbContourArea qenDbMarkerArea AcDbTable qenDbPipeArea
              qenDbInfoEntity qenDbBemassung qenDbRohr qenDbTStueck qenDbUebergang qenDbCableTray qenDbVariant)
@@ -52,9 +52,10 @@ endforeach()
 # first duct's two cut-outs, seen head-on from the top, their shadow symbols from the symbol drawings
 # beside the modules; the transition's free end is capped. Their reference edges add 12 lines, and
 # the first duct's 30 mm insulation 5 shells (around the duct, at its two ends and around each
-# cut-out).
-if(NOT out MATCHES "qenDbDuct drew ([0-9]+) primitives" OR NOT CMAKE_MATCH_1 EQUAL 72)
-  message(FATAL_ERROR "the ducts drew ${CMAKE_MATCH_1} primitives, not the 72 of their bodies, shadows, cap, arrows, reference edges and insulation")
+# cut-out): 72. The round duct and the tee beside them add their bodies, outlines and axes, the
+# round duct's insulation and the arrows of the tee's two free ends: 42.
+if(NOT out MATCHES "qenDbDuct drew ([0-9]+) primitives" OR NOT CMAKE_MATCH_1 EQUAL 114)
+  message(FATAL_ERROR "the ducts drew ${CMAKE_MATCH_1} primitives, not the 114 of their bodies, shadows, cap, arrows, reference edges, axes and insulation")
 endif()
 # The three straight pipes draw their bodies (a tube and its two wall rings each) and axes, the
 # first one its insulation (a tube and two end rings), besides the arrows of the run's free first
@@ -83,10 +84,11 @@ endif()
 if(NOT out MATCHES "qenDbVariant drew ([0-9]+) primitives" OR NOT CMAKE_MATCH_1 EQUAL 46)
   message(FATAL_ERROR "the silencer and the fan drew ${CMAKE_MATCH_1} primitives, not the 46 of their flow symbols, bodies, connection bodies, insulation, axes, reference edges and free-end arrows")
 endif()
-# The take-off of the five duct parts by the DIN rules: the article ducts are not billed by
-# surface, the bend and the transition at the fittings' minimum of 1 m2; 3.8 m of straight duct.
-if(NOT out MATCHES "Duct take-off \\(DIN\\) of 5 parts: 2\\.00 m2 billed, 3\\.800 m of duct")
-  message(FATAL_ERROR "no duct take-off of the five parts reported")
+# The take-off of the seven duct parts by the DIN rules: the article ducts are not billed by
+# surface, the bend and the transition at the fittings' minimum of 1 m2; 3.8 m of rectangular
+# straight duct and the round duct over-measured to the tee's centre, 1.75 m.
+if(NOT out MATCHES "Duct take-off \\(DIN\\) of 7 parts: 2\\.00 m2 billed, 5\\.550 m of duct")
+  message(FATAL_ERROR "no duct take-off of the seven parts reported")
 endif()
 if(NOT out MATCHES "\n  BS K_400x200: L 0, 0\\.94 m2 billed 1\\.00 m2 \\(F1\\), 1\\.000 St\\.")
   message(FATAL_ERROR "the bend's take-off row is missing")
@@ -102,10 +104,14 @@ endif()
 if(NOT out MATCHES "\n  \"BO1\";\"BO\";1;0\\.00;200\\.00;300\\.00;")
   message(FATAL_ERROR "the data row of the transition's end cap is missing")
 endif()
+if(NOT out MATCHES "\n  \"\";\"RTG\";1;600\\.00;0\\.00;0\\.00;0\\.00;200\\.00;200\\.00;160\\.00;")
+  message(FATAL_ERROR "the round tee's data row is missing")
+endif()
 if(NOT out MATCHES "\n  \"\";\"RVE\";1;600;0;0;0;250;;;;;;;;;;;\"\";\"\";\"\";\"\";\"Rohrventilator DN 250\"")
   message(FATAL_ERROR "the fan's data row is missing")
 endif()
-if(NOT out MATCHES "Attribute table \"[^\"]+\" in model space: 3 rows x 3 columns")
+# The attribute table over the seven duct parts grouped by element type: four rows.
+if(NOT out MATCHES "Attribute table \"[^\"]+\" in model space: 4 rows x 3 columns over 7 ducts")
   message(FATAL_ERROR "no attribute table reported")
 endif()
 if(NOT EXISTS "${OUT}/demo.dwg")
