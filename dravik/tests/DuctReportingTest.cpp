@@ -1,6 +1,7 @@
 // Reporting queries of duct parts: position numbers and component data, data rows of the
 // ordering format, CAD attributes and their choices, the listing and the keyed values.
 #include "DuctTakeOffTestSupport.h"
+#include "EquipmentTestSupport.h"
 
 #include "dravik/catalog/qenDbKanalDataDict.h"
 
@@ -218,8 +219,15 @@ TEST_F(DuctReportingTest, DataRowsOfDuctsAndCapsReadBackAsCsv)
     const CString caps = capped->getDatenformatZeileBoden(1, CString(), false);
     EXPECT_EQ(straight->getDatenformatZeileBoden(1, CString(), false), L"") << "no caps";
 
-    const std::vector<std::string> read = pythonCsv({row, withText, roundRow, cappedRow, caps});
-    ASSERT_EQ(read.size(), 6u) << "the cap lines are two";
+    qenDbVariant silencer;
+    silencer.inputGraphics(equipmenttest::rectEnds(1000.0, 600.0, 400.0), eDispRepNone);
+    silencer.setBauteilTyp(1101);
+    silencer.setKurztext(L"Kulisse \"B\"");
+    const CString equipmentRow = silencer.getDatenformatZeile(1, 1, CString());
+
+    const std::vector<std::string> read = pythonCsv({row, withText, roundRow, cappedRow, caps, equipmentRow});
+    ASSERT_EQ(read.size(), 7u) << "the cap lines are two";
+    EXPECT_EQ(read[6], "23||KSD|1|1000|400|600|0|0|||||||||||||||Kulisse \"B\"") << "the equipment's 23 fields";
     EXPECT_EQ(read[0], "21||2400112|2|1550.00|200.00|400.00|0.00|0.00|0.00|0.00|0.00|0.00|0.00|0.00|0.00|0.00|0.00||||");
     EXPECT_EQ(read[1].substr(0, 3), "22|");
     EXPECT_NE(read[1].find("|Kanal \"A\" lose"), std::string::npos) << "the quote doubled reads back: " << read[1];
