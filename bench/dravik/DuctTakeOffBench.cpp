@@ -2,6 +2,7 @@
 // (the six straight kinds and six fittings, every part with a catalogue record and insulation)
 // in a drawing, by the DIN and by the ONORM rules; and of a straight duct with the most cut-outs a
 // part holds (32), whose remark counts equal cut-outs on one line.
+#include "CatalogRecordBench.h"
 #include "FittingPartsBench.h"
 #include "StraightDuctBench.h"
 
@@ -33,31 +34,14 @@ struct Drawing {
     std::vector<AcDbObjectId> parts;
 };
 
-AcDbObjectId firstRecord(AcDbDatabase* db, const wchar_t* variant, const std::wstring& items)
-{
-    auto* set = new qenPartsSet();
-    AcDbObjectId setId;
-    db->addAcDbObject(setId, set);
-    qenPartsDataDict* dict = qenPartsDataDictDecorator::createDict(variant);
-    set->appendDict(dict, dict->getSetGroupName());
-    set->close();
-    const std::wstring text = L"D {\n HstName=Blechbau\n HstKzl=BB\n Werkstoff=verzinkt\n Items {\n  " + items + L"\n }\n}\n";
-    std::unique_ptr<CNode> node(TreeItems::ReadFromString(CString(text.c_str())));
-    dict->setFromNodes(nullptr, nullptr, node.get(), variant, L"C:\\Daten\\Sets\\set.partsData");
-    std::vector<AcDbObjectId> ids;
-    dict->getL1RecordIds(ids);
-    dict->close();
-    return ids.empty() ? AcDbObjectId::kNull : ids.front();
-}
-
 Drawing& drawing()
 {
     static Drawing d;
     if (d.db)
         return d;
     d.db = std::make_unique<AcDbDatabase>(true, true);
-    const AcDbObjectId rect = firstRecord(d.db.get(), L"RechteckKanalFix", L"R1=K1::200:400:0.8:5:0:0:1500:1:");
-    const AcDbObjectId round = firstRecord(d.db.get(), L"RundRohrStarrV2", L"R250=R250:250:252:0.6:1:0:3000:0:0:0:T");
+    const AcDbObjectId rect = ductbench::firstRecord(d.db.get(), L"RechteckKanalFix", L"R1=K1::200:400:0.8:5:0:0:1500:1:");
+    const AcDbObjectId round = ductbench::firstRecord(d.db.get(), L"RundRohrStarrV2", L"R250=R250:250:252:0.6:1:0:3000:0:0:0:T");
     auto* iso = new qenIsoDictRec();
     iso->setLangBezeichnung(L"Mineralwolle 30");
     iso->setKurzBezeichnung(L"MW30");

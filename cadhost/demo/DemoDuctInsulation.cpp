@@ -8,6 +8,8 @@
 #include <acad/AcDbDatabase.h>
 #include <acad/AcDbObjectPointer.h>
 
+#include <vector>
+
 namespace demo {
 
 namespace {
@@ -31,11 +33,22 @@ Acad::ErrorStatus addDuctInsulation(AcDbDatabase* db, AcDbBlockTableRecord* spac
     const AcDbObjectId kind = qenIsoManager::instance()->createNewIsoDictRec(db, L"DEMO_MW");
     if (kind.isNull())
         return Acad::eInvalidInput;
-    AcDbObjectPointer<qenDbDuct> duct(first, AcDb::kForWrite);
-    if (duct.openStatus() != Acad::eOk)
-        return duct.openStatus();
-    duct->setIsoRecordId(kind);
-    duct->setIsoDicke(kThickness);
+    // The first duct and the round duct.
+    std::vector<AcDbObjectId> insulated{first};
+    for (const AcDbObjectId& id : space->entityIds()) {
+        AcDbObjectPointer<qenDbDuct> duct(id, AcDb::kForRead);
+        if (duct.openStatus() == Acad::eOk && duct->getBauteilTyp() == 100) {
+            insulated.push_back(id);
+            break;
+        }
+    }
+    for (const AcDbObjectId& id : insulated) {
+        AcDbObjectPointer<qenDbDuct> duct(id, AcDb::kForWrite);
+        if (duct.openStatus() != Acad::eOk)
+            return duct.openStatus();
+        duct->setIsoRecordId(kind);
+        duct->setIsoDicke(kThickness);
+    }
     return Acad::eOk;
 }
 

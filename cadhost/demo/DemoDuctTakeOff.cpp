@@ -1,6 +1,7 @@
 #include "DemoDuctTakeOff.h"
 
 #include "dravik/duct/qenDbDuct.h"
+#include "dravik/equipment/qenDbVariant.h"
 
 #include <acad/AcDbBlockTableRecord.h>
 #include <acad/AcDbDatabase.h>
@@ -18,13 +19,28 @@ const wchar_t* addDuctTakeOff(AcDbDatabase* db, const wchar_t* before)
     AcDbBlockTableRecordPointer space(db->currentSpaceId(), AcDb::kForRead);
     if (space.openStatus() != Acad::eOk)
         return before;
-    std::wstring rows;
+    std::wstring rows, equipmentRows, dataRows;
     int parts = 0;
     double billed = 0.0, length = 0.0;
     for (const AcDbObjectId& id : space->entityIds()) {
+        if (AcDbObjectPointer<qenDbVariant> variant(id, AcDb::kForRead); variant.openStatus() == Acad::eOk) {
+            const kanalAufmassEntry e = variant->getAufmassDaten(CString());
+            equipmentRows += qenmfc::format(L"\n  %s %s: L %.0f, insulation %.0f mm %.2f m2", e.kuerzel.GetString(),
+                                            e.stueckliste.dimText.GetString(), e.stueckliste.dimL, e.isoDicke,
+                                            e.isoFlaeche);
+            dataRows += L"\n  " + std::wstring(variant->getDatenformatZeile(1, 1, CString()).GetString());
+            continue;
+        }
         AcDbObjectPointer<qenDbDuct> duct(id, AcDb::kForRead);
         if (duct.openStatus() != Acad::eOk)
             continue;
+        // Every part with its code or abbreviation, then the rows of its caps.
+        dataRows += L"\n  " + std::wstring(duct->getDatenformatZeile(1, 1, CString(), true).GetString());
+        if (const CString caps = duct->getDatenformatZeileBoden(1, CString(), true); !caps.IsEmpty()) {
+            CString indented = caps;
+            indented.Replace(L"\n", L"\n  ");
+            dataRows += L"\n  " + std::wstring(indented.GetString());
+        }
         kanalAufmassEntry e = duct->getAufmassDaten(false, false, 0.0, CString());
         e.setAbrechnungsGruppe();
         const stuecklisteEntry row = duct->getStuecklisteDaten(CString());
@@ -46,7 +62,7 @@ const wchar_t* addDuctTakeOff(AcDbDatabase* db, const wchar_t* before)
     static std::wstring line;
     line = qenmfc::format(L"%s\nDuct take-off (DIN) of %d parts: %.2f m2 billed, %.3f m of duct", before, parts,
                           billed, length) +
-           rows;
+           rows + L"\nEquipment take-off (DIN):" + equipmentRows + L"\nData rows (format 1):" + dataRows;
     return line.c_str();
 }
 

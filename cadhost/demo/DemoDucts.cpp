@@ -41,6 +41,30 @@ constexpr const wchar_t* kCatalog = L"D {\n Name=Demo\n Items {\n  R=K200x400::2
 constexpr const wchar_t* kBendCatalog = L"D {\n Items {\n  R=B200x400::200:400:0:0.8:0:0:0:90:100:0:0:2\n }\n}\n";
 constexpr const wchar_t* kTransitionCatalog =
     L"D {\n Items {\n  R=U400x300::200:400:200:300:0.8:0:0:0:300:0:0:0:0:0\n }\n}\n";
+// A round run beside it: a duct DN 200 of 1500 mm, then a tee DN 200 of 600 mm with a branch DN 160.
+constexpr double kRoundY = -30.0;
+constexpr const wchar_t* kRoundCatalog = L"D {\n Items {\n  R=R200:200:202:0.6:1:0:3000:0:1:2:T\n }\n}\n";
+constexpr const wchar_t* kTeeCatalog =
+    L"D {\n Items {\n  R=T200::200:0:200:0:160:0:0.6:0:1:1:1:0:600:250:180:90\n }\n}\n";
+
+// A round part of the type with count ends placed from the record at the start point along +X.
+Acad::ErrorStatus addRoundPart(AcDbBlockTableRecord* space, int typ, int count, AcDbObjectId recordId,
+                               const AcGePoint3d& start, AcDbObjectId& id)
+{
+    AcDbObjectPointer<qenDbDuct> part;
+    part.create();
+    part->setBauteilTyp(typ);
+    for (int i = 0; i < count; ++i)
+        if (part->addAnschluss() == nullptr)
+            return Acad::eInvalidInput;
+    part->setObjZeinh(kUnit);
+    part->setAnschlussProfil(KanalflanschRund, -1);
+    part->setParameterDouble(0, 1500.0);
+    if (part->setDataWithStartPoint(recordId, start, AcGeVector3d::kXAxis, -AcGeVector3d::kYAxis) != 1)
+        return Acad::eInvalidInput;
+    part->setColorIndex(4);
+    return space->appendAcDbEntity(id, part);
+}
 
 // A fitting of the type from the record, placed on the free end (end 1) of the previous part.
 Acad::ErrorStatus addFitting(AcDbBlockTableRecord* space, int typ, AcDbObjectId recordId, double angle,
@@ -151,6 +175,10 @@ Acad::ErrorStatus addDuctEntities(AcDbDatabase* db, AcDbBlockTableRecord* space)
                                                length * kUnit / 2.0, kWidth * kUnit / 2.0,
                                                std::numbers::pi / 2.0, 0.0, true) == nullptr)
             return Acad::eInvalidInput;
+        // and a round one DN 100 a quarter along.
+        if (ids.empty() && duct->addAusschnitt(100.0, length * kUnit / 4.0, kWidth * kUnit / 2.0,
+                                               std::numbers::pi / 2.0, 0.0, true) == nullptr)
+            return Acad::eInvalidInput;
         AcDbObjectId id;
         if (const Acad::ErrorStatus es = space->appendAcDbEntity(id, duct); es != Acad::eOk)
             return es;
@@ -173,7 +201,37 @@ Acad::ErrorStatus addDuctEntities(AcDbDatabase* db, AcDbBlockTableRecord* space)
         left->getKanalAnschluss(1)->setConnection(ids[i + 1], 0);
         right->getKanalAnschluss(0)->setConnection(ids[i], 1);
     }
-    return Acad::eOk;
+    // The round run: a duct and a tee joined.
+    AcDbObjectId roundId, teeId, roundDuct, tee;
+    if (const Acad::ErrorStatus es = loadCatalog(setId, L"RundRohrStarrV2", kRoundCatalog, roundId); es != Acad::eOk)
+        return es;
+    if (const Acad::ErrorStatus es = loadCatalog(setId, L"RundAbzweigStandardV2", kTeeCatalog, teeId); es != Acad::eOk)
+        return es;
+    if (const Acad::ErrorStatus es = addRoundPart(space, 100, 2, roundId, AcGePoint3d(kStartX, kRoundY, 0.0), roundDuct);
+        es != Acad::eOk)
+        return es;
+    {
+        AcGePoint3d end;
+        {
+            AcDbObjectPointer<qenDbDuct> duct(roundDuct, AcDb::kForRead);
+            if (duct.openStatus() != Acad::eOk)
+                return duct.openStatus();
+            end = duct->getKanalAnschluss(1)->getPosition();
+        }
+        if (const Acad::ErrorStatus es = addRoundPart(space, 109, 3, teeId, end, tee); es != Acad::eOk)
+            return es;
+        AcDbObjectPointer<qenDbDuct> left(roundDuct, AcDb::kForWrite);
+        AcDbObjectPointer<qenDbDuct> right(tee, AcDb::kForWrite);
+        if (left.openStatus() != Acad::eOk || right.openStatus() != Acad::eOk)
+            return Acad::eWasOpenForWrite;
+        left->getKanalAnschluss(1)->setConnection(tee, 0);
+        right->getKanalAnschluss(0)->setConnection(roundDuct, 1);
+    }
+    // The transition's free end is capped.
+    AcDbObjectPointer<qenDbDuct> last(ids.back(), AcDb::kForWrite);
+    if (last.openStatus() != Acad::eOk)
+        return last.openStatus();
+    return last->setAnschlussHasDeckel(true, 1);
 }
 
 int compareDucts(AcDbDatabase* saved, AcDbDatabase* read)

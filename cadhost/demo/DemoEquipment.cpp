@@ -20,6 +20,8 @@ namespace {
 // Drawing units per millimetre, as the ducts.
 constexpr double kUnit = 0.02;
 const AcGeVector3d kPlace(0.0, -40.0, 0.0);
+// The fan beside the silencer.
+const AcGeVector3d kFanOffset(30.0, 0.0, 0.0);
 
 // A block of one arrow line along its Y axis.
 Acad::ErrorStatus addArrowBlock(AcDbDatabase* db, const wchar_t* name)
@@ -92,7 +94,7 @@ bool sameGraphics(qenDbVariant& a, qenDbVariant& b)
 
 Acad::ErrorStatus addEquipmentEntities(AcDbDatabase* db, AcDbBlockTableRecord* space)
 {
-    for (const wchar_t* name : {L"Pfeil_Abluft", L"pfeil_zuluft"})
+    for (const wchar_t* name : {L"Pfeil_Abluft", L"pfeil_zuluft", L"Luefter"})
         if (const Acad::ErrorStatus es = addArrowBlock(db, name); es != Acad::eOk)
             return es;
     auto variant = std::make_unique<qenDbVariant>();
@@ -115,6 +117,23 @@ Acad::ErrorStatus addEquipmentEntities(AcDbDatabase* db, AcDbBlockTableRecord* s
     if (const Acad::ErrorStatus es = space->appendAcDbEntity(id, variant.get()); es != Acad::eOk)
         return es;
     variant.release()->close();
+
+    // A pipe fan DN 250 of 600 mm beside it: its body a symbol pipe with the fan's block, the flow
+    // symbol turned to supply air.
+    auto fan = std::make_unique<qenDbVariant>();
+    fan->setObjZeinh(kUnit);
+    fan->setBauteilTyp(1051);
+    fan->inputGraphics({L"99;Rohrventilator;RVE;Demo;DEMO;4712;8.0;Rohrventilator DN 250",
+                        L"2;;0;0;0;180;0;0;1;;;;;;EXT;2;;250", L"2;;600;0;0;0;0;0;1;;;;;;EXT;2;;250"},
+                       eDispRepNone);
+    fan->inputGraphics({L"203;Symbol;300;0;0;0;0;0;8;;;;;;EXT;250;600;Luefter;3;1;1;1"}, eDispRepBody);
+    fan->inputGraphics({L"1;Pfeil;300;0;0;0;0;0;3;;;;;;EXT;Pfeil_Abluft;2;200;400;1;0;0"}, eDispRepDirection);
+    fan->setAirDirection(1);
+    fan->transformBy(AcGeMatrix3d::translation(kPlace + kFanOffset));
+    fan->recalcGeometry();
+    if (const Acad::ErrorStatus es = space->appendAcDbEntity(id, fan.get()); es != Acad::eOk)
+        return es;
+    fan.release()->close();
     return Acad::eOk;
 }
 

@@ -34,12 +34,12 @@ endif()
 if(NOT CMAKE_MATCH_1 EQUAL saved)
   message(FATAL_ERROR "read back ${CMAKE_MATCH_1} objects, saved ${saved}")
 endif()
-# The multi-text is not kept in the file: the drawing read back has the other thirty-three.
-if(NOT out MATCHES "SVG written: [^\n]*demo\\.svg \\(33 model-space entities")
-  message(FATAL_ERROR "no SVG of the thirty-three model-space entities reported")
+# The multi-text is not kept in the file: the drawing read back has the other thirty-six.
+if(NOT out MATCHES "SVG written: [^\n]*demo\\.svg \\(36 model-space entities")
+  message(FATAL_ERROR "no SVG of the thirty-six model-space entities reported")
 endif()
-if(NOT out MATCHES "Compared 23 module objects: equal to those saved")
-  message(FATAL_ERROR "the three ducts, the bend, the transition, the silencer, the six pipe parts, the flange and blind flange, the five cable-tray parts, the area marker, the heating-circuit area, the info marker and the multi-text were not compared after reading back")
+if(NOT out MATCHES "Compared 26 module objects: equal to those saved")
+  message(FATAL_ERROR "the three ducts, the bend, the transition, the round duct and tee, the silencer, the fan, the six pipe parts, the flange and blind flange, the five cable-tray parts, the area marker, the heating-circuit area, the info marker and the multi-text were not compared after reading back")
 endif()
 foreach(kind qenDbNetComponent qenDbLabel AcDbAnschluss qenDbDuct qenDbContourArea qenDbMarkerArea AcDbTable qenDbPipeArea
              qenDbInfoEntity qenDbBemassung qenDbRohr qenDbTStueck qenDbUebergang qenDbCableTray qenDbVariant
@@ -50,11 +50,13 @@ foreach(kind qenDbNetComponent qenDbLabel AcDbAnschluss qenDbDuct qenDbContourAr
 endforeach()
 # The five duct parts draw their bodies (a shell each, the bend swept about its centre; the bend
 # and transition their end rings and outline lines) besides the arrows of their free ends, and the
-# first duct's cut-out, seen head-on from the top, its shadow symbol from the symbol drawings beside
-# the modules. Their reference edges add 12 lines, and the first duct's 30 mm insulation 4 shells
-# (around the duct, at its two ends and around its cut-out).
-if(NOT out MATCHES "qenDbDuct drew ([0-9]+) primitives" OR NOT CMAKE_MATCH_1 EQUAL 68)
-  message(FATAL_ERROR "the ducts drew ${CMAKE_MATCH_1} primitives, not the 68 of their bodies, shadow, arrows, reference edges and insulation")
+# first duct's two cut-outs, seen head-on from the top, their shadow symbols from the symbol drawings
+# beside the modules; the transition's free end is capped. Their reference edges add 12 lines, and
+# the first duct's 30 mm insulation 5 shells (around the duct, at its two ends and around each
+# cut-out): 72. The round duct and the tee beside them add their bodies, outlines and axes, the
+# round duct's insulation and the arrows of the tee's two free ends: 42.
+if(NOT out MATCHES "qenDbDuct drew ([0-9]+) primitives" OR NOT CMAKE_MATCH_1 EQUAL 114)
+  message(FATAL_ERROR "the ducts drew ${CMAKE_MATCH_1} primitives, not the 114 of their bodies, shadows, cap, arrows, reference edges, axes and insulation")
 endif()
 # The three straight pipes draw their bodies (a tube and its two wall rings each) and axes, the
 # first one its insulation (a tube and two end rings), besides the arrows of the run's free first
@@ -88,19 +90,39 @@ endif()
 # The silencer draws through its views: the flow symbol's block (3: the reference, the block and
 # its line), the body pipe's shell and its two silhouette lines, its two connection bodies (a ring
 # and a line each), the insulation's shell and its two silhouette lines, its axis, its reference
-# edge and the arrows of its two free ends (four polygons each): 23.
-if(NOT out MATCHES "qenDbVariant drew ([0-9]+) primitives" OR NOT CMAKE_MATCH_1 EQUAL 23)
-  message(FATAL_ERROR "the silencer drew ${CMAKE_MATCH_1} primitives, not the 23 of its flow symbol, body, connection bodies, insulation, axis, reference edge and free-end arrows")
+# edge and the arrows of its two free ends (four polygons each): 23. The fan beside it draws its
+# symbol pipe's block in place of the body pipe and no insulation: 23 as well.
+if(NOT out MATCHES "qenDbVariant drew ([0-9]+) primitives" OR NOT CMAKE_MATCH_1 EQUAL 46)
+  message(FATAL_ERROR "the silencer and the fan drew ${CMAKE_MATCH_1} primitives, not the 46 of their flow symbols, bodies, connection bodies, insulation, axes, reference edges and free-end arrows")
 endif()
-# The take-off of the five duct parts by the DIN rules: the article ducts are not billed by
-# surface, the bend and the transition at the fittings' minimum of 1 m2; 3.8 m of straight duct.
-if(NOT out MATCHES "Duct take-off \\(DIN\\) of 5 parts: 2\\.00 m2 billed, 3\\.800 m of duct")
-  message(FATAL_ERROR "no duct take-off of the five parts reported")
+# The take-off of the seven duct parts by the DIN rules: the article ducts are not billed by
+# surface, the bend and the transition at the fittings' minimum of 1 m2; 3.8 m of rectangular
+# straight duct and the round duct over-measured to the tee's centre, 1.75 m.
+if(NOT out MATCHES "Duct take-off \\(DIN\\) of 7 parts: 2\\.00 m2 billed, 5\\.550 m of duct")
+  message(FATAL_ERROR "no duct take-off of the seven parts reported")
 endif()
 if(NOT out MATCHES "\n  BS K_400x200: L 0, 0\\.94 m2 billed 1\\.00 m2 \\(F1\\), 1\\.000 St\\.")
   message(FATAL_ERROR "the bend's take-off row is missing")
 endif()
-if(NOT out MATCHES "Attribute table \"[^\"]+\" in model space: 3 rows x 3 columns")
+# The equipment's take-off and the data rows of format 1: 21 fields of each duct part and of the
+# transition's end cap, 23 of each equipment item.
+if(NOT out MATCHES "Equipment take-off \\(DIN\\):\n  RSD R_250 mm: L 1000, insulation 30 mm 0\\.97 m2\n  RVE R_250 mm: L 600, insulation 0 mm 0\\.00 m2")
+  message(FATAL_ERROR "the take-off of the silencer and the fan is missing")
+endif()
+if(NOT out MATCHES "\n  \"\";\"BS\";1;0\\.00;200\\.00;400\\.00;0\\.00;0\\.00;0\\.00;0\\.00;90\\.00;0\\.00;0\\.00;0\\.00;100\\.00;0\\.00;0\\.00;\"\";\"\";\"\";\"\";\"Bogen, symmetrisch\"")
+  message(FATAL_ERROR "the bend's data row is missing")
+endif()
+if(NOT out MATCHES "\n  \"BO1\";\"BO\";1;0\\.00;200\\.00;300\\.00;")
+  message(FATAL_ERROR "the data row of the transition's end cap is missing")
+endif()
+if(NOT out MATCHES "\n  \"\";\"RTG\";1;600\\.00;0\\.00;0\\.00;0\\.00;200\\.00;200\\.00;160\\.00;")
+  message(FATAL_ERROR "the round tee's data row is missing")
+endif()
+if(NOT out MATCHES "\n  \"\";\"RVE\";1;600;0;0;0;250;;;;;;;;;;;\"\";\"\";\"\";\"\";\"Rohrventilator DN 250\"")
+  message(FATAL_ERROR "the fan's data row is missing")
+endif()
+# The attribute table over the seven duct parts grouped by element type: four rows.
+if(NOT out MATCHES "Attribute table \"[^\"]+\" in model space: 4 rows x 3 columns over 7 ducts")
   message(FATAL_ERROR "no attribute table reported")
 endif()
 if(NOT EXISTS "${OUT}/demo.dwg")

@@ -8,7 +8,7 @@
 
 #include <vector>
 
-CString partsSetChoiceList(const CString& tradeKey, qenChoiceEntryFormat entry)
+CString partsSetChoiceList(const CString& tradeKey, qenChoiceEntryFormat entry, const wchar_t* unnamedGroup)
 {
     CString result;
     AcDbDatabase* working = acdbHostApplicationServices()->workingDatabase();
@@ -28,11 +28,12 @@ CString partsSetChoiceList(const CString& tradeKey, qenChoiceEntryFormat entry)
         display.Remove(L'>');
         display.Replace(L"\r\n", L" ");
         const CString key = qenPartsSetsManager::getHashedName(display);
-        if (!open || info.hersteller != group) {
+        const CString maker = info.hersteller.IsEmpty() ? CString(unnamedGroup) : info.hersteller;
+        if (!open || maker != group) {
             if (open)
                 result += L">";
-            result += L"<" + info.hersteller;
-            group = info.hersteller;
+            result += L"<" + maker;
+            group = maker;
             open = true;
         }
         CString shown = display;

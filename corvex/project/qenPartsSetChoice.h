@@ -11,5 +11,7 @@ using qenChoiceEntryFormat = CString (*)(const CString& key, const CString& disp
 // deactivates left out), grouped by manufacturer in list order: "<" + manufacturer, then one
 // entry per set (the key the hashed name of the display name without "<" and ">" and with line
 // breaks as blanks; in the shown name a "|" becomes "/", so it cannot end the entry's key part),
-// ">" closing each group. Empty without sets.
-CORVEX_API CString partsSetChoiceList(const CString& tradeKey, qenChoiceEntryFormat entry);
+// ">" closing each group; a set without manufacturer goes to the group unnamedGroup. Empty
+// without sets.
+CORVEX_API CString partsSetChoiceList(const CString& tradeKey, qenChoiceEntryFormat entry,
+                                      const wchar_t* unnamedGroup = L"");

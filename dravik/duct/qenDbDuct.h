@@ -389,6 +389,38 @@ public:
     CString getInnenIsoKurzName() const;
     // The dictionary's description; empty without one.
     CString getKatalogBeschreibung() const;
+    // The take-off with over-measuring switched off (only ends whose partner is generic count),
+    // whatever "KANAL_UEBERMESSEN" says; the drawing is left as it is.
+    kanalAufmassEntry getAufmassDatenOhneUebermass(bool mitPasslaenge, bool oenorm, double laenge,
+                                                   CString numberingScope) const;
+
+    // ---- reporting for the attribute manager, the list command and outside modules ----
+    // The first non-empty number of the managers matching the scope ("qenDbDuctPosNr*" when
+    // empty) that number the part.
+    CString getPositionsNummerFor(const CString& scope) const override;
+    // The type's name, the loose-flange name when ends 0 and 1 have fitting lengths.
+    CString getName() const override;
+    // A new record the caller deletes, filled from the parts-list row by the bits (none: empty).
+    qenBauteildaten* getBauteilDaten(enBtDataGetBits parts) const override;
+    // One ";" line of the ordering format 1 (21 fields, a 22nd with withText); empty for another
+    // format, and for a type without article code unless withText.
+    CString getDatenformatZeile(int format, int count, CString scope, bool withText) const;
+    // One line per end with a cap, joined by "\n"; empty for another format or without caps.
+    CString getDatenformatZeileBoden(int format, CString scope, bool withText) const;
+    // The base attributes, the type, the material group, the dimensions of the take-off, angle
+    // or lengths and, with body extents, slope and heights; 1.
+    int getCadAttDefs(std::vector<qenCadAttDef>& definitions) const override;
+    // The choices of "QEN_3D_MATERIAL", the dimension keys and the insulation keys of the part
+    // of the id; empty when it does not open or the key has none.
+    CString getPossibleAttributeValues(const CString& attributeKey, AcDbObjectId objectId) override;
+    // The values of catalogue level 1 to 3 as "<1!v||2!v>" entries; empty for level 0 or less,
+    // without dictionary or with fewer levels.
+    virtual CString getLevelOptions(int level) const;
+    void summaryInfo(QenDesc* desc) const override;
+    // The keyed values of outside modules: own data, catalogue values and "WHAT_<code>" object
+    // variables; 1 when answered (stored), 0 otherwise with the data untouched for foreign codes.
+    int getArbitraryData(qenArbData::enWhat what, void* data) const override;
+    int setArbitraryData(qenArbData::enWhat what, void* data) override;
 
     // ---- connections ----
     // A new end in the next slot (null with four); the part is marked changed either way.
@@ -641,6 +673,9 @@ private:
     void placeAtReference(const qenPartsSetChangeOptions& options, const QenAnschluss& reference, int e);
     // The record of the recovery for the part's profile and kind in the open dictionary.
     AcDbObjectId recoveryLookup(qenPartsDataDict& dict);
+    // The take-off entry point; ohneUebermass switches over-measuring off for this call.
+    kanalAufmassEntry aufmassDaten(bool mitPasslaenge, bool oenorm, double laenge, CString numberingScope,
+                                   bool ohneUebermass) const;
 
     std::int32_t m_recordVersion = 0;
     lueftungBauteilTyp m_bauteilTyp = -1;
@@ -657,6 +692,8 @@ private:
     std::uint8_t m_outlineChanged = 0;
     CString m_partsSetName;
     CString m_partDictKey;
+    // The flag of keyed value 15; not filed.
+    bool m_arbitraryFlag = false;
     AcGePoint3dArray m_controlPoints;
     AcGePoint3dArray m_curvePoints;
     AcGePoint3d m_basePoint;

@@ -13,6 +13,7 @@
 #include "dravik/drawelements/CBasicDrawElement.h"
 #include "dravik/duct/DravikExport.h"
 #include "dravik/duct/qenDbDuctAnschluss.h"
+#include "dravik/reporting/kanalAufmassEntry.h"
 
 #include "corvex/framework/qenDbMediumObject.h"
 
@@ -197,6 +198,25 @@ public:
     double getAussenBreite() const;
     double getAussenHoehe() const;
     double getAussenDurchmesser() const;
+
+    // ---- reporting ----
+    // The take-off record: length, sizes of end 0 and insulation (not for grilles, air
+    // terminals and riser ends), article data, connector ids, centre; stores the scope.
+    kanalAufmassEntry getAufmassDaten(CString numberingScope) const;
+    // The parts-list row with the sizes of the group; the position number in the scope.
+    stuecklisteEntry getStuecklisteDaten(CString numberingScope) const;
+    CString getPositionsNummerFor(const CString& scope) const override;
+    // A new record the caller deletes; only the head data (bit 1) is filled.
+    qenBauteildaten* getBauteilDaten(enBtDataGetBits parts) const override;
+    // One ";" line of the ordering format 1 (23 fields); empty for another format.
+    CString getDatenformatZeile(int format, int count, CString scope) const;
+    // The base attributes, the sizes of the variant dimensions (12 parts or more), "TYP"; 1.
+    int getCadAttDefs(std::vector<qenCadAttDef>& definitions) const override;
+    void summaryInfo(QenDesc* desc) const override;
+    // The connector weights of the ends, kg.
+    double getVerbinderGewicht() const;
+    int getArbitraryData(qenArbData::enWhat what, void* data) const override;
+    int setArbitraryData(qenArbData::enWhat what, void* data) override;
 
     // ---- graphics ----
     // Reads the lines into the type (0: connection lines only, after removing every end); 1.

@@ -107,8 +107,10 @@ double uebermass(const qenDbDuct& part)
     QENTARVARS* vars = dravikVars();
     if (vars == nullptr || !vars->get(L"KANAL_UEBERMESSEN", v, eVarSaveDwgOrCfg))
         v = 1;
-    return endMass(part, 0, v != 0) + endMass(part, 1, v != 0);
+    return uebermass(part, v != 0);
 }
+
+double uebermass(const qenDbDuct& part, bool always) { return endMass(part, 0, always) + endMass(part, 1, always); }
 
 kanalAufmassEntry begin(const qenDbDuct& part, bool oenorm)
 {
@@ -248,6 +250,18 @@ void rahmenBemerkungen(const qenDbDuct& part, kanalAufmassEntry& e)
 kanalAufmassEntry qenDbDuct::getAufmassDaten(bool mitPasslaenge, bool oenorm, double laenge,
                                              CString numberingScope) const
 {
+    return aufmassDaten(mitPasslaenge, oenorm, laenge, numberingScope, false);
+}
+
+kanalAufmassEntry qenDbDuct::getAufmassDatenOhneUebermass(bool mitPasslaenge, bool oenorm, double laenge,
+                                                          CString numberingScope) const
+{
+    return aufmassDaten(mitPasslaenge, oenorm, laenge, numberingScope, true);
+}
+
+kanalAufmassEntry qenDbDuct::aufmassDaten(bool mitPasslaenge, bool oenorm, double laenge, CString numberingScope,
+                                          bool ohneUebermass) const
+{
     kanalAufmassEntry result(false);
     s_numberingScope = numberingScope;
     switch (m_bauteilTyp) {
@@ -270,7 +284,8 @@ kanalAufmassEntry qenDbDuct::getAufmassDaten(bool mitPasslaenge, bool oenorm, do
     result.stueckliste.menge = 1.0;
 
     if ((m_bauteilArt == eKanal || m_bauteilArt == eFlexrohr) && isRechteck() == 0)
-        result.stueckliste.dimL = whole(*this, length() + uebermass(*this));
+        result.stueckliste.dimL =
+            whole(*this, length() + (ohneUebermass ? uebermass(*this, false) : uebermass(*this)));
 
     if (result.ohneFlaeche)
         result.flaeche = result.abrechnungsFlaeche = 0.0;
@@ -524,11 +539,25 @@ double calcKatalogGewicht(const qenDbDuct& part)
     return g;
 }
 
-double calcIsoGewicht(const qenDbDuct&, const AcDbObjectId& isoId, double flaeche, double dicke)
+namespace {
+
+double isoGewicht(const AcDbObjectId& isoId, double flaeche, double dicke)
 {
     AcDbObjectPointer<qenIsoDictRec> record(isoId, AcDb::kForRead);
     const double w = record.openStatus() == Acad::eOk ? record->weight() : 0.0;
     return dicke / 1000.0 * w * flaeche;
+}
+
+}  // namespace
+
+double calcIsoGewicht(const qenDbDuct&, const AcDbObjectId& isoId, double flaeche, double dicke)
+{
+    return isoGewicht(isoId, flaeche, dicke);
+}
+
+double calcIsoGewicht(const qenDbVariant&, const AcDbObjectId& isoId, double flaeche, double dicke)
+{
+    return isoGewicht(isoId, flaeche, dicke);
 }
 
 double calcVerbinderGewichtSumme(const qenDbDuct& part)

@@ -28,6 +28,8 @@ double umfang(const qenDbDuct& part, int i, double s);
 // axis centres of the duct parts joined there, for an end whose partner is generic (record "*")
 // or for both when "KANAL_UEBERMESSEN" is not 0 (1 when it cannot be read).
 double uebermass(const qenDbDuct& part);
+// The same with over-measuring on (always) or off, whatever the variable says.
+double uebermass(const qenDbDuct& part, bool always);
 
 // A record of the rules with dimension text, part type, position number and the surface flag.
 kanalAufmassEntry begin(const qenDbDuct& part, bool oenorm);

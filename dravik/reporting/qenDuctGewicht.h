@@ -7,6 +7,7 @@
 #include <acad/AcDbObjectId.h>
 
 class qenDbDuct;
+class qenDbVariant;
 
 // Sheet weight of surface m2: by the rectangular-duct catalogue's weight and the record's sheet
 // thickness, else by a round or oval pipe record's weight per metre over the part's length.
@@ -16,6 +17,7 @@ DRAVIK_API double calcBlechGewicht(const qenDbDuct& part, double flaeche);
 DRAVIK_API double calcKatalogGewicht(const qenDbDuct& part);
 // Insulation of the record id over surface m2 at thickness mm; 0 when the record does not open.
 DRAVIK_API double calcIsoGewicht(const qenDbDuct& part, const AcDbObjectId& isoId, double flaeche, double dicke);
+DRAVIK_API double calcIsoGewicht(const qenDbVariant& part, const AcDbObjectId& isoId, double flaeche, double dicke);
 // The connector weights of the part's connections.
 DRAVIK_API double calcVerbinderGewichtSumme(const qenDbDuct& part);
 // The slope from start to end point in percent: 100 for a riser, 0 for a level run.
