@@ -17,7 +17,7 @@ class qenDbFlexRohr;
 // What a run of the path computation gives: pieces (pairs), bends as point triples (tangent
 // point, middle of the arc, tangent point) and, in modes 1 and 2, per bend its radius and signed
 // sweep (pairs in arcData) and the unit normal of its plane.
-struct qenFlexRohrPath {
+struct PELMOR_API qenFlexRohrPath {
     AcGePoint3dArray pieces;
     AcGePoint3dArray arcPoints;
     std::vector<double> arcData;
