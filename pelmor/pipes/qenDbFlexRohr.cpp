@@ -132,6 +132,7 @@ int qenDbFlexRohr::setDimensions(AcDbObjectId recordId)
     beginChange();
     takeRecord(recordId);
     updateAnschlussData();
+    calcBezugVec();
     calcGeometry();
     return 1;
 }
@@ -218,6 +219,13 @@ void qenDbFlexRohr::setAxesFrom(QenAnschluss& end, const AcGeVector3d& direction
     end.setCoords(x, x.crossProduct(-direction).normal());
 }
 
+void qenDbFlexRohr::calcBezugVec()
+{
+    // The reference kind decides the offset, seen along the run into the pipe.
+    m_bezugVec = qenBezug::calcBezugVec(getBauteilBezug(), m_start.getYVec(), m_start.getNormal().normal(),
+                                        (m_radius + m_isostaerke) * objZeinh());
+}
+
 void qenDbFlexRohr::calcGeometry()
 {
     resetAllGeoCaches();
@@ -225,8 +233,6 @@ void qenDbFlexRohr::calcGeometry()
     m_richtVecFirst = m_start.getNormal().normal();
     m_richtVecSecond = m_end.getNormal().normal();
     m_up = m_start.getYVec();
-    // The reference kind decides the offset, seen along the run into the pipe.
-    m_bezugVec = qenBezug::calcBezugVec(getBauteilBezug(), m_up, m_richtVecFirst, (m_radius + m_isostaerke) * u);
     if (database() != nullptr) {
         AcDbObjectPointer<qenDbRohrDataDictRecord> record(getPartRecId(), AcDb::kForRead);
         if (record.openStatus() == Acad::eOk && record->fixedLength > 0.0) {
@@ -469,6 +475,7 @@ int qenDbFlexRohr::changeIsostaerke(double thickness)
     beginChange();
     const AcGePoint3d before = connectedPointHook2();
     m_isostaerke = thickness;
+    calcBezugVec();
     calcGeometry();
     moveBy(before - connectedPointHook2());
     return 1;
@@ -509,6 +516,7 @@ int qenDbFlexRohr::setBezugAt(int index, enBezugType bezug)
         return 1;
     beginChange();
     setBauteilBezug(bezug);
+    calcBezugVec();
     calcGeometry();
     return 1;
 }

@@ -142,6 +142,8 @@ private:
     // Moves end 0 or 1, its vertex and connection, onto the point.
     bool moveEndOnto(int end, const AcGePoint3d& point);
     static void setAxesFrom(QenAnschluss& end, const AcGeVector3d& direction);
+    // The reference offset of the reference kind, radius and insulation (filed, kept on input).
+    void calcBezugVec();
 
     QenAnschluss m_start;
     QenAnschluss m_end;

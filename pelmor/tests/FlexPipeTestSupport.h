@@ -6,6 +6,9 @@
 #include "pelmor/pipes/qenDbFlexRohr.h"
 #include "pelmor/pipes/qenDbFlexRohrDispReps.h"
 
+#include "corvex/framework/QenAnschlussBauteilData.h"
+#include "corvex/framework/eVerbindungsTyp.h"
+
 #include <sstream>
 
 namespace pelmortest {
@@ -40,7 +43,10 @@ protected:
     {
         std::vector<AcDbObjectId> ids;
         const std::wstring name = L"HOSES" + std::to_wstring(++m_sets);
-        enterSet(db, name.c_str(), {{L"Flexrohre rawData V1", pelmortest::catalogue(L"", leaf.text(), L"Hoses")}},
+        const std::wstring welded =
+            QenAnschlussBauteilData::getInterneVerbindungsBezeichnung(Schweissverbindung).GetString();
+        const std::wstring header = L" Name=Schlauch\n VERBINDUNG_A=" + welded + L"\n VERBINDUNG_E=" + welded + L"\n";
+        enterSet(db, name.c_str(), {{L"Flexrohre rawData V1", pelmortest::catalogue(header, leaf.text(), L"Hoses")}},
                  &ids);
         return ids.empty() ? AcDbObjectId::kNull : recordAt(ids[0], 0);
     }
