@@ -2,8 +2,10 @@
 
 #include "pelmor/display/qenPipeDispRepDefine.h"
 #include "pelmor/display/qenPipeDispTraits.h"
+#include "pelmor/display/qenPipeDisplayHelpers.h"
 #include "pelmor/partsdata/qenDbRohrDataDict.h"
 #include "pelmor/pipes/qenDbFlexRohr.h"
+#include "pelmor/pipes/qenPipeInsulationGrip.h"
 
 #include "corvex/display/QenStreamAcad.h"
 #include "corvex/display/qenDrawRohr.h"
@@ -12,8 +14,13 @@
 #include "corvex/display/qenVpDispCfg.h"
 #include "corvex/framework/CorvexDbData.h"
 #include "corvex/framework/eVerbindungsTyp.h"
+#include "halvik/qenEntityUtil.h"
 
+#include <acad/AcDb3dSolid.h>
+#include <acad/AcDbCircle.h>
 #include <acad/AcDbObjectPointer.h>
+#include <acad/AcDbSweepOptions.h>
+#include <acad/AcGeLineSeg3d.h>
 #include <acad/AcGeMatrix3d.h>
 #include <acad/AcGiCommonDraw.h>
 #include <acad/AcGiGeometry.h>
@@ -297,6 +304,16 @@ bool qenDbFlexRohrInsulationDispRep::draw(QenStreamAcad& stream, QenDispRepTData
     const AcGePoint3d start = pipe->startpoint();
     const AcGePoint3d end = pipe->endpoint();
     const AcGeVector3d u = pipe->richtVecFirstAns();
+    if (stream.m_regenType == kAcGiForExplode || stream.m_bHlrActive) {
+        AcDbCircle circle(start, pipe->eingangVec(), rOut);
+        AcDbSweepOptions options;
+        AcDb3dSolid solid;
+        if (!(end - start).isZeroLength() && solid.createExtrudedSolid(&circle, end - start, options) == Acad::eOk) {
+            setEntityPropsFromSubEntityTraits(&solid, draw->subEntityTraits());
+            geometry->draw(&solid);
+            return true;
+        }
+    }
     int segments = 0;
     double step = 0.0;
     stream.calcSegments(start, rOut, segments, step);
@@ -310,17 +327,32 @@ bool qenDbFlexRohrInsulationDispRep::draw(QenStreamAcad& stream, QenDispRepTData
     drawRohr(cache, draw, view, start, end, rOut, segments, step, 0.0, 0.0, 1, 1);
     drawRingScheibe(cache, draw, start, rIn, rOut, u, view, segments, false, false, false);
     drawRingScheibe(cache, draw, end, rIn, rOut, -u, view, segments, false, false, false);
+    // The section at the front clipping plane, looking along the straight line.
+    bool frontClip = false, backClip = false;
+    AcGePlane front, back;
+    AcGePoint3d crossing;
+    const AcGeVector3d along = (end - start).isZeroLength() ? u : (end - start).normal();
+    if (stream.viewportDraw() != nullptr && std::fabs(std::fabs(view.dotProduct(along)) - 1.0) <= 0.04 &&
+        getClipPlanes(draw, frontClip, front, backClip, back) && frontClip &&
+        AcGeLineSeg3d(start, end).intersectWith(front, crossing))
+        qenGeoCache::circle(cache, *geometry, crossing, rOut, front.normal());
     return true;
 }
 
-Acad::ErrorStatus qenDbFlexRohrInsulationDispRep::getGripPoints(const AcDbEntity* entity, AcDbGripDataPtrArray&,
-                                                               double, int, const AcGeVector3d&, int) const
+AcGeVector3d qenInsulationGripAxis(const qenDbFlexRohr& pipe) { return pipe.richtVecFirstAns(); }
+
+Acad::ErrorStatus qenDbFlexRohrInsulationDispRep::getGripPoints(const AcDbEntity* entity, AcDbGripDataPtrArray& grips,
+                                                               double /*curViewUnitSize*/, int /*gripSize*/,
+                                                               const AcGeVector3d& curViewDir, int /*bitFlags*/) const
 {
-    return qenDbFlexRohr::cast(entity) == nullptr ? Acad::eNotThatKindOfClass : Acad::eOk;
+    return qenPipeInsulationGrip<qenDbFlexRohr, qenDbFlexRohrInsulationDispRep>::getGripPoints(entity, grips,
+                                                                                               curViewDir);
 }
 
-Acad::ErrorStatus qenDbFlexRohrInsulationDispRep::moveGripPointsAt(AcDbEntity*, const AcDbVoidPtrArray&,
-                                                                   const AcGeVector3d&, int)
+Acad::ErrorStatus qenDbFlexRohrInsulationDispRep::moveGripPointsAt(AcDbEntity* entity,
+                                                                   const AcDbVoidPtrArray& gripAppData,
+                                                                   const AcGeVector3d& offset, int /*bitFlags*/)
 {
-    return Acad::eNotHandled;
+    return qenPipeInsulationGrip<qenDbFlexRohr, qenDbFlexRohrInsulationDispRep>::moveGripPointsAt(entity, gripAppData,
+                                                                                                  offset);
 }

@@ -3,6 +3,9 @@
 // on the straight line between the ends, and an SVG of an insulated hose with three bends.
 #include "FlexPipeTestSupport.h"
 
+#include "corvex/framework/CGripUtil.h"
+
+#include <acad/AcDbGripData.h>
 #include <acad/AcGeLineSeg3d.h>
 #include <acad/AcGiSvgRenderer.h>
 
@@ -202,4 +205,33 @@ TEST_F(FlexPipeViewTest, AnInsulatedHoseWithThreeBendsRendersAsSvg)
     options.background = "#ffffff";
     const std::wstring path = (qentest::artefactDir() / "pelmor-insulated-hose.svg").wstring();
     EXPECT_EQ(AcGiSvgRenderer(options).writeFile(recording, path.c_str()), Acad::eOk);
+}
+
+TEST_F(FlexPipeViewTest, TheInsulationGripSetsTheThicknessAcrossTheStartDirection)
+{
+    const AcDbObjectId id = hose(threeBends(), kBack, AcGeVector3d::kYAxis, record);
+    AcDbObjectPointer<qenDbFlexRohr> part(id, AcDb::kForWrite);
+    qenDbFlexRohrInsulationDispRep insulation;
+    AcDbGripDataPtrArray grips;
+    ASSERT_EQ(insulation.getGripPoints(part.object(), grips, 1.0, 5, AcGeVector3d::kZAxis, 0), Acad::eOk);
+    EXPECT_EQ(grips.length(), 0) << "no insulation, no grip";
+    part->setIsoRecordId(isoRecord());
+    ASSERT_EQ(part->changeIsostaerke(30.0), 1);
+    ASSERT_EQ(insulation.getGripPoints(part.object(), grips, 1.0, 5, AcGeVector3d::kZAxis, 0), Acad::eOk);
+    ASSERT_EQ(grips.length(), 1);
+    // Across the start direction (X) and the view (Z), beside the middle of the straight line.
+    const AcGePoint3d mid = part->midpoint();
+    const AcGeVector3d side = grips[0]->gripPoint() - mid;
+    EXPECT_NEAR(side.length(), 114.3 / 2.0 + 30.0, 1e-9);
+    EXPECT_TRUE(side.isParallelTo(AcGeVector3d::kYAxis));
+    auto* util = static_cast<CGripUtil*>(grips[0]->appData());
+    AcDbVoidPtrArray appData;
+    appData.append(util);
+    // Dragged from the middle to 23 beyond the insulation's outside.
+    ASSERT_EQ(insulation.moveGripPointsAt(part.object(), appData, side.normal() * (114.3 / 2.0 + 30.0 + 23.0), 0),
+              Acad::eOk);
+    EXPECT_NEAR(part->isostaerke(), 50.0, 1e-9);
+    EXPECT_TRUE(part->midpoint().isEqualTo(mid));
+    AcDbVoidPtrArray none;
+    EXPECT_EQ(insulation.moveGripPointsAt(part.object(), none, AcGeVector3d::kXAxis, 0), Acad::eNotHandled);
 }
