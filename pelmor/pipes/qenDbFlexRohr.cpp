@@ -2,6 +2,7 @@
 
 #include "pelmor/app/PelmorModule.h"
 #include "pelmor/partsdata/qenDbRohrDataDict.h"
+#include "pelmor/pipes/qenPipeRunDimensions.h"
 
 #include "corvex/framework/QenDxfItems.h"
 #include "corvex/framework/QenRxClassDecorator.h"
@@ -543,38 +544,17 @@ int qenDbFlexRohr::connectedIntHook(const QenAnschluss*) { return 0; }
 
 // --- dimensions ------------------------------------------------------------------------------
 
-namespace {
-
-CQenAlignedDim* alignedDim(const AcGePoint3d& a, const AcGePoint3d& b, const AcGeVector3d& offset, int flag,
-                           double u)
-{
-    auto* dim = new CQenAlignedDim();
-    dim->firstPoint = a;
-    dim->secondPoint = b;
-    dim->offset = offset;
-    dim->notEditable = flag != 0;
-    dim->text = CDynDimUtil::createMillimeterDimText(a, b, u);
-    return dim;
-}
-
-}  // namespace
 
 bool qenDbFlexRohr::getLengthDimension(CQenAlignedDim*& dimension, const AcGeVector3d& viewVector,
-                                       const AcGeVector3d& sideVector, int flag) const
+                                      const AcGeVector3d& sideVector, int flag) const
 {
-    AcGeVector3d n = viewVector.crossProduct(m_richtVecFirst).normal();
-    const double off = m_radius * objZeinh();
-    if (CDynDimUtil::isVectorOnCorrectDimSide(n, viewVector, sideVector)) {
-        dimension = alignedDim(endpoint() + n * off, startpoint() + n * off, n, flag, objZeinh());
-    } else {
-        n = -n;
-        dimension = alignedDim(startpoint() + n * off, endpoint() + n * off, n, flag, objZeinh());
-    }
+    dimension = qenPipeRunDimensions::between(endpoint(), startpoint(), m_richtVecFirst, m_radius * objZeinh(), viewVector,
+                                              sideVector, flag, objZeinh());
     return true;
 }
 
 bool qenDbFlexRohr::getAxisLengthDimension(CQenAlignedDim*& dimension, const AcGeVector3d& viewVector,
-                                           const AcGeVector3d& sideVector, int flag) const
+                                          const AcGeVector3d& sideVector, int flag) const
 {
     const AcGePoint3d a = nextAxisPointToAnschluss(0);
     const AcGePoint3d b = nextAxisPointToAnschluss(1);
@@ -582,14 +562,8 @@ bool qenDbFlexRohr::getAxisLengthDimension(CQenAlignedDim*& dimension, const AcG
         dimension = nullptr;
         return false;
     }
-    AcGeVector3d n = viewVector.crossProduct(m_richtVecFirst).normal();
-    const double off = m_radius * objZeinh();
-    if (CDynDimUtil::isVectorOnCorrectDimSide(n, viewVector, sideVector)) {
-        dimension = alignedDim(a + n * off, b + n * off, n, flag, objZeinh());
-    } else {
-        n = -n;
-        dimension = alignedDim(b + n * off, a + n * off, n, flag, objZeinh());
-    }
+    dimension = qenPipeRunDimensions::between(a, b, m_richtVecFirst, m_radius * objZeinh(), viewVector, sideVector, flag,
+                                              objZeinh());
     return true;
 }
 
@@ -616,6 +590,6 @@ int qenDbFlexRohr::getInstallationPlanDimensions(CQenAlignedDimArray& aligned, c
         std::swap(first, last);
     else
         n = -n;
-    aligned.append(alignedDim(first + n * off, last + n * off, n, 0, objZeinh()));
+    aligned.append(qenPipeRunDimensions::aligned(first, last, n, off, 0, objZeinh()));
     return 1;
 }
