@@ -235,3 +235,29 @@ TEST_F(FlexPipeViewTest, TheInsulationGripSetsTheThicknessAcrossTheStartDirectio
     AcDbVoidPtrArray none;
     EXPECT_EQ(insulation.moveGripPointsAt(part.object(), none, AcGeVector3d::kXAxis, 0), Acad::eNotHandled);
 }
+
+TEST_F(FlexPipeViewTest, TheFlatBodyRunsIntoThePipeForItsDevelopedLength)
+{
+    const AcDbObjectId id = hose(threeBends(), kBack, AcGeVector3d::kYAxis, record);
+    double developed = 0.0;
+    {
+        AcDbObjectPointer<qenDbFlexRohr> part(id, AcDb::kForRead);
+        developed = part->length();
+    }
+    recording.view().setViewDirection(AcGeVector3d::kZAxis);
+    qenDbFlexRohrFlatBodyDispRep flat;
+    ASSERT_TRUE(drawFlex(flat, id));
+    const auto outlines = top(AcGiRecordedPrimitive::kPolygon);
+    ASSERT_EQ(outlines.size(), 1u);
+    double minX = 1e300, maxX = -1e300;
+    for (std::size_t i = 0; i < outlines[0]->points.size(); ++i) {
+        minX = std::min(minX, outlines[0]->worldPoint(i).x);
+        maxX = std::max(maxX, outlines[0]->worldPoint(i).x);
+    }
+    EXPECT_NEAR(minX, 0.0, 1e-6);
+    EXPECT_NEAR(maxX, developed, 1e-6);
+    // Looking along the start direction: the circle at the start.
+    recording.view().setViewDirection(AcGeVector3d::kXAxis);
+    ASSERT_TRUE(drawFlex(flat, id));
+    EXPECT_EQ(top(AcGiRecordedPrimitive::kCircle).size(), 1u);
+}
