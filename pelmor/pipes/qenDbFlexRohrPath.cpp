@@ -287,7 +287,7 @@ bool qenDbFlexRohrAxisDispRep::calcPath(AcGePoint3dArray& V, const AcGeVector3d&
         // After a straight start the corner at P1 is formed from F0.
         const AcGePoint3d prev = !backwards && idx == 1 && m_startStraight ? W[0] : a;
         bool fits = fitBend(prev, b, c, R, out.arcPoints);
-        if (!fits) {
+        if (!fits && !(c - b).isZeroLength()) {
             c = c + (c - b).normal() * kNudge * z;
             if (!backwards)
                 W[idx + 2] = c;
@@ -343,7 +343,11 @@ double qenDbFlexRohrAxisDispRep::calcPathLength(const AcGePoint3dArray& vertices
 {
     qenDbFlexRohrAxisDispRep axis;
     axis.setWorkingValues(nominal, smallest, upper, 0.0, unit);
-    AcGePoint3dArray work = vertices;
+    // A repeated vertex would end the run at its first corner; the run goes through it once.
+    AcGePoint3dArray work;
+    for (int i = 0; i < vertices.length(); ++i)
+        if (work.isEmpty() || !work.last().isEqualTo(vertices[i]))
+            work.append(vertices[i]);
     qenFlexRohrPath path;
     if (!axis.runPath(work, startDirection, endDirection, 1, kLengthAttempts, path))
         return 0.0;

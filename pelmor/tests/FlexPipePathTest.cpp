@@ -172,6 +172,15 @@ TEST(FlexPipePathTest, ASecondVertexBesideTheStartAxisIsMovedOntoIt)
     EXPECT_TRUE(axis.startStraight());
 }
 
+TEST(FlexPipePathTest, ARepeatedVertexCountsOnce)
+{
+    const AcGePoint3dArray once = pointsOf({{0, 0, 0}, {1000, 0, 0}, {1000, 1000, 0}});
+    const AcGePoint3dArray twice = pointsOf({{0, 0, 0}, {0, 0, 0}, {1000, 0, 0}, {1000, 0, 0}, {1000, 1000, 0}});
+    const double expected = qenDbFlexRohrAxisDispRep::calcPathLength(once, kOutAtStart, kUp, 100.0, 30.0, 600.0, 1.0);
+    EXPECT_GT(expected, 0.0);
+    EXPECT_DOUBLE_EQ(qenDbFlexRohrAxisDispRep::calcPathLength(twice, kOutAtStart, kUp, 100.0, 30.0, 600.0, 1.0), expected);
+}
+
 TEST(FlexPipePathTest, NoLengthWhenTheNominalRadiusIsNotAboveTheSmallest)
 {
     const AcGePoint3dArray vertices = pointsOf({{0, 0, 0}, {1000, 0, 0}, {1000, 1000, 0}});
