@@ -124,6 +124,7 @@ extern "C" QEN_EXPORT const wchar_t* cadhostDemoDescription()
            L"a joined pipe run DN 100: a pipe of 1500 mm, a 90-degree bend, a pipe of 1000 mm, a tee, a pipe of 1000 mm, "
            L"a reducer to DN 50, "
            L"the tee's branch closed by a welding-neck flange with 8 bolt holes and a blind flange, "
+           L"an insulated hose DN 100 with three bends, "
            L"3 cable trays 300x60 of 2000 (with a cut-out), 900 and 2000 mm, a 90-degree bend and a tee, joined, "
            L"a room contour with a hole, a dimension of its width, an info marker with a recording, a multi-text "
            L"of two texts (not kept in the file), an area marker with a hole and a heating-circuit area with its "
@@ -137,6 +138,7 @@ extern "C" QEN_EXPORT const wchar_t* const* cadhostDemoReportedClasses()
                                              L"AcDbTable",         L"qenDbPipeArea",    L"qenDbInfoEntity",
                                              L"qenDbBemassung",    L"qenDbRohr",        L"qenDbTStueck",
                                              L"qenDbUebergang",    L"qenDbCableTray",    L"qenDbVariant",
-                                             L"qenDbFlansch",      L"qenDbEndbauteil",   nullptr};
+                                             L"qenDbFlansch",      L"qenDbEndbauteil",   L"qenDbFlexRohr",
+                                             nullptr};
     return classes;
 }

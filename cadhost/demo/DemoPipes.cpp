@@ -6,6 +6,7 @@
 #include "pelmor/fittings/qenDbFlansch.h"
 #include "pelmor/fittings/qenDbTStueck.h"
 #include "pelmor/fittings/qenDbUebergang.h"
+#include "pelmor/pipes/qenDbFlexRohr.h"
 #include "pelmor/pipes/qenDbRohr.h"
 
 #include "corvex/project/qenIsoDictRec.h"
@@ -57,6 +58,10 @@ constexpr const wchar_t* kFlangeCatalog =
 constexpr const wchar_t* kBlindFlangeCatalog =
     L"D {\n ID=DemoBlindflansche\n VERBINDUNG_A=Flanschverbindung\n Items {\n"
     L"  R=BF100::100:114.3:3.6:9:0:0:158:3:220:20:8:18:180:16\n }\n}\n";
+// A hose DN 100 (114.3, wall 2) of nominal bend radius 100, smallest 30, upper bound 600.
+constexpr const wchar_t* kHoseCatalog =
+    L"D {\n ID=DemoSchlaeuche\n VERBINDUNG_A=Schweissverbindung\n VERBINDUNG_E=Schweissverbindung\n Items {\n"
+    L"  R=S100:100:114.3:2:4:100:30:600:0:A:E\n }\n}\n";
 // A concentric reducer DN 100 (114.3) to DN 50 (60.3) of 80 mm.
 constexpr const wchar_t* kReducerCatalog =
     L"D {\n ID=DemoReduzierungen\n VERBINDUNG_A=Schweissverbindung\n VERBINDUNG_E=Schweissverbindung\n Items {\n"
@@ -150,6 +155,34 @@ Acad::ErrorStatus addFlangedBranchEnd(const AcDbObjectId& setId, AcDbBlockTableR
     flange->getAnschluss(1)->setConnection(teeId, 2);
     flange->getAnschluss(0)->setConnection(blindId, 0);
     blind->getAnschluss(0)->setConnection(flangeId, 0);
+    return Acad::eOk;
+}
+
+// A hose left of the run: along +X, down -Y, along +X, down -Y (three bends between straight
+// ends), insulated 20 mm thick with the run's insulation record.
+Acad::ErrorStatus addHose(const AcDbObjectId& setId, AcDbBlockTableRecord* space, const AcDbObjectId& isoId)
+{
+    AcDbObjectId hoseRecord;
+    if (const Acad::ErrorStatus es = loadCatalog(setId, L"Flexrohre rawData V1", kHoseCatalog, hoseRecord);
+        es != Acad::eOk)
+        return es;
+    const AcGePoint3d origin(-60.0, -40.0, 0.0);
+    AcGePoint3dArray points;
+    for (const AcGeVector3d& mm : {AcGeVector3d(0, 0, 0), AcGeVector3d(1000, 0, 0), AcGeVector3d(1000, -1000, 0),
+                                   AcGeVector3d(2000, -1000, 0), AcGeVector3d(2000, -2000, 0)})
+        points.append(origin + mm * kUnit);
+    AcDbObjectPointer<qenDbFlexRohr> hose;
+    hose.create();
+    hose->setObjZeinh(kUnit);
+    hose->setColorIndex(3);
+    if (hose->setGeometry(points, -AcGeVector3d::kXAxis, -AcGeVector3d::kYAxis) != 1)
+        return Acad::eInvalidInput;
+    AcDbObjectId id;
+    if (const Acad::ErrorStatus es = space->appendAcDbEntity(id, hose); es != Acad::eOk)
+        return es;
+    hose->setDimensions(hoseRecord);
+    hose->setIsoRecordId(isoId);
+    hose->changeIsostaerke(20.0);
     return Acad::eOk;
 }
 
@@ -264,6 +297,8 @@ Acad::ErrorStatus addPipeEntities(AcDbDatabase* db, AcDbBlockTableRecord* space)
     first->setIsoRecordId(isoId);
     first->changeIsostaerke(30.0);
     first.close();
+    if (const Acad::ErrorStatus es = addHose(setId, space, isoId); es != Acad::eOk)
+        return es;
     return addFlangedBranchEnd(setId, space, ids[3]);
 }
 
@@ -288,9 +323,13 @@ int comparePipes(AcDbDatabase* saved, AcDbDatabase* read)
         return a.uebergangTyp() == b.uebergangTyp() && a.rotationExz() == b.rotationExz() &&
                a.radiusE() == b.radiusE() && a.laenge() == b.laenge() && a.endpoint() == b.endpoint();
     });
-    if (pipes < 0 || bends < 0 || tees < 0 || flanges < 0 || ends < 0 || reducers < 0)
+    const int hoses = compareParts<qenDbFlexRohr>(saved, read, [](const qenDbFlexRohr& a, const qenDbFlexRohr& b) {
+        return a.getVertices() == b.getVertices() && a.length() == b.length() && a.isostaerke() == b.isostaerke() &&
+               a.objZeinh() == b.objZeinh();
+    });
+    if (pipes < 0 || bends < 0 || tees < 0 || flanges < 0 || ends < 0 || reducers < 0 || hoses < 0)
         return -1;
-    return pipes + bends + tees + flanges + ends + reducers;
+    return pipes + bends + tees + flanges + ends + reducers + hoses;
 }
 
 }  // namespace demo

@@ -34,16 +34,16 @@ endif()
 if(NOT CMAKE_MATCH_1 EQUAL saved)
   message(FATAL_ERROR "read back ${CMAKE_MATCH_1} objects, saved ${saved}")
 endif()
-# The multi-text is not kept in the file: the drawing read back has the other thirty-six.
-if(NOT out MATCHES "SVG written: [^\n]*demo\\.svg \\(36 model-space entities")
-  message(FATAL_ERROR "no SVG of the thirty-six model-space entities reported")
+# The multi-text is not kept in the file: the drawing read back has the other thirty-seven.
+if(NOT out MATCHES "SVG written: [^\n]*demo\\.svg \\(37 model-space entities")
+  message(FATAL_ERROR "no SVG of the thirty-seven model-space entities reported")
 endif()
-if(NOT out MATCHES "Compared 26 module objects: equal to those saved")
-  message(FATAL_ERROR "the three ducts, the bend, the transition, the round duct and tee, the silencer, the fan, the six pipe parts, the flange and blind flange, the five cable-tray parts, the area marker, the heating-circuit area, the info marker and the multi-text were not compared after reading back")
+if(NOT out MATCHES "Compared 27 module objects: equal to those saved")
+  message(FATAL_ERROR "the three ducts, the bend, the transition, the round duct and tee, the silencer, the fan, the six pipe parts, the flange and blind flange, the hose, the five cable-tray parts, the area marker, the heating-circuit area, the info marker and the multi-text were not compared after reading back")
 endif()
 foreach(kind qenDbNetComponent qenDbLabel AcDbAnschluss qenDbDuct qenDbContourArea qenDbMarkerArea AcDbTable qenDbPipeArea
              qenDbInfoEntity qenDbBemassung qenDbRohr qenDbTStueck qenDbUebergang qenDbCableTray qenDbVariant
-             qenDbFlansch qenDbEndbauteil)
+             qenDbFlansch qenDbEndbauteil qenDbFlexRohr)
   if(NOT out MATCHES "${kind} drew [1-9][0-9]* primitives")
     message(FATAL_ERROR "the ${kind} drew nothing")
   endif()
@@ -78,6 +78,12 @@ if(NOT out MATCHES "qenDbFlansch drew ([0-9]+) primitives" OR NOT CMAKE_MATCH_1 
 endif()
 if(NOT out MATCHES "qenDbEndbauteil drew ([0-9]+) primitives" OR NOT CMAKE_MATCH_1 EQUAL 6)
   message(FATAL_ERROR "the blind flange drew ${CMAKE_MATCH_1} primitives, not the 6 of its discs and axis")
+endif()
+# The hose draws its axis along the run (three arcs and four lines), its body (four pieces, each a
+# tube with its two wall rings, and three bends), its insulation on the straight line between its
+# ends (a tube and two end rings), besides the arrows of its two free ends (four polygons each).
+if(NOT out MATCHES "qenDbFlexRohr drew ([0-9]+) primitives" OR NOT CMAKE_MATCH_1 EQUAL 33)
+  message(FATAL_ERROR "the hose drew ${CMAKE_MATCH_1} primitives, not the 33 of its axis, body, insulation and free-end arrows")
 endif()
 # The five cable-tray parts draw their bodies (a shell each: the first tray's with the cut-out's
 # hole, the bend's segments, the tee's corner arcs) and their reference edges (one line each, two

@@ -62,6 +62,7 @@ public:
     qenBauteildaten* getBauteilDaten(enBtDataGetBits parts) const override;
     int getCadAttDefs(std::vector<qenCadAttDef>& definitions) const override;
     CString getPossibleAttributeValues(const CString& attributeKey, AcDbObjectId objectId) override;
+    CString getPcfComponentText() override;
 
     // The fitting protocol, in slot order.
     virtual double getMaxIsostaerke() const;

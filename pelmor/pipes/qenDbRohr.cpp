@@ -2,6 +2,7 @@
 
 #include "pelmor/app/PelmorModule.h"
 #include "pelmor/partsdata/qenDbRohrDataDict.h"
+#include "pelmor/pipes/qenPipeRunDimensions.h"
 
 #include "corvex/framework/QenAppDbx.h"
 #include "corvex/framework/QenDxfItems.h"
@@ -500,38 +501,17 @@ int qenDbRohr::connectedIntHook(const QenAnschluss* connection) { return createA
 
 // --- dimensions ------------------------------------------------------------------------------
 
-namespace {
-
-CQenAlignedDim* alignedDim(const AcGePoint3d& a, const AcGePoint3d& b, const AcGeVector3d& offset, int flag,
-                           double u)
-{
-    auto* dim = new CQenAlignedDim();
-    dim->firstPoint = a;
-    dim->secondPoint = b;
-    dim->offset = offset;
-    dim->notEditable = flag != 0;
-    dim->text = CDynDimUtil::createMillimeterDimText(a, b, u);
-    return dim;
-}
-
-}  // namespace
 
 bool qenDbRohr::getLengthDimension(CQenAlignedDim*& dimension, const AcGeVector3d& viewVector,
-                                   const AcGeVector3d& sideVector, int flag) const
+                                  const AcGeVector3d& sideVector, int flag) const
 {
-    AcGeVector3d n = viewVector.crossProduct(m_richtVec).normal();
-    const double off = m_radius * objZeinh();
-    if (CDynDimUtil::isVectorOnCorrectDimSide(n, viewVector, sideVector)) {
-        dimension = alignedDim(endpoint() + n * off, startpoint() + n * off, n, flag, objZeinh());
-    } else {
-        n = -n;
-        dimension = alignedDim(startpoint() + n * off, endpoint() + n * off, n, flag, objZeinh());
-    }
+    dimension = qenPipeRunDimensions::between(endpoint(), startpoint(), m_richtVec, m_radius * objZeinh(), viewVector,
+                                              sideVector, flag, objZeinh());
     return true;
 }
 
 bool qenDbRohr::getAxisLengthDimension(CQenAlignedDim*& dimension, const AcGeVector3d& viewVector,
-                                       const AcGeVector3d& sideVector, int flag) const
+                                      const AcGeVector3d& sideVector, int flag) const
 {
     const AcGePoint3d a = nextAxisPointToAnschluss(0);
     const AcGePoint3d b = nextAxisPointToAnschluss(1);
@@ -539,14 +519,8 @@ bool qenDbRohr::getAxisLengthDimension(CQenAlignedDim*& dimension, const AcGeVec
         dimension = nullptr;
         return false;
     }
-    AcGeVector3d n = viewVector.crossProduct(m_richtVec).normal();
-    const double off = m_radius * objZeinh();
-    if (CDynDimUtil::isVectorOnCorrectDimSide(n, viewVector, sideVector)) {
-        dimension = alignedDim(a + n * off, b + n * off, n, flag, objZeinh());
-    } else {
-        n = -n;
-        dimension = alignedDim(b + n * off, a + n * off, n, flag, objZeinh());
-    }
+    dimension = qenPipeRunDimensions::between(a, b, m_richtVec, m_radius * objZeinh(), viewVector, sideVector, flag,
+                                              objZeinh());
     return true;
 }
 
@@ -593,7 +567,7 @@ int qenDbRohr::getInstallationPlanDimensions(CQenAlignedDimArray& aligned, CQenA
         n = -n;
     int made = 0;
     for (std::size_t i = 0; i + 1 < points.size(); ++i) {
-        aligned.append(alignedDim(points[i] + n * off, points[i + 1] + n * off, n, 0, objZeinh()));
+        aligned.append(qenPipeRunDimensions::aligned(points[i], points[i + 1], n, off, 0, objZeinh()));
         ++made;
     }
     return made > 0 ? 1 : 0;

@@ -14,6 +14,7 @@
 #include <acad/AcGeCone.h>
 
 class CQenAlignedDim;
+struct qenPipeRun;
 
 // The parts-list quantities of a straight pipe: by piece, or metres and millimetres.
 struct qenRohrListQuantity {
@@ -76,6 +77,8 @@ public:
     qenBauteildaten* getBauteilDaten(enBtDataGetBits parts) const override;
     int getCadAttDefs(std::vector<qenCadAttDef>& definitions) const override;
     CString getPossibleAttributeValues(const CString& attributeKey, AcDbObjectId objectId) override;
+    // The piping-component text of the two ends (qenPipePcfText.h).
+    CString getPcfComponentText() override;
 
     // Length L (millimetres) by piece for a fixed length, or in bars (at least one) when the bar
     // length is set and the two ends' connection types differ; else L / 1000 m and L mm.
@@ -135,6 +138,8 @@ protected:
     Acad::ErrorStatus subGetGeomExtents(AcDbExtents& extents) const override;
 
 private:
+    // What the pipe-run rules read of this pipe.
+    qenPipeRun run() const;
     // Moves every connection and the derived geometry by the vector.
     void moveBy(const AcGeVector3d& offset);
 

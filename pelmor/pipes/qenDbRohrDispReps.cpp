@@ -2,6 +2,7 @@
 
 #include "pelmor/display/qenPipeDispRepDefine.h"
 #include "pelmor/display/qenPipeDispTraits.h"
+#include "pelmor/pipes/qenPipeRunViews.h"
 #include "pelmor/partsdata/qenDbRohrDataDict.h"
 #include "pelmor/pipes/qenDbRohr.h"
 
@@ -94,39 +95,8 @@ bool qenDbRohrFlatBodyDispRep::draw(QenStreamAcad& stream, QenDispRepTData& data
     const AcGeVector3d u = pipe->richtVec();
     if (!view.isParallelTo(u) && !view.isPerpendicularTo(u))
         return qenDbRohrBodyDispRep::draw(stream, data);
-    AcGiCommonDraw* draw = stream.commonDraw();
-    AcGiGeometry* geometry = draw != nullptr ? draw->rawGeometry() : nullptr;
-    if (geometry == nullptr)
-        return true;
-    CorvexDbData* dbData = CorvexDbData::instance(pipe->database());
-    const AcGeMatrix3d toReal = dbData != nullptr ? dbData->fromBaseToRealScaleMat() : AcGeMatrix3d::kIdentity;
-    const AcGeMatrix3d toBase = dbData != nullptr ? dbData->fromRealToBaseScaleMat() : AcGeMatrix3d::kIdentity;
-    geometry->pushModelTransform(toReal);
-    const AcGePoint3d start = toBase * pipe->startpoint();
-    setBodySubEntityTraits(pipe, stream);
-    const double r = pipe->radius();
-    if (view.isParallelTo(u)) {
-        stream.circle(start, r, u);
-    } else {
-        const AcGeVector3d offset = u.crossProduct(view).normal() * r;
-        const double total = pipe->length(true);
-        AcDbObjectPointer<qenDbRohrDataDictRecord> record(pipe->getPartRecId(), AcDb::kForRead);
-        const double bar = record.openStatus() == Acad::eOk ? record->barLength : 0.0;
-        const double p = bar > 0.0 && total > bar ? bar : total;
-        const bool startWelded = pipe->getAnschlussAt(0)->getVerbindungsTyp() == RohrEinschweissung;
-        const bool endWelded = pipe->getAnschlussAt(1)->getVerbindungsTyp() == RohrEinschweissung;
-        AcGePoint3d current = start;
-        for (double rest = total; rest > 1e-10 && p > 0.0; rest -= p) {
-            const AcGePoint3d pieceEnd = current + u * std::min(p, rest);
-            const bool last = p >= rest;
-            if (!startWelded && !(last && endWelded)) {
-                const AcGePoint3d outline[4] = {current + offset, pieceEnd + offset, pieceEnd - offset,
-                                                current - offset};
-                stream.polygon(4, outline);
-            }
-            current += u * p;
-        }
-    }
-    geometry->popModelTransform();
+    AcDbObjectPointer<qenDbRohrDataDictRecord> record(pipe->getPartRecId(), AcDb::kForRead);
+    const double bar = record.openStatus() == Acad::eOk ? record->barLength : 0.0;
+    qenPipeRunViews::drawFlatBody(stream, *pipe, u, view, pipe->radius(), pipe->length(true), bar);
     return true;
 }

@@ -7,6 +7,7 @@
 #include "pelmor/display/qenPipeDispTraits.h"
 #include "pelmor/display/qenPipeDisplayHelpers.h"
 #include "pelmor/pipes/qenDbRohr.h"
+#include "pelmor/pipes/qenPipeInsulationGrip.h"
 
 #include "corvex/display/QenStreamAcad.h"
 #include "corvex/display/qenDrawRohr.h"
@@ -27,78 +28,8 @@
 
 #include <cmath>
 
-namespace {
 
-constexpr std::size_t kGripKeyPrefixLength = 28;  // "qenDbRohrInsulationDispRep::"
-
-bool isOwnGrip(const CGripUtil* grip)
-{
-    return grip != nullptr &&
-           std::wcsncmp(grip->getGripName().GetString(), qenDbRohrInsulationDispRep::kGripKey, kGripKeyPrefixLength) == 0;
-}
-
-CGripUtil* gripOf(AcDbGripData* grip) { return grip != nullptr ? static_cast<CGripUtil*>(grip->appData()) : nullptr; }
-
-const ACHAR* gripToolTip(AcDbGripData* /*grip*/)
-{
-    static CString text;
-    text = pelmorTranslate(L"Isolierungstärke ändern");
-    return text.GetString();
-}
-
-AcDbGripOperations::ReturnValue gripHover(AcDbGripData* grip, const AcDbObjectId& /*entityId*/, int /*flags*/)
-{
-    const CGripUtil* util = gripOf(grip);
-    if (util == nullptr || !CGripUtil::arxFuncsAvailable())
-        return AcDbGripOperations::eOk;
-    const AcGeVector3d n = util->getN();
-    CGripUtil::setUcs(util->getBasePoint(), n, util->getD().crossProduct(n).normal());
-    CGripUtil::setUcsIconVisibility(false);
-    CGripUtil::setAcadOsnapVal(0);
-    return AcDbGripOperations::eOk;
-}
-
-bool gripDimension(CGripUtil* grip, AcDbEntity* entity, bool /*hover*/, CQenAlignedDimArray& aligned,
-                   CQenAngleDimArray& /*angles*/)
-{
-    const qenDbRohr* pipe = qenDbRohr::cast(entity);
-    if (pipe == nullptr || grip == nullptr || grip->getGripName() != qenDbRohrInsulationDispRep::kGripKey)
-        return false;
-    const double z = pipe->objZeinh();
-    const AcGeVector3d n = grip->getN();
-    auto* dim = new CQenAlignedDim();
-    dim->firstPoint = pipe->midpoint() + n * pipe->radius() * z;
-    dim->secondPoint = dim->firstPoint + n * pipe->isostaerke() * z;
-    dim->offset = grip->getD().crossProduct(n).normal();
-    dim->text = CDynDimUtil::createMillimeterDimText(dim->firstPoint, dim->secondPoint, z);
-    aligned.append(dim);
-    return true;
-}
-
-void gripInput(CGripUtil* grip, AcDbEntity* entity, int /*dimensionIndex*/, double value)
-{
-    if (qenDbRohr* pipe = qenDbRohr::cast(entity); pipe != nullptr && grip != nullptr &&
-                                                  grip->getGripName() == qenDbRohrInsulationDispRep::kGripKey)
-        pipe->changeIsostaerke(value);
-}
-
-void gripStatus(CGripUtil* grip, const AcDbObjectId& entityId, AcDbGripOperations::GripStatus status)
-{
-    if (qenCentralPipeGripStatusChangedFunc func = getCentralPipeGripStatusChangedFunc())
-        func(grip, entityId, static_cast<int>(status));
-}
-
-// The grip's side: across the pipe and the view, away from the reference edge.
-AcGeVector3d gripSide(const qenDbRohr& pipe, const AcGeVector3d& view)
-{
-    AcGeVector3d n = pipe.richtVec().crossProduct(view);
-    n = n.isZeroLength() ? pipe.richtVec().perpVector().normal() : n.normal();
-    if (n.dotProduct(pipe.getBezugVecAt(0)) > 0.0)
-        n = -n;
-    return n;
-}
-
-}  // namespace
+AcGeVector3d qenInsulationGripAxis(const qenDbRohr& pipe) { return pipe.richtVec(); }
 
 bool qenDbRohrInsulationDispRep::draw(QenStreamAcad& stream, QenDispRepTData& /*data*/)
 {
@@ -158,57 +89,13 @@ Acad::ErrorStatus qenDbRohrInsulationDispRep::getGripPoints(const AcDbEntity* en
                                                            double /*curViewUnitSize*/, int /*gripSize*/,
                                                            const AcGeVector3d& curViewDir, int /*bitFlags*/) const
 {
-    const qenDbRohr* pipe = qenDbRohr::cast(entity);
-    if (pipe == nullptr)
-        return Acad::eNotThatKindOfClass;
-    if (!pipe->isInsulated())
-        return Acad::eOk;
-    const AcGeVector3d v = curViewDir.isZeroLength() ? AcGeVector3d::kZAxis : curViewDir.normal();
-    const AcGeVector3d n = gripSide(*pipe, v);
-    const AcGePoint3d mid = pipe->midpoint();
-    const AcGePoint3d point = std::fabs(v.dotProduct(pipe->richtVec())) < 0.8
-                                  ? mid + n * (pipe->durchmesser() / 2.0 + pipe->isostaerke()) * pipe->objZeinh()
-                                  : mid;
-    AcDbGripData* grip = CGripUtil::createGripData(entity, kGripKey, 1, point, mid, n, v, gripToolTip, gripHover,
-                                                   nullptr, gripDimension, gripInput, gripStatus);
-    if (grip != nullptr)
-        grips.append(grip);
-    return Acad::eOk;
+    return qenPipeInsulationGrip<qenDbRohr, qenDbRohrInsulationDispRep>::getGripPoints(entity, grips, curViewDir);
 }
 
 Acad::ErrorStatus qenDbRohrInsulationDispRep::moveGripPointsAt(AcDbEntity* entity, const AcDbVoidPtrArray& gripAppData,
                                                                const AcGeVector3d& offset, int /*bitFlags*/)
 {
-    CGripUtil* grip = gripAppData.isEmpty() ? nullptr : static_cast<CGripUtil*>(gripAppData[0]);
-    if (!isOwnGrip(grip))
-        return Acad::eNotHandled;
-    qenDbRohr* pipe = qenDbRohr::cast(entity);
-    if (pipe == nullptr)
-        return Acad::eNotThatKindOfClass;
-    const double z = pipe->objZeinh();
-    const double r = pipe->radius();
-    const AcGeVector3d u = pipe->richtVec();
-    const AcGePoint3d mid = pipe->midpoint();
-    const AcGePoint3d base = grip->getBasePoint();
-    AcGePoint3d P = base + offset;
-    P -= u * (P - base).dotProduct(u);
-    AcGePoint3d C = mid;
-    if (pipe->getBauteilBezug() != 4) {
-        const AcGeVector3d o = pipe->getBezugVecAt(0).normal();
-        const AcGePoint3d Q = mid + o * (r + pipe->isostaerke()) * z;
-        const AcGeVector3d w = Q - P;
-        const double cosTheta = w.isZeroLength() ? 0.0 : o.dotProduct(w.normal());
-        if (std::fabs(cosTheta) <= 1e-10)
-            return Acad::eInvalidInput;
-        C = Q - o * (w.length() / (2.0 * cosTheta));
-    }
-    double thickness = std::trunc(((P - C).length() / z - r + 5.0) / 10.0) * 10.0;
-    if (thickness < 0.0)
-        thickness = 0.0;
-    pipe->changeIsostaerke(thickness);
-    grip->setDragPoint(pipe->midpoint() + grip->getN() * (r + thickness) * z);
-    grip->updateDimensions(pipe);
-    return Acad::eOk;
+    return qenPipeInsulationGrip<qenDbRohr, qenDbRohrInsulationDispRep>::moveGripPointsAt(entity, gripAppData, offset);
 }
 
 Acad::ErrorStatus qenDbRohrInsulationDispRep::getLogicalOsnapPoints(

@@ -1,0 +1,4 @@
+#include "pelmor/fittings/qenDbEndbauteil.h"
+
+// No piping-component lines of its own.
+CString qenDbEndbauteil::getPcfComponentText() { return CString(); }
