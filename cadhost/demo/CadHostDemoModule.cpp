@@ -15,6 +15,7 @@
 #include "DemoNetComponent.h"
 #include "DemoPipeArea.h"
 #include "DemoPipes.h"
+#include "DemoViews.h"
 
 #include "corvex/ifcexport/IfcGiWrapper.h"
 #include "corvex/ifcexport/ifcMaker.h"
@@ -97,6 +98,13 @@ extern "C" QEN_EXPORT int cadhostDemoExportIfc(AcDbDatabase* db, const wchar_t* 
     }
     services->setWorkingDatabase(working);
     return elements;
+}
+
+extern "C" QEN_EXPORT const wchar_t* const* cadhostDemoViewKeys() { return demo::viewKeys(); }
+
+extern "C" QEN_EXPORT Acad::ErrorStatus cadhostDemoShowOnlyView(AcDbDatabase* db, const wchar_t* key)
+{
+    return demo::showOnlyView(db, key);
 }
 
 extern "C" QEN_EXPORT int cadhostDemoCompare(AcDbDatabase* saved, AcDbDatabase* read)
