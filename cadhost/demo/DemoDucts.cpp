@@ -44,21 +44,42 @@ constexpr const wchar_t* kPartsSetName = L"DEMO_LUEFTUNG";
 constexpr const wchar_t* kCatalog = L"D {\n Name=Demo\n Items {\n  R=K200x400::200:400:0.8:0:0:0:1250:1:Demo\n"
                                     L"  R=K200x600::200:600:0.8:0:0:0:1250:1:Demo\n }\n}\n";
 // A 90-degree bend 400 x 200 of inner radius 100 without extensions, and concentric transitions of
-// 300 mm: 600 x 200 to 400 x 200 and 400 x 200 to 300 x 200.
+// 300 mm: 600 x 200 to 400 x 200 and 400 x 200 to a round outlet DN 200 (ausgangRund 1, a2 the DN,
+// b2 the diameter).
 constexpr const wchar_t* kBendCatalog = L"D {\n Items {\n  R=B200x400::200:400:0:0.8:0:0:0:90:100:0:0:2\n }\n}\n";
 constexpr const wchar_t* kTransitionCatalog =
     L"D {\n Items {\n  R=U600x400::200:600:200:400:0.8:0:0:0:300:0:0:0:0:0\n"
-    L"  R=U400x300::200:400:200:300:0.8:0:0:0:300:0:0:0:0:0\n }\n}\n";
-// A round run beside it: a duct DN 200 of 1500 mm, then a tee DN 200 of 600 mm with a branch DN 160.
-constexpr double kRoundY = -30.0;
+    L"  R=U400xR200::200:400:200:200:0.8:0:0:0:300:0:1:0:0:0\n }\n}\n";
+// The run continues round after the transition: a duct DN 200 of 1500 mm, then a tee DN 200 of
+// 600 mm with a branch DN 160.
 constexpr const wchar_t* kRoundCatalog = L"D {\n Items {\n  R=R200:200:202:0.6:1:0:3000:0:1:2:T\n }\n}\n";
 constexpr const wchar_t* kTeeCatalog =
     L"D {\n Items {\n  R=T200::200:0:200:0:160:0:0.6:0:1:1:1:0:600:250:180:90\n }\n}\n";
 
-// A round part of the type with count ends placed from the record at the start point along +X.
-Acad::ErrorStatus addRoundPart(AcDbBlockTableRecord* space, int typ, int count, AcDbObjectId recordId,
-                               const AcGePoint3d& start, AcDbObjectId& id)
+// Where a part placed on the free end (end 1) of the previous part starts, and its axes.
+Acad::ErrorStatus freeEndOf(const AcDbObjectId& previous, AcGePoint3d& start, AcGeVector3d& direction,
+                            AcGeVector3d& xAxis)
 {
+    AcDbObjectPointer<qenDbDuct> before(previous, AcDb::kForRead);
+    if (before.openStatus() != Acad::eOk)
+        return before.openStatus();
+    const qenDbDuctAnschluss* end = before->getKanalAnschluss(1);
+    start = end->getPosition();
+    direction = end->getNormal();
+    xAxis = -end->getXVec();
+    return Acad::eOk;
+}
+
+// A round part of the type with count ends placed from the record on the free end of the previous
+// part.
+Acad::ErrorStatus addRoundPart(AcDbBlockTableRecord* space, int typ, int count, AcDbObjectId recordId,
+                               const AcDbObjectId& previous, AcDbObjectId& id)
+{
+    AcGePoint3d start;
+    AcGeVector3d direction;
+    AcGeVector3d xAxis;
+    if (const Acad::ErrorStatus es = freeEndOf(previous, start, direction, xAxis); es != Acad::eOk)
+        return es;
     AcDbObjectPointer<qenDbDuct> part;
     part.create();
     part->setBauteilTyp(typ);
@@ -68,7 +89,7 @@ Acad::ErrorStatus addRoundPart(AcDbBlockTableRecord* space, int typ, int count, 
     part->setObjZeinh(kUnit);
     part->setAnschlussProfil(KanalflanschRund, -1);
     part->setParameterDouble(0, 1500.0);
-    if (part->setDataWithStartPoint(recordId, start, AcGeVector3d::kXAxis, -AcGeVector3d::kYAxis) != 1)
+    if (part->setDataWithStartPoint(recordId, start, direction, xAxis) != 1)
         return Acad::eInvalidInput;
     part->setColorIndex(4);
     return space->appendAcDbEntity(id, part);
@@ -81,15 +102,8 @@ Acad::ErrorStatus addFitting(AcDbBlockTableRecord* space, int typ, AcDbObjectId 
     AcGePoint3d start;
     AcGeVector3d direction;
     AcGeVector3d xAxis;
-    {
-        AcDbObjectPointer<qenDbDuct> before(previous, AcDb::kForRead);
-        if (before.openStatus() != Acad::eOk)
-            return before.openStatus();
-        const qenDbDuctAnschluss* end = before->getKanalAnschluss(1);
-        start = end->getPosition();
-        direction = end->getNormal();
-        xAxis = -end->getXVec();
-    }
+    if (const Acad::ErrorStatus es = freeEndOf(previous, start, direction, xAxis); es != Acad::eOk)
+        return es;
     AcDbObjectPointer<qenDbDuct> part;
     part.create();
     part->setBauteilTyp(typ);
@@ -216,14 +230,26 @@ Acad::ErrorStatus addDuctEntities(AcDbDatabase* db, AcDbBlockTableRecord* space)
             x += kReducerLength * kUnit;
         }
     }
-    // A bend turning to +Y after the last duct, then the transition.
-    for (auto [typ, record, angle] : {std::tuple{5, bendId, 90.0}, std::tuple{9, transitionId, 0.0}}) {
+    // A bend turning to +Y after the last duct, then the transition to round.
+    for (auto [typ, record, angle] : {std::tuple{5, bendId, 90.0}, std::tuple{11, transitionId, 0.0}}) {
         AcDbObjectId id;
         if (const Acad::ErrorStatus es = addFitting(space, typ, record, angle, ids.back(), id); es != Acad::eOk)
             return es;
         ids.push_back(id);
     }
-    // Join each duct's end to the next one's start, both sides.
+    // The round run on the transition's outlet: a duct and a tee.
+    AcDbObjectId roundId, teeId;
+    if (const Acad::ErrorStatus es = loadCatalog(setId, L"RundRohrStarrV2", kRoundCatalog, roundId); es != Acad::eOk)
+        return es;
+    if (const Acad::ErrorStatus es = loadCatalog(setId, L"RundAbzweigStandardV2", kTeeCatalog, teeId); es != Acad::eOk)
+        return es;
+    for (auto [typ, count, record] : {std::tuple{100, 2, roundId}, std::tuple{109, 3, teeId}}) {
+        AcDbObjectId id;
+        if (const Acad::ErrorStatus es = addRoundPart(space, typ, count, record, ids.back(), id); es != Acad::eOk)
+            return es;
+        ids.push_back(id);
+    }
+    // Join each part's end to the next one's start, both sides.
     for (std::size_t i = 0; i + 1 < ids.size(); ++i) {
         AcDbObjectPointer<qenDbDuct> left(ids[i], AcDb::kForWrite);
         AcDbObjectPointer<qenDbDuct> right(ids[i + 1], AcDb::kForWrite);
@@ -232,33 +258,7 @@ Acad::ErrorStatus addDuctEntities(AcDbDatabase* db, AcDbBlockTableRecord* space)
         left->getKanalAnschluss(1)->setConnection(ids[i + 1], 0);
         right->getKanalAnschluss(0)->setConnection(ids[i], 1);
     }
-    // The round run: a duct and a tee joined.
-    AcDbObjectId roundId, teeId, roundDuct, tee;
-    if (const Acad::ErrorStatus es = loadCatalog(setId, L"RundRohrStarrV2", kRoundCatalog, roundId); es != Acad::eOk)
-        return es;
-    if (const Acad::ErrorStatus es = loadCatalog(setId, L"RundAbzweigStandardV2", kTeeCatalog, teeId); es != Acad::eOk)
-        return es;
-    if (const Acad::ErrorStatus es = addRoundPart(space, 100, 2, roundId, AcGePoint3d(kStartX, kRoundY, 0.0), roundDuct);
-        es != Acad::eOk)
-        return es;
-    {
-        AcGePoint3d end;
-        {
-            AcDbObjectPointer<qenDbDuct> duct(roundDuct, AcDb::kForRead);
-            if (duct.openStatus() != Acad::eOk)
-                return duct.openStatus();
-            end = duct->getKanalAnschluss(1)->getPosition();
-        }
-        if (const Acad::ErrorStatus es = addRoundPart(space, 109, 3, teeId, end, tee); es != Acad::eOk)
-            return es;
-        AcDbObjectPointer<qenDbDuct> left(roundDuct, AcDb::kForWrite);
-        AcDbObjectPointer<qenDbDuct> right(tee, AcDb::kForWrite);
-        if (left.openStatus() != Acad::eOk || right.openStatus() != Acad::eOk)
-            return Acad::eWasOpenForWrite;
-        left->getKanalAnschluss(1)->setConnection(tee, 0);
-        right->getKanalAnschluss(0)->setConnection(roundDuct, 1);
-    }
-    // The transition's free end is capped.
+    // The tee's run end is capped; its branch stays free.
     AcDbObjectPointer<qenDbDuct> last(ids.back(), AcDb::kForWrite);
     if (last.openStatus() != Acad::eOk)
         return last.openStatus();

@@ -56,7 +56,7 @@ foreach(view A_Koerper B_Daemmung I_Anschlusspfeile G_Stroemungsrichtung S_Innen
   endif()
 endforeach()
 if(NOT out MATCHES "Compared 27 module objects: equal to those saved")
-  message(FATAL_ERROR "the three ducts, the reducer, the bend, the transition, the round duct and tee, the silencer, the fan, the six pipe parts, the flange and blind flange, the five cable-tray parts, the area marker, the heating-circuit area, the info marker and the multi-text were not compared after reading back")
+  message(FATAL_ERROR "the three ducts, the reducer, the bend, the transition to round, the round duct and tee, the silencer, the fan, the six pipe parts, the flange and blind flange, the five cable-tray parts, the area marker, the heating-circuit area, the info marker and the multi-text were not compared after reading back")
 endif()
 foreach(kind qenDbNetComponent qenDbLabel AcDbAnschluss qenDbDuct qenDbContourArea qenDbMarkerArea AcDbTable qenDbPipeArea
              qenDbInfoEntity qenDbBemassung qenDbRohr qenDbTStueck qenDbUebergang qenDbCableTray qenDbVariant
@@ -65,15 +65,16 @@ foreach(kind qenDbNetComponent qenDbLabel AcDbAnschluss qenDbDuct qenDbContourAr
     message(FATAL_ERROR "the ${kind} drew nothing")
   endif()
 endforeach()
-# The six duct parts draw their bodies (a shell each, the bend swept about its centre; the bend
-# and transition their end rings and outline lines) besides the arrows of their free ends, and the
-# first duct's two cut-outs, seen head-on from the top, their shadow symbols from the symbol drawings
-# beside the modules; the transition's free end is capped. Their reference edges add 12 lines, and
-# the first duct's 30 mm insulation 5 shells (around the duct, at its two ends and around each
-# cut-out): 72; the reducer after the wide first duct its body and outline lines, 6. The round duct and the tee beside them add their bodies, outlines and axes, the
-# round duct's insulation and the arrows of the tee's two free ends: 42.
-if(NOT out MATCHES "qenDbDuct drew ([0-9]+) primitives" OR NOT CMAKE_MATCH_1 EQUAL 120)
-  message(FATAL_ERROR "the ducts drew ${CMAKE_MATCH_1} primitives, not the 120 of their bodies, shadows, cap, arrows, reference edges, axes and insulation")
+# The rectangular run (the wide first duct, the reducer, two ducts, the bend and the transition to
+# round) draws its bodies (a shell each, the bend swept about its centre; the fittings their end
+# rings and outline lines), the first duct's two cut-outs, seen head-on from the top, their shadow
+# symbols from the symbol drawings beside the modules, reference edges and the first duct's 30 mm
+# insulation (around the duct, at its two ends and around each cut-out). The round duct and the tee
+# that continue it from the transition's outlet add their bodies, outlines and axes, the round
+# duct's insulation and the tee's cap on its run end. The arrows are those of the three free ends:
+# the first duct's start and the tee's two.
+if(NOT out MATCHES "qenDbDuct drew ([0-9]+) primitives" OR NOT CMAKE_MATCH_1 EQUAL 112)
+  message(FATAL_ERROR "the ducts drew ${CMAKE_MATCH_1} primitives, not the 112 of their bodies, shadows, cap, arrows, reference edges, axes and insulation")
 endif()
 # The three straight pipes draw their bodies (a tube and its two wall rings each) and axes, the
 # first one its insulation (a tube and two end rings), besides the arrows of the run's free first
@@ -130,16 +131,21 @@ endif()
 if(NOT out MATCHES "\n  BS K_400x200: L 0, 0\\.94 m2 billed 1\\.00 m2 \\(F1\\), 1\\.000 St\\.")
   message(FATAL_ERROR "the bend's take-off row is missing")
 endif()
+# The transition from the rectangular run to the round duct DN 200 (a round outlet of the
+# rectangular transition family).
+if(NOT out MATCHES "\n  RS R_200 mm: L 300, [^\n]*\"Rohrübergang, symmetrisch,  400x200/200, l=300\"")
+  message(FATAL_ERROR "the take-off row of the transition to round is missing")
+endif()
 # The equipment's take-off and the data rows of format 1: 21 fields of each duct part and of the
-# transition's end cap, 23 of each equipment item.
+# tee's end cap, 23 of each equipment item.
 if(NOT out MATCHES "Equipment take-off \\(DIN\\):\n  RSD R_250 mm: L 1000, insulation 30 mm 0\\.97 m2\n  RVE R_250 mm: L 600, insulation 0 mm 0\\.00 m2")
   message(FATAL_ERROR "the take-off of the silencer and the fan is missing")
 endif()
 if(NOT out MATCHES "\n  \"\";\"BS\";1;0\\.00;200\\.00;400\\.00;0\\.00;0\\.00;0\\.00;0\\.00;90\\.00;0\\.00;0\\.00;0\\.00;100\\.00;0\\.00;0\\.00;\"\";\"\";\"\";\"\";\"Bogen, symmetrisch\"")
   message(FATAL_ERROR "the bend's data row is missing")
 endif()
-if(NOT out MATCHES "\n  \"BO1\";\"BO\";1;0\\.00;200\\.00;300\\.00;")
-  message(FATAL_ERROR "the data row of the transition's end cap is missing")
+if(NOT out MATCHES "\n  \"BO1\";\"RBO\";1;0\\.00;0\\.00;0\\.00;0\\.00;200\\.00;")
+  message(FATAL_ERROR "the data row of the round cap on the tee's run end is missing")
 endif()
 if(NOT out MATCHES "\n  \"\";\"RTG\";1;600\\.00;0\\.00;0\\.00;0\\.00;200\\.00;200\\.00;160\\.00;")
   message(FATAL_ERROR "the round tee's data row is missing")
