@@ -70,10 +70,11 @@ Acad::ErrorStatus freeEndOf(const AcDbObjectId& previous, AcGePoint3d& start, Ac
     return Acad::eOk;
 }
 
-// A round part of the type with count ends placed from the record on the free end of the previous
-// part.
-Acad::ErrorStatus addRoundPart(AcDbBlockTableRecord* space, int typ, int count, AcDbObjectId recordId,
-                               const AcDbObjectId& previous, AcDbObjectId& id)
+// A part of the type with count ends of the profile, placed from the record on the free end (end 1)
+// of the previous part; the parameter (a bend's angle, a duct's length) set before.
+Acad::ErrorStatus addPart(AcDbBlockTableRecord* space, int typ, int count, eVerbindungsTyp profile,
+                          AcDbObjectId recordId, int parameter, double value, const AcDbObjectId& previous,
+                          AcDbObjectId& id)
 {
     AcGePoint3d start;
     AcGeVector3d direction;
@@ -87,31 +88,8 @@ Acad::ErrorStatus addRoundPart(AcDbBlockTableRecord* space, int typ, int count, 
         if (part->addAnschluss() == nullptr)
             return Acad::eInvalidInput;
     part->setObjZeinh(kUnit);
-    part->setAnschlussProfil(KanalflanschRund, -1);
-    part->setParameterDouble(0, 1500.0);
-    if (part->setDataWithStartPoint(recordId, start, direction, xAxis) != 1)
-        return Acad::eInvalidInput;
-    part->setColorIndex(4);
-    return space->appendAcDbEntity(id, part);
-}
-
-// A fitting of the type from the record, placed on the free end (end 1) of the previous part.
-Acad::ErrorStatus addFitting(AcDbBlockTableRecord* space, int typ, AcDbObjectId recordId, double angle,
-                             const AcDbObjectId& previous, AcDbObjectId& id)
-{
-    AcGePoint3d start;
-    AcGeVector3d direction;
-    AcGeVector3d xAxis;
-    if (const Acad::ErrorStatus es = freeEndOf(previous, start, direction, xAxis); es != Acad::eOk)
-        return es;
-    AcDbObjectPointer<qenDbDuct> part;
-    part.create();
-    part->setBauteilTyp(typ);
-    if (part->addAnschluss() == nullptr || part->addAnschluss() == nullptr)
-        return Acad::eInvalidInput;
-    part->setObjZeinh(kUnit);
-    part->setAnschlussProfil(KanalflanschRechteckig, -1);
-    part->setParameterDouble(15, angle);
+    part->setAnschlussProfil(profile, -1);
+    part->setParameterDouble(parameter, value);
     if (part->setDataWithStartPoint(recordId, start, direction, xAxis) != 1)
         return Acad::eInvalidInput;
     part->setColorIndex(4);
@@ -224,7 +202,9 @@ Acad::ErrorStatus addDuctEntities(AcDbDatabase* db, AcDbBlockTableRecord* space)
         if (first) {
             duct.close();
             AcDbObjectId reducer;
-            if (const Acad::ErrorStatus es = addFitting(space, 9, reducerId, 0.0, id, reducer); es != Acad::eOk)
+            if (const Acad::ErrorStatus es =
+                    addPart(space, 9, 2, KanalflanschRechteckig, reducerId, 15, 0.0, id, reducer);
+                es != Acad::eOk)
                 return es;
             ids.push_back(reducer);
             x += kReducerLength * kUnit;
@@ -233,7 +213,9 @@ Acad::ErrorStatus addDuctEntities(AcDbDatabase* db, AcDbBlockTableRecord* space)
     // A bend turning to +Y after the last duct, then the transition to round.
     for (auto [typ, record, angle] : {std::tuple{5, bendId, 90.0}, std::tuple{11, transitionId, 0.0}}) {
         AcDbObjectId id;
-        if (const Acad::ErrorStatus es = addFitting(space, typ, record, angle, ids.back(), id); es != Acad::eOk)
+        if (const Acad::ErrorStatus es =
+                addPart(space, typ, 2, KanalflanschRechteckig, record, 15, angle, ids.back(), id);
+            es != Acad::eOk)
             return es;
         ids.push_back(id);
     }
@@ -245,7 +227,9 @@ Acad::ErrorStatus addDuctEntities(AcDbDatabase* db, AcDbBlockTableRecord* space)
         return es;
     for (auto [typ, count, record] : {std::tuple{100, 2, roundId}, std::tuple{109, 3, teeId}}) {
         AcDbObjectId id;
-        if (const Acad::ErrorStatus es = addRoundPart(space, typ, count, record, ids.back(), id); es != Acad::eOk)
+        if (const Acad::ErrorStatus es =
+                addPart(space, typ, count, KanalflanschRund, record, 0, 1500.0, ids.back(), id);
+            es != Acad::eOk)
             return es;
         ids.push_back(id);
     }

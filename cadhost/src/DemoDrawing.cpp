@@ -412,9 +412,9 @@ bool DemoDrawing::renderViews()
         int modulePrimitives = 0;
         for (const auto& [kind, primitives] : reportedPrimitives)
             modulePrimitives += primitives;
-        consolePrint(qenmfc::format(L"View SVG written: %s (only view %s on: %d primitives, %d of the modules' objects)\n",
-                                    wide(file).c_str(), *key, static_cast<int>(recording.primitives().size()),
-                                    modulePrimitives));
+        consolePrint(qenmfc::format(
+            L"View SVG written: %s (only view %s on: %d primitives, %d of the modules' objects)\n",
+            wide(file).c_str(), *key, static_cast<int>(recording.primitives().size()), modulePrimitives));
     }
     if (const Acad::ErrorStatus es = m_showOnlyView(db, nullptr); es != Acad::eOk)
         return fail(L"switch every view on again", es);
