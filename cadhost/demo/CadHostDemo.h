@@ -24,6 +24,10 @@ using CadHostDemoCompareFn = int (*)(AcDbDatabase* saved, AcDbDatabase* read);
 using CadHostDemoAddLaterFn = const wchar_t* (*)(AcDbDatabase* db);
 // Optional: exports the model space of db as an IFC file; the number of elements written, or -1.
 using CadHostDemoExportIfcFn = int (*)(AcDbDatabase* db, const wchar_t* path);
+// Optional, both or neither: the keys of the view types the modules registered, ended by a null
+// pointer; and switching db's views so that only the key's is on (a null key: every view on).
+using CadHostDemoViewKeysFn = const wchar_t* const* (*)();
+using CadHostDemoShowOnlyViewFn = Acad::ErrorStatus (*)(AcDbDatabase* db, const wchar_t* key);
 
 }
 
@@ -33,5 +37,7 @@ inline constexpr const char* kCadHostDemoReportedClasses = "cadhostDemoReportedC
 inline constexpr const char* kCadHostDemoCompare = "cadhostDemoCompare";
 inline constexpr const char* kCadHostDemoAddLater = "cadhostDemoAddLater";
 inline constexpr const char* kCadHostDemoExportIfc = "cadhostDemoExportIfc";
+inline constexpr const char* kCadHostDemoViewKeys = "cadhostDemoViewKeys";
+inline constexpr const char* kCadHostDemoShowOnlyView = "cadhostDemoShowOnlyView";
 // The module file below the host library's folder: "demo/CadHostDemo" plus the release's suffix.
 inline constexpr const wchar_t* kCadHostDemoModule = L"demo/CadHostDemo";

@@ -15,6 +15,7 @@
 #include "DemoNetComponent.h"
 #include "DemoPipeArea.h"
 #include "DemoPipes.h"
+#include "DemoViews.h"
 
 #include "corvex/ifcexport/IfcGiWrapper.h"
 #include "corvex/ifcexport/ifcMaker.h"
@@ -99,6 +100,13 @@ extern "C" QEN_EXPORT int cadhostDemoExportIfc(AcDbDatabase* db, const wchar_t* 
     return elements;
 }
 
+extern "C" QEN_EXPORT const wchar_t* const* cadhostDemoViewKeys() { return demo::viewKeys(); }
+
+extern "C" QEN_EXPORT Acad::ErrorStatus cadhostDemoShowOnlyView(AcDbDatabase* db, const wchar_t* key)
+{
+    return demo::showOnlyView(db, key);
+}
+
 extern "C" QEN_EXPORT int cadhostDemoCompare(AcDbDatabase* saved, AcDbDatabase* read)
 {
     const int ducts = demo::compareDucts(saved, read);
@@ -116,9 +124,10 @@ extern "C" QEN_EXPORT int cadhostDemoCompare(AcDbDatabase* saved, AcDbDatabase* 
 extern "C" QEN_EXPORT const wchar_t* cadhostDemoDescription()
 {
     return L", a net component of block DEMO_VALVE with two ends and a label of block DEMO_LABEL, a connection entity, "
-           L"3 joined ducts 400x200 of 1500, 800 and 1500 mm (the first insulated with 30 mm), a 90-degree bend, "
-           L"a transition to 300x200 with a capped end (the first duct with two cut-outs), "
-           L"a round duct DN 200 of 1500 mm (insulated with 30 mm) joined to a round tee with a branch DN 160, "
+           L"3 joined ducts: 600x200 of 1500 mm (insulated with 30 mm, with two cut-outs and a divider plate), "
+           L"a reducer to 400x200, 400x200 of 800 and 1500 mm, a 90-degree bend, "
+           L"a transition to round DN 200, then a round duct DN 200 of 1500 mm (insulated with 30 mm) and a round tee "
+           L"with a branch DN 160, its run end capped, "
            L"a round silencer DN 250 of 1000 mm made from graphics lines (body, insulation, flow symbol for supply air), "
            L"a pipe fan DN 250 of 600 mm with a symbol-pipe body and a flow symbol for supply air, "
            L"a joined pipe run DN 100: a pipe of 1500 mm, a 90-degree bend, a pipe of 1000 mm, a tee, a pipe of 1000 mm, "

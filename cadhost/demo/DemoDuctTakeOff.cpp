@@ -52,6 +52,13 @@ const wchar_t* addDuctTakeOff(AcDbDatabase* db, const wchar_t* before)
                                e.stueckliste.dimText.GetString(), e.stueckliste.dimL, e.flaeche, e.abrechnungsFlaeche,
                                e.stueckliste.gruppe.GetString(), row.menge, row.einheit.GetString(),
                                text.GetString());
+        // and its remarks (cut-outs, divider plate), one line each.
+        CString remarks = e.stueckliste.bemerkung;
+        remarks.Trim();
+        if (!remarks.IsEmpty()) {
+            remarks.Replace(L"\n", L"; ");
+            rows += qenmfc::format(L", remarks \"%s\"", remarks.GetString());
+        }
         billed += e.abrechnungsFlaeche;
         if (row.einheit == L"m")
             length += row.menge;

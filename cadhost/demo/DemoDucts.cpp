@@ -2,6 +2,7 @@
 #include "DemoPartsSet.h"
 
 #include "dravik/duct/qenDbDuct.h"
+#include "halvik/QENTARVARS.h"
 
 #include "corvex/project/qenPartsDataDict.h"
 #include "corvex/project/qenPartsDataDictDecorator.h"
@@ -26,31 +27,60 @@ namespace {
 
 constexpr double kWidth = 400.0;
 constexpr double kHeight = 200.0;
+// The first duct is wider, reduced to the others' width after it.
+constexpr double kWideWidth = 600.0;
 // Along X from (0, -20): lengths in millimetres; the types follow from them (1, 3, 1).
 constexpr double kLengths[] = {1500.0, 800.0, 1500.0};
+// The drawing's divider-plate spacing: only the wide duct reaches it and carries a plate.
+constexpr double kDividerSpacing = kWideWidth;
+constexpr double kReducerLength = 300.0;
 // Drawing units per millimetre of the ducts, so that they sit beside the other demo objects.
 constexpr double kUnit = 0.02;
 constexpr double kStartX = 0.0;
 constexpr double kY = -20.0;
 constexpr const wchar_t* kPartsSetName = L"DEMO_LUEFTUNG";
-// One article of the rectangular straight-duct catalogue: height 200, width 400, no connectors,
-// sections of 1250 mm.
-constexpr const wchar_t* kCatalog = L"D {\n Name=Demo\n Items {\n  R=K200x400::200:400:0.8:0:0:0:1250:1:Demo\n }\n}\n";
-// A 90-degree bend 400 x 200 of inner radius 100 without extensions, and a concentric transition
-// to 300 x 200 of 300 mm.
+// Two articles of the rectangular straight-duct catalogue: height 200, widths 400 and 600, no
+// connectors, sections of 1250 mm.
+constexpr const wchar_t* kCatalog = L"D {\n Name=Demo\n Items {\n  R=K200x400::200:400:0.8:0:0:0:1250:1:Demo\n"
+                                    L"  R=K200x600::200:600:0.8:0:0:0:1250:1:Demo\n }\n}\n";
+// A 90-degree bend 400 x 200 of inner radius 100 without extensions, and concentric transitions of
+// 300 mm: 600 x 200 to 400 x 200 and 400 x 200 to a round outlet DN 200 (ausgangRund 1, a2 the DN,
+// b2 the diameter).
 constexpr const wchar_t* kBendCatalog = L"D {\n Items {\n  R=B200x400::200:400:0:0.8:0:0:0:90:100:0:0:2\n }\n}\n";
 constexpr const wchar_t* kTransitionCatalog =
-    L"D {\n Items {\n  R=U400x300::200:400:200:300:0.8:0:0:0:300:0:0:0:0:0\n }\n}\n";
-// A round run beside it: a duct DN 200 of 1500 mm, then a tee DN 200 of 600 mm with a branch DN 160.
-constexpr double kRoundY = -30.0;
+    L"D {\n Items {\n  R=U600x400::200:600:200:400:0.8:0:0:0:300:0:0:0:0:0\n"
+    L"  R=U400xR200::200:400:200:200:0.8:0:0:0:300:0:1:0:0:0\n }\n}\n";
+// The run continues round after the transition: a duct DN 200 of 1500 mm, then a tee DN 200 of
+// 600 mm with a branch DN 160.
 constexpr const wchar_t* kRoundCatalog = L"D {\n Items {\n  R=R200:200:202:0.6:1:0:3000:0:1:2:T\n }\n}\n";
 constexpr const wchar_t* kTeeCatalog =
     L"D {\n Items {\n  R=T200::200:0:200:0:160:0:0.6:0:1:1:1:0:600:250:180:90\n }\n}\n";
 
-// A round part of the type with count ends placed from the record at the start point along +X.
-Acad::ErrorStatus addRoundPart(AcDbBlockTableRecord* space, int typ, int count, AcDbObjectId recordId,
-                               const AcGePoint3d& start, AcDbObjectId& id)
+// Where a part placed on the free end (end 1) of the previous part starts, and its axes.
+Acad::ErrorStatus freeEndOf(const AcDbObjectId& previous, AcGePoint3d& start, AcGeVector3d& direction,
+                            AcGeVector3d& xAxis)
 {
+    AcDbObjectPointer<qenDbDuct> before(previous, AcDb::kForRead);
+    if (before.openStatus() != Acad::eOk)
+        return before.openStatus();
+    const qenDbDuctAnschluss* end = before->getKanalAnschluss(1);
+    start = end->getPosition();
+    direction = end->getNormal();
+    xAxis = -end->getXVec();
+    return Acad::eOk;
+}
+
+// A part of the type with count ends of the profile, placed from the record on the free end (end 1)
+// of the previous part; the parameter (a bend's angle, a duct's length) set before.
+Acad::ErrorStatus addPart(AcDbBlockTableRecord* space, int typ, int count, eVerbindungsTyp profile,
+                          AcDbObjectId recordId, int parameter, double value, const AcDbObjectId& previous,
+                          AcDbObjectId& id)
+{
+    AcGePoint3d start;
+    AcGeVector3d direction;
+    AcGeVector3d xAxis;
+    if (const Acad::ErrorStatus es = freeEndOf(previous, start, direction, xAxis); es != Acad::eOk)
+        return es;
     AcDbObjectPointer<qenDbDuct> part;
     part.create();
     part->setBauteilTyp(typ);
@@ -58,38 +88,8 @@ Acad::ErrorStatus addRoundPart(AcDbBlockTableRecord* space, int typ, int count, 
         if (part->addAnschluss() == nullptr)
             return Acad::eInvalidInput;
     part->setObjZeinh(kUnit);
-    part->setAnschlussProfil(KanalflanschRund, -1);
-    part->setParameterDouble(0, 1500.0);
-    if (part->setDataWithStartPoint(recordId, start, AcGeVector3d::kXAxis, -AcGeVector3d::kYAxis) != 1)
-        return Acad::eInvalidInput;
-    part->setColorIndex(4);
-    return space->appendAcDbEntity(id, part);
-}
-
-// A fitting of the type from the record, placed on the free end (end 1) of the previous part.
-Acad::ErrorStatus addFitting(AcDbBlockTableRecord* space, int typ, AcDbObjectId recordId, double angle,
-                             const AcDbObjectId& previous, AcDbObjectId& id)
-{
-    AcGePoint3d start;
-    AcGeVector3d direction;
-    AcGeVector3d xAxis;
-    {
-        AcDbObjectPointer<qenDbDuct> before(previous, AcDb::kForRead);
-        if (before.openStatus() != Acad::eOk)
-            return before.openStatus();
-        const qenDbDuctAnschluss* end = before->getKanalAnschluss(1);
-        start = end->getPosition();
-        direction = end->getNormal();
-        xAxis = -end->getXVec();
-    }
-    AcDbObjectPointer<qenDbDuct> part;
-    part.create();
-    part->setBauteilTyp(typ);
-    if (part->addAnschluss() == nullptr || part->addAnschluss() == nullptr)
-        return Acad::eInvalidInput;
-    part->setObjZeinh(kUnit);
-    part->setAnschlussProfil(KanalflanschRechteckig, -1);
-    part->setParameterDouble(15, angle);
+    part->setAnschlussProfil(profile, -1);
+    part->setParameterDouble(parameter, value);
     if (part->setDataWithStartPoint(recordId, start, direction, xAxis) != 1)
         return Acad::eInvalidInput;
     part->setColorIndex(4);
@@ -141,20 +141,34 @@ bool sameEnds(const qenDbDuct& a, const qenDbDuct& b)
 
 Acad::ErrorStatus addDuctEntities(AcDbDatabase* db, AcDbBlockTableRecord* space)
 {
-    AcDbObjectId setId, recordId, bendId, transitionId;
+    AcDbObjectId setId, bendId;
+    std::vector<AcDbObjectId> straightIds, transitionIds;
     if (const Acad::ErrorStatus es = addPartsSet(db, kPartsSetName, setId); es != Acad::eOk)
         return es;
-    if (const Acad::ErrorStatus es = loadCatalog(setId, L"RechteckKanalFix", kCatalog, recordId); es != Acad::eOk)
+    if (const Acad::ErrorStatus es = loadCatalog(setId, L"RechteckKanalFix", kCatalog, straightIds); es != Acad::eOk)
         return es;
     if (const Acad::ErrorStatus es = loadCatalog(setId, L"KanalBogenStandard", kBendCatalog, bendId); es != Acad::eOk)
         return es;
     if (const Acad::ErrorStatus es = loadCatalog(setId, L"KanalReduzierungKonzentrisch", kTransitionCatalog,
-                                                 transitionId);
+                                                 transitionIds);
         es != Acad::eOk)
         return es;
+    // Straight records by their width (level 2), transitions by their inlet width.
+    AcDbObjectId recordId = recordWithLevel(straightIds, 2, kWidth);
+    AcDbObjectId wideRecordId = recordWithLevel(straightIds, 2, kWideWidth);
+    const AcDbObjectId reducerId = recordWithLevel(transitionIds, 2, kWideWidth);
+    const AcDbObjectId transitionId = recordWithLevel(transitionIds, 2, kWidth);
+    if (recordId.isNull() || wideRecordId.isNull() || reducerId.isNull() || transitionId.isNull())
+        return Acad::eInvalidInput;
+    if (QENTARVARS* vars = GetQeNtarVarsPtr()) {
+        if (!vars->set(L"KANAL_TRENNBLECH_ABSTAND", kDividerSpacing, eVarSaveDwg))
+            vars->make(L"KANAL_TRENNBLECH_ABSTAND", kDividerSpacing, eVarSaveDwg);
+    }
     std::vector<AcDbObjectId> ids;
     double x = kStartX;
     for (const double length : kLengths) {
+        const bool first = ids.empty();
+        const double width = first ? kWideWidth : kWidth;
         AcDbObjectPointer<qenDbDuct> duct;
         duct.create();
         duct->setBauteilTyp(1);
@@ -164,19 +178,19 @@ Acad::ErrorStatus addDuctEntities(AcDbDatabase* db, AcDbBlockTableRecord* space)
         duct->setAnschlussProfil(KanalflanschRechteckig, -1);
         duct->setParameterDouble(0, length);
         duct->setParameterDouble(1, kHeight);
-        duct->setParameterDouble(2, kWidth);
+        duct->setParameterDouble(2, width);
         // Height along Z: the inlet's X axis -Y with the run along +X.
-        if (duct->setDataWithStartPoint(recordId, AcGePoint3d(x, kY, 0.0), AcGeVector3d::kXAxis,
+        if (duct->setDataWithStartPoint(first ? wideRecordId : recordId, AcGePoint3d(x, kY, 0.0), AcGeVector3d::kXAxis,
                                         -AcGeVector3d::kYAxis) != 1)
             return Acad::eInvalidInput;
         duct->setColorIndex(4);
         // The first duct carries a wall cut-out half way along its top.
-        if (ids.empty() && duct->addAusschnitt(KanalflanschRechteckig, kWidth / 2.0, kHeight / 2.0,
-                                               length * kUnit / 2.0, kWidth * kUnit / 2.0,
+        if (first && duct->addAusschnitt(KanalflanschRechteckig, kWidth / 2.0, kHeight / 2.0,
+                                               length * kUnit / 2.0, width * kUnit / 2.0,
                                                std::numbers::pi / 2.0, 0.0, true) == nullptr)
             return Acad::eInvalidInput;
         // and a round one DN 100 a quarter along.
-        if (ids.empty() && duct->addAusschnitt(100.0, length * kUnit / 4.0, kWidth * kUnit / 2.0,
+        if (first && duct->addAusschnitt(100.0, length * kUnit / 4.0, width * kUnit / 2.0,
                                                std::numbers::pi / 2.0, 0.0, true) == nullptr)
             return Acad::eInvalidInput;
         AcDbObjectId id;
@@ -184,15 +198,42 @@ Acad::ErrorStatus addDuctEntities(AcDbDatabase* db, AcDbBlockTableRecord* space)
             return es;
         ids.push_back(id);
         x += length * kUnit;
+        // The wide duct reduced to the others' width.
+        if (first) {
+            duct.close();
+            AcDbObjectId reducer;
+            if (const Acad::ErrorStatus es =
+                    addPart(space, 9, 2, KanalflanschRechteckig, reducerId, 15, 0.0, id, reducer);
+                es != Acad::eOk)
+                return es;
+            ids.push_back(reducer);
+            x += kReducerLength * kUnit;
+        }
     }
-    // A bend turning to +Y after the last duct, then the transition.
-    for (auto [typ, record, angle] : {std::tuple{5, bendId, 90.0}, std::tuple{9, transitionId, 0.0}}) {
+    // A bend turning to +Y after the last duct, then the transition to round.
+    for (auto [typ, record, angle] : {std::tuple{5, bendId, 90.0}, std::tuple{11, transitionId, 0.0}}) {
         AcDbObjectId id;
-        if (const Acad::ErrorStatus es = addFitting(space, typ, record, angle, ids.back(), id); es != Acad::eOk)
+        if (const Acad::ErrorStatus es =
+                addPart(space, typ, 2, KanalflanschRechteckig, record, 15, angle, ids.back(), id);
+            es != Acad::eOk)
             return es;
         ids.push_back(id);
     }
-    // Join each duct's end to the next one's start, both sides.
+    // The round run on the transition's outlet: a duct and a tee.
+    AcDbObjectId roundId, teeId;
+    if (const Acad::ErrorStatus es = loadCatalog(setId, L"RundRohrStarrV2", kRoundCatalog, roundId); es != Acad::eOk)
+        return es;
+    if (const Acad::ErrorStatus es = loadCatalog(setId, L"RundAbzweigStandardV2", kTeeCatalog, teeId); es != Acad::eOk)
+        return es;
+    for (auto [typ, count, record] : {std::tuple{100, 2, roundId}, std::tuple{109, 3, teeId}}) {
+        AcDbObjectId id;
+        if (const Acad::ErrorStatus es =
+                addPart(space, typ, count, KanalflanschRund, record, 0, 1500.0, ids.back(), id);
+            es != Acad::eOk)
+            return es;
+        ids.push_back(id);
+    }
+    // Join each part's end to the next one's start, both sides.
     for (std::size_t i = 0; i + 1 < ids.size(); ++i) {
         AcDbObjectPointer<qenDbDuct> left(ids[i], AcDb::kForWrite);
         AcDbObjectPointer<qenDbDuct> right(ids[i + 1], AcDb::kForWrite);
@@ -201,33 +242,7 @@ Acad::ErrorStatus addDuctEntities(AcDbDatabase* db, AcDbBlockTableRecord* space)
         left->getKanalAnschluss(1)->setConnection(ids[i + 1], 0);
         right->getKanalAnschluss(0)->setConnection(ids[i], 1);
     }
-    // The round run: a duct and a tee joined.
-    AcDbObjectId roundId, teeId, roundDuct, tee;
-    if (const Acad::ErrorStatus es = loadCatalog(setId, L"RundRohrStarrV2", kRoundCatalog, roundId); es != Acad::eOk)
-        return es;
-    if (const Acad::ErrorStatus es = loadCatalog(setId, L"RundAbzweigStandardV2", kTeeCatalog, teeId); es != Acad::eOk)
-        return es;
-    if (const Acad::ErrorStatus es = addRoundPart(space, 100, 2, roundId, AcGePoint3d(kStartX, kRoundY, 0.0), roundDuct);
-        es != Acad::eOk)
-        return es;
-    {
-        AcGePoint3d end;
-        {
-            AcDbObjectPointer<qenDbDuct> duct(roundDuct, AcDb::kForRead);
-            if (duct.openStatus() != Acad::eOk)
-                return duct.openStatus();
-            end = duct->getKanalAnschluss(1)->getPosition();
-        }
-        if (const Acad::ErrorStatus es = addRoundPart(space, 109, 3, teeId, end, tee); es != Acad::eOk)
-            return es;
-        AcDbObjectPointer<qenDbDuct> left(roundDuct, AcDb::kForWrite);
-        AcDbObjectPointer<qenDbDuct> right(tee, AcDb::kForWrite);
-        if (left.openStatus() != Acad::eOk || right.openStatus() != Acad::eOk)
-            return Acad::eWasOpenForWrite;
-        left->getKanalAnschluss(1)->setConnection(tee, 0);
-        right->getKanalAnschluss(0)->setConnection(roundDuct, 1);
-    }
-    // The transition's free end is capped.
+    // The tee's run end is capped; its branch stays free.
     AcDbObjectPointer<qenDbDuct> last(ids.back(), AcDb::kForWrite);
     if (last.openStatus() != Acad::eOk)
         return last.openStatus();

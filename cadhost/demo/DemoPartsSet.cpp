@@ -2,6 +2,7 @@
 
 #include "corvex/project/qenPartsDataDict.h"
 #include "corvex/project/qenPartsDataDictDecorator.h"
+#include "corvex/project/qenPartsDataDictRecord.h"
 #include "corvex/project/qenPartsSet.h"
 #include "corvex/project/qenPartsSetsManager.h"
 
@@ -33,8 +34,9 @@ Acad::ErrorStatus addPartsSet(AcDbDatabase* db, const wchar_t* name, AcDbObjectI
 }
 
 Acad::ErrorStatus loadCatalog(const AcDbObjectId& setId, const wchar_t* type, const wchar_t* text,
-                              AcDbObjectId& recordId)
+                              std::vector<AcDbObjectId>& recordIds)
 {
+    recordIds.clear();
     AcDbObjectPointer<qenPartsSet> set(setId, AcDb::kForWrite);
     if (set.openStatus() != Acad::eOk)
         return set.openStatus();
@@ -48,13 +50,31 @@ Acad::ErrorStatus loadCatalog(const AcDbObjectId& setId, const wchar_t* type, co
     }
     std::unique_ptr<CNode> node(TreeItems::ReadFromString(CString(text)));
     const int read = node ? dict->setFromNodes(nullptr, nullptr, node.get(), type, L"") : 0;
-    std::vector<AcDbObjectId> ids;
-    dict->getL1RecordIds(ids);
+    dict->getL1RecordIds(recordIds);
     dict->close();
-    if (read == 0 || ids.empty())
+    if (read == 0 || recordIds.empty())
         return Acad::eInvalidInput;
-    recordId = ids.front();
     return Acad::eOk;
+}
+
+Acad::ErrorStatus loadCatalog(const AcDbObjectId& setId, const wchar_t* type, const wchar_t* text,
+                              AcDbObjectId& recordId)
+{
+    std::vector<AcDbObjectId> ids;
+    const Acad::ErrorStatus es = loadCatalog(setId, type, text, ids);
+    if (es == Acad::eOk)
+        recordId = ids.front();
+    return es;
+}
+
+AcDbObjectId recordWithLevel(const std::vector<AcDbObjectId>& recordIds, int level, double value)
+{
+    for (const AcDbObjectId& id : recordIds) {
+        AcDbObjectPointer<qenPartsDataDictRecord> record(id, AcDb::kForRead);
+        if (record.openStatus() == Acad::eOk && record->getLevelValue(level) == value)
+            return id;
+    }
+    return AcDbObjectId::kNull;
 }
 
 }  // namespace demo

@@ -5,6 +5,8 @@
 #include <acad/AcDbObjectId.h>
 #include <acad/AcadErrorStatus.h>
 
+#include <vector>
+
 class AcDbDatabase;
 
 namespace demo {
@@ -14,5 +16,10 @@ Acad::ErrorStatus addPartsSet(AcDbDatabase* db, const wchar_t* name, AcDbObjectI
 // A catalogue of the record type loaded from the text into the parts set; the id of its first record.
 Acad::ErrorStatus loadCatalog(const AcDbObjectId& setId, const wchar_t* type, const wchar_t* text,
                               AcDbObjectId& recordId);
+// The same with the ids of all its records.
+Acad::ErrorStatus loadCatalog(const AcDbObjectId& setId, const wchar_t* type, const wchar_t* text,
+                              std::vector<AcDbObjectId>& recordIds);
+// The first of the records whose level value (1 to 4) is the value; the null id when none.
+AcDbObjectId recordWithLevel(const std::vector<AcDbObjectId>& recordIds, int level, double value);
 
 }  // namespace demo

@@ -150,7 +150,7 @@ DemoDrawing::~DemoDrawing()
 bool DemoDrawing::run()
 {
     const bool done = loadDemoModule() && prepareFolder() && createDocument() && addEntities() && save() &&
-                      readBack() && render() && exportIfc() && closeDocuments();
+                      readBack() && render() && renderViews() && exportIfc() && closeDocuments();
     return unloadDemoModule() && done;
 }
 
@@ -172,6 +172,8 @@ bool DemoDrawing::loadDemoModule()
     m_compare = reinterpret_cast<CadHostDemoCompareFn>(GetProcAddress(module, kCadHostDemoCompare));
     m_addLater = reinterpret_cast<CadHostDemoAddLaterFn>(GetProcAddress(module, kCadHostDemoAddLater));
     m_exportIfc = reinterpret_cast<CadHostDemoExportIfcFn>(GetProcAddress(module, kCadHostDemoExportIfc));
+    m_viewKeys = reinterpret_cast<CadHostDemoViewKeysFn>(GetProcAddress(module, kCadHostDemoViewKeys));
+    m_showOnlyView = reinterpret_cast<CadHostDemoShowOnlyViewFn>(GetProcAddress(module, kCadHostDemoShowOnlyView));
     if (m_addEntities == nullptr || m_description == nullptr || m_reportedClasses == nullptr) {
         consolePrint(L"Demo failed: the demo module lacks its entry points\n");
         return false;
@@ -186,6 +188,9 @@ bool DemoDrawing::unloadDemoModule()
     m_reportedClasses = nullptr;
     m_compare = nullptr;
     m_addLater = nullptr;
+    m_exportIfc = nullptr;
+    m_viewKeys = nullptr;
+    m_showOnlyView = nullptr;
     if (m_demoModule.empty())
         return true;
     const bool unloaded = acrxDynamicLinker->unloadModule(m_demoModule.c_str(), true);
@@ -332,21 +337,19 @@ bool DemoDrawing::isReported(const std::wstring& className) const
     return false;
 }
 
-bool DemoDrawing::render()
+bool DemoDrawing::drawModelSpace(AcGiRecording& recording, int& drawn, std::map<std::wstring, int>& reportedPrimitives)
 {
     AcDbDatabase* db = m_readDocument->database();
     AcDbBlockTableRecordPointer space(db->currentSpaceId(), AcDb::kForRead);
     if (space.openStatus() != Acad::eOk)
         return fail(L"open model space of the read drawing", space.openStatus());
 
-    AcGiRecording recording;
     recording.setDatabase(db);
     AcDbBlockTableRecordIterator* rawIterator = nullptr;
     if (const Acad::ErrorStatus es = space->newIterator(rawIterator); es != Acad::eOk)
         return fail(L"iterate model space", es);
     const std::unique_ptr<AcDbBlockTableRecordIterator> iterator(rawIterator);
-    int drawn = 0;
-    std::map<std::wstring, int> reportedPrimitives;
+    drawn = 0;
     for (; !iterator->done(); iterator->step()) {
         AcDbEntity* raw = nullptr;
         if (const Acad::ErrorStatus es = iterator->getEntity(raw); es != Acad::eOk)
@@ -360,6 +363,18 @@ bool DemoDrawing::render()
             reportedPrimitives[kind] += static_cast<int>(recording.primitives().size() - before);
         ++drawn;
     }
+    if (drawn != liveEntityCount(space) || recording.primitives().empty())
+        return fail(L"draw model space", Acad::eInvalidExtents);
+    return true;
+}
+
+bool DemoDrawing::render()
+{
+    AcGiRecording recording;
+    int drawn = 0;
+    std::map<std::wstring, int> reportedPrimitives;
+    if (!drawModelSpace(recording, drawn, reportedPrimitives))
+        return false;
     // Each reported class must draw something, though not every entity of it does (a joined end
     // has no arrow).
     for (const wchar_t* const* name = m_reportedClasses(); *name != nullptr; ++name) {
@@ -368,14 +383,41 @@ bool DemoDrawing::render()
             return fail(std::wstring(L"draw ") + *name, Acad::eNotHandled);
         consolePrint(qenmfc::format(L"%s drew %d primitives\n", *name, primitives));
     }
-    if (drawn != liveEntityCount(space) || recording.primitives().empty())
-        return fail(L"draw model space", Acad::eInvalidExtents);
 
     const AcGiSvgRenderer renderer;  // top view
     if (const Acad::ErrorStatus es = renderer.writeFile(recording, wide(m_svgFile).c_str()); es != Acad::eOk)
         return fail(L"write " + wide(m_svgFile), es);
     consolePrint(qenmfc::format(L"SVG written: %s (%d model-space entities, %d primitives, top view)\n",
                                 wide(m_svgFile).c_str(), drawn, static_cast<int>(recording.primitives().size())));
+    return true;
+}
+
+bool DemoDrawing::renderViews()
+{
+    if (m_viewKeys == nullptr || m_showOnlyView == nullptr)
+        return true;
+    AcDbDatabase* db = m_readDocument->database();
+    for (const wchar_t* const* key = m_viewKeys(); *key != nullptr; ++key) {
+        if (const Acad::ErrorStatus es = m_showOnlyView(db, *key); es != Acad::eOk)
+            return fail(std::wstring(L"switch on only the view ") + *key, es);
+        AcGiRecording recording;
+        int drawn = 0;
+        std::map<std::wstring, int> reportedPrimitives;
+        if (!drawModelSpace(recording, drawn, reportedPrimitives))
+            return false;
+        const fs::path file = m_outDir / (L"demo-" + std::wstring(*key) + L".svg");
+        const AcGiSvgRenderer renderer;
+        if (const Acad::ErrorStatus es = renderer.writeFile(recording, wide(file).c_str()); es != Acad::eOk)
+            return fail(L"write " + wide(file), es);
+        int modulePrimitives = 0;
+        for (const auto& [kind, primitives] : reportedPrimitives)
+            modulePrimitives += primitives;
+        consolePrint(qenmfc::format(
+            L"View SVG written: %s (only view %s on: %d primitives, %d of the modules' objects)\n",
+            wide(file).c_str(), *key, static_cast<int>(recording.primitives().size()), modulePrimitives));
+    }
+    if (const Acad::ErrorStatus es = m_showOnlyView(db, nullptr); es != Acad::eOk)
+        return fail(L"switch every view on again", es);
     return true;
 }
 

@@ -1,17 +1,19 @@
 #pragma once
 // The demo drawing, end to end through the host's own interface: a new document with a few
 // standard entities and the demo module's objects in model space, saved, read back into a second document, its model space
-// drawn to SVG, and both documents closed again. Each step prints one line.
+// drawn to SVG (once more per view), and both documents closed again. Each step prints one line.
 #include "CadHostDemo.h"
 
 #include <acad/AcadErrorStatus.h>
 
 #include <cstdint>
 #include <filesystem>
+#include <map>
 #include <string>
 #include <string_view>
 
 class AcApDocument;
+class AcGiRecording;
 
 class DemoDrawing {
 public:
@@ -36,7 +38,13 @@ private:
     bool addEntities();
     bool save();
     bool readBack();
+    // Draws the read drawing's model space into recording: how many entities, and the primitives
+    // of each reported class.
+    bool drawModelSpace(AcGiRecording& recording, int& drawn, std::map<std::wstring, int>& reportedPrimitives);
     bool render();
+    // With the demo module's view switches: the read drawing once per registered view with only
+    // that view on, as "demo-<view key>.svg"; every view is on again afterwards.
+    bool renderViews();
     // With the demo module's IFC export: the read drawing as "demo.ifc".
     bool exportIfc();
     bool closeDocuments();
@@ -56,4 +64,6 @@ private:
     CadHostDemoCompareFn m_compare = nullptr;
     CadHostDemoAddLaterFn m_addLater = nullptr;
     CadHostDemoExportIfcFn m_exportIfc = nullptr;
+    CadHostDemoViewKeysFn m_viewKeys = nullptr;
+    CadHostDemoShowOnlyViewFn m_showOnlyView = nullptr;
 };

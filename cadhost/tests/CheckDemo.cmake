@@ -34,12 +34,29 @@ endif()
 if(NOT CMAKE_MATCH_1 EQUAL saved)
   message(FATAL_ERROR "read back ${CMAKE_MATCH_1} objects, saved ${saved}")
 endif()
-# The multi-text is not kept in the file: the drawing read back has the other thirty-seven.
-if(NOT out MATCHES "SVG written: [^\n]*demo\\.svg \\(37 model-space entities")
-  message(FATAL_ERROR "no SVG of the thirty-seven model-space entities reported")
+# The multi-text is not kept in the file: the drawing read back has the other thirty-eight.
+if(NOT out MATCHES "SVG written: [^\n]*demo\\.svg \\(38 model-space entities")
+  message(FATAL_ERROR "no SVG of the thirty-eight model-space entities reported")
 endif()
-if(NOT out MATCHES "Compared 27 module objects: equal to those saved")
-  message(FATAL_ERROR "the three ducts, the bend, the transition, the round duct and tee, the silencer, the fan, the six pipe parts, the flange and blind flange, the hose, the five cable-tray parts, the area marker, the heating-circuit area, the info marker and the multi-text were not compared after reading back")
+if(NOT out MATCHES "SVG written: [^\n]*demo\\.svg \\([0-9]+ model-space entities, ([0-9]+) primitives")
+  message(FATAL_ERROR "no primitive count of demo.svg reported")
+endif()
+set(all_primitives "${CMAKE_MATCH_1}")
+# One SVG per registered view with only that view on: each draws less than the whole drawing.
+foreach(view A_Koerper B_Daemmung I_Anschlusspfeile G_Stroemungsrichtung S_Innenleben M_RohrAchsen P_Bezugskanten S_ManuDetail)
+  if(NOT out MATCHES "View SVG written: [^\n]*demo-${view}\\.svg \\(only view ${view} on: ([0-9]+) primitives")
+    message(FATAL_ERROR "no SVG of the view ${view} reported")
+  endif()
+  if(NOT CMAKE_MATCH_1 LESS all_primitives)
+    message(FATAL_ERROR "the view ${view} alone drew ${CMAKE_MATCH_1} primitives, not fewer than the ${all_primitives} of every view")
+  endif()
+  file(READ "${OUT}/demo-${view}.svg" view_svg)
+  if(NOT view_svg MATCHES "</svg>")
+    message(FATAL_ERROR "${OUT}/demo-${view}.svg is not an SVG document")
+  endif()
+endforeach()
+if(NOT out MATCHES "Compared 28 module objects: equal to those saved")
+  message(FATAL_ERROR "the three ducts, the reducer, the bend, the transition to round, the round duct and tee, the silencer, the fan, the six pipe parts, the flange and blind flange, the hose, the five cable-tray parts, the area marker, the heating-circuit area, the info marker and the multi-text were not compared after reading back")
 endif()
 foreach(kind qenDbNetComponent qenDbLabel AcDbAnschluss qenDbDuct qenDbContourArea qenDbMarkerArea AcDbTable qenDbPipeArea
              qenDbInfoEntity qenDbBemassung qenDbRohr qenDbTStueck qenDbUebergang qenDbCableTray qenDbVariant
@@ -48,15 +65,16 @@ foreach(kind qenDbNetComponent qenDbLabel AcDbAnschluss qenDbDuct qenDbContourAr
     message(FATAL_ERROR "the ${kind} drew nothing")
   endif()
 endforeach()
-# The five duct parts draw their bodies (a shell each, the bend swept about its centre; the bend
-# and transition their end rings and outline lines) besides the arrows of their free ends, and the
-# first duct's two cut-outs, seen head-on from the top, their shadow symbols from the symbol drawings
-# beside the modules; the transition's free end is capped. Their reference edges add 12 lines, and
-# the first duct's 30 mm insulation 5 shells (around the duct, at its two ends and around each
-# cut-out): 72. The round duct and the tee beside them add their bodies, outlines and axes, the
-# round duct's insulation and the arrows of the tee's two free ends: 42.
-if(NOT out MATCHES "qenDbDuct drew ([0-9]+) primitives" OR NOT CMAKE_MATCH_1 EQUAL 114)
-  message(FATAL_ERROR "the ducts drew ${CMAKE_MATCH_1} primitives, not the 114 of their bodies, shadows, cap, arrows, reference edges, axes and insulation")
+# The rectangular run (the wide first duct, the reducer, two ducts, the bend and the transition to
+# round) draws its bodies (a shell each, the bend swept about its centre; the fittings their end
+# rings and outline lines), the first duct's two cut-outs, seen head-on from the top, their shadow
+# symbols from the symbol drawings beside the modules, reference edges and the first duct's 30 mm
+# insulation (around the duct, at its two ends and around each cut-out). The round duct and the tee
+# that continue it from the transition's outlet add their bodies, outlines and axes, the round
+# duct's insulation and the tee's cap on its run end. The arrows are those of the three free ends:
+# the first duct's start and the tee's two.
+if(NOT out MATCHES "qenDbDuct drew ([0-9]+) primitives" OR NOT CMAKE_MATCH_1 EQUAL 112)
+  message(FATAL_ERROR "the ducts drew ${CMAKE_MATCH_1} primitives, not the 112 of their bodies, shadows, cap, arrows, reference edges, axes and insulation")
 endif()
 # The three straight pipes draw their bodies (a tube and its two wall rings each) and axes, the
 # first one its insulation (a tube and two end rings), besides the arrows of the run's free first
@@ -101,25 +119,39 @@ endif()
 if(NOT out MATCHES "qenDbVariant drew ([0-9]+) primitives" OR NOT CMAKE_MATCH_1 EQUAL 46)
   message(FATAL_ERROR "the silencer and the fan drew ${CMAKE_MATCH_1} primitives, not the 46 of their flow symbols, bodies, connection bodies, insulation, axes, reference edges and free-end arrows")
 endif()
-# The take-off of the seven duct parts by the DIN rules: the article ducts are not billed by
-# surface, the bend and the transition at the fittings' minimum of 1 m2; 3.8 m of rectangular
-# straight duct and the round duct over-measured to the tee's centre, 1.75 m.
-if(NOT out MATCHES "Duct take-off \\(DIN\\) of 7 parts: 2\\.00 m2 billed, 5\\.550 m of duct")
-  message(FATAL_ERROR "no duct take-off of the seven parts reported")
+# The take-off of the eight duct parts by the DIN rules: the article ducts are not billed by
+# surface, the reducer, the bend and the transition at the fittings' minimum of 1 m2; 3.8 m of
+# rectangular straight duct and the round duct over-measured to the tee's centre, 1.75 m.
+if(NOT out MATCHES "Duct take-off \\(DIN\\) of 8 parts: 3\\.00 m2 billed, 5\\.550 m of duct")
+  message(FATAL_ERROR "no duct take-off of the eight parts reported")
+endif()
+# Only the wide first duct reaches the drawing's divider-plate spacing of 600 mm.
+if(NOT out MATCHES "\n  L K_600x200: [^\n]*remarks \"[^\n]*hat Trennblech\"")
+  message(FATAL_ERROR "the wide first duct has no divider plate in its take-off")
+endif()
+string(REGEX MATCHALL "hat Trennblech" plates "${out}")
+list(LENGTH plates plate_count)
+if(NOT plate_count EQUAL 1)
+  message(FATAL_ERROR "${plate_count} duct parts have a divider plate, not the one wide duct")
 endif()
 if(NOT out MATCHES "\n  BS K_400x200: L 0, 0\\.94 m2 billed 1\\.00 m2 \\(F1\\), 1\\.000 St\\.")
   message(FATAL_ERROR "the bend's take-off row is missing")
 endif()
+# The transition from the rectangular run to the round duct DN 200 (a round outlet of the
+# rectangular transition family).
+if(NOT out MATCHES "\n  RS R_200 mm: L 300, [^\n]*\"Rohrübergang, symmetrisch,  400x200/200, l=300\"")
+  message(FATAL_ERROR "the take-off row of the transition to round is missing")
+endif()
 # The equipment's take-off and the data rows of format 1: 21 fields of each duct part and of the
-# transition's end cap, 23 of each equipment item.
+# tee's end cap, 23 of each equipment item.
 if(NOT out MATCHES "Equipment take-off \\(DIN\\):\n  RSD R_250 mm: L 1000, insulation 30 mm 0\\.97 m2\n  RVE R_250 mm: L 600, insulation 0 mm 0\\.00 m2")
   message(FATAL_ERROR "the take-off of the silencer and the fan is missing")
 endif()
 if(NOT out MATCHES "\n  \"\";\"BS\";1;0\\.00;200\\.00;400\\.00;0\\.00;0\\.00;0\\.00;0\\.00;90\\.00;0\\.00;0\\.00;0\\.00;100\\.00;0\\.00;0\\.00;\"\";\"\";\"\";\"\";\"Bogen, symmetrisch\"")
   message(FATAL_ERROR "the bend's data row is missing")
 endif()
-if(NOT out MATCHES "\n  \"BO1\";\"BO\";1;0\\.00;200\\.00;300\\.00;")
-  message(FATAL_ERROR "the data row of the transition's end cap is missing")
+if(NOT out MATCHES "\n  \"BO1\";\"RBO\";1;0\\.00;0\\.00;0\\.00;0\\.00;200\\.00;")
+  message(FATAL_ERROR "the data row of the round cap on the tee's run end is missing")
 endif()
 if(NOT out MATCHES "\n  \"\";\"RTG\";1;600\\.00;0\\.00;0\\.00;0\\.00;200\\.00;200\\.00;160\\.00;")
   message(FATAL_ERROR "the round tee's data row is missing")
@@ -127,8 +159,8 @@ endif()
 if(NOT out MATCHES "\n  \"\";\"RVE\";1;600;0;0;0;250;;;;;;;;;;;\"\";\"\";\"\";\"\";\"Rohrventilator DN 250\"")
   message(FATAL_ERROR "the fan's data row is missing")
 endif()
-# The attribute table over the seven duct parts grouped by element type: four rows.
-if(NOT out MATCHES "Attribute table \"[^\"]+\" in model space: 4 rows x 3 columns over 7 ducts")
+# The attribute table over the eight duct parts grouped by element type: four rows.
+if(NOT out MATCHES "Attribute table \"[^\"]+\" in model space: 4 rows x 3 columns over 8 ducts")
   message(FATAL_ERROR "no attribute table reported")
 endif()
 if(NOT EXISTS "${OUT}/demo.dwg")
