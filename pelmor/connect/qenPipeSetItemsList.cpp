@@ -229,6 +229,7 @@ std::vector<const qenPipeWegItem*> qenPipeSetItemsList::collectCandidates(double
                 !qenPipeRangesOverlap(pressureMin, pressureMax, item->pressureMin, item->pressureMax))
                 continue;
             out.push_back(item);
+            break;  // once, also where the partner list names a type twice
         }
     }
     for (std::size_t i = 0; i < out.size(); ++i)
