@@ -541,6 +541,28 @@ bool qenPipeUebergangsVerbindungenImp::processConnectionTrack(TrackData& track)
     return false;
 }
 
+// The placing side's start: its connection, its insulation first and the other side's second,
+// the reference always object 1 at index 1; the pipe-length cursor before the first (or after
+// the last) entry.
+void qenPipeUebergangsVerbindungenImp::startState(PlaceState& state, const TrackData& track, bool second,
+                                                  const std::vector<double>& pipeLengths,
+                                                  const AcGeVector3d& direction, const AcGeVector3d& side)
+{
+    state.isoThis = second ? track.isoThickness2 : track.isoThickness1;
+    state.isoOther = second ? track.isoThickness1 : track.isoThickness2;
+    state.reference = track.object1;
+    state.referenceIndex = track.index1;
+    state.pipeLengths = &pipeLengths;
+    state.cursor = second ? static_cast<int>(pipeLengths.size()) : -1;
+    state.point = (second ? track.connection2 : track.connection1)->getPosition();
+    state.direction = direction;
+    state.side = side;
+    state.layerId = *track.layerId;
+    state.isoRecordThis = second ? *track.isoRecordId2 : *track.isoRecordId1;
+    state.isoRecordOther = second ? *track.isoRecordId1 : *track.isoRecordId2;
+    state.isoName = *track.isoName;
+}
+
 bool qenPipeUebergangsVerbindungenImp::placeTrack(TrackData& track)
 {
     if (m_ways.empty() || m_ways.front()->items.empty())
@@ -558,19 +580,7 @@ bool qenPipeUebergangsVerbindungenImp::placeTrack(TrackData& track)
         return false;
 
     PlaceState state1;
-    state1.isoThis = track.isoThickness1;
-    state1.isoOther = track.isoThickness2;
-    state1.reference = track.object1;
-    state1.referenceIndex = track.index1;
-    state1.pipeLengths = &way.pipeLengths;
-    state1.cursor = -1;
-    state1.point = c1.getPosition();
-    state1.direction = direction1;
-    state1.side = side1;
-    state1.layerId = *track.layerId;
-    state1.isoRecordThis = *track.isoRecordId1;
-    state1.isoRecordOther = *track.isoRecordId2;
-    state1.isoName = *track.isoName;
+    startState(state1, track, false, way.pipeLengths, direction1, side1);
 
     const bool exact = m_target.lengthFit == eTLFitExact;
     std::size_t stoppedAt = way.items.size();
@@ -597,19 +607,7 @@ bool qenPipeUebergangsVerbindungenImp::placeTrack(TrackData& track)
         PlaceState state2;
         state2.pipePlaced = state1.pipePlaced;
         state2.reducerPassed = state1.reducerPassed;
-        state2.isoThis = track.isoThickness2;
-        state2.isoOther = track.isoThickness1;
-        state2.reference = track.object1;
-        state2.referenceIndex = track.index1;
-        state2.pipeLengths = &way.pipeLengths;
-        state2.cursor = static_cast<int>(way.pipeLengths.size());
-        state2.point = c2.getPosition();
-        state2.direction = direction2;
-        state2.side = side2;
-        state2.layerId = *track.layerId;
-        state2.isoRecordThis = *track.isoRecordId2;
-        state2.isoRecordOther = *track.isoRecordId1;
-        state2.isoName = *track.isoName;
+        startState(state2, track, true, way.pipeLengths, direction2, side2);
         if (stoppedAt < way.items.size())
             for (std::size_t i = way.items.size(); i-- > stoppedAt + 1;) {
                 qenPipeWegItem flipped = *way.items[i];

@@ -94,6 +94,9 @@ private:
     bool processConnectionTrack(TrackData& track);
     bool placeTrack(TrackData& track);
     bool placeItem(PlaceState& state, const qenPipeWegItem& item, bool forwards);
+    static void startState(PlaceState& state, const TrackData& track, bool second,
+                           const std::vector<double>& pipeLengths, const AcGeVector3d& direction,
+                           const AcGeVector3d& side);
     int expandWeg(qenPipeWeg* way, double pressureMin, double pressureMax, double dn, eVerbindungsTyp type);
     int acceptItem(qenPipeWeg* way, const qenPipeWegItem* item);
     bool reachesTarget(const qenPipeWegItem* item) const;
