@@ -5,7 +5,9 @@
 // with its parts placed; the search alone over the cached list beside a breadth-first search over
 // the same items and candidate rule ("ratio": breadth-first time / search time, same iterations).
 // Rule 6 of checkItem answered from the index of first positions against the literal scan of
-// every way, on seeded random lists (the item counts of the chains found must agree).
+// every way, on seeded random lists to their last item's end and to a type no item leaves with
+// (the item counts of the chains found must agree; "at_step_limit" counts searches stopped by
+// the step limit).
 #include "pelmor/connect/qenPipeUebergangsVerbindungen.h"
 #include "pelmor/base/qenDbPipeBaseObject.h"
 #include "pelmor/tests/TransitionChainOracle.h"
@@ -197,24 +199,32 @@ void BM_FirstPositionRule(benchmark::State& state)
     for (unsigned seed = 1; seed <= 8; ++seed)
         lists.push_back(chaintest::randomList(seed, n));
     long long itemSum = 0;
+    int atLimit = 0;
     for (auto _ : state) {
         itemSum = 0;
+        atLimit = 0;
         qenPipeUebergangsVerbindungenImp::setFirstPositionIndex(indexed);
         for (const auto& list : lists) {
             const qenPipeWegItem* from = list->items().front();
             const qenPipeWegItem* to = list->items().back();
-            qenPipeUebergangsVerbindungenImp::Target target;
-            target.dn = to->dnOut;
-            target.type = QenAnschlussBauteilData::getKomplementaerVerbindungsTyp(to->typeOut);
-            target.endFit = eTeFit0;
-            qenPipeUebergangsVerbindungenImp imp;
-            if (imp.searchWays(*list, target, 0, 100, from->dnIn,
-                               QenAnschlussBauteilData::getKomplementaerVerbindungsTyp(from->typeIn)))
-                itemSum += imp.bestWay()->itemCount();
+            // The last item's end, and a connection type no item leaves with.
+            for (bool reachable : {true, false}) {
+                qenPipeUebergangsVerbindungenImp::Target target;
+                target.dn = to->dnOut;
+                target.type = reachable ? QenAnschlussBauteilData::getKomplementaerVerbindungsTyp(to->typeOut)
+                                        : KanalflanschRund;
+                target.endFit = eTeFit0;
+                qenPipeUebergangsVerbindungenImp imp;
+                if (imp.searchWays(*list, target, 0, 100, from->dnIn,
+                                   QenAnschlussBauteilData::getKomplementaerVerbindungsTyp(from->typeIn)))
+                    itemSum += imp.bestWay()->itemCount();
+                atLimit += imp.stepCount() > qenPipeUebergangsVerbindungenImp::kMaxSteps ? 1 : 0;
+            }
         }
         qenPipeUebergangsVerbindungenImp::setFirstPositionIndex(true);
     }
     state.counters["chain_items"] = double(itemSum);
+    state.counters["at_step_limit"] = atLimit;
 }
 BENCHMARK(BM_FirstPositionRule)
     ->ArgsProduct({{100, 500, 2000}, {1, 0}})
