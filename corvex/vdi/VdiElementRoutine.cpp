@@ -7,6 +7,7 @@
 #include "corvex/vdi/VdiLog.h"
 #include "corvex/vdi/VdiLogoTests.h"
 #include "corvex/vdi/VdiPrimitiveElements.h"
+#include "corvex/vdi/VdiReferenceElements.h"
 
 #include <acad/AcDb3dSolid.h>
 #include <acad/AcDbBlockReference.h>
@@ -218,7 +219,22 @@ bool createGestaltBaustein(AcDbEntity*& entity, int& nextElement, AcDbDatabase* 
                                  AcGeVector3d::kZAxis, origin, xAxis, yAxis, zAxis);
 
     bool matched = false;
+    if (code == L"WIED" || code == L"RFER") {
+        matched = true;
+        const bool built =
+            code == L"WIED"
+                ? createBausteinWIED(entity, record, contextText, code, element, database, creation, placement, cache)
+                : createBausteinRFER(entity, record, tableNumber, code, element, contextText, database, placement,
+                                     creation);
+        if (!built || entity == nullptr) {
+            delete entity;
+            entity = nullptr;
+            return false;
+        }
+    }
     for (const PlacingBuilder& builder : kPlacing) {
+        if (matched)
+            break;
         if (code != builder.code)
             continue;
         matched = true;
