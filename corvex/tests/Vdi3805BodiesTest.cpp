@@ -302,4 +302,26 @@ TEST_F(Vdi3805BodiesTest, OvalAndTrapezoidalDucts)
         << log.text();
 }
 
+TEST_F(Vdi3805BodiesTest, TrapezoidalTransitions)
+{
+    load("Trku", {
+                     {1, "TRKU", {"5", "300", "100", "100", "100", "50", "50", "0", "0", "0"}},
+                     {2, "TRKU", {"5", "300", "0", "100", "100", "50", "50", "0", "0", "0"}},
+                     {3, "TRKU", {"30", "300", "100", "100", "100", "50", "50", "0", "0", "0"}},
+                 });
+    const LogCapture log;
+    AcDbExtents e;
+    auto hollow = build(1);
+    ASSERT_NE(hollow, nullptr) << log.text();
+    const double full = volumeOf(build(3).get());
+    EXPECT_NEAR(full, 300 * 100 * 50, 1.0) << "a wall above half the height: a full body";
+    EXPECT_NEAR(volumeOf(hollow.get(), &e), 300 * (100 * 50 - 90 * 40), 1.0);
+    expectExtents(e, {0, 0, 0}, {300, 100, 50}, 1e-2);
+    EXPECT_EQ(build(2), nullptr);
+    EXPECT_NE(log.text().find("  INFO TRKU (id =     2): widthBottomInlet1 == 0; skipping\n"), std::string::npos);
+    EXPECT_NE(log.text().find("  INFO TRKU (id =     3): heightInlet1 (50.000000) < 2 * wallThickness (30.000000)\n"),
+              std::string::npos)
+        << log.text();
+}
+
 }  // namespace
