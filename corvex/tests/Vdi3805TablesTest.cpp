@@ -237,10 +237,9 @@ TEST_F(Vdi3805TablesTest, EntryPointsLeaveNoBlockWithoutProduct)
                                        {1, "970_02-1", geometry("G", "QUAD", {"10", "10", "10"})}});
     AcDbDatabase db;
     const int before = liveBlocks(db);
-    // Element 15 is 0 (two variant tables: nothing completes it), a missing product, a missing
-    // variant table, and a variant whose geometry builds nothing yet.
-    for (const wchar_t* tga : {L"1.1", L"1.9.0.0.0.0.0.0.0.0.0.0.0.0.0.1", L"1.1.0.0.0.0.0.0.0.0.0.0.0.0.0.7",
-                               L"1.1.0.0.0.0.0.0.0.0.0.0.0.0.0.1"}) {
+    // Element 15 is 0 (two variant tables: nothing completes it), a missing product and a missing
+    // variant table.
+    for (const wchar_t* tga : {L"1.1", L"1.9.0.0.0.0.0.0.0.0.0.0.0.0.0.1", L"1.1.0.0.0.0.0.0.0.0.0.0.0.0.0.7"}) {
         EXPECT_TRUE(CVdi3805Graphics::createBtrFromTgaNr(&db, set, tga, EDetailMode::e02_Coarse, true).isNull())
             << CStringA(tga).GetString();
         EXPECT_EQ(liveBlocks(db), before) << CStringA(tga).GetString();
@@ -254,6 +253,11 @@ TEST_F(Vdi3805TablesTest, EntryPointsLeaveNoBlockWithoutProduct)
     EXPECT_TRUE(
         CVdi3805Graphics::createBtrFrom920(&db, set, EDetailMode::e02_Coarse, true, record920, L"1.1").isNull());
     EXPECT_EQ(liveBlocks(db), before);
+    // The variant whose geometry builds: one block.
+    EXPECT_FALSE(
+        CVdi3805Graphics::createBtrFromTgaNr(&db, set, L"1.1.0.0.0.0.0.0.0.0.0.0.0.0.0.1", EDetailMode::e02_Coarse, true)
+            .isNull());
+    EXPECT_EQ(liveBlocks(db), before + 1);
 }
 
 }  // namespace

@@ -19,8 +19,6 @@
 
 namespace {
 
-bool g_useVdiColors = true;
-
 // An anonymous block record of the database, open for write; null when the block table cannot be
 // opened for write.
 AcDbBlockTableRecord* createAnonymousBlock(AcDbDatabase* database, AcDbObjectId& id)
@@ -258,12 +256,6 @@ void CVdi3805Graphics::correctCoordSystem(AcGeVector3d& x, AcGeVector3d& y, AcGe
     }
 }
 
-int CVdi3805Graphics::fillBtrFrom970(AcDbBlockTableRecord*, AcDbDatabase*, Vdi3805TablePtr, Vdi3805GraphicsCreationObj&,
-                                     const CString&, bool, CMap<int, int, bool, bool>*)
-{
-    return 0;
-}
-
 bool CVdi3805Graphics::fillGeometrieVars(CMatTable* productTable, int* productKey)
 {
     (void)CFortranString::getErrorCount();
@@ -300,12 +292,3 @@ bool CVdi3805Graphics::fillGeometrieVars(CMatTable* productTable, int* productKe
     return true;
 }
 
-bool CVdi3805Graphics::getUseVDIColors()
-{
-    return g_useVdiColors;
-}
-
-void CVdi3805Graphics::setUseVDIColors(bool use)
-{
-    g_useVdiColors = use;
-}

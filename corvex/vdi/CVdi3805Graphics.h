@@ -2,7 +2,7 @@
 // VDI 3805 products as anonymous blocks: the entry points that find a product's geometry table
 // in a data set of the material library and build its block, the record coordinate systems
 // shared by the element builders, the formula variables of a product and the use-VDI-colours
-// switch. Filling a block from a 970 table answers 0 (builds nothing) for now.
+// switch.
 #include "corvex/framework/CorvexExport.h"
 #include "corvex/vdi/IVdi3805TableWrapper.h"
 #include "corvex/vdi/Vdi3805GraphicsCreationObj.h"
@@ -31,6 +31,8 @@ public:
     // are not at right angles (a warning when more than a degree off).
     static void correctCoordSystem(AcGeVector3d& x, AcGeVector3d& y, AcGeVector3d& z, CString name, int id);
 
+    // Fills the open block with the elements of the table's records of the detail level, their
+    // colours and materials; answers the number of entities appended.
     static int fillBtrFrom970(AcDbBlockTableRecord* block, AcDbDatabase* database, Vdi3805TablePtr table,
                               Vdi3805GraphicsCreationObj& creation, const CString& contextText,
                               bool drawConnectorDebug, CMap<int, int, bool, bool>* highlightElements);

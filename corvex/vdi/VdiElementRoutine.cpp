@@ -2,9 +2,12 @@
 
 #include "corvex/vdi/CVdi3805Graphics.h"
 #include "corvex/vdi/VdiCurveElements.h"
+#include "corvex/vdi/VdiDuctElements.h"
 #include "corvex/vdi/VdiGeometryCodes.h"
 #include "corvex/vdi/VdiLog.h"
 #include "corvex/vdi/VdiLogoTests.h"
+#include "corvex/vdi/VdiPrimitiveElements.h"
+#include "corvex/vdi/VdiReferenceElements.h"
 
 #include <acad/AcDb3dSolid.h>
 #include <acad/AcDbBlockReference.h>
@@ -68,27 +71,39 @@ void collectSolids(AcDbEntity* entity, std::vector<AcDb3dSolid*>& solids)
 using CurveBuilder = bool (*)(AcDbEntity*&, int&, const Vdi3805TablePtr&, const AcGeMatrix3d&);
 using BodyBuilder = bool (*)(AcDbEntity*&, const Vdi3805TablePtr&, const CString&, int, AcDbDatabase*,
                              Vdi3805GraphicsCreationObj&, const CString&, VdiPrototypeCache*);
+using ShapeBuilder = bool (*)(AcDbEntity*&, const Vdi3805TablePtr&, const CString&, int, const AcGeMatrix3d&);
 
 struct PlacingBuilder {
     const wchar_t* code;
-    CurveBuilder build;
+    CurveBuilder curve;
+    ShapeBuilder shape;
 };
 // Builders that place their result themselves, in the order they are tested.
 const PlacingBuilder kPlacing[] = {
-    {L"STRE", createBausteinSTRE},
-    {L"KREI", createBausteinKREI},
-    {L"BOGN", createBausteinBOGN},
+    {L"STRE", createBausteinSTRE, nullptr},
+    {L"KREI", createBausteinKREI, nullptr},
+    {L"BOGN", createBausteinBOGN, nullptr},
+    {L"KUGL", nullptr, createBausteinKUGL},
 };
 
 struct PlacedBuilder {
     const wchar_t* code;
-    BodyBuilder build;
+    BodyBuilder body;
+    ShapeBuilder shape;
 };
 // Builders whose body the routine places, in the order they are tested.
 const PlacedBuilder kPlaced[] = {
-    {L"TRAN", createBausteinTRAN},
-    {L"ROTA", createBausteinROTA},
-    {L"ALBK", createBausteinALBK},
+    {L"QUAD", nullptr, createBausteinQUAD}, {L"TRKA", nullptr, createBausteinTRKA},
+    {L"DREI", nullptr, createBausteinDREI}, {L"ZYLI", nullptr, createBausteinZYLI},
+    {L"KEGL", nullptr, createBausteinKEGL}, {L"RURO", nullptr, createBausteinRURO},
+    {L"RURU", nullptr, createBausteinRURU}, {L"REKA", nullptr, createBausteinREKA},
+    {L"VKNT", nullptr, createBausteinVKNT}, {L"TRAN", createBausteinTRAN, nullptr},
+    {L"ROTA", createBausteinROTA, nullptr}, {L"ALBK", createBausteinALBK, nullptr},
+    {L"EBEN", nullptr, createBausteinEBEN}, {L"RURR", nullptr, createBausteinRURR},
+    {L"RURB", nullptr, createBausteinRURB}, {L"TRKU", nullptr, createBausteinTRKU},
+    {L"OVKA", nullptr, createBausteinOVKA}, {L"OVKB", nullptr, createBausteinOVKB},
+    {L"OVKU", nullptr, createSolidOVKU},    {L"OVRU", nullptr, createSolidOVKU},
+    {L"TOBO", nullptr, createBausteinTOBO}, {L"TOBU", nullptr, createBausteinTOBO},
 };
 
 void combineBoundaries(AcDb3dSolid* solid, const Vdi3805TablePtr& record, const CString& code, int element,
@@ -204,11 +219,28 @@ bool createGestaltBaustein(AcDbEntity*& entity, int& nextElement, AcDbDatabase* 
                                  AcGeVector3d::kZAxis, origin, xAxis, yAxis, zAxis);
 
     bool matched = false;
+    if (code == L"WIED" || code == L"RFER") {
+        matched = true;
+        const bool built =
+            code == L"WIED"
+                ? createBausteinWIED(entity, record, contextText, code, element, database, creation, placement, cache)
+                : createBausteinRFER(entity, record, tableNumber, code, element, contextText, database, placement,
+                                     creation);
+        if (!built || entity == nullptr) {
+            delete entity;
+            entity = nullptr;
+            return false;
+        }
+    }
     for (const PlacingBuilder& builder : kPlacing) {
+        if (matched)
+            break;
         if (code != builder.code)
             continue;
         matched = true;
-        if (!builder.build(entity, nextElement, record, placement) || entity == nullptr) {
+        const bool built = builder.curve != nullptr ? builder.curve(entity, nextElement, record, placement)
+                                                    : builder.shape(entity, record, code, element, placement);
+        if (!built || entity == nullptr) {
             delete entity;
             entity = nullptr;
             return false;
@@ -234,8 +266,11 @@ bool createGestaltBaustein(AcDbEntity*& entity, int& nextElement, AcDbDatabase* 
                 writeVdiLog(L"WARNING: Fehlende Geometrie-Implementierung in Vdi3805Graphics: %s\r\n", code.GetString());
                 return false;
             }
-            if (!found->build(entity, record, code, element, database, creation, contextText, cache) ||
-                entity == nullptr) {
+            const bool built =
+                found->body != nullptr
+                    ? found->body(entity, record, code, element, database, creation, contextText, cache)
+                    : found->shape(entity, record, code, element, placement);
+            if (!built || entity == nullptr) {
                 delete entity;
                 entity = nullptr;
                 return false;

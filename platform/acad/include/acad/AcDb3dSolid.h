@@ -57,6 +57,16 @@ public:
   // minor radius is not above the major one (a horn torus, both equal, is allowed; its tube stops
   // a ten-millionth of the radius short of the axis, so that cuts through the axis hold).
   Acad::ErrorStatus createTorus(double majorRadius, double minorRadius);
+  // Replaces the body by a box centred on the origin, each extent split evenly to both sides.
+  // eInvalidInput unless all three extents are above 0.
+  Acad::ErrorStatus createBox(double xLen, double yLen, double zLen);
+  // Replaces the body by a sphere centred on the origin. eInvalidInput unless the radius is
+  // above 0.
+  Acad::ErrorStatus createSphere(double radius);
+  // Moves every face of the body along its normal by the offset (outwards when positive, the
+  // body shrinks when negative). eInvalidInput for an empty body or an offset the modeller
+  // cannot make (one that consumes the body); the body stays as it was then.
+  Acad::ErrorStatus offsetBody(double offsetDistance);
   // Replaces the body by the region swept along the path (a line or an arc, not necessarily in
   // a database), the region keeping its angle to the path. eInvalidInput for an empty region,
   // another curve, a taper angle other than 0 or a sweep the modeller cannot make.

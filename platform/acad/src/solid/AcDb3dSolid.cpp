@@ -17,6 +17,8 @@
 #include "OcctShape.h"
 
 #include <BRepAdaptor_Surface.hxx>
+#include <BRepBndLib.hxx>
+#include <Bnd_Box.hxx>
 #include <BRepBuilderAPI_MakeVertex.hxx>
 #include <BRepExtrema_DistShapeShape.hxx>
 #include <ShapeUpgrade_UnifySameDomain.hxx>
@@ -39,7 +41,10 @@
 #include <BRepBuilderAPI_MakeEdge.hxx>
 #include <BRepBuilderAPI_MakeWire.hxx>
 #include <BRepOffsetAPI_MakePipe.hxx>
+#include <BRepPrimAPI_MakeBox.hxx>
 #include <BRepPrimAPI_MakeCone.hxx>
+#include <BRepPrimAPI_MakeSphere.hxx>
+#include <BRepOffsetAPI_MakeOffsetShape.hxx>
 #include <BRepPrimAPI_MakeCylinder.hxx>
 #include <BRepPrimAPI_MakeTorus.hxx>
 #include <BRepPrimAPI_MakePrism.hxx>
@@ -405,6 +410,67 @@ Acad::ErrorStatus AcDb3dSolid::createTorus(double majorRadius, double minorRadiu
     return Acad::eInvalidInput;
   }
   if (!hasSolid(body)) return Acad::eInvalidInput;
+  assertWriteEnabled();
+  mShape->shape = body;
+  return Acad::eOk;
+}
+
+Acad::ErrorStatus AcDb3dSolid::createBox(double xLen, double yLen, double zLen) {
+  if (!(xLen > 0.0) || !(yLen > 0.0) || !(zLen > 0.0) || !std::isfinite(xLen) || !std::isfinite(yLen) ||
+      !std::isfinite(zLen))
+    return Acad::eInvalidInput;
+  TopoDS_Shape body;
+  try {
+    body = BRepPrimAPI_MakeBox(gp_Pnt(-xLen / 2.0, -yLen / 2.0, -zLen / 2.0), xLen, yLen, zLen).Shape();
+  } catch (const Standard_Failure&) {
+    return Acad::eInvalidInput;
+  }
+  if (!hasSolid(body)) return Acad::eInvalidInput;
+  assertWriteEnabled();
+  mShape->shape = body;
+  return Acad::eOk;
+}
+
+Acad::ErrorStatus AcDb3dSolid::createSphere(double radius) {
+  if (!(radius > 0.0) || !std::isfinite(radius)) return Acad::eInvalidInput;
+  TopoDS_Shape body;
+  try {
+    body = BRepPrimAPI_MakeSphere(gp_Pnt(0.0, 0.0, 0.0), radius).Shape();
+  } catch (const Standard_Failure&) {
+    return Acad::eInvalidInput;
+  }
+  if (!hasSolid(body)) return Acad::eInvalidInput;
+  assertWriteEnabled();
+  mShape->shape = body;
+  return Acad::eOk;
+}
+
+Acad::ErrorStatus AcDb3dSolid::offsetBody(double offsetDistance) {
+  if (isNull() || !std::isfinite(offsetDistance)) return Acad::eInvalidInput;
+  if (offsetDistance == 0.0) return Acad::eOk;
+  TopoDS_Shape body;
+  try {
+    if (offsetDistance < 0.0) {
+      // A ball of the offset's radius must still fit into the body, so into its bounding box.
+      Bnd_Box bounds;
+      BRepBndLib::Add(mShape->shape, bounds);
+      double x0, y0, z0, x1, y1, z1;
+      bounds.Get(x0, y0, z0, x1, y1, z1);
+      if (-2.0 * offsetDistance >= std::min({x1 - x0, y1 - y0, z1 - z0})) return Acad::eInvalidInput;
+    }
+    BRepOffsetAPI_MakeOffsetShape maker;
+    maker.PerformByJoin(mShape->shape, offsetDistance, 1.0e-7, BRepOffset_Skin, Standard_False, Standard_False,
+                        GeomAbs_Intersection);
+    if (!maker.IsDone()) return Acad::eInvalidInput;
+    body = maker.Shape();
+    if (body.ShapeType() == TopAbs_SHELL) body = BRepBuilderAPI_MakeSolid(TopoDS::Shell(body)).Solid();
+  } catch (const Standard_Failure&) {
+    return Acad::eInvalidInput;
+  }
+  if (!hasSolid(body)) return Acad::eInvalidInput;
+  GProp_GProps props;
+  BRepGProp::VolumeProperties(body, props);
+  if (!(props.Mass() > 0.0)) return Acad::eInvalidInput;
   assertWriteEnabled();
   mShape->shape = body;
   return Acad::eOk;

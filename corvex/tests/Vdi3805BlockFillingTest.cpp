@@ -1,0 +1,298 @@
+// Filling blocks from 970 tables: elements by detail level, render materials of the colour
+// records, colours by mode, repetitions and references to other tables.
+#include "VdiTestData.h"
+
+#include "corvex/vdi/CVdi3805Graphics.h"
+#include "corvex/vdi/VdiElementRoutine.h"
+#include "corvex/vdi/VdiLogoTests.h"
+
+#include <acad/AcCmTransparency.h>
+#include <acad/AcDb3dSolid.h>
+#include <acad/AcDbBlockReference.h>
+#include <acad/AcDbBlockTableRecord.h>
+#include <acad/AcDbDatabase.h>
+#include <acad/AcDbDictionary.h>
+#include <acad/AcDbExtents.h>
+#include <acad/AcDbMaterial.h>
+#include <acad/AcDbSymbolTable.h>
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+using namespace vditest;
+
+namespace {
+
+// A geometry record's value string with its material index and the element list from field 25.
+std::string geom(const std::string& role, const std::string& code, const std::vector<std::string>& from14,
+                 int material = 0, const std::vector<int>& list = {}, const std::string& origin = "0;0;0")
+{
+    std::string text = role + ";" + code + ";" + origin + ";1;0;0;0;1;0";
+    for (std::size_t i = 0; i < 10; ++i)
+        text += ";" + (i < from14.size() ? from14[i] : std::string());
+    text += ";" + std::to_string(material);
+    for (int n : list)
+        text += ";" + std::to_string(n);
+    return text;
+}
+
+const std::string kRed = "1;0;0;0.5;0.8;0;0;0.5;1;1;1;0.5;64;0;0;0;0.5";
+const std::string kBlue = "0;0;1;1;0;0;1;1;0;0;1;1;32;0;0;0;1";
+
+struct Entities {
+    std::vector<AcDbObjectId> ids;
+};
+
+class Vdi3805BlockFillingTest : public ::testing::Test {
+protected:
+    void SetUp() override { CVdi3805Graphics::setUseVDIColors(true); }
+    void TearDown() override
+    {
+        CVdi3805Graphics::setUseVDIColors(true);
+        CMatManager::UnloadAll();
+    }
+    AcDbBlockTableRecord* newBlock(AcDbObjectId& id)
+    {
+        AcDbBlockTable* blocks = nullptr;
+        EXPECT_EQ(m_db.getSymbolTable(blocks, AcDb::kForWrite), Acad::eOk);
+        auto* block = new AcDbBlockTableRecord;
+        block->setName(L"*U");
+        EXPECT_EQ(blocks->add(id, block), Acad::eOk);
+        blocks->close();
+        return block;
+    }
+    int fill(const Vdi3805TablePtr& table, EDetailMode::Type mode, std::vector<AcDbObjectId>& entities,
+             Vdi3805GraphicsCreationObj* creation = nullptr)
+    {
+        AcDbObjectId id;
+        AcDbBlockTableRecord* block = newBlock(id);
+        Vdi3805GraphicsCreationObj own(mode);
+        const int n =
+            CVdi3805Graphics::fillBtrFrom970(block, &m_db, table, creation ? *creation : own, L"Test", false, nullptr);
+        AcDbBlockTableRecordIterator* it = nullptr;
+        block->newIterator(it);
+        for (; !it->done(); it->step()) {
+            AcDbObjectId eid;
+            it->getEntityId(eid);
+            entities.push_back(eid);
+        }
+        delete it;
+        block->close();
+        return n;
+    }
+    int materials()
+    {
+        AcDbDictionary* dictionary = nullptr;
+        EXPECT_EQ(m_db.getMaterialDictionary(dictionary, AcDb::kForRead), Acad::eOk);
+        const int n = dictionary->numEntries();
+        dictionary->close();
+        return n;
+    }
+    // The block referenced by the entity and its entities.
+    std::vector<AcDbObjectId> blockEntities(AcDbObjectId reference)
+    {
+        std::vector<AcDbObjectId> result;
+        AcDbBlockReference* ref = nullptr;
+        if (acdbOpenObject(ref, reference, AcDb::kForRead) != Acad::eOk)
+            return result;
+        AcDbBlockTableRecord* block = nullptr;
+        EXPECT_EQ(acdbOpenObject(block, ref->blockTableRecord(), AcDb::kForRead), Acad::eOk);
+        ref->close();
+        AcDbBlockTableRecordIterator* it = nullptr;
+        block->newIterator(it);
+        for (; !it->done(); it->step()) {
+            AcDbObjectId eid;
+            it->getEntityId(eid);
+            result.push_back(eid);
+        }
+        delete it;
+        block->close();
+        return result;
+    }
+    AcDbExtents extentsOf(AcDbObjectId id)
+    {
+        AcDbEntity* e = nullptr;
+        AcDbExtents ext;
+        EXPECT_EQ(acdbOpenObject(e, id, AcDb::kForRead), Acad::eOk);
+        e->getGeomExtents(ext);
+        e->close();
+        return ext;
+    }
+    int blockCount()
+    {
+        AcDbBlockTable* blocks = nullptr;
+        m_db.getSymbolTable(blocks, AcDb::kForRead);
+        AcDbBlockTableIterator* it = nullptr;
+        blocks->newIterator(it);
+        int n = 0;
+        for (; !it->done(); it->step()) {
+            AcDbObjectId id;
+            it->getRecordId(id);
+            if (!id.isErased())
+                ++n;
+        }
+        delete it;
+        blocks->close();
+        return n;
+    }
+
+    AcDbDatabase m_db;
+};
+
+TEST_F(Vdi3805BlockFillingTest, ColoursAndMaterialsByDetailLevel)
+{
+    CMatTable* set = loadSet("Fill", {
+                                         {0, "970-3", "Geometrie"},
+                                         {1, "970_02-1", geom("G", "QUAD", {"100", "50", "20"}, 1)},
+                                         {1, "970_02-2", geom("G", "QUAD", {"10", "10", "10"}, 2)},
+                                         {1, "970_02-3", geom("G", "QUAD", {"10", "10", "30"}, 5)},
+                                         {1, "970_04-1", kRed},
+                                         {1, "970_04-2", kRed},
+                                         {1, "970_05-1", geom("G", "QUAD", {"10", "10", "10"}, 1)},
+                                         {1, "970_11-1", geom("G", "QUAD", {"10", "10", "10"})},
+                                         {1, "970_12-1", geom("G", "QUAD", {"10", "10", "10"})},
+                                         {1, "970_13-1", geom("G", "QUAD", {"10", "10", "10"})},
+                                         {1, "970_14-1", geom("G", "QUAD", {"10", "10", "10"})},
+                                     });
+    const Vdi3805TablePtr table970 = table(set, L"970-3");
+    const LogCapture log;
+    const int before = materials();
+    std::vector<AcDbObjectId> fine;
+    EXPECT_EQ(fill(table970, EDetailMode::e03_Fine, fine), 0) << "no fine records";
+    EXPECT_EQ(materials(), before) << "nothing built, no materials";
+
+    std::vector<AcDbObjectId> symbol;
+    EXPECT_EQ(fill(table970, EDetailMode::e05_Symbol, symbol), 1);
+    EXPECT_EQ(materials(), before) << "symbols make no materials";
+
+    const std::uint16_t spaceColours[] = {5, 2, 3, 1};
+    for (int m = 6; m <= 9; ++m) {
+        std::vector<AcDbObjectId> space;
+        ASSERT_EQ(fill(table970, static_cast<EDetailMode::Type>(m), space), 1);
+        AcDbEntity* e = nullptr;
+        ASSERT_EQ(acdbOpenObject(e, space[0], AcDb::kForRead), Acad::eOk);
+        EXPECT_EQ(e->colorIndex(), spaceColours[m - 6]) << m;
+        EXPECT_NEAR(e->transparency().alphaPercent(), 0.2, 0.003) << m;
+        e->close();
+    }
+    EXPECT_EQ(materials(), before);
+
+    Vdi3805GraphicsCreationObj creation(EDetailMode::e02_Coarse);
+    std::vector<AcDbObjectId> coarse;
+    ASSERT_EQ(fill(table970, EDetailMode::e02_Coarse, coarse, &creation), 3);
+    EXPECT_EQ(materials(), before + 1) << "equal colour texts share one material";
+    AcDbObjectId m1, m2;
+    ASSERT_TRUE(creation.materialIds.Lookup(1, m1));
+    ASSERT_TRUE(creation.materialIds.Lookup(2, m2));
+    EXPECT_EQ(m1, m2);
+    EXPECT_EQ(creation.materialAlpha.GetCount(), 1) << "only the first records an alpha";
+    AcDbMaterial* material = nullptr;
+    ASSERT_EQ(acdbOpenObject(material, m1, AcDb::kForRead), Acad::eOk);
+    AcGiMaterialColor colour;
+    AcGiMaterialMap map;
+    double gloss = 0;
+    material->diffuse(colour, map);
+    EXPECT_EQ(colour.method(), AcGiMaterialColor::kOverride);
+    EXPECT_EQ(colour.color().red(), 204);
+    material->specular(colour, map, gloss);
+    EXPECT_DOUBLE_EQ(gloss, 0.5);
+    EXPECT_EQ(std::wstring(material->name()), L"1_0_0_0.5_0.8_0_0_0.5_1_1_1_0.5_64_0_0_0_0.5");
+    material->close();
+    for (int i = 0; i < 2; ++i) {
+        AcDbEntity* e = nullptr;
+        ASSERT_EQ(acdbOpenObject(e, coarse[i], AcDb::kForRead), Acad::eOk);
+        EXPECT_EQ(e->materialId(), m1);
+        EXPECT_EQ(e->entityColor().red(), 255) << "true colour = ambient";
+        EXPECT_EQ(e->entityColor().green(), 0);
+        EXPECT_NEAR(e->transparency().alphaPercent(), 0.5, 0.003);
+        e->close();
+    }
+    EXPECT_NE(log.text().find("  WARNING: Unknown material index: 5\n"), std::string::npos) << log.text();
+    EXPECT_NE(log.text().find("  WARNING: 1 Entities verweisen auf einen Materialindex, der nicht erstellt wurde. 0 "
+                              "davon sind Wiederholungen mit Materialindex 0.\n"),
+              std::string::npos);
+
+    // Colours off: the routine's colour counter stays.
+    CVdi3805Graphics::setUseVDIColors(false);
+    resetVdiColorCounter();
+    std::vector<AcDbObjectId> counted;
+    ASSERT_EQ(fill(table970, EDetailMode::e02_Coarse, counted), 3);
+    AcDbEntity* e = nullptr;
+    ASSERT_EQ(acdbOpenObject(e, counted[0], AcDb::kForRead), Acad::eOk);
+    EXPECT_EQ(e->colorIndex(), 1);
+    EXPECT_TRUE(e->materialId().isNull());
+    e->close();
+}
+
+TEST_F(Vdi3805BlockFillingTest, RepetitionsCopyListedElementsByTheStep)
+{
+    CMatTable* set = loadSet("Wied", {
+                                         {0, "970-3", "Geometrie"},
+                                         {1, "970_02-1", geom("D", "QUAD", {"100", "50", "20"})},
+                                         {1, "970_02-2", geom("D", "WIED", {"3", "500", "0", "0", "1", "0", "0", "0", "1", "0"}, 0, {1})},
+                                         {1, "970_02-3", geom("D", "WIED", {"1"}, 0, {1}, "0;0;1000")},
+                                         {1, "970_02-4", geom("D", "WIED", {"2", "0", "0", "0", "1", "0", "0", "0", "1", "0"}, 0, {4})},
+                                         {1, "970_02-5", geom("D", "WIED", {"1"}, 0, {2})},
+                                         {1, "970_02-6", geom("D", "WIED", {"0"}, 0, {1})},
+                                     });
+    const LogCapture log;
+    const int blocksBefore = blockCount();
+    std::vector<AcDbObjectId> entities;
+    // 2 is listed by 5: built only through it; 3 once at z 1000; 4 names only itself; 6 has no count.
+    ASSERT_EQ(fill(table(set, L"970-3"), EDetailMode::e02_Coarse, entities), 2);
+    ASSERT_EQ(entities.size(), 2u);
+    const std::vector<AcDbObjectId> once = blockEntities(entities[0]);
+    ASSERT_EQ(once.size(), 1u);
+    const AcDbExtents placed = extentsOf(once[0]);
+    EXPECT_NEAR(placed.minPoint().z, 1000, 1e-6);
+    EXPECT_NEAR(placed.maxPoint().x, 100, 1e-6);
+
+    const std::vector<AcDbObjectId> nested = blockEntities(entities[1]);
+    ASSERT_EQ(nested.size(), 1u);
+    const std::vector<AcDbObjectId> copies = blockEntities(nested[0]);
+    ASSERT_EQ(copies.size(), 3u);
+    std::vector<double> starts;
+    for (AcDbObjectId id : copies)
+        starts.push_back(extentsOf(id).minPoint().x);
+    std::sort(starts.begin(), starts.end());
+    EXPECT_NEAR(starts[0], 0, 1e-6);
+    EXPECT_NEAR(starts[1], 500, 1e-6);
+    EXPECT_NEAR(starts[2], 1000, 1e-6);
+    // Blocks: the filled one, 3's, 5's and 2's; none left of 4.
+    EXPECT_EQ(blockCount(), blocksBefore + 4);
+    EXPECT_NE(log.text().find("  WARNING: 0 Wiederholungen in Test: 970_02-6 (WIED)!\n"), std::string::npos)
+        << log.text();
+}
+
+TEST_F(Vdi3805BlockFillingTest, ReferencesShareOneBlockAndRefuseTheirOwnTable)
+{
+    CMatTable* set = loadSet("Rfer", {
+                                         {0, "970-3", "Geometrie"},
+                                         {1, "970_02-1", geom("D", "RFER", {"0", "0", "0", "4"})},
+                                         {1, "970_02-2", geom("D", "RFER", {"0", "0", "0", "4"}, 0, {}, "500;0;0")},
+                                         {1, "970_02-3", geom("D", "RFER", {"0", "0", "0", "3"})},
+                                         {0, "970-4", "Firmen-Logo"},
+                                         {1, "970_02-1", geom("G", "QUAD", {"10", "20", "30"})},
+                                     });
+    const LogCapture log;
+    std::vector<AcDbObjectId> entities;
+    ASSERT_EQ(fill(table(set, L"970-3"), EDetailMode::e02_Coarse, entities), 2);
+    AcDbBlockReference* a = nullptr;
+    AcDbBlockReference* b = nullptr;
+    ASSERT_EQ(acdbOpenObject(a, entities[0], AcDb::kForRead), Acad::eOk);
+    ASSERT_EQ(acdbOpenObject(b, entities[1], AcDb::kForRead), Acad::eOk);
+    EXPECT_EQ(a->blockTableRecord(), b->blockTableRecord());
+    a->close();
+    b->close();
+    EXPECT_NEAR(extentsOf(entities[1]).minPoint().x, 500, 1e-6);
+    EXPECT_NE(log.text().find("  ERROR RFER (id =     3): self reference!\n"), std::string::npos) << log.text();
+
+    // Logos: the referenced table is one; modes 4 and 5 leave the reference out, mode 10 keeps it.
+    EXPECT_TRUE(isRFERLogo(table(set, L"970-3.970_02-1")));
+    std::vector<AcDbObjectId> none, logos;
+    EXPECT_EQ(fill(table(set, L"970-3"), EDetailMode::e02_CoarseNoHrstDtl, none), 0);
+    EXPECT_EQ(fill(table(set, L"970-3"), EDetailMode::e20_Herstellerdetail, logos), 2);
+}
+
+}  // namespace
