@@ -260,4 +260,43 @@ TEST_F(Vdi3805TablesTest, EntryPointsLeaveNoBlockWithoutProduct)
     EXPECT_EQ(liveBlocks(db), before + 1);
 }
 
+// A retry fills the other detail level into the same block when the asked one has no geometry:
+// coarse and fine swap, with or without manufacturer detail; the symbol level has none.
+TEST_F(Vdi3805TablesTest, ARetryFillsTheOtherDetailLevelIntoTheSameBlock)
+{
+    const auto product = [](const char* name, const char* kind) {
+        return loadSet(name, {{0, "100-1", "Gruppe"},
+                              {1, "110-1", "Produkt"},
+                              {2, "700-1", "Variante"},
+                              {3, "720-1", "3"},
+                              {0, "970-3", "Geometrie"},
+                              {1, kind, geometry("G", "QUAD", {"10", "10", "10"})}});
+    };
+    CMatTable* fineOnly = product("RetryFine", "970_03-1");
+    CMatTable* coarseOnly = product("RetryCoarse", "970_02-1");
+    const wchar_t* tga = L"1.1.0.0.0.0.0.0.0.0.0.0.0.0.0.1";
+    struct Case {
+        CMatTable* set;
+        EDetailMode::Type mode;
+        bool retry;
+        bool built;
+    } cases[] = {
+        {fineOnly, EDetailMode::e02_Coarse, true, true},
+        {fineOnly, EDetailMode::e02_Coarse, false, false},
+        {fineOnly, EDetailMode::e02_CoarseNoHrstDtl, true, true},
+        {coarseOnly, EDetailMode::e03_Fine, true, true},
+        {coarseOnly, EDetailMode::e03_FineNoHrstDtl, true, true},
+        {coarseOnly, EDetailMode::e03_Fine, false, false},
+        {fineOnly, EDetailMode::e05_Symbol, true, false},
+        {coarseOnly, EDetailMode::e11_ProductSpace, true, false},
+    };
+    for (const Case& c : cases) {
+        AcDbDatabase db;
+        const int before = liveBlocks(db);
+        const AcDbObjectId id = CVdi3805Graphics::createBtrFromTgaNr(&db, c.set, tga, c.mode, c.retry);
+        EXPECT_EQ(!id.isNull(), c.built) << EDetailMode::name(c.mode) << " retry " << c.retry;
+        EXPECT_EQ(liveBlocks(db), before + (c.built ? 1 : 0)) << EDetailMode::name(c.mode) << ": one block or none";
+    }
+}
+
 }  // namespace
