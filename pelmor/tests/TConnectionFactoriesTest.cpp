@@ -24,10 +24,12 @@ using pelmortest::kPi;
 
 namespace {
 
-std::wstring bend(double dn, double angle, double minAngle = 0.0, double maxAngle = 180.0)
+// "Boegen rawData": a fixed angle (degrees), or 0 with a range; radius 150, straight extension.
+std::wstring bend(double dn, double angle, double minAngle = 0.0, double maxAngle = 180.0, double extension = 0.0)
 {
     return L"  B=B::" + std::to_wstring(dn) + L":" + std::to_wstring(dn * 1.1) + L":3:2:" + std::to_wstring(angle) + L":" +
-           std::to_wstring(minAngle) + L":" + std::to_wstring(maxAngle) + L":150:0:0:0:0:0:0:0:0:0:0:0:A:E\n";
+           std::to_wstring(minAngle) + L":" + std::to_wstring(maxAngle) + L":150:0:0:" + std::to_wstring(extension) +
+           L":0:0:0:0:0:0:0:0:A:E\n";
 }
 
 std::wstring n(double v) { return std::to_wstring(v); }
@@ -75,7 +77,7 @@ TEST_F(TConnectionFactoriesTest, TheArcFactoryTakesTheLastUsedTwoLevelDictionary
     std::vector<AcDbObjectId> ids;
     pipingSet(L"A1",
               {pipes(), bends(bend(100, 0, 0, 180), L"Variable"), bends(bend(100, 45) + bend(100, 90), L"First"),
-               bends(bend(100, 45), L"Second")},
+               bends(bend(100, 45, 0, 180, 25), L"Second")},
               &ids);
     qenDbRohr* pipe = pipeIn(ids[0]);
     CArcFactoryUsingAngleAndPipe factory;
@@ -104,6 +106,13 @@ TEST_F(TConnectionFactoriesTest, TheArcFactoryTakesTheLastUsedTwoLevelDictionary
     }
     factory.angle = 60.0;
     EXPECT_EQ(factory.createArc(), nullptr) << "no record of the angle; the variable bend is not asked";
+    // The leg length is the bend's effective extension at that end; a straight pipe has none.
+    EXPECT_DOUBLE_EQ(first->getLegLengthAt(0), 0.0);
+    EXPECT_DOUBLE_EQ(second->getLegLengthAt(0), 25.0);
+    EXPECT_DOUBLE_EQ(second->getLegLengthAt(0), second->anlaengungA());
+    EXPECT_DOUBLE_EQ(second->getLegLengthAt(1), second->anlaengungE());
+    EXPECT_DOUBLE_EQ(second->getLegLengthAt(2), 0.0);
+    EXPECT_DOUBLE_EQ(pipe->getLegLengthAt(0), 0.0);
     pipe->close();
 }
 
