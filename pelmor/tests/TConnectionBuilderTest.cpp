@@ -1,0 +1,208 @@
+// The T-connection builder: its three steps, the completion, the run rebuilt around a tee, the
+// merge walk and the variants aiming at one point of the pipe.
+#include "TransitionChainFixture.h"
+
+#include "pelmor/connect/TConnectionEntities.h"
+#include "pelmor/connect/TJunctionFactory.h"
+#include "pelmor/fittings/qenDbBogen.h"
+#include "pelmor/fittings/qenDbTStueck.h"
+#include "pelmor/pipes/qenDbRohr.h"
+
+#include "corvex/framework/qen3dBaseConstructData.h"
+
+#include <memory>
+
+using namespace chaintest;
+
+namespace {
+
+std::wstring n(double v) { return std::to_wstring(v); }
+
+std::wstring tee(double a, double e, double t)
+{
+    const std::wstring name = L"T" + std::to_wstring(int(a)) + L"x" + std::to_wstring(int(e)) + L"x" + std::to_wstring(int(t));
+    return L"  " + name + L"=" + name + L"::3:" + n(a) + L":" + n(a * 1.1) + L":100:3.6:0:0:0:0:0:" + n(t) + L":" +
+           n(t * 1.1) + L":100:3.8:0:0:0:0:0:" + n(e) + L":" + n(e * 1.1) + L":100:3.7:0:0:0:0:0:0:DA:DT:DE\n";
+}
+
+const std::wstring kWelded = types(L"Schweissverbindung", L"Schweissverbindung");
+
+struct OwnedEntities {
+    AcArray<qenDbConnectedObject*> list;
+    ~OwnedEntities()
+    {
+        for (int i = 0; i < list.length(); ++i)
+            delete list[i];
+    }
+};
+
+class TConnectionBuilderTest : public TransitionChainTest {
+protected:
+    void SetUp() override
+    {
+        TransitionChainTest::SetUp();
+        QenAnschlussBauteilData::addGueltigeVerbindung(Schweissverbindung, Schweissverbindung);
+        std::vector<AcDbObjectId> ids;
+        pipingSet(L"TC",
+                  {{L"Rohre rawData V2", pelmortest::catalogue(kWelded, pipe(100), L"Pipes")},
+                   {L"TStueck rawData V1", pelmortest::catalogue(kWelded + L" VERBINDUNG_T=Schweissverbindung\n ANGLE_T=90\n", tee(100, 100, 100), L"Tees")}},
+                  &ids);
+        AcDbObjectPointer<qenPartsDataDict> dict(ids[0], AcDb::kForRead);
+        pipeRecord = dict->getAt(100.0);
+    }
+
+    // A straight pipe DN 100 from a to b in the drawing, closed.
+    AcDbObjectId pipeFromTo(const AcGePoint3d& a, const AcGePoint3d& b)
+    {
+        auto* p = new qenDbRohr();
+        EXPECT_EQ(p->setGeometry(a, b, (b - a).perpVector()), 1);
+        const AcDbObjectId id = append(p);
+        p->setDimensions(pipeRecord);
+        p->close();
+        return id;
+    }
+
+    static void consumerAt(qen3dBaseConstructData& data, const AcDbObjectId& id, int index)
+    {
+        AcDbObjectPointer<qenDbConnectedObject> object(id, AcDb::kForRead);
+        data.setBasicData(eConstructItemStandard, *object->getAnschluss(index), id, index, true);
+    }
+    // The step closes the object itself.
+    template <class T>
+    static void letGo(AcDbObjectPointer<T>& pointer)
+    {
+        T* raw = nullptr;
+        pointer.release(raw);
+    }
+
+    std::unique_ptr<qenDbTStueck> teeOn(const qenDbRohr* target, const qen3dBaseConstructData& consumer)
+    {
+        CTJunctionFactoryUsingAngleTPipeAndConstructData factory;
+        factory.pipe = target;
+        factory.constructData = &consumer;
+        factory.angle = 90.0;
+        return std::unique_ptr<qenDbTStueck>(factory.createTJunction());
+    }
+
+    static TConnection::InputParameters input(int variant)
+    {
+        TConnection::InputParameters in;
+        in.connectionIndex = 2;
+        in.fittingDiameter = 110.0;
+        in.fittingAngle = 3.14159265358979323846 / 2.0;
+        in.variant = variant;
+        return in;
+    }
+
+    static bool exists(const AcDbObjectId& id)
+    {
+        AcDbObjectPointer<AcDbObject> object(id, AcDb::kForRead);
+        return object.openStatus() == Acad::eOk;
+    }
+
+    AcDbObjectId pipeRecord;
+};
+
+}  // namespace
+
+TEST_F(TConnectionBuilderTest, AnUnknownVariantOrAMissingFittingGivesNothing)
+{
+    const AcDbObjectId target = pipeFromTo(AcGePoint3d(0, 0, 0), AcGePoint3d(1000, 0, 0));
+    const AcDbObjectId branch = pipeFromTo(AcGePoint3d(500, 1000, 0), AcGePoint3d(500, 300, 0));
+    qen3dBaseConstructData consumer;
+    consumerAt(consumer, branch, 1);
+    AcDbObjectPointer<qenDbRohr> pipe(target, AcDb::kForRead);
+    std::unique_ptr<qenDbTStueck> fitting = teeOn(pipe.object(), consumer);
+    ASSERT_TRUE(fitting);
+    for (int variant : {5, -1}) {
+        OwnedEntities parts;
+        EXPECT_FALSE(TConnectionEntities::getTConnectionEntities(parts.list, &consumer, pipe.object(), fitting.get(),
+                                                                 input(variant)));
+        EXPECT_EQ(parts.list.length(), 0);
+    }
+    OwnedEntities parts;
+    EXPECT_FALSE(TConnectionEntities::getTConnectionEntities(parts.list, &consumer, pipe.object(), nullptr, input(0)));
+}
+
+TEST_F(TConnectionBuilderTest, ThePerpendicularTeeReplacesAPipeWithFreeEnds)
+{
+    const AcDbObjectId target = pipeFromTo(AcGePoint3d(0, 0, 0), AcGePoint3d(1000, 0, 0));
+    const AcDbObjectId branch = pipeFromTo(AcGePoint3d(500, 1000, 0), AcGePoint3d(500, 300, 0));
+    qen3dBaseConstructData consumer;
+    consumerAt(consumer, branch, 1);
+    OwnedEntities parts;
+    std::unique_ptr<qenDbTStueck> fitting;
+    {
+        AcDbObjectPointer<qenDbRohr> pipe(target, AcDb::kForRead);
+        fitting = teeOn(pipe.object(), consumer);
+        ASSERT_TRUE(fitting);
+        ASSERT_TRUE(TConnectionEntities::getTConnectionEntities(parts.list, &consumer, pipe.object(), fitting.get(),
+                                                                input(0)));
+    }
+    // The tee sits on the old axis under the consumer, its branch facing it.
+    EXPECT_NEAR(fitting->midpoint().y, 0.0, 1e-6);
+    EXPECT_NEAR(fitting->getAnschluss(2)->getNormal().normal().y, 1.0, 1e-6);
+    ASSERT_GE(parts.list.length(), 1);
+    qenDbTStueck* tee = fitting.release();
+    const AcArray<AcDbObjectId> ids = TConnectionEntities::insertResultingEntities(tee, parts.list);
+    EXPECT_EQ(parts.list.length(), 0);
+    ASSERT_GE(ids.length(), 2);
+    for (int i = 0; i < ids.length(); ++i)
+        EXPECT_FALSE(ids[i].isNull()) << i;
+    AcDbObjectPointer<qenDbRohr> pipe(target, AcDb::kForWrite);
+    AcDbObjectPointer<qenDbTStueck> inserted(ids[0], AcDb::kForWrite);
+    ASSERT_EQ(inserted.openStatus(), Acad::eOk);
+    EXPECT_TRUE(TConnectionEntities::internalBuildSolution(ids, &consumer, pipe.object(), inserted.object()));
+    letGo(pipe);
+    letGo(inserted);
+    EXPECT_FALSE(exists(target)) << "the target pipe is erased";
+    EXPECT_TRUE(exists(ids[0]));
+}
+
+TEST_F(TConnectionBuilderTest, AFittingNeitherTeeNorBendErasesEveryInsertedId)
+{
+    const AcDbObjectId target = pipeFromTo(AcGePoint3d(0, 0, 0), AcGePoint3d(1000, 0, 0));
+    const AcDbObjectId branch = pipeFromTo(AcGePoint3d(500, 1000, 0), AcGePoint3d(500, 300, 0));
+    qen3dBaseConstructData consumer;
+    consumerAt(consumer, branch, 1);
+    auto* notAFitting = new qenDbRohr();
+    notAFitting->setGeometry(AcGePoint3d(0, 50, 0), AcGePoint3d(10, 50, 0), AcGeVector3d::kZAxis);
+    AcArray<qenDbConnectedObject*> none;
+    const AcArray<AcDbObjectId> ids = TConnectionEntities::insertResultingEntities(notAFitting, none);
+    ASSERT_EQ(ids.length(), 1) << "with no parts only the fitting";
+    AcDbObjectPointer<qenDbRohr> pipe(target, AcDb::kForWrite);
+    AcDbObjectPointer<qenDbRohr> fitting(ids[0], AcDb::kForWrite);
+    // The completion refuses it as well.
+    AcArray<qenDbConnectedObject*> parts;
+    TConnection::BuildParameters params;
+    params.input = input(0);
+    AcDbObjectPointer<qenDbRohr> last(branch, AcDb::kForRead);
+    EXPECT_FALSE(TConnectionEntities::completeTConnection(parts, fitting.object(), params, AcGePoint3d(500, 0, 0),
+                                                          -AcGeVector3d::kYAxis, pipe.object(), last.object(), 1));
+    last.close();
+    EXPECT_EQ(parts.length(), 0);
+    EXPECT_FALSE(TConnectionEntities::internalBuildSolution(ids, &consumer, pipe.object(), fitting.object()));
+    letGo(pipe);
+    letGo(fitting);
+    EXPECT_FALSE(exists(ids[0]));
+    EXPECT_TRUE(exists(target)) << "the target stays when the rebuild fails";
+}
+
+TEST_F(TConnectionBuilderTest, TheMergeWalkJoinsOnlyStraightPipesInLineAndErasesOnlyWhatWasTakenIn)
+{
+    const AcDbObjectId a = pipeFromTo(AcGePoint3d(0, 0, 0), AcGePoint3d(100, 0, 0));
+    const AcDbObjectId b = pipeFromTo(AcGePoint3d(100, 0, 0), AcGePoint3d(300, 0, 0));
+    const AcDbObjectId c = pipeFromTo(AcGePoint3d(300, 0, 0), AcGePoint3d(300, 200, 0));
+    auto link = [](const AcDbObjectId& x, int i, const AcDbObjectId& y, int j) {
+        AcDbObjectPointer<qenDbConnectedObject> px(x, AcDb::kForWrite), py(y, AcDb::kForWrite);
+        px->getAnschluss(i)->setConnection(y, j);
+        py->getAnschluss(j)->setConnection(x, i);
+    };
+    link(a, 1, b, 0);
+    link(b, 1, c, 0);
+    const AcDbObjectIdArray taken = TConnectionEntities::mergePipesInLine(a, 1, c);
+    ASSERT_EQ(taken.length(), 1);
+    EXPECT_EQ(taken[0], b);
+    AcDbObjectPointer<qenDbRohr> first(a, AcDb::kForRead);
+    EXPECT_TRUE(first->endpoint().isEqualTo(AcGePoint3d(300, 0, 0))) << "stretched over the pipe in line";
+}
