@@ -308,13 +308,28 @@ AcDbObjectIdArray TConnectionEntities::mergePipesInLine(const AcDbObjectId& cons
             return false;
         const AcGePoint3d farEnd = end->getConAnsNr() == 0 ? partner->endpoint() : partner->startpoint();
         const AcDbObjectId partnerId = partner->objectId();
+        // What P's far end was joined to passes to O, so that no link points at the erased P.
+        const QenAnschluss* far = partner->getAnschluss(end->getConAnsNr() == 0 ? 1 : 0);
+        const AcDbObjectId farId = far != nullptr ? far->getConBauteilId() : AcDbObjectId::kNull;
+        const int farNumber = far != nullptr ? far->getConAnsNr() : -1;
         partner.close();
         if (o->upgradeOpen() != Acad::eOk)
             return false;
         // Only a pipe that now reaches over the partner lets the partner go.
         const int moved = i == 0 ? first->setStartpoint(farEnd) : first->setEndpoint(farEnd);
-        if (moved != 0)
-            taken.append(partnerId);
+        if (moved == 0)
+            return false;
+        taken.append(partnerId);
+        if (QenAnschluss* own = o->getAnschluss(i)) {
+            AcDbObjectPointer<qenDbConnectedObject> next(farId, AcDb::kForWrite);
+            QenAnschluss* back = next.openStatus() == Acad::eOk ? next->getAnschluss(farNumber) : nullptr;
+            if (back != nullptr) {
+                own->setConnection(farId, farNumber);
+                back->setConnection(o->objectId(), i);
+            } else {
+                own->setConnection(AcDbObjectId::kNull, -1);
+            }
+        }
         return false;
     });
     return taken;
@@ -353,9 +368,12 @@ bool TConnectionEntities::internalBuildSolution(const AcArray<AcDbObjectId>& ids
     const AcDbObjectId fittingId = fitting->objectId();
     fitting->close();
     examineModified();
-    AcDbObjectPointer<qenDbPipeBaseObject> reopened(fittingId, AcDb::kForRead);
-    if (reopened.openStatus() != Acad::eOk)
-        return false;
+    {
+        // Still there; the walk may rejoin it, so it is not kept open.
+        AcDbObjectPointer<qenDbPipeBaseObject> reopened(fittingId, AcDb::kForRead);
+        if (reopened.openStatus() != Acad::eOk)
+            return false;
+    }
     if (consumer != nullptr) {
         const AcDbObjectIdArray taken =
             mergePipesInLine(consumer->getConnectedObjectId(), consumer->getConnectionIndex(), fittingId);

@@ -156,7 +156,27 @@ TEST_F(TConnectionBuilderTest, ThePerpendicularTeeReplacesAPipeWithFreeEnds)
     letGo(pipe);
     letGo(inserted);
     EXPECT_FALSE(exists(target)) << "the target pipe is erased";
-    EXPECT_TRUE(exists(ids[0]));
+    // A walk apart from the builder: every joined end of the tee meets its partner within 1 mm,
+    // facing it within 2°, and the tee lies on the old axis.
+    AcDbObjectPointer<qenDbTStueck> placed(ids[0], AcDb::kForRead);
+    ASSERT_EQ(placed.openStatus(), Acad::eOk);
+    EXPECT_NEAR(placed->midpoint().y, 0.0, 1e-6);
+    int joined = 0;
+    for (int i = 0; i < 3; ++i) {
+        const QenAnschluss* end = placed->getAnschluss(i);
+        if (end->isFree()) {
+            ADD_FAILURE() << "free " << i << " at " << end->getPosition().x << " " << end->getPosition().y;
+            continue;
+        }
+        AcDbObjectPointer<qenDbConnectedObject> partner(end->getConBauteilId(), AcDb::kForRead);
+        ASSERT_EQ(partner.openStatus(), Acad::eOk) << i;
+        const QenAnschluss* other = partner->getAnschluss(end->getConAnsNr());
+        ASSERT_NE(other, nullptr);
+        EXPECT_LT(end->getPosition().distanceTo(other->getPosition()), 1.0) << i;
+        EXPECT_LT(end->getNormal().angleTo(-other->getNormal()), 2.0 * 3.14159265358979323846 / 180.0) << i;
+        ++joined;
+    }
+    EXPECT_EQ(joined, 3) << "run ends and branch joined";
 }
 
 TEST_F(TConnectionBuilderTest, AFittingNeitherTeeNorBendErasesEveryInsertedId)
@@ -205,4 +225,9 @@ TEST_F(TConnectionBuilderTest, TheMergeWalkJoinsOnlyStraightPipesInLineAndErases
     EXPECT_EQ(taken[0], b);
     AcDbObjectPointer<qenDbRohr> first(a, AcDb::kForRead);
     EXPECT_TRUE(first->endpoint().isEqualTo(AcGePoint3d(300, 0, 0))) << "stretched over the pipe in line";
+    // The taken pipe's far partner is joined to the stretched one, not left pointing at it.
+    EXPECT_EQ(first->getAnschluss(1)->getConBauteilId(), c);
+    AcDbObjectPointer<qenDbRohr> corner(c, AcDb::kForRead);
+    EXPECT_EQ(corner->getAnschluss(0)->getConBauteilId(), a);
+    EXPECT_EQ(corner->getAnschluss(0)->getConAnsNr(), 1);
 }
