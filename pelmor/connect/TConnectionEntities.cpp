@@ -395,6 +395,10 @@ bool TConnectionEntities::dispatchVariant(AcArray<qenDbConnectedObject*>& entiti
         return buildPerpendicular(entities, consumer, pipe, fitting, params);
     case TConnectionVariants::alongConsumerAxis:
         return buildAlongConsumerAxis(entities, consumer, pipe, fitting, params);
+    case TConnectionVariants::verticalPlane:
+        return buildThroughVerticalPlane(entities, consumer, pipe, fitting, params);
+    case TConnectionVariants::inclinedPlane:
+        return buildThroughInclinedPlane(entities, consumer, pipe, fitting, params);
     default:
         return false;
     }

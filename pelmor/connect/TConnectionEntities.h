@@ -57,8 +57,17 @@ public:
     static bool buildAlongConsumerAxis(AcArray<qenDbConnectedObject*>& entities, const qen3dBaseConstructData* consumer,
                                        const qenDbRohr* pipe, qenDbPipeBaseObject* fitting,
                                        const TConnection::BuildParameters& params);
+    static bool buildThroughVerticalPlane(AcArray<qenDbConnectedObject*>& entities,
+                                          const qen3dBaseConstructData* consumer, const qenDbRohr* pipe,
+                                          qenDbPipeBaseObject* fitting, const TConnection::BuildParameters& params);
+    static bool buildThroughInclinedPlane(AcArray<qenDbConnectedObject*>& entities,
+                                          const qen3dBaseConstructData* consumer, const qenDbRohr* pipe,
+                                          qenDbPipeBaseObject* fitting, const TConnection::BuildParameters& params);
 
 private:
+    static bool buildThroughPlane(AcArray<qenDbConnectedObject*>& entities, const qen3dBaseConstructData* consumer,
+                                  const qenDbRohr* pipe, qenDbPipeBaseObject* fitting,
+                                  const TConnection::BuildParameters& params, bool vertical);
     static bool buildTowardsPoint(AcArray<qenDbConnectedObject*>& entities, const qen3dBaseConstructData* consumer,
                                   const qenDbRohr* pipe, qenDbPipeBaseObject* fitting,
                                   const TConnection::BuildParameters& params, bool alongAxis);

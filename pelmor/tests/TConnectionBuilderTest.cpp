@@ -25,6 +25,12 @@ std::wstring tee(double a, double e, double t)
            n(t * 1.1) + L":100:3.8:0:0:0:0:0:" + n(e) + L":" + n(e * 1.1) + L":100:3.7:0:0:0:0:0:0:DA:DT:DE\n";
 }
 
+std::wstring bend(double dn, double angle)
+{
+    return L"  B=B::" + std::to_wstring(dn) + L":" + std::to_wstring(dn * 1.1) + L":3:2:" + std::to_wstring(angle) +
+           L":0:180:150:0:0:0:0:0:0:0:0:0:0:0:A:E\n";
+}
+
 const std::wstring kWelded = types(L"Schweissverbindung", L"Schweissverbindung");
 
 struct OwnedEntities {
@@ -45,6 +51,7 @@ protected:
         std::vector<AcDbObjectId> ids;
         pipingSet(L"TC",
                   {{L"Rohre rawData V2", pelmortest::catalogue(kWelded, pipe(100), L"Pipes")},
+                   {L"Boegen rawData", pelmortest::catalogue(kWelded, bend(100, 90) + bend(100, 45), L"Bends")},
                    {L"TStueck rawData V1", pelmortest::catalogue(kWelded + L" VERBINDUNG_T=Schweissverbindung\n ANGLE_T=90\n", tee(100, 100, 100), L"Tees")}},
                   &ids);
         AcDbObjectPointer<qenPartsDataDict> dict(ids[0], AcDb::kForRead);
@@ -98,6 +105,27 @@ protected:
     {
         AcDbObjectPointer<AcDbObject> object(id, AcDb::kForRead);
         return object.openStatus() == Acad::eOk;
+    }
+
+    // Clears the drawing of a scene.
+    void eraseAllFrom(const AcArray<AcDbObjectId>&)
+    {
+        AcDbBlockTableRecordPointer space(db->currentSpaceId(), AcDb::kForRead);
+        AcDbBlockTableRecordIterator* it = nullptr;
+        space->newIterator(it);
+        std::vector<AcDbObjectId> all;
+        for (; !it->done(); it->step()) {
+            AcDbObjectId id;
+            it->getEntityId(id);
+            all.push_back(id);
+        }
+        delete it;
+        space.close();
+        for (const AcDbObjectId& id : all) {
+            AcDbObjectPointer<AcDbObject> object(id, AcDb::kForWrite);
+            if (object.openStatus() == Acad::eOk)
+                object->erase();
+        }
     }
 
     AcDbObjectId pipeRecord;
@@ -230,4 +258,66 @@ TEST_F(TConnectionBuilderTest, TheMergeWalkJoinsOnlyStraightPipesInLineAndErases
     AcDbObjectPointer<qenDbRohr> corner(c, AcDb::kForRead);
     EXPECT_EQ(corner->getAnschluss(0)->getConBauteilId(), a);
     EXPECT_EQ(corner->getAnschluss(0)->getConAnsNr(), 1);
+}
+
+// Level pipe along X; consumers beside and above it; each success is rebuilt and walked apart
+// from the builder: joined ends within 1 mm and facing within 2 degrees, the tee on the old axis.
+TEST_F(TConnectionBuilderTest, SceneTableOfTheVariantsOnALevelPipe)
+{
+    struct Scene {
+        const char* name;
+        AcGePoint3d from, to;  // the consumer pipe; its end 1 is joined
+        int variant;
+    };
+    const Scene scenes[] = {
+        {"beside, perpendicular", {500, 1000, 0}, {500, 300, 0}, 0},
+        {"beside, along the axis", {500, 1000, 0}, {500, 300, 0}, 1},
+        {"beside and above, vertical plane", {500, 1000, 400}, {500, 400, 400}, 3},
+        {"above and beside, inclined plane", {500, 400, 1000}, {500, 400, 400}, 4},
+    };
+    for (const Scene& scene : scenes) {
+        SCOPED_TRACE(scene.name);
+        const AcDbObjectId target = pipeFromTo(AcGePoint3d(0, 0, 0), AcGePoint3d(2000, 0, 0));
+        const AcDbObjectId branch = pipeFromTo(scene.from, scene.to);
+        qen3dBaseConstructData consumer;
+        consumerAt(consumer, branch, 1);
+        OwnedEntities parts;
+        std::unique_ptr<qenDbTStueck> fitting;
+        {
+            AcDbObjectPointer<qenDbRohr> pipe(target, AcDb::kForRead);
+            fitting = teeOn(pipe.object(), consumer);
+            ASSERT_TRUE(fitting);
+            ASSERT_TRUE(TConnectionEntities::getTConnectionEntities(parts.list, &consumer, pipe.object(), fitting.get(),
+                                                                    input(scene.variant)));
+        }
+        EXPECT_NEAR(fitting->midpoint().y, 0.0, 1e-6);
+        EXPECT_NEAR(fitting->midpoint().z, 0.0, 1e-6);
+        const AcArray<AcDbObjectId> ids = TConnectionEntities::insertResultingEntities(fitting.release(), parts.list);
+        AcDbObjectPointer<qenDbRohr> pipe(target, AcDb::kForWrite);
+        AcDbObjectPointer<qenDbTStueck> inserted(ids[0], AcDb::kForWrite);
+        ASSERT_TRUE(TConnectionEntities::internalBuildSolution(ids, &consumer, pipe.object(), inserted.object()));
+        letGo(pipe);
+        letGo(inserted);
+        // From the consumer's end to the tee, partner after partner.
+        AcDbObjectId at = branch;
+        int leave = 1;
+        bool reached = false;
+        for (int step = 0; step < 20 && !reached; ++step) {
+            AcDbObjectPointer<qenDbConnectedObject> object(at, AcDb::kForRead);
+            ASSERT_EQ(object.openStatus(), Acad::eOk) << step;
+            const QenAnschluss* end = object->getAnschluss(leave);
+            ASSERT_NE(end, nullptr);
+            ASSERT_FALSE(end->isFree()) << "step " << step;
+            AcDbObjectPointer<qenDbConnectedObject> next(end->getConBauteilId(), AcDb::kForRead);
+            ASSERT_EQ(next.openStatus(), Acad::eOk);
+            const QenAnschluss* other = next->getAnschluss(end->getConAnsNr());
+            EXPECT_LT(end->getPosition().distanceTo(other->getPosition()), 1.0) << step;
+            EXPECT_LT(end->getNormal().angleTo(-other->getNormal()), 2.0 * 3.14159265358979323846 / 180.0) << step;
+            reached = next->objectId() == ids[0];
+            leave = end->getConAnsNr() == 0 ? 1 : 0;
+            at = next->objectId();
+        }
+        EXPECT_TRUE(reached);
+        eraseAllFrom(ids);
+    }
 }
