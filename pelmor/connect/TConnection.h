@@ -1,5 +1,6 @@
 #pragma once
 // What the T-connection builder is given and what its steps share.
+#include "pelmor/app/PelmorExport.h"
 #include "pelmor/connect/TConnectionVariants.h"
 
 #include "corvex/project/qenEntPropsContainer.h"
@@ -24,7 +25,7 @@ struct InputParameters {
 };
 
 // Built once per connection and handed to every step.
-struct BuildParameters {
+struct PELMOR_API BuildParameters {
     InputParameters input;
     CString isoText;
     AcDbObjectId isoId;

@@ -395,6 +395,8 @@ bool TConnectionEntities::dispatchVariant(AcArray<qenDbConnectedObject*>& entiti
         return buildPerpendicular(entities, consumer, pipe, fitting, params);
     case TConnectionVariants::alongConsumerAxis:
         return buildAlongConsumerAxis(entities, consumer, pipe, fitting, params);
+    case TConnectionVariants::bendAngleSearch:
+        return buildWithBendAngleSearch(entities, consumer, pipe, fitting, params);
     case TConnectionVariants::verticalPlane:
         return buildThroughVerticalPlane(entities, consumer, pipe, fitting, params);
     case TConnectionVariants::inclinedPlane:

@@ -63,6 +63,9 @@ public:
     static bool buildThroughInclinedPlane(AcArray<qenDbConnectedObject*>& entities,
                                           const qen3dBaseConstructData* consumer, const qenDbRohr* pipe,
                                           qenDbPipeBaseObject* fitting, const TConnection::BuildParameters& params);
+    static bool buildWithBendAngleSearch(AcArray<qenDbConnectedObject*>& entities,
+                                         const qen3dBaseConstructData* consumer, const qenDbRohr* pipe,
+                                         qenDbPipeBaseObject* fitting, const TConnection::BuildParameters& params);
 
 private:
     static bool buildThroughPlane(AcArray<qenDbConnectedObject*>& entities, const qen3dBaseConstructData* consumer,

@@ -4,6 +4,7 @@
 
 #include "pelmor/connect/TConnectionEntities.h"
 #include "pelmor/connect/TJunctionFactory.h"
+#include "pelmor/connect/TeeApproachResidual.h"
 #include "pelmor/fittings/qenDbBogen.h"
 #include "pelmor/fittings/qenDbTStueck.h"
 #include "pelmor/pipes/qenDbRohr.h"
@@ -272,6 +273,7 @@ TEST_F(TConnectionBuilderTest, SceneTableOfTheVariantsOnALevelPipe)
     const Scene scenes[] = {
         {"beside, perpendicular", {500, 1000, 0}, {500, 300, 0}, 0},
         {"beside, along the axis", {500, 1000, 0}, {500, 300, 0}, 1},
+        {"beside, bend-angle search", {500, 1000, 0}, {500, 300, 0}, 2},
         {"beside and above, vertical plane", {500, 1000, 400}, {500, 400, 400}, 3},
         {"above and beside, inclined plane", {500, 400, 1000}, {500, 400, 400}, 4},
     };
@@ -320,4 +322,45 @@ TEST_F(TConnectionBuilderTest, SceneTableOfTheVariantsOnALevelPipe)
         EXPECT_TRUE(reached);
         eraseAllFrom(ids);
     }
+}
+
+TEST_F(TConnectionBuilderTest, TheApproachResidualsRootAgreesWithABisectionAndAFailingResidualGivesZeroBracket)
+{
+    const AcDbObjectId target = pipeFromTo(AcGePoint3d(0, 0, 0), AcGePoint3d(2000, 0, 0));
+    const AcDbObjectId branch = pipeFromTo(AcGePoint3d(500, 1000, 300), AcGePoint3d(500, 300, 300));
+    qen3dBaseConstructData consumer;
+    consumerAt(consumer, branch, 1);
+    AcDbObjectPointer<qenDbRohr> pipe(target, AcDb::kForRead);
+    std::unique_ptr<qenDbTStueck> fitting = teeOn(pipe.object(), consumer);
+    ASSERT_TRUE(fitting);
+    const QenAnschluss& c0 = consumer.getStartConnection();
+    const AcGeLineSeg3d g(pipe->startpoint(), pipe->endpoint());
+    TConnection::BuildParameters params;
+    params.input = input(2);
+    params.angleTolerance = TConnection::BuildParameters::defaultAngleTolerance();
+    AcGeVector3d t;
+    QenAnschluss w(c0);
+    const double j = g.distanceTo(c0.getPosition());
+    for (double degrees : {30.0, 45.0, 60.0}) {
+        SCOPED_TRACE(degrees);
+        const TeeApproachResidual residual{*fitting, t, w, degrees * 3.14159265358979323846 / 180.0, c0,
+                                           c0.getNormal().normal(), c0.getPosition(), g, params};
+        const auto bracket = solveApproachDistance(residual, j / 2.0, 2.0, true, 30);
+        if (!(bracket.first > 0.0 && bracket.second <= 2.0 * j))
+            continue;
+        // Bisection on (0, 2J].
+        double lo = 1e-9, hi = 2.0 * j;
+        if (residual(lo) * residual(hi) > 0.0)
+            continue;
+        for (int i = 0; i < 200; ++i) {
+            const double mid = 0.5 * (lo + hi);
+            (residual(lo) * residual(mid) <= 0.0 ? hi : lo) = mid;
+        }
+        EXPECT_NEAR(0.5 * (bracket.first + bracket.second), 0.5 * (lo + hi), 1e-6);
+    }
+    // A fitting angle of 0 rotates nothing: the residual throws and the bracket is (0, 0).
+    params.input.fittingAngle = 0.0;
+    const TeeApproachResidual failing{*fitting, t, w, 0.5, c0, c0.getNormal().normal(), c0.getPosition(), g, params};
+    EXPECT_THROW(failing(1.0), std::runtime_error);
+    EXPECT_EQ(solveApproachDistance(failing, j / 2.0, 2.0, true, 30), std::make_pair(0.0, 0.0));
 }
