@@ -364,3 +364,23 @@ TEST_F(TConnectionBuilderTest, TheApproachResidualsRootAgreesWithABisectionAndAF
     EXPECT_THROW(failing(1.0), std::runtime_error);
     EXPECT_EQ(solveApproachDistance(failing, j / 2.0, 2.0, true, 30), std::make_pair(0.0, 0.0));
 }
+
+TEST_F(TConnectionBuilderTest, AConsumerAxisAlongThePipeFailsTheAxisVariantAtOnce)
+{
+    const AcDbObjectId target = pipeFromTo(AcGePoint3d(0, 0, 0), AcGePoint3d(2000, 0, 0));
+    // The consumer's end points along X, within 2 sin 2° of the pipe (1.5° off).
+    const double off = 1.5 * 3.14159265358979323846 / 180.0;
+    const AcDbObjectId branch =
+        pipeFromTo(AcGePoint3d(-1000, 300, 0), AcGePoint3d(-1000 + 500 * std::cos(off), 300 + 500 * std::sin(off), 0));
+    qen3dBaseConstructData consumer;
+    consumerAt(consumer, branch, 1);
+    AcDbObjectPointer<qenDbRohr> pipe(target, AcDb::kForRead);
+    std::unique_ptr<qenDbTStueck> fitting = teeOn(pipe.object(), consumer);
+    ASSERT_TRUE(fitting);
+    const AcGePoint3d before = fitting->midpoint();
+    OwnedEntities parts;
+    EXPECT_FALSE(TConnectionEntities::getTConnectionEntities(parts.list, &consumer, pipe.object(), fitting.get(),
+                                                             input(1)));
+    EXPECT_EQ(parts.list.length(), 0);
+    EXPECT_TRUE(fitting->midpoint().isEqualTo(before)) << "failed before the fitting was placed";
+}
