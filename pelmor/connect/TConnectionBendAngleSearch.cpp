@@ -39,12 +39,6 @@ void clearEntities(AcArray<qenDbConnectedObject*>& entities)
     entities.setLogicalLength(0);
 }
 
-bool fitsConsumer(const QenAnschluss& start, const qenDbBogen& bend)
-{
-    const QenAnschluss* in = bend.getAnschluss(0);
-    return in != nullptr && start.fitsLogicalWith(*in, false) && start.fitsGeometric(in);
-}
-
 }  // namespace
 
 double TeeApproachResidual::operator()(double x) const
@@ -179,7 +173,7 @@ bool TConnectionEntities::buildWithBendAngleSearch(AcArray<qenDbConnectedObject*
             const BranchAlignment r = alignBranchToPipeAxis(*pipe, c0, *bend->getAnschluss(1));
             if (r.valid)
                 bend->transformBy(AcGeMatrix3d::translation(r.offset));
-            if (!fitsConsumer(c0, *bend))
+            if (!bendFitsConsumer(c0, *bend))
                 continue;
             bendMade = bend.get();
             entities.append(bend.release());

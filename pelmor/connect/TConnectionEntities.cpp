@@ -335,6 +335,12 @@ AcDbObjectIdArray TConnectionEntities::mergePipesInLine(const AcDbObjectId& cons
     return taken;
 }
 
+bool TConnectionEntities::bendFitsConsumer(const QenAnschluss& start, const qenDbBogen& bend)
+{
+    const QenAnschluss* in = bend.getAnschluss(0);
+    return in != nullptr && start.fitsLogicalWith(*in, false) && start.fitsGeometric(in);
+}
+
 void TConnectionEntities::eraseEntities(const AcArray<AcDbObjectId>& ids)
 {
     for (int i = 0; i < ids.length(); ++i) {

@@ -12,6 +12,8 @@
 #include <acad/AcGeVector3d.h>
 
 class qen3dBaseConstructData;
+class QenAnschluss;
+class qenDbBogen;
 class qenDbConnectedObject;
 class qenDbPipeBaseObject;
 class qenDbRohr;
@@ -49,6 +51,8 @@ public:
     static AcDbObjectIdArray mergePipesInLine(const AcDbObjectId& consumerId, int connectionIndex,
                                               const AcDbObjectId& fittingId);
     static void eraseEntities(const AcArray<AcDbObjectId>& ids);
+    // A drainage bend's inlet fits the consumer's connection logically and geometrically.
+    static bool bendFitsConsumer(const QenAnschluss& start, const qenDbBogen& bend);
 
     // The approach variants; on failure the entities are as before.
     static bool buildPerpendicular(AcArray<qenDbConnectedObject*>& entities, const qen3dBaseConstructData* consumer,

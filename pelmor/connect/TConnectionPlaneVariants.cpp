@@ -64,12 +64,6 @@ void applySlope(AcGeVector3d& v, const TConnection::BuildParameters& params)
     }
 }
 
-bool fitsConsumer(const QenAnschluss& start, const qenDbBogen& bend)
-{
-    const QenAnschluss* in = bend.getAnschluss(0);
-    return in != nullptr && start.fitsLogicalWith(*in, false) && start.fitsGeometric(in);
-}
-
 }  // namespace
 
 bool TConnectionEntities::buildThroughVerticalPlane(AcArray<qenDbConnectedObject*>& entities,
@@ -175,7 +169,7 @@ bool TConnectionEntities::buildThroughPlane(AcArray<qenDbConnectedObject*>& enti
             std::unique_ptr<qenDbBogen> bend =
                 createDrainageBendAt(start, a, eBogenNearest, pressure, params.isoText, params.isoId, params.isoThickness,
                                      params.props);
-            if (!bend || !fitsConsumer(start, *bend) || bend->getAnschluss(1) == nullptr)
+            if (!bend || !bendFitsConsumer(start, *bend) || bend->getAnschluss(1) == nullptr)
                 return false;
             free = *bend->getAnschluss(1);
             entities.append(bend.release());
@@ -243,7 +237,7 @@ bool TConnectionEntities::buildThroughPlane(AcArray<qenDbConnectedObject*>& enti
         const BranchAlignment r = alignBranchToPipeAxis(*pipe, start, *bend->getAnschluss(1));
         if (r.valid)
             bend->transformBy(AcGeMatrix3d::translation(r.offset));
-        if (!fitsConsumer(start, *bend))
+        if (!bendFitsConsumer(start, *bend))
             return false;
         last = bend.get();
         k = 1;
