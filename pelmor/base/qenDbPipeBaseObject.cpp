@@ -603,6 +603,8 @@ double qenDbPipeBaseObject::getLevel4Value() const { return 0.0; }
 
 double qenDbPipeBaseObject::getRecordLengthAt(int) const { return 0.0; }
 
+double qenDbPipeBaseObject::getLegLengthAt(int) const { return 0.0; }
+
 void qenDbPipeBaseObject::updateAnschlussData() {}
 
 void qenDbPipeBaseObject::updateAnschlussTolerances() {}

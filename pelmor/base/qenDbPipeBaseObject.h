@@ -114,6 +114,8 @@ public:
     virtual double getRecordLengthAt(int index) const;
     virtual void updateAnschlussData();
     virtual void updateAnschlussTolerances();
+    // The straight leg at the connection, millimetres; 0 unless the part has one.
+    virtual double getLegLengthAt(int index) const;
 
     // Takes the connection (the part owns it, its parent becomes the part); index is its
     // connection index. 0 (nothing taken, the caller keeps it) when the part already holds

@@ -624,6 +624,11 @@ double qenDbBogen::effectiveExtension(int endIndex) const
 
 double qenDbBogen::anlaengungA() const { return effectiveExtension(0); }
 
+double qenDbBogen::getLegLengthAt(int index) const
+{
+    return index == 0 ? anlaengungA() : index == 1 ? anlaengungE() : 0.0;
+}
+
 double qenDbBogen::anlaengungE() const { return effectiveExtension(1); }
 
 AcGePoint3d qenDbBogen::bogenCenterpoint() const { return m_arcCenter; }

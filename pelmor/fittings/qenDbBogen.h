@@ -57,6 +57,8 @@ public:
     double getLevel1Value() const override;
     double getLevel2Value() const override;
     double getRecordLengthAt(int index) const override;
+    // The effective extension at that end (anlaengungA, anlaengungE).
+    double getLegLengthAt(int index) const override;
     void updateAnschlussTolerances() override;
     int changePartsSetFrom(const qenPartsSetChangeOptions& options, qenDbBaseObject* reference,
                            QenAnschluss* referenceConnection, CString& message) override;

@@ -15,6 +15,10 @@ public:
   // The parameter of the curve point closest to pnt.
   virtual double paramOf(const AcGePoint3d& pnt, const AcGeTol& tol = AcGeContext::gTol) const = 0;
   virtual AcGePoint3d closestPointTo(const AcGePoint3d& pnt, const AcGeTol& tol = AcGeContext::gTol) const = 0;
+  // The curve point closest to pnt as seen along projectDirection: closest to the line through
+  // pnt along it. A zero direction, or an unbounded curve of the base, answers closestPointTo.
+  virtual AcGePoint3d projClosestPointTo(const AcGePoint3d& pnt, const AcGeVector3d& projectDirection,
+                                         const AcGeTol& tol = AcGeContext::gTol) const;
   double distanceTo(const AcGePoint3d& pnt, const AcGeTol& tol = AcGeContext::gTol) const {
     return closestPointTo(pnt, tol).distanceTo(pnt);
   }

@@ -24,6 +24,8 @@ public:
   AcGePoint3d evalPoint(double param) const override { return mPoint + mVector * param; }
   double paramOf(const AcGePoint3d& pnt, const AcGeTol& tol = AcGeContext::gTol) const override;
   AcGePoint3d closestPointTo(const AcGePoint3d& pnt, const AcGeTol& tol = AcGeContext::gTol) const override;
+  AcGePoint3d projClosestPointTo(const AcGePoint3d& pnt, const AcGeVector3d& projectDirection,
+                                 const AcGeTol& tol = AcGeContext::gTol) const override;
   // The closest points of this and another straight curve: answers the point on this one
   // and sets pntOnOther. Parallel lines answer the point of this closest to other's point.
   AcGePoint3d closestPointTo(const AcGeLinearEnt3d& other, AcGePoint3d& pntOnOther,

@@ -149,3 +149,11 @@ void AcGeLineSeg3d::getSamplePoints(double fromParam, double toParam, double, Ac
   pointArray.append(evalPoint(toParam));
   paramArray.append(toParam);
 }
+
+AcGePoint3d AcGeLinearEnt3d::projClosestPointTo(const AcGePoint3d& pnt, const AcGeVector3d& projectDirection,
+                                                const AcGeTol& tol) const {
+  if (projectDirection.isZeroLength(tol) || mVector.isParallelTo(projectDirection, tol))
+    return closestPointTo(pnt, tol);
+  AcGePoint3d onSight;
+  return closestPointTo(AcGeLine3d(pnt, projectDirection), onSight, tol);
+}

@@ -1,0 +1,386 @@
+// The T-connection builder: its three steps, the completion, the run rebuilt around a tee, the
+// merge walk and the variants aiming at one point of the pipe.
+#include "TransitionChainFixture.h"
+
+#include "pelmor/connect/TConnectionEntities.h"
+#include "pelmor/connect/TJunctionFactory.h"
+#include "pelmor/connect/TeeApproachResidual.h"
+#include "pelmor/fittings/qenDbBogen.h"
+#include "pelmor/fittings/qenDbTStueck.h"
+#include "pelmor/pipes/qenDbRohr.h"
+
+#include "corvex/framework/qen3dBaseConstructData.h"
+
+#include <memory>
+
+using namespace chaintest;
+
+namespace {
+
+std::wstring n(double v) { return std::to_wstring(v); }
+
+std::wstring tee(double a, double e, double t)
+{
+    const std::wstring name = L"T" + std::to_wstring(int(a)) + L"x" + std::to_wstring(int(e)) + L"x" + std::to_wstring(int(t));
+    return L"  " + name + L"=" + name + L"::3:" + n(a) + L":" + n(a * 1.1) + L":100:3.6:0:0:0:0:0:" + n(t) + L":" +
+           n(t * 1.1) + L":100:3.8:0:0:0:0:0:" + n(e) + L":" + n(e * 1.1) + L":100:3.7:0:0:0:0:0:0:DA:DT:DE\n";
+}
+
+std::wstring bend(double dn, double angle)
+{
+    return L"  B=B::" + std::to_wstring(dn) + L":" + std::to_wstring(dn * 1.1) + L":3:2:" + std::to_wstring(angle) +
+           L":0:180:150:0:0:0:0:0:0:0:0:0:0:0:A:E\n";
+}
+
+const std::wstring kWelded = types(L"Schweissverbindung", L"Schweissverbindung");
+
+struct OwnedEntities {
+    AcArray<qenDbConnectedObject*> list;
+    ~OwnedEntities()
+    {
+        for (int i = 0; i < list.length(); ++i)
+            delete list[i];
+    }
+};
+
+class TConnectionBuilderTest : public TransitionChainTest {
+protected:
+    void SetUp() override
+    {
+        TransitionChainTest::SetUp();
+        QenAnschlussBauteilData::addGueltigeVerbindung(Schweissverbindung, Schweissverbindung);
+        std::vector<AcDbObjectId> ids;
+        pipingSet(L"TC",
+                  {{L"Rohre rawData V2", pelmortest::catalogue(kWelded, pipe(100), L"Pipes")},
+                   {L"Boegen rawData", pelmortest::catalogue(kWelded, bend(100, 90) + bend(100, 45), L"Bends")},
+                   {L"TStueck rawData V1", pelmortest::catalogue(kWelded + L" VERBINDUNG_T=Schweissverbindung\n ANGLE_T=90\n", tee(100, 100, 100), L"Tees")}},
+                  &ids);
+        AcDbObjectPointer<qenPartsDataDict> dict(ids[0], AcDb::kForRead);
+        pipeRecord = dict->getAt(100.0);
+    }
+
+    // A straight pipe DN 100 from a to b in the drawing, closed.
+    AcDbObjectId pipeFromTo(const AcGePoint3d& a, const AcGePoint3d& b)
+    {
+        auto* p = new qenDbRohr();
+        EXPECT_EQ(p->setGeometry(a, b, (b - a).perpVector()), 1);
+        const AcDbObjectId id = append(p);
+        p->setDimensions(pipeRecord);
+        p->close();
+        return id;
+    }
+
+    static void consumerAt(qen3dBaseConstructData& data, const AcDbObjectId& id, int index)
+    {
+        AcDbObjectPointer<qenDbConnectedObject> object(id, AcDb::kForRead);
+        data.setBasicData(eConstructItemStandard, *object->getAnschluss(index), id, index, true);
+    }
+    // The step closes the object itself.
+    template <class T>
+    static void letGo(AcDbObjectPointer<T>& pointer)
+    {
+        T* raw = nullptr;
+        pointer.release(raw);
+    }
+
+    std::unique_ptr<qenDbTStueck> teeOn(const qenDbRohr* target, const qen3dBaseConstructData& consumer)
+    {
+        CTJunctionFactoryUsingAngleTPipeAndConstructData factory;
+        factory.pipe = target;
+        factory.constructData = &consumer;
+        factory.angle = 90.0;
+        return std::unique_ptr<qenDbTStueck>(factory.createTJunction());
+    }
+
+    static TConnection::InputParameters input(int variant)
+    {
+        TConnection::InputParameters in;
+        in.connectionIndex = 2;
+        in.fittingDiameter = 110.0;
+        in.fittingAngle = 3.14159265358979323846 / 2.0;
+        in.variant = variant;
+        return in;
+    }
+
+    static bool exists(const AcDbObjectId& id)
+    {
+        AcDbObjectPointer<AcDbObject> object(id, AcDb::kForRead);
+        return object.openStatus() == Acad::eOk;
+    }
+
+    // Clears the drawing of a scene.
+    void eraseAllFrom(const AcArray<AcDbObjectId>&)
+    {
+        AcDbBlockTableRecordPointer space(db->currentSpaceId(), AcDb::kForRead);
+        AcDbBlockTableRecordIterator* it = nullptr;
+        space->newIterator(it);
+        std::vector<AcDbObjectId> all;
+        for (; !it->done(); it->step()) {
+            AcDbObjectId id;
+            it->getEntityId(id);
+            all.push_back(id);
+        }
+        delete it;
+        space.close();
+        for (const AcDbObjectId& id : all) {
+            AcDbObjectPointer<AcDbObject> object(id, AcDb::kForWrite);
+            if (object.openStatus() == Acad::eOk)
+                object->erase();
+        }
+    }
+
+    AcDbObjectId pipeRecord;
+};
+
+}  // namespace
+
+TEST_F(TConnectionBuilderTest, AnUnknownVariantOrAMissingFittingGivesNothing)
+{
+    const AcDbObjectId target = pipeFromTo(AcGePoint3d(0, 0, 0), AcGePoint3d(1000, 0, 0));
+    const AcDbObjectId branch = pipeFromTo(AcGePoint3d(500, 1000, 0), AcGePoint3d(500, 300, 0));
+    qen3dBaseConstructData consumer;
+    consumerAt(consumer, branch, 1);
+    AcDbObjectPointer<qenDbRohr> pipe(target, AcDb::kForRead);
+    std::unique_ptr<qenDbTStueck> fitting = teeOn(pipe.object(), consumer);
+    ASSERT_TRUE(fitting);
+    for (int variant : {5, -1}) {
+        OwnedEntities parts;
+        EXPECT_FALSE(TConnectionEntities::getTConnectionEntities(parts.list, &consumer, pipe.object(), fitting.get(),
+                                                                 input(variant)));
+        EXPECT_EQ(parts.list.length(), 0);
+    }
+    OwnedEntities parts;
+    EXPECT_FALSE(TConnectionEntities::getTConnectionEntities(parts.list, &consumer, pipe.object(), nullptr, input(0)));
+}
+
+TEST_F(TConnectionBuilderTest, ThePerpendicularTeeReplacesAPipeWithFreeEnds)
+{
+    const AcDbObjectId target = pipeFromTo(AcGePoint3d(0, 0, 0), AcGePoint3d(1000, 0, 0));
+    const AcDbObjectId branch = pipeFromTo(AcGePoint3d(500, 1000, 0), AcGePoint3d(500, 300, 0));
+    qen3dBaseConstructData consumer;
+    consumerAt(consumer, branch, 1);
+    OwnedEntities parts;
+    std::unique_ptr<qenDbTStueck> fitting;
+    {
+        AcDbObjectPointer<qenDbRohr> pipe(target, AcDb::kForRead);
+        fitting = teeOn(pipe.object(), consumer);
+        ASSERT_TRUE(fitting);
+        ASSERT_TRUE(TConnectionEntities::getTConnectionEntities(parts.list, &consumer, pipe.object(), fitting.get(),
+                                                                input(0)));
+    }
+    // The tee sits on the old axis under the consumer, its branch facing it.
+    EXPECT_NEAR(fitting->midpoint().y, 0.0, 1e-6);
+    EXPECT_NEAR(fitting->getAnschluss(2)->getNormal().normal().y, 1.0, 1e-6);
+    ASSERT_GE(parts.list.length(), 1);
+    qenDbTStueck* tee = fitting.release();
+    const AcArray<AcDbObjectId> ids = TConnectionEntities::insertResultingEntities(tee, parts.list);
+    EXPECT_EQ(parts.list.length(), 0);
+    ASSERT_GE(ids.length(), 2);
+    for (int i = 0; i < ids.length(); ++i)
+        EXPECT_FALSE(ids[i].isNull()) << i;
+    AcDbObjectPointer<qenDbRohr> pipe(target, AcDb::kForWrite);
+    AcDbObjectPointer<qenDbTStueck> inserted(ids[0], AcDb::kForWrite);
+    ASSERT_EQ(inserted.openStatus(), Acad::eOk);
+    EXPECT_TRUE(TConnectionEntities::internalBuildSolution(ids, &consumer, pipe.object(), inserted.object()));
+    letGo(pipe);
+    letGo(inserted);
+    EXPECT_FALSE(exists(target)) << "the target pipe is erased";
+    // A walk apart from the builder: every joined end of the tee meets its partner within 1 mm,
+    // facing it within 2°, and the tee lies on the old axis.
+    AcDbObjectPointer<qenDbTStueck> placed(ids[0], AcDb::kForRead);
+    ASSERT_EQ(placed.openStatus(), Acad::eOk);
+    EXPECT_NEAR(placed->midpoint().y, 0.0, 1e-6);
+    int joined = 0;
+    for (int i = 0; i < 3; ++i) {
+        const QenAnschluss* end = placed->getAnschluss(i);
+        if (end->isFree()) {
+            ADD_FAILURE() << "free " << i << " at " << end->getPosition().x << " " << end->getPosition().y;
+            continue;
+        }
+        AcDbObjectPointer<qenDbConnectedObject> partner(end->getConBauteilId(), AcDb::kForRead);
+        ASSERT_EQ(partner.openStatus(), Acad::eOk) << i;
+        const QenAnschluss* other = partner->getAnschluss(end->getConAnsNr());
+        ASSERT_NE(other, nullptr);
+        EXPECT_LT(end->getPosition().distanceTo(other->getPosition()), 1.0) << i;
+        EXPECT_LT(end->getNormal().angleTo(-other->getNormal()), 2.0 * 3.14159265358979323846 / 180.0) << i;
+        ++joined;
+    }
+    EXPECT_EQ(joined, 3) << "run ends and branch joined";
+}
+
+TEST_F(TConnectionBuilderTest, AFittingNeitherTeeNorBendErasesEveryInsertedId)
+{
+    const AcDbObjectId target = pipeFromTo(AcGePoint3d(0, 0, 0), AcGePoint3d(1000, 0, 0));
+    const AcDbObjectId branch = pipeFromTo(AcGePoint3d(500, 1000, 0), AcGePoint3d(500, 300, 0));
+    qen3dBaseConstructData consumer;
+    consumerAt(consumer, branch, 1);
+    auto* notAFitting = new qenDbRohr();
+    notAFitting->setGeometry(AcGePoint3d(0, 50, 0), AcGePoint3d(10, 50, 0), AcGeVector3d::kZAxis);
+    AcArray<qenDbConnectedObject*> none;
+    const AcArray<AcDbObjectId> ids = TConnectionEntities::insertResultingEntities(notAFitting, none);
+    ASSERT_EQ(ids.length(), 1) << "with no parts only the fitting";
+    AcDbObjectPointer<qenDbRohr> pipe(target, AcDb::kForWrite);
+    AcDbObjectPointer<qenDbRohr> fitting(ids[0], AcDb::kForWrite);
+    // The completion refuses it as well.
+    AcArray<qenDbConnectedObject*> parts;
+    TConnection::BuildParameters params;
+    params.input = input(0);
+    AcDbObjectPointer<qenDbRohr> last(branch, AcDb::kForRead);
+    EXPECT_FALSE(TConnectionEntities::completeTConnection(parts, fitting.object(), params, AcGePoint3d(500, 0, 0),
+                                                          -AcGeVector3d::kYAxis, pipe.object(), last.object(), 1));
+    last.close();
+    EXPECT_EQ(parts.length(), 0);
+    EXPECT_FALSE(TConnectionEntities::internalBuildSolution(ids, &consumer, pipe.object(), fitting.object()));
+    letGo(pipe);
+    letGo(fitting);
+    EXPECT_FALSE(exists(ids[0]));
+    EXPECT_TRUE(exists(target)) << "the target stays when the rebuild fails";
+}
+
+TEST_F(TConnectionBuilderTest, TheMergeWalkJoinsOnlyStraightPipesInLineAndErasesOnlyWhatWasTakenIn)
+{
+    const AcDbObjectId a = pipeFromTo(AcGePoint3d(0, 0, 0), AcGePoint3d(100, 0, 0));
+    const AcDbObjectId b = pipeFromTo(AcGePoint3d(100, 0, 0), AcGePoint3d(300, 0, 0));
+    const AcDbObjectId c = pipeFromTo(AcGePoint3d(300, 0, 0), AcGePoint3d(300, 200, 0));
+    auto link = [](const AcDbObjectId& x, int i, const AcDbObjectId& y, int j) {
+        AcDbObjectPointer<qenDbConnectedObject> px(x, AcDb::kForWrite), py(y, AcDb::kForWrite);
+        px->getAnschluss(i)->setConnection(y, j);
+        py->getAnschluss(j)->setConnection(x, i);
+    };
+    link(a, 1, b, 0);
+    link(b, 1, c, 0);
+    const AcDbObjectIdArray taken = TConnectionEntities::mergePipesInLine(a, 1, c);
+    ASSERT_EQ(taken.length(), 1);
+    EXPECT_EQ(taken[0], b);
+    AcDbObjectPointer<qenDbRohr> first(a, AcDb::kForRead);
+    EXPECT_TRUE(first->endpoint().isEqualTo(AcGePoint3d(300, 0, 0))) << "stretched over the pipe in line";
+    // The taken pipe's far partner is joined to the stretched one, not left pointing at it.
+    EXPECT_EQ(first->getAnschluss(1)->getConBauteilId(), c);
+    AcDbObjectPointer<qenDbRohr> corner(c, AcDb::kForRead);
+    EXPECT_EQ(corner->getAnschluss(0)->getConBauteilId(), a);
+    EXPECT_EQ(corner->getAnschluss(0)->getConAnsNr(), 1);
+}
+
+// Level pipe along X; consumers beside and above it; each success is rebuilt and walked apart
+// from the builder: joined ends within 1 mm and facing within 2 degrees, the tee on the old axis.
+TEST_F(TConnectionBuilderTest, SceneTableOfTheVariantsOnALevelPipe)
+{
+    struct Scene {
+        const char* name;
+        AcGePoint3d from, to;  // the consumer pipe; its end 1 is joined
+        int variant;
+    };
+    const Scene scenes[] = {
+        {"beside, perpendicular", {500, 1000, 0}, {500, 300, 0}, 0},
+        {"beside, along the axis", {500, 1000, 0}, {500, 300, 0}, 1},
+        {"beside, bend-angle search", {500, 1000, 0}, {500, 300, 0}, 2},
+        {"beside and above, vertical plane", {500, 1000, 400}, {500, 400, 400}, 3},
+        {"above and beside, inclined plane", {500, 400, 1000}, {500, 400, 400}, 4},
+    };
+    for (const Scene& scene : scenes) {
+        SCOPED_TRACE(scene.name);
+        const AcDbObjectId target = pipeFromTo(AcGePoint3d(0, 0, 0), AcGePoint3d(2000, 0, 0));
+        const AcDbObjectId branch = pipeFromTo(scene.from, scene.to);
+        qen3dBaseConstructData consumer;
+        consumerAt(consumer, branch, 1);
+        OwnedEntities parts;
+        std::unique_ptr<qenDbTStueck> fitting;
+        {
+            AcDbObjectPointer<qenDbRohr> pipe(target, AcDb::kForRead);
+            fitting = teeOn(pipe.object(), consumer);
+            ASSERT_TRUE(fitting);
+            ASSERT_TRUE(TConnectionEntities::getTConnectionEntities(parts.list, &consumer, pipe.object(), fitting.get(),
+                                                                    input(scene.variant)));
+        }
+        EXPECT_NEAR(fitting->midpoint().y, 0.0, 1e-6);
+        EXPECT_NEAR(fitting->midpoint().z, 0.0, 1e-6);
+        const AcArray<AcDbObjectId> ids = TConnectionEntities::insertResultingEntities(fitting.release(), parts.list);
+        AcDbObjectPointer<qenDbRohr> pipe(target, AcDb::kForWrite);
+        AcDbObjectPointer<qenDbTStueck> inserted(ids[0], AcDb::kForWrite);
+        ASSERT_TRUE(TConnectionEntities::internalBuildSolution(ids, &consumer, pipe.object(), inserted.object()));
+        letGo(pipe);
+        letGo(inserted);
+        // From the consumer's end to the tee, partner after partner.
+        AcDbObjectId at = branch;
+        int leave = 1;
+        bool reached = false;
+        for (int step = 0; step < 20 && !reached; ++step) {
+            AcDbObjectPointer<qenDbConnectedObject> object(at, AcDb::kForRead);
+            ASSERT_EQ(object.openStatus(), Acad::eOk) << step;
+            const QenAnschluss* end = object->getAnschluss(leave);
+            ASSERT_NE(end, nullptr);
+            ASSERT_FALSE(end->isFree()) << "step " << step;
+            AcDbObjectPointer<qenDbConnectedObject> next(end->getConBauteilId(), AcDb::kForRead);
+            ASSERT_EQ(next.openStatus(), Acad::eOk);
+            const QenAnschluss* other = next->getAnschluss(end->getConAnsNr());
+            EXPECT_LT(end->getPosition().distanceTo(other->getPosition()), 1.0) << step;
+            EXPECT_LT(end->getNormal().angleTo(-other->getNormal()), 2.0 * 3.14159265358979323846 / 180.0) << step;
+            reached = next->objectId() == ids[0];
+            leave = end->getConAnsNr() == 0 ? 1 : 0;
+            at = next->objectId();
+        }
+        EXPECT_TRUE(reached);
+        eraseAllFrom(ids);
+    }
+}
+
+TEST_F(TConnectionBuilderTest, TheApproachResidualsRootAgreesWithABisectionAndAFailingResidualGivesZeroBracket)
+{
+    const AcDbObjectId target = pipeFromTo(AcGePoint3d(0, 0, 0), AcGePoint3d(2000, 0, 0));
+    const AcDbObjectId branch = pipeFromTo(AcGePoint3d(500, 1000, 300), AcGePoint3d(500, 300, 300));
+    qen3dBaseConstructData consumer;
+    consumerAt(consumer, branch, 1);
+    AcDbObjectPointer<qenDbRohr> pipe(target, AcDb::kForRead);
+    std::unique_ptr<qenDbTStueck> fitting = teeOn(pipe.object(), consumer);
+    ASSERT_TRUE(fitting);
+    const QenAnschluss& c0 = consumer.getStartConnection();
+    const AcGeLineSeg3d g(pipe->startpoint(), pipe->endpoint());
+    TConnection::BuildParameters params;
+    params.input = input(2);
+    params.angleTolerance = TConnection::BuildParameters::defaultAngleTolerance();
+    AcGeVector3d t;
+    QenAnschluss w(c0);
+    const double j = g.distanceTo(c0.getPosition());
+    for (double degrees : {30.0, 45.0, 60.0}) {
+        SCOPED_TRACE(degrees);
+        const TeeApproachResidual residual{*fitting, t, w, degrees * 3.14159265358979323846 / 180.0, c0,
+                                           c0.getNormal().normal(), c0.getPosition(), g, params};
+        const auto bracket = solveApproachDistance(residual, j / 2.0, 2.0, true, 30);
+        if (!(bracket.first > 0.0 && bracket.second <= 2.0 * j))
+            continue;
+        // Bisection on (0, 2J].
+        double lo = 1e-9, hi = 2.0 * j;
+        if (residual(lo) * residual(hi) > 0.0)
+            continue;
+        for (int i = 0; i < 200; ++i) {
+            const double mid = 0.5 * (lo + hi);
+            (residual(lo) * residual(mid) <= 0.0 ? hi : lo) = mid;
+        }
+        EXPECT_NEAR(0.5 * (bracket.first + bracket.second), 0.5 * (lo + hi), 1e-6);
+    }
+    // A fitting angle of 0 rotates nothing: the residual throws and the bracket is (0, 0).
+    params.input.fittingAngle = 0.0;
+    const TeeApproachResidual failing{*fitting, t, w, 0.5, c0, c0.getNormal().normal(), c0.getPosition(), g, params};
+    EXPECT_THROW(failing(1.0), std::runtime_error);
+    EXPECT_EQ(solveApproachDistance(failing, j / 2.0, 2.0, true, 30), std::make_pair(0.0, 0.0));
+}
+
+TEST_F(TConnectionBuilderTest, AConsumerAxisAlongThePipeFailsTheAxisVariantAtOnce)
+{
+    const AcDbObjectId target = pipeFromTo(AcGePoint3d(0, 0, 0), AcGePoint3d(2000, 0, 0));
+    // The consumer's end points along X, within 2 sin 2° of the pipe (1.5° off).
+    const double off = 1.5 * 3.14159265358979323846 / 180.0;
+    const AcDbObjectId branch =
+        pipeFromTo(AcGePoint3d(-1000, 300, 0), AcGePoint3d(-1000 + 500 * std::cos(off), 300 + 500 * std::sin(off), 0));
+    qen3dBaseConstructData consumer;
+    consumerAt(consumer, branch, 1);
+    AcDbObjectPointer<qenDbRohr> pipe(target, AcDb::kForRead);
+    std::unique_ptr<qenDbTStueck> fitting = teeOn(pipe.object(), consumer);
+    ASSERT_TRUE(fitting);
+    const AcGePoint3d before = fitting->midpoint();
+    OwnedEntities parts;
+    EXPECT_FALSE(TConnectionEntities::getTConnectionEntities(parts.list, &consumer, pipe.object(), fitting.get(),
+                                                             input(1)));
+    EXPECT_EQ(parts.list.length(), 0);
+    EXPECT_TRUE(fitting->midpoint().isEqualTo(before)) << "failed before the fitting was placed";
+}
