@@ -6,6 +6,7 @@
 #include "pelmor/app/PelmorExport.h"
 #include "pelmor/base/qenPipePartsListText.h"
 
+#include "corvex/framework/qenDbBaseObject.h"
 #include "corvex/project/qenBauteildaten.h"
 #include "corvex/project/qenPartsSet.h"
 #include "corvex/project/qenPartsSetsManager.h"
@@ -19,7 +20,6 @@
 #include <vector>
 
 class QenAnschluss;
-class qenDbBaseObject;
 class qenDbPipeBaseDataDict;
 class qenDbPipeBaseObject;
 struct qenPartsSetChangeOptions;

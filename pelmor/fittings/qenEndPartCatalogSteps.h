@@ -10,6 +10,7 @@
 
 #include "corvex/framework/qenPartsSetChangeOptions.h"
 #include "corvex/project/qenBauteildaten.h"
+#include "corvex/project/qenPartsDataDict.h"
 
 #include <acad/AcDbObjectPointer.h>
 #include <halcore/StringFormat.h>
