@@ -22,20 +22,6 @@ using namespace vditest;
 
 namespace {
 
-// A connection record's value string, fields 3 to 27 (unset fields empty); position 100, 0, 0,
-// direction +X, second axis +Y unless given.
-std::string connection(std::map<int, std::string> fields)
-{
-    const std::map<int, std::string> defaults = {{12, "100"}, {13, "0"},  {14, "0"}, {15, "1"}, {16, "0"},
-                                                 {17, "0"},   {18, "0"},  {19, "1"}, {20, "0"}};
-    for (const auto& d : defaults)
-        fields.emplace(d.first, d.second);
-    std::string text;
-    for (int f = 3; f <= 27; ++f)
-        text += (f > 3 ? ";" : "") + (fields.count(f) ? fields[f] : std::string());
-    return text;
-}
-
 // A record outside the material library: fields from a list, no children, no parent.
 class FakeRecord : public IVdi3805TableWrapper {
 public:
