@@ -2,12 +2,14 @@
 // records, colours by mode, repetitions and references to other tables.
 #include "VdiTestData.h"
 
+#include "corvex/framework/AcDbAnschluss.h"
 #include "corvex/vdi/CVdi3805Graphics.h"
 #include "corvex/vdi/VdiElementRoutine.h"
 #include "corvex/vdi/VdiLogoTests.h"
 
 #include <acad/AcCmTransparency.h>
 #include <acad/AcDb3dSolid.h>
+#include <acad/AcDbAttributeDefinition.h>
 #include <acad/AcDbBlockReference.h>
 #include <acad/AcDbBlockTableRecord.h>
 #include <acad/AcDbDatabase.h>
@@ -293,6 +295,76 @@ TEST_F(Vdi3805BlockFillingTest, ReferencesShareOneBlockAndRefuseTheirOwnTable)
     std::vector<AcDbObjectId> none, logos;
     EXPECT_EQ(fill(table(set, L"970-3"), EDetailMode::e02_CoarseNoHrstDtl, none), 0);
     EXPECT_EQ(fill(table(set, L"970-3"), EDetailMode::e20_Herstellerdetail, logos), 2);
+}
+
+// Connections in detail levels 1 to 5 only, numbered from 1, and only once an element was built;
+// the product number of a product record decides the group.
+TEST_F(Vdi3805BlockFillingTest, ConnectionsByDetailLevel)
+{
+    AcDbAnschluss::rxInit();
+    const std::string supply = connection({{4, "E"}, {5, "XY"}, {6, "GLAT"}, {27, "Zuluft"}});
+    const std::string socket = connection({{4, "E"}, {5, "V"}, {6, "MUFF"}, {7, "228T1"}});
+    CMatTable* set = loadSet("FillConnections", {
+                                                    {0, "010-7", "Produkt"},
+                                                    {1, "970-3", "Geometrie"},
+                                                    {2, "970_01-1", supply},
+                                                    {2, "970_01-2", socket},
+                                                    {2, "970_02-1", geom("G", "QUAD", {"10", "10", "10"}, 1)},
+                                                    {2, "970_04-1", kRed},
+                                                    {2, "970_05-1", geom("G", "QUAD", {"10", "10", "10"}, 1)},
+                                                    {2, "970_11-1", geom("G", "QUAD", {"10", "10", "10"})},
+                                                });
+    const Vdi3805TablePtr product = table(set, L"010-7");
+    const Vdi3805TablePtr table970 = table(set, L"010-7.970-3");
+    struct Found {
+        std::vector<int> swp;
+        std::vector<std::string> media;
+        int attributes = 0;
+    };
+    const auto found = [](const std::vector<AcDbObjectId>& ids) {
+        Found f;
+        for (AcDbObjectId id : ids) {
+            AcDbEntity* e = nullptr;
+            if (acdbOpenObject(e, id, AcDb::kForRead) != Acad::eOk)
+                continue;
+            if (auto* c = AcDbAnschluss::cast(e)) {
+                f.swp.push_back(c->getSwpNr());
+                f.media.push_back(CStringA(c->getBerechnungsTyp()).GetString());
+            }
+            if (AcDbAttributeDefinition::cast(e) != nullptr)
+                ++f.attributes;
+            e->close();
+        }
+        return f;
+    };
+
+    // Mode 3: connections, no materials.
+    const int before = materials();
+    std::vector<AcDbObjectId> symbol;
+    EXPECT_EQ(fill(product, EDetailMode::e05_Symbol, symbol), 1) << "connections are not counted";
+    Found f = found(symbol);
+    EXPECT_EQ(f.swp, (std::vector<int>{1, 2}));
+    EXPECT_EQ(f.media, (std::vector<std::string>{"ZUL", "VL"})) << "group 7 from the product record";
+    EXPECT_EQ(f.attributes, 1);
+    EXPECT_EQ(materials(), before);
+
+    // The 970 table alone: no product number, the group is the name of the table above it.
+    std::vector<AcDbObjectId> alone;
+    EXPECT_EQ(fill(table970, EDetailMode::e05_Symbol, alone), 1);
+    EXPECT_EQ(found(alone).media, (std::vector<std::string>{"UDF", "VL"}));
+
+    std::vector<AcDbObjectId> coarse;
+    EXPECT_EQ(fill(product, EDetailMode::e02_CoarseNoHrstDtl, coarse), 1);
+    EXPECT_EQ(found(coarse).swp.size(), 2u);
+    EXPECT_EQ(materials(), before + 1);
+
+    // Nothing built, or a space level: no connections.
+    std::vector<AcDbObjectId> fine, space;
+    EXPECT_EQ(fill(product, EDetailMode::e03_Fine, fine), 0);
+    EXPECT_TRUE(fine.empty());
+    EXPECT_EQ(fill(product, EDetailMode::e11_ProductSpace, space), 1);
+    EXPECT_TRUE(found(space).swp.empty());
+    EXPECT_EQ(space.size(), 1u);
 }
 
 }  // namespace

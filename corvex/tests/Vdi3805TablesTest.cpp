@@ -8,6 +8,7 @@
 
 #include <acad/AcDbBlockTableRecord.h>
 #include <acad/AcDbDatabase.h>
+#include <acad/AcDbHostApplicationServices.h>
 #include <acad/AcDbSymbolTable.h>
 #include <halcore/CFortranString.h>
 #include <halcore/CHashing.h>
@@ -258,6 +259,108 @@ TEST_F(Vdi3805TablesTest, EntryPointsLeaveNoBlockWithoutProduct)
         CVdi3805Graphics::createBtrFromTgaNr(&db, set, L"1.1.0.0.0.0.0.0.0.0.0.0.0.0.0.1", EDetailMode::e02_Coarse, true)
             .isNull());
     EXPECT_EQ(liveBlocks(db), before + 1);
+}
+
+int entitiesOf(AcDbObjectId blockId)
+{
+    AcDbBlockTableRecord* block = nullptr;
+    if (acdbOpenObject(block, blockId, AcDb::kForRead) != Acad::eOk)
+        return -1;
+    AcDbBlockTableRecordIterator* it = nullptr;
+    block->newIterator(it);
+    int count = 0;
+    for (; !it->done(); it->step())
+        ++count;
+    delete it;
+    block->close();
+    return count;
+}
+
+// Variant rows in order: a positive field must equal its TGA element, 0 matches anything; the
+// first matching row whose geometry builds ends the search, a matching row without geometry of
+// the level does not.
+TEST_F(Vdi3805TablesTest, VariantRowsMatchTheTgaNumberAndTheFirstWithGeometryWins)
+{
+    const std::string one = geometry("G", "QUAD", {"10", "10", "10"});
+    CMatTable* set = loadSet("Variants", {{0, "100-1", "Gruppe"},
+                                          {1, "110-1", "Produkt"},
+                                          {2, "700-1", "Variante"},
+                                          {3, "720-1", "6;9"},  // field 4: TGA element 2 must be 9
+                                          {3, "720-2", "4;0;0;0;0;0;0;0;0;0;0;0;0;0;0;0;0;0;0;0;0;0"},
+                                          {3, "720-3", "3;0;0;0;0;0;0;0;0;0;0;0;0;0;0;0;0;0;0;0;0;0"},
+                                          {3, "720-4", "5"},
+                                          {0, "970-3", "Geometrie"},
+                                          {1, "970_02-1", one},
+                                          {0, "970-4", "Nur fein"},
+                                          {1, "970_03-1", one},
+                                          {0, "970-5", "Zwei"},
+                                          {1, "970_02-1", one},
+                                          {1, "970_02-2", one},
+                                          {0, "970-6", "Drei"},
+                                          {1, "970_02-1", one},
+                                          {1, "970_02-2", one},
+                                          {1, "970_02-3", one}});
+    struct Case {
+        const wchar_t* tga;
+        int entities;
+    } cases[] = {
+        {L"1.1.0.0.0.0.0.0.0.0.0.0.0.0.0.1", 1},  // 720-1 does not match, 720-2 builds nothing, 720-3
+        {L"1.1.7.8.0.0.0.3.0.0.0.0.0.0.0.1.4.4", 1},
+        {L"1.1.9.0.0.0.0.0.0.0.0.0.0.0.0.1", 3},  // 720-1
+    };
+    for (const Case& c : cases) {
+        AcDbDatabase db;
+        const int before = liveBlocks(db);
+        const AcDbObjectId id = CVdi3805Graphics::createBtrFromTgaNr(&db, set, c.tga, EDetailMode::e02_Coarse, false);
+        ASSERT_FALSE(id.isNull()) << CStringA(c.tga).GetString();
+        EXPECT_EQ(entitiesOf(id), c.entities) << CStringA(c.tga).GetString();
+        EXPECT_EQ(liveBlocks(db), before + 1);
+    }
+}
+
+// The key form looks the data set up as "<code>\<name>" and builds into the working database;
+// a product whose rows all lack geometry of the level leaves no block behind.
+TEST_F(Vdi3805TablesTest, KeyFormFindsTheDataSetAndLeavesNoEmptyBlock)
+{
+    CMatTable* set = loadSet("KeyForm", {{0, "100-1", "Gruppe"},
+                        {1, "110-1", "Produkt"},
+                        {2, "700-1", "Variante"},
+                        {3, "720-1", "3"},
+                        {3, "720-2", "4"},
+                        {2, "700-2", "Ohne"},
+                        {3, "720-1", "4"},
+                        {0, "970-3", "Geometrie"},
+                        {1, "970_02-1", geometry("G", "QUAD", {"10", "10", "10"})},
+                        {0, "970-4", "Nur fein"},
+                        {1, "970_03-1", geometry("G", "QUAD", {"10", "10", "10"})}});
+    AcDbDatabase db;
+    AcDbDatabase* previous = acdbHostApplicationServices()->workingDatabase();
+    acdbHostApplicationServices()->setWorkingDatabase(&db);
+    const int before = liveBlocks(db);
+    AcDbObjectId id;
+    EXPECT_TRUE(CVdi3805Graphics::createBtrFromTgaNr(id, L"ZZ", L"KeyForm", L"1.1.0.0.0.0.0.0.0.0.0.0.0.0.0.1",
+                                                     EDetailMode::e02_Coarse));
+    EXPECT_EQ(entitiesOf(id), 1);
+    EXPECT_EQ(id.database(), &db);
+    EXPECT_EQ(liveBlocks(db), before + 1);
+
+    // Variant table 2: its only row has fine geometry alone, and the key form makes no retry.
+    AcDbObjectId untouched = id;
+    EXPECT_FALSE(CVdi3805Graphics::createBtrFromTgaNr(untouched, L"ZZ", L"KeyForm", L"1.1.0.0.0.0.0.0.0.0.0.0.0.0.0.2",
+                                                      EDetailMode::e02_Coarse));
+    EXPECT_TRUE(untouched.isNull()) << "the null id of the failed build";
+    EXPECT_EQ(liveBlocks(db), before + 1) << "the empty block is erased";
+    // An unknown data set leaves the out parameter alone.
+    AcDbObjectId kept = id;
+    EXPECT_FALSE(CVdi3805Graphics::createBtrFromTgaNr(kept, L"ZZ", L"Nope", L"1.1.0.0.0.0.0.0.0.0.0.0.0.0.0.1",
+                                                      EDetailMode::e02_Coarse));
+    EXPECT_EQ(kept, id);
+    // 920 form and the table form: no geometry of the level, no block.
+    EXPECT_TRUE(CVdi3805Graphics::createBtrFrom970TableWrapper(&db, table(set, L"970-4"),
+                                                               EDetailMode::e02_Coarse, false, nullptr)
+                    .isNull());
+    EXPECT_EQ(liveBlocks(db), before + 1);
+    acdbHostApplicationServices()->setWorkingDatabase(previous);
 }
 
 // A retry fills the other detail level into the same block when the asked one has no geometry:

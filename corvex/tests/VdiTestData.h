@@ -12,6 +12,7 @@
 #include <win/Path.h>
 
 #include <filesystem>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -37,6 +38,20 @@ inline std::string line(int next, double x1, double y1, double x2, double y2)
 {
     return geometry("D", "STRE", {std::to_string(next), std::to_string(x1), std::to_string(y1), std::to_string(x2),
                                   std::to_string(y2)});
+}
+
+// A connection record's value string, fields 3 to 27 (unset fields empty); position 100, 0, 0,
+// direction +X, second axis +Y unless given.
+inline std::string connection(std::map<int, std::string> fields)
+{
+    const std::map<int, std::string> defaults = {{12, "100"}, {13, "0"},  {14, "0"}, {15, "1"}, {16, "0"},
+                                                 {17, "0"},   {18, "0"},  {19, "1"}, {20, "0"}};
+    for (const auto& d : defaults)
+        fields.emplace(d.first, d.second);
+    std::string text;
+    for (int f = 3; f <= 27; ++f)
+        text += (f > 3 ? ";" : "") + (fields.count(f) ? fields[f] : std::string());
+    return text;
 }
 
 struct Rec {

@@ -31,6 +31,13 @@ public:
     // are not at right angles (a warning when more than a degree off).
     static void correctCoordSystem(AcGeVector3d& x, AcGeVector3d& y, AcGeVector3d& z, CString name, int id);
 
+    // Appends the connection entity of a connection record ("970_01-") to the open block, and for
+    // supply and return codes an attribute definition; the number becomes the entity's SWP number,
+    // the product group (a VDI part number, or 0 for the group of the record's data set) decides
+    // the connection type and medium. True when the block and the record are given.
+    static bool createAnschluss(AcDbBlockTableRecord*& block, Vdi3805TablePtr record, int connectionNumber,
+                                int productGroup);
+
     // Fills the open block with the elements of the table's records of the detail level, their
     // colours and materials; answers the number of entities appended.
     static int fillBtrFrom970(AcDbBlockTableRecord* block, AcDbDatabase* database, Vdi3805TablePtr table,

@@ -317,8 +317,14 @@ int CVdi3805Graphics::fillBtrFrom970(AcDbBlockTableRecord* block, AcDbDatabase* 
     }
 
     if (built > 0) {
+        const bool connections = mode >= EDetailMode::e02_Coarse && mode <= EDetailMode::e03_FineNoHrstDtl;
+        const int productGroup = passed->getStringAt(1) == L"010" ? passed->getIntAt(2) : 0;
+        int connectionNumber = 1;
         for (const Vdi3805TablePtr& record : records) {
             const CString key = record->getTableName();
+            if (key.Left(7) == L"970_01-" && connections &&
+                createAnschluss(block, record, connectionNumber, productGroup))
+                ++connectionNumber;
             if (key.Left(7) == L"970_04-" && makesMaterials(mode))
                 creation.materialIds.SetAt(elementNumberOfKey(key), colourMaterial(database, record, creation));
         }
