@@ -41,7 +41,7 @@ CMatTable* product()
 {
     std::string r = "REC\t0\t100-1\tGruppe\nREC\t1\t110-1\tProdukt\nREC\t2\t700-1\tVariante\nREC\t3\t720-1\t3\n"
                     "REC\t0\t970-3\tGeometrie\n";
-    r += std::string("REC\t1\t970_01-1\tHV;1;LRUM;0;0;199\n");
+    r += std::string("REC\t1\t970_01-1\t;;HV;LRUM;;da;199;;;100;0;0;1;0;0;0;1;0\n");
     r += std::string("REC\t1\t970_02-1\tG;QUAD") + kPlacement + "400;300;200;;;;;;;;1\n";
     r += std::string("REC\t1\t970_02-2\tG;ZYLI") + kPlacement + "-100;50;;;;;;;;;1\n";
     r += std::string("REC\t1\t970_02-3\tG;REKA") + kPlacement + "2;500;200;100;;;;;;;1\n";
