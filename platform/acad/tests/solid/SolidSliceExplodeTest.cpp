@@ -39,16 +39,16 @@ double volumeOf(const AcDb3dSolid& solid) {
   return volume;
 }
 
-struct Pieces {
+struct Exploded {
   std::vector<std::unique_ptr<AcDbEntity>> all;
   std::vector<AcDbRegion*> regions;
   std::vector<AcDbSurface*> surfaces;
 };
 
-Pieces explode(const AcDbEntity& entity) {
+Exploded explode(const AcDbEntity& entity) {
   AcDbVoidPtrArray set;
   EXPECT_EQ(entity.explode(set), Acad::eOk);
-  Pieces pieces;
+  Exploded pieces;
   for (int i = 0; i < set.length(); ++i) {
     auto* e = static_cast<AcDbEntity*>(set[i]);
     pieces.all.emplace_back(e);
@@ -59,7 +59,7 @@ Pieces explode(const AcDbEntity& entity) {
 }
 
 // The region of the exploded solid whose normal is the one given.
-AcDbRegion* faceLooking(const Pieces& pieces, const AcGeVector3d& direction) {
+AcDbRegion* faceLooking(const Exploded& pieces, const AcGeVector3d& direction) {
   for (AcDbRegion* r : pieces.regions) {
     AcGeVector3d n;
     if (r->getNormal(n) == Acad::eOk && n.isEqualTo(direction)) return r;
@@ -69,9 +69,9 @@ AcDbRegion* faceLooking(const Pieces& pieces, const AcGeVector3d& direction) {
 
 }  // namespace
 
-TEST(SolidPieces, ABoxExplodesIntoSixRegionsLookingOutwardsACylinderAlsoIntoASurface) {
+TEST(SolidSliceExplode, ABoxExplodesIntoSixRegionsLookingOutwardsACylinderAlsoIntoASurface) {
   const auto solid = box(AcGePoint3d(0, 0, 0), 10, 20, 30);
-  const Pieces pieces = explode(*solid);
+  const Exploded pieces = explode(*solid);
   ASSERT_EQ(pieces.regions.size(), 6u);
   EXPECT_TRUE(pieces.surfaces.empty());
   AcDbRegion* bottom = faceLooking(pieces, AcGeVector3d(0, 0, -1));
@@ -88,7 +88,7 @@ TEST(SolidPieces, ABoxExplodesIntoSixRegionsLookingOutwardsACylinderAlsoIntoASur
 
   AcDb3dSolid cylinder;
   ASSERT_EQ(cylinder.createFrustum(10, 2, 2, 2), Acad::eOk);
-  const Pieces round = explode(cylinder);
+  const Exploded round = explode(cylinder);
   EXPECT_EQ(round.regions.size(), 2u);
   EXPECT_EQ(round.surfaces.size(), 1u);
   AcDb3dSolid empty;
@@ -96,10 +96,10 @@ TEST(SolidPieces, ABoxExplodesIntoSixRegionsLookingOutwardsACylinderAlsoIntoASur
   EXPECT_EQ(empty.explode(none), Acad::eInvalidInput);
 }
 
-TEST(SolidPieces, ASurfaceCutHandsOutTheSideItsNormalPointsTo) {
+TEST(SolidSliceExplode, ASurfaceCutHandsOutTheSideItsNormalPointsTo) {
   // A slab from z = 6 to 8 over a room from 0 to 10: its downward face cuts the room.
   const auto slab = box(AcGePoint3d(-5, -5, 6), 20, 20, 2);
-  const Pieces pieces = explode(*slab);
+  const Exploded pieces = explode(*slab);
   AcDbRegion* underside = faceLooking(pieces, AcGeVector3d(0, 0, -1));
   ASSERT_NE(underside, nullptr);
   AcDbSurface* surface = nullptr;
@@ -130,7 +130,7 @@ TEST(SolidPieces, ASurfaceCutHandsOutTheSideItsNormalPointsTo) {
   EXPECT_EQ(whole->getSlice(static_cast<const AcDbSurface*>(nullptr), true, none), Acad::eInvalidInput);
 }
 
-TEST(SolidPieces, ARegionProjectsOntoAPlaneAndItsStretchPointsAreItsCorners) {
+TEST(SolidSliceExplode, ARegionProjectsOntoAPlaneAndItsStretchPointsAreItsCorners) {
   auto lifted = rectangle(AcGePoint3d(0, 0, 0.0005), 10, 10);
   AcDbRegion* projected = nullptr;
   ASSERT_EQ(lifted->projectOnToPlane(AcGePlane(AcGePoint3d(0, 0, 0), AcGeVector3d(0, 0, 1)), projected), Acad::eOk);
