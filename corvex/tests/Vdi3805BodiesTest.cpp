@@ -1,5 +1,6 @@
 // Primitive, duct and pipe bodies of VDI geometry records through the element routine: volumes
 // and extents against formulas and OpenCASCADE's own bodies, the messages of refused records.
+#include "VdiSolidMeasures.h"
 #include "VdiTestData.h"
 
 #include "corvex/vdi/CVdi3805Graphics.h"
@@ -26,39 +27,6 @@
 using namespace vditest;
 
 namespace {
-
-double occtVolume(const TopoDS_Shape& shape)
-{
-    GProp_GProps props;
-    BRepGProp::VolumeProperties(shape, props);
-    return props.Mass();
-}
-
-double volumeOf(const AcDbEntity* entity, AcDbExtents* extents = nullptr)
-{
-    const auto* solid = AcDb3dSolid::cast(entity);
-    if (solid == nullptr)
-        return -1.0;
-    double volume = 0.0, a[3], b[3], c[3], g[3];
-    AcGePoint3d centroid;
-    AcGeVector3d axes[3];
-    AcDbExtents ext;
-    if (solid->getMassProp(volume, centroid, a, b, c, axes, g, ext) != Acad::eOk)
-        return -1.0;
-    if (extents != nullptr)
-        *extents = ext;
-    return volume;
-}
-
-void expectExtents(const AcDbExtents& e, const AcGePoint3d& lo, const AcGePoint3d& hi, double tol = 1e-3)
-{
-    EXPECT_NEAR(e.minPoint().x, lo.x, tol);
-    EXPECT_NEAR(e.minPoint().y, lo.y, tol);
-    EXPECT_NEAR(e.minPoint().z, lo.z, tol);
-    EXPECT_NEAR(e.maxPoint().x, hi.x, tol);
-    EXPECT_NEAR(e.maxPoint().y, hi.y, tol);
-    EXPECT_NEAR(e.maxPoint().z, hi.z, tol);
-}
 
 struct Body {
     int element;
