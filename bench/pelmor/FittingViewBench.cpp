@@ -6,6 +6,8 @@
 // directly: BRepOffsetAPI_ThruSections through the bend's circles, and for the tee the run's
 // ThruSections united with the branch cylinder by BRepAlgoAPI_Fuse; "ratio" is the module's
 // share of the reference's throughput (reference time / module time) in the same iterations.
+#include "PipeBenchSupport.h"
+
 #include "pelmor/fittings/qenDbBogen.h"
 #include "pelmor/fittings/qenDbBogenDispReps.h"
 #include "pelmor/fittings/qenDbTStueck.h"
@@ -46,39 +48,8 @@
 
 namespace {
 
-bool loadModules()
-{
-    static const bool loaded = acrxDynamicLinker->loadModule(QEN_CORVEX_MODULE_W, false) &&
-                               acrxDynamicLinker->loadModule(QEN_PELMOR_MODULE_W, false);
-    return loaded;
-}
-
-// The first record of a catalogue of the type entered into the drawing's parts set "Piping_BENCH".
-AcDbObjectId enterCatalogue(AcDbDatabase& db, const wchar_t* type, const wchar_t* text)
-{
-    AcDbObjectId setId = qenPartsSetsManager::findPartsSet(L"Piping_BENCH", &db);
-    if (setId.isNull()) {
-        AcDbDictionary* root = qenPartsSetsManager::getPartsSetsRoot(&db, AcDb::kForWrite);
-        if (root == nullptr)
-            return AcDbObjectId::kNull;
-        auto* set = new qenPartsSet();
-        root->setAt(L"Piping_BENCH", set, setId);
-        root->close();
-        set->close();
-    }
-    qenPartsSet* set = nullptr;
-    if (acdbOpenObject(set, setId, AcDb::kForWrite) != Acad::eOk)
-        return AcDbObjectId::kNull;
-    qenPartsDataDict* dict = qenPartsDataDictDecorator::createDict(type);
-    set->appendDict(dict, dict->getSetGroupName());
-    set->close();
-    std::unique_ptr<CNode> node(TreeItems::ReadFromString(CString(text)));
-    dict->setFromNodes(nullptr, nullptr, node.get(), type, L"");
-    std::vector<AcDbObjectId> ids;
-    dict->getL1RecordIds(ids);
-    dict->close();
-    return ids.empty() ? AcDbObjectId::kNull : ids.front();
-}
+using pipebench::enterCatalogue;
+using pipebench::loadModules;
 
 // DN 100 bends of radius 150 with extensions of 50; DN 100 tees with legs of 100.
 constexpr const wchar_t* kBends =

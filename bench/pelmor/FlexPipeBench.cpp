@@ -2,6 +2,8 @@
 // it succeeds, and the developed length); attributes and parts lists of 10,000 hoses, each
 // changed between two rounds, with the cached developed length checked against a fresh one; and
 // the axis and body views of 10,000 hoses drawn into a recording.
+#include "PipeBenchSupport.h"
+
 #include "pelmor/pipes/qenDbFlexRohr.h"
 #include "pelmor/pipes/qenDbFlexRohrDispReps.h"
 
@@ -30,12 +32,7 @@
 
 namespace {
 
-bool loadModules()
-{
-    static const bool loaded = acrxDynamicLinker->loadModule(QEN_CORVEX_MODULE_W, false) &&
-                               acrxDynamicLinker->loadModule(QEN_PELMOR_MODULE_W, false);
-    return loaded;
-}
+using pipebench::loadModules;
 
 constexpr const wchar_t* kHoses =
     L"D {\n ID=Hoses\n HstKzl=HK\n KtextFormat=DN<DN> L<L>\n Items {\n  R=S100:100:114.3:2:4:100:30:600:0:A:E\n }\n}\n";

@@ -6,6 +6,8 @@
 // two cylinders united by BRepAlgoAPI_Fuse). The time shown is the module's; "ratio" is the
 // module's share of the reference's throughput (reference time / module time), measured in the
 // same iterations.
+#include "PipeBenchSupport.h"
+
 #include "bench/acad/RawFileIo.h"
 
 #include "pelmor/fittings/qenDbBogen.h"
@@ -52,39 +54,8 @@
 
 namespace {
 
-bool loadModules()
-{
-    static const bool loaded = acrxDynamicLinker->loadModule(QEN_CORVEX_MODULE_W, false) &&
-                               acrxDynamicLinker->loadModule(QEN_PELMOR_MODULE_W, false);
-    return loaded;
-}
-
-// The first record of a catalogue of the type entered into the drawing's parts set "Piping_BENCH".
-AcDbObjectId enterCatalogue(AcDbDatabase& db, const wchar_t* type, const wchar_t* text)
-{
-    AcDbObjectId setId = qenPartsSetsManager::findPartsSet(L"Piping_BENCH", &db);
-    if (setId.isNull()) {
-        AcDbDictionary* root = qenPartsSetsManager::getPartsSetsRoot(&db, AcDb::kForWrite);
-        if (root == nullptr)
-            return AcDbObjectId::kNull;
-        auto* set = new qenPartsSet();
-        root->setAt(L"Piping_BENCH", set, setId);
-        root->close();
-        set->close();
-    }
-    qenPartsSet* set = nullptr;
-    if (acdbOpenObject(set, setId, AcDb::kForWrite) != Acad::eOk)
-        return AcDbObjectId::kNull;
-    qenPartsDataDict* dict = qenPartsDataDictDecorator::createDict(type);
-    set->appendDict(dict, dict->getSetGroupName());
-    set->close();
-    std::unique_ptr<CNode> node(TreeItems::ReadFromString(CString(text)));
-    dict->setFromNodes(nullptr, nullptr, node.get(), type, L"");
-    std::vector<AcDbObjectId> ids;
-    dict->getL1RecordIds(ids);
-    dict->close();
-    return ids.empty() ? AcDbObjectId::kNull : ids.front();
-}
+using pipebench::enterCatalogue;
+using pipebench::loadModules;
 
 constexpr const wchar_t* kPipes =
     L"D {\n ID=Pipes\n Items {\n  R=P100:100:114.3:0:3.6:10:0:6000:0:0:0:0:0:0:0:0:A:E\n }\n}\n";

@@ -6,6 +6,8 @@
 // beside OpenCASCADE making the same shapes directly: BRepPrimAPI_MakeRevol of the profile's face
 // and BRepOffsetAPI_ThruSections through the two circles; "ratio" is the module's share of the
 // reference's throughput (reference time / module time) in the same iterations.
+#include "PipeBenchSupport.h"
+
 #include "pelmor/fittings/qenDbUebergang.h"
 #include "pelmor/fittings/qenDbUebergangDispReps.h"
 
@@ -48,39 +50,8 @@
 
 namespace {
 
-bool loadModules()
-{
-    static const bool loaded = acrxDynamicLinker->loadModule(QEN_CORVEX_MODULE_W, false) &&
-                               acrxDynamicLinker->loadModule(QEN_PELMOR_MODULE_W, false);
-    return loaded;
-}
-
-// The first record of a catalogue of the type entered into the drawing's parts set "Piping_BENCH".
-AcDbObjectId enterCatalogue(AcDbDatabase& db, const wchar_t* type, const std::wstring& text)
-{
-    AcDbObjectId setId = qenPartsSetsManager::findPartsSet(L"Piping_BENCH", &db);
-    if (setId.isNull()) {
-        AcDbDictionary* root = qenPartsSetsManager::getPartsSetsRoot(&db, AcDb::kForWrite);
-        if (root == nullptr)
-            return AcDbObjectId::kNull;
-        auto* set = new qenPartsSet();
-        root->setAt(L"Piping_BENCH", set, setId);
-        root->close();
-        set->close();
-    }
-    qenPartsSet* set = nullptr;
-    if (acdbOpenObject(set, setId, AcDb::kForWrite) != Acad::eOk)
-        return AcDbObjectId::kNull;
-    qenPartsDataDict* dict = qenPartsDataDictDecorator::createDict(type);
-    set->appendDict(dict, dict->getSetGroupName());
-    set->close();
-    std::unique_ptr<CNode> node(TreeItems::ReadFromString(CString(text.c_str())));
-    dict->setFromNodes(nullptr, nullptr, node.get(), type, L"");
-    std::vector<AcDbObjectId> ids;
-    dict->getL1RecordIds(ids);
-    dict->close();
-    return ids.empty() ? AcDbObjectId::kNull : ids.front();
-}
+using pipebench::enterCatalogue;
+using pipebench::loadModules;
 
 std::wstring catalogue(const std::wstring& leaf) { return L"D {\n ID=Transitions\n Items {\n" + leaf + L" }\n}\n"; }
 
