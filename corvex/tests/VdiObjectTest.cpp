@@ -349,7 +349,18 @@ TEST_F(VdiObjectTest, ContourIndexesOutsideTheContourAreRefused)
         } catch (CInvalidArgException* e) {
             e->Delete();
         }
+        EXPECT_EQ(object->contourValues()[0].GetExpression(), L"0");
     }
+    // A refused list changes nothing, not even its entries before the bad one.
+    auto object = cornerContour();
+    try {
+        object->setValues(params({{L"L\u00E4nge (x)", L"99"}, {L"CRAD-3", L"20"}, {L"P_Y-6", L"1"}}));
+        ADD_FAILURE() << "accepted";
+    } catch (CInvalidArgException* e) {
+        e->Delete();
+    }
+    EXPECT_EQ(object->contourValues()[3].GetExpression(), L"10");
+    EXPECT_EQ(object->length().GetExpression(), L"20");
 }
 
 TEST_F(VdiObjectTest, OnlyPlainNumberPositionsMoveAndNeverByAMirror)
