@@ -99,16 +99,18 @@ class VdiObjectGraphicsTest : public CorvexAppTest {
 protected:
     void SetUp() override
     {
+        m_installed = setVdiSourceGraphics(&sourceGraphics);
         CorvexAppTest::SetUp();
         ASSERT_TRUE(loadCorvex()) << acrxDynamicLinker->lastErrorText();
-        setVdiSourceGraphics(&sourceGraphics);
     }
     void TearDown() override
     {
-        setVdiSourceGraphics(nullptr);
+        setVdiSourceGraphics(m_installed);
         g_objects.clear();
         CorvexAppTest::TearDown();
     }
+
+    VdiSourceGraphics m_installed = nullptr;
 
     // A product entity of the drawing whose graphics are the object's.
     AcDbObjectId entityOf(const CVdiObject& object)

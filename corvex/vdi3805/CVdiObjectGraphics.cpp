@@ -343,9 +343,11 @@ bool buildShape(const CVdiObject& o, AcArray<AcDbEntity*>& out)
 
 }  // namespace
 
-void setVdiSourceGraphics(VdiSourceGraphics provider)
+VdiSourceGraphics setVdiSourceGraphics(VdiSourceGraphics provider)
 {
+    const VdiSourceGraphics before = g_sourceGraphics;
     g_sourceGraphics = provider;
+    return before;
 }
 
 bool buildGraphics(const CVdiObject& object, AcArray<AcDbEntity*>& entities)
