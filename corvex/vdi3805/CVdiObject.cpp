@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -369,54 +370,67 @@ bool CVdiObject::setNamedValue(const CString& name, const CString& value)
 
 void CVdiObject::setValues(const CArray<qenVdiValueParam>& values)
 {
-    for (INT_PTR n = 0; n < values.GetSize(); ++n) {
-        const CString& name = values[n].name;
-        const CString& value = values[n].value;
-        if (setNamedValue(name, value))
+    // Contour entries: which text of which point. Every index is checked before anything is
+    // assigned, so a refused list changes nothing.
+    enum Kind { Other, X, Y, CentreX, CentreY, Radius, MovedRadius };
+    struct Entry {
+        Kind kind = Other;
+        int index = 0;
+    };
+    std::vector<Entry> entries(static_cast<std::size_t>(values.GetSize()));
+    const int n = static_cast<int>(m_contourPoints.GetSize());
+    for (INT_PTR i = 0; i < values.GetSize(); ++i) {
+        const CString& name = values[i].name;
+        static const std::pair<const wchar_t*, Kind> prefixes[] = {
+            {L"P_X-", X},          {L"P_Y-", Y},         {L"CP_X-", CentreX},
+            {L"CP_Y-", CentreY},   {L"CRAD-", Radius},   {L"MCRAD-", MovedRadius},
+        };
+        Entry& entry = entries[static_cast<std::size_t>(i)];
+        for (const auto& prefix : prefixes) {
+            int rest = 0;
+            if (startsWith(name, prefix.first, rest)) {
+                entry.kind = prefix.second;
+                entry.index = static_cast<int>(std::wcstol(name.GetString() + rest, nullptr, 10));
+                break;
+            }
+        }
+        if ((entry.kind == X || entry.kind == CentreX) && n == 0)
+            entry.kind = Other;  // skipped
+        if (entry.kind == Other)
             continue;
-        int rest = 0;
-        enum { None, X, Y, CentreX, CentreY, Radius, MovedRadius } kind = None;
-        if (startsWith(name, L"P_X-", rest))
-            kind = X;
-        else if (startsWith(name, L"P_Y-", rest))
-            kind = Y;
-        else if (startsWith(name, L"CP_X-", rest))
-            kind = CentreX;
-        else if (startsWith(name, L"CP_Y-", rest))
-            kind = CentreY;
-        else if (startsWith(name, L"CRAD-", rest))
-            kind = Radius;
-        else if (startsWith(name, L"MCRAD-", rest))
-            kind = MovedRadius;
-        if (kind == None)
-            continue;
-        if ((kind == X || kind == CentreX) && m_contourPoints.IsEmpty())
-            continue;
-        const int index = static_cast<int>(std::wcstol(name.GetString() + rest, nullptr, 10));
+        const bool arcEdit = values.GetSize() == 1 && entry.kind != X && entry.kind != Y;
+        if (entry.index < 0 || entry.index >= n || (arcEdit && entry.index == 0))
+            AfxThrowInvalidArgException();
+    }
+
+    for (INT_PTR i = 0; i < values.GetSize(); ++i) {
+        const Entry& entry = entries[static_cast<std::size_t>(i)];
+        const CString& value = values[i].value;
         double oldRadius = 0.0;
-        switch (kind) {
+        switch (entry.kind) {
+        case Other:
+            setNamedValue(values[i].name, value);
+            continue;
         case X:
         case CentreX:
-            m_contourPoints[index].x = value;
+            m_contourPoints[entry.index].x = value;
             break;
         case Y:
         case CentreY:
-            m_contourPoints[index].y = value;
+            m_contourPoints[entry.index].y = value;
             break;
         case Radius:
         case MovedRadius:
-            oldRadius = m_contourValues[index].GetValue();
-            m_contourValues[index] = value;
-            break;
-        default:
+            oldRadius = m_contourValues[entry.index].GetValue();
+            m_contourValues[entry.index] = value;
             break;
         }
         if (values.GetSize() != 1)
             continue;
-        if (kind == CentreX || kind == CentreY || kind == Radius)
-            adjustContour(index, false, 0.0);
-        else if (kind == MovedRadius)
-            adjustContour(index, true, oldRadius);
+        if (entry.kind == CentreX || entry.kind == CentreY || entry.kind == Radius)
+            adjustContour(entry.index, false, 0.0);
+        else if (entry.kind == MovedRadius)
+            adjustContour(entry.index, true, oldRadius);
     }
 }
 

@@ -108,22 +108,25 @@ bool regionsOf(const AcArray<AcDbEntity*>& curves, Owned& regions)
     return ok && regions.list.length() > 0;
 }
 
-// The contour's region for an extrusion or revolution: null with the curves handed to out in
-// magenta when no region can be made, null with nothing handed out for other than one region.
-AcDbRegion* singleRegion(Owned& curves, Owned& regions, AcArray<AcDbEntity*>& out, bool& failed)
+// The region of the object's contour for an extrusion or revolution. Without one the curves go
+// to out in magenta (outline); other than one region gives none.
+enum class ContourRegion { Made, Outline, None };
+
+ContourRegion contourRegion(const CVdiObject& o, Owned& curves, Owned& regions, AcArray<AcDbEntity*>& out,
+                            AcDbRegion*& region)
 {
-    failed = false;
+    region = nullptr;
+    contourCurves(o.contourPoints(), o.contourValues(), o.getContourPlaneMatrix(), curves.list);
     if (!regionsOf(curves.list, regions)) {
         for (AcDbEntity* curve : curves.list)
             curve->setColorIndex(6);
         curves.handTo(out);
-        return nullptr;
+        return ContourRegion::Outline;
     }
-    if (regions.list.length() != 1) {
-        failed = true;
-        return nullptr;
-    }
-    return AcDbRegion::cast(regions.list[0]);
+    if (regions.list.length() != 1)
+        return ContourRegion::None;
+    region = AcDbRegion::cast(regions.list[0]);
+    return ContourRegion::Made;
 }
 
 void appendSolid(std::unique_ptr<AcDb3dSolid> solid, Acad::ErrorStatus status, AcArray<AcDbEntity*>& out)
@@ -135,13 +138,10 @@ void appendSolid(std::unique_ptr<AcDb3dSolid> solid, Acad::ErrorStatus status, A
 bool buildExtrusion(const CVdiObject& o, AcArray<AcDbEntity*>& out)
 {
     Owned curves, regions;
-    contourCurves(o.contourPoints(), o.contourValues(), o.getContourPlaneMatrix(), curves.list);
-    bool failed = false;
-    AcDbRegion* region = singleRegion(curves, regions, out, failed);
-    if (failed)
-        return false;
-    if (region == nullptr)
-        return true;
+    AcDbRegion* region = nullptr;
+    const ContourRegion made = contourRegion(o, curves, regions, out, region);
+    if (made != ContourRegion::Made)
+        return made == ContourRegion::Outline;
     const AcGePoint3d start = o.contourPlaneOrigin();
     const AcGeVector3d normal = o.contourPlaneXAxis().crossProduct(o.contourPlaneYAxis());
     AcDbLine path(start, start + normal * o.length().GetValue());
@@ -154,13 +154,10 @@ bool buildExtrusion(const CVdiObject& o, AcArray<AcDbEntity*>& out)
 bool buildRevolution(const CVdiObject& o, AcArray<AcDbEntity*>& out)
 {
     Owned curves, regions;
-    contourCurves(o.contourPoints(), o.contourValues(), o.getContourPlaneMatrix(), curves.list);
-    bool failed = false;
-    AcDbRegion* region = singleRegion(curves, regions, out, failed);
-    if (failed)
-        return false;
-    if (region == nullptr)
-        return true;
+    AcDbRegion* region = nullptr;
+    const ContourRegion made = contourRegion(o, curves, regions, out, region);
+    if (made != ContourRegion::Made)
+        return made == ContourRegion::Outline;
     auto solid = fresh<AcDb3dSolid>();
     AcDbRevolveOptions options;
     if (solid->createRevolvedSolid(region, o.axisPoint(), o.axisDirection(), o.angle().GetValue() * kPi / 180.0, 0.0,
@@ -346,9 +343,11 @@ bool buildShape(const CVdiObject& o, AcArray<AcDbEntity*>& out)
 
 }  // namespace
 
-void setVdiSourceGraphics(VdiSourceGraphics provider)
+VdiSourceGraphics setVdiSourceGraphics(VdiSourceGraphics provider)
 {
+    const VdiSourceGraphics before = g_sourceGraphics;
     g_sourceGraphics = provider;
+    return before;
 }
 
 bool buildGraphics(const CVdiObject& object, AcArray<AcDbEntity*>& entities)

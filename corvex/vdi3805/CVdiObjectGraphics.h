@@ -18,6 +18,6 @@ CORVEX_API bool buildGraphics(const CVdiObject& object, AcArray<AcDbEntity*>& en
 
 // How a repetition reaches a source's body: appends a copy of each entity of the source's
 // graphics (rebuilt when stale), transformed by the source's matrix. The product entity
-// installs it; until then sources give nothing.
+// installs it; until then sources give nothing. Answers the one installed before.
 using VdiSourceGraphics = void (*)(qenDbVdiEntity& source, AcArray<AcDbEntity*>& copies);
-CORVEX_API void setVdiSourceGraphics(VdiSourceGraphics provider);
+CORVEX_API VdiSourceGraphics setVdiSourceGraphics(VdiSourceGraphics provider);
