@@ -132,6 +132,34 @@ TEST_F(VdiProductEntity, ChildrenAreSubtractedOrUnited)
     expectExtents(extents, {1000, 0, 0}, {1100, 50, 20});
 }
 
+TEST_F(VdiProductEntity, ChildrenCombineInTheirOrder)
+{
+    // Two overlapping holes, a boss that fills the second again, then the first hole once more.
+    struct Step {
+        qenVdi::enChildType type;
+        const wchar_t* x;
+    } steps[] = {{qenVdi::eChildNegative, L"15"},
+                 {qenVdi::eChildNegative, L"10"},
+                 {qenVdi::eChildPositive, L"10"},
+                 {qenVdi::eChildNegative, L"15"}};
+    const AcDbObjectId top = addProduct(qenVdi::eQUAD, kBox, {L"0", L"0", L"0"});
+    TopoDS_Shape expected = BRepPrimAPI_MakeBox(100, 50, 20).Shape();
+    for (const Step& step : steps) {
+        ASSERT_TRUE(adopt(top, addProduct(qenVdi::eQUAD, kCube, {step.x, L"10", L"5"}), step.type));
+        const TopoDS_Shape cube = BRepPrimAPI_MakeBox(gp_Pnt(std::stod(step.x), 10, 5), 10, 10, 10).Shape();
+        if (step.type == qenVdi::eChildNegative)
+            expected = BRepAlgoAPI_Cut(expected, cube).Shape();
+        else
+            expected = BRepAlgoAPI_Fuse(expected, cube).Shape();
+    }
+    AcDbObjectPointer<qenDbVdiEntity> e(top, AcDb::kForRead);
+    const AcArray<AcDbEntity*>& body = e->graphics();
+    ASSERT_EQ(body.length(), 1);
+    // 1,000 cut out; the boss first would leave 1,500, the cuts first 500.
+    EXPECT_NEAR(occtVolume(expected), 99000, 1e-3);
+    EXPECT_NEAR(volumeOf(body[0]), 99000, 1e-3);
+}
+
 TEST_F(VdiProductEntity, FailedCombinationShowsTheChildInMagenta)
 {
     const AcDbObjectId top = addProduct(qenVdi::eQUAD, kBox);
