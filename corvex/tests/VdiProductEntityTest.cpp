@@ -7,6 +7,7 @@
 #include <acad/AcDbDwgMemoryFiler.h>
 #include <acad/AcDbDxfMemoryFiler.h>
 #include <acad/AcDbFaultInjection.h>
+#include <acad/AcDbPolyline.h>
 #include <acad/AcGePlane.h>
 #include <mfc/CException.h>
 
@@ -305,6 +306,24 @@ TEST_F(VdiProductEntity, NoBodyDrawsThreeCircles)
         thrown = true;
     }
     EXPECT_TRUE(thrown);
+
+    // Point 0 of a contour made an arc centre: the draw shows the circles and throws nothing.
+    auto* outline = new AcDbPolyline();
+    const AcGePoint2d corners[] = {{0, 0}, {100, 0}, {100, 50}, {0, 50}};
+    for (unsigned i = 0; i < 4; ++i)
+        outline->addVertexAt(i, corners[i]);
+    outline->setClosed(true);
+    AcArray<AcDbObjectId> ids;
+    ids.append(addToModelSpace(outline));
+    auto* extrusion = new qenDbVdiEntity();
+    ASSERT_TRUE(extrusion->createVdiObject(qenVdi::eTRAN, ids));
+    EXPECT_NO_THROW(extrusion->setObjValues(paramsOf({{L"Länge (x)", L"20"}, {L"CRAD-0", L"5"}})));
+    const AcDbObjectId bad = addToModelSpace(extrusion);
+    AcGiRecording badRecording;
+    EXPECT_NO_THROW(draw(bad, badRecording));
+    EXPECT_EQ(badRecording.primitives(AcGiRecordedPrimitive::kCircle).size(), 3u);
+    AcDbObjectPointer<qenDbVdiEntity> b(bad, AcDb::kForRead);
+    EXPECT_TRUE(explodedOf(*b).empty());
 }
 
 TEST_F(VdiProductEntity, TransformsMoveTheTreeButMirrorsNothing)
