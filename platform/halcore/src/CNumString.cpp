@@ -1,5 +1,7 @@
 #include <halcore/CNumString.h>
 
+#include <halcore/StringFormat.h>
+
 #include <cmath>
 #include <cstdlib>
 #include <cwctype>
@@ -186,6 +188,30 @@ double CNumString::Value()
     if (!Evaluate(value))
         ErrorPrint(L"cannot evaluate \"" + m_expression + L"\"");
     return value;
+}
+
+CNumString& CNumString::operator=(const CString& expression)
+{
+    m_expression = expression;
+    return *this;
+}
+
+CNumString& CNumString::operator=(const wchar_t* expression)
+{
+    m_expression = expression != nullptr ? CString(expression) : CString();
+    return *this;
+}
+
+CNumString& CNumString::operator=(int value)
+{
+    m_expression.Format(L"%d", value);
+    return *this;
+}
+
+CNumString& CNumString::operator=(double value)
+{
+    m_expression = StringUtils::DoubleToString(value, 10);
+    return *this;
 }
 
 void CNumString::ErrorPrint(const CString&) {}

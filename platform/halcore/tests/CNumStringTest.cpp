@@ -36,4 +36,27 @@ TEST(CNumString, ExpressionsAndMacros)
     EXPECT_EQ(text, L"2*dn");
 }
 
+TEST(CNumStringTest, AssignedNumbersArePlainDecimalTexts)
+{
+    CNumString n(L"x", L"%.0f");
+    struct Case {
+        double value;
+        const wchar_t* text;
+    } const cases[] = {
+        {100.0, L"100"}, {2.5, L"2.5"}, {-0.125, L"-0.125"}, {6.123233995736766e-17, L"0"},
+        {-1e-12, L"0"},  {1e20, L"100000000000000000000"}, {1.0 / 3.0, L"0.3333333333"},
+    };
+    for (const Case& c : cases) {
+        n = c.value;
+        EXPECT_EQ(n.GetExpression(), CString(c.text)) << c.value;
+    }
+    n = 7;
+    EXPECT_EQ(n.GetExpression(), L"7");
+    n = L"L1*2";
+    EXPECT_EQ(n.GetExpression(), L"L1*2");
+    n = CString(L"1,5");
+    EXPECT_EQ(n.GetExpression(), L"1,5");
+    EXPECT_EQ(n.GetFormat(), L"%.0f");  // assignment keeps the format
+}
+
 }  // namespace

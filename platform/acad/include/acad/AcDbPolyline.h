@@ -54,6 +54,8 @@ public:
   Acad::ErrorStatus setNormal(const AcGeVector3d& normal);
 
   bool isClosed() const override;
+  // The arbitrary-axis system of the normal (no translation: the elevation lies along its Z).
+  void getEcs(AcGeMatrix3d& retVal) const override;
   Acad::ErrorStatus getStartParam(double& param) const override;
   Acad::ErrorStatus getEndParam(double& param) const override;
   Acad::ErrorStatus getStartPoint(AcGePoint3d& point) const override;

@@ -159,6 +159,11 @@ void AcDbPolyline::setClosed(bool closed) {
   assertWriteEnabled();
   mClosed = closed;
 }
+void AcDbPolyline::getEcs(AcGeMatrix3d& retVal) const {
+  assertReadEnabled();
+  const Ecs ecs = ecsOf(mNormal);
+  retVal.setCoordSystem(AcGePoint3d::kOrigin, ecs.xAxis, ecs.yAxis, ecs.zAxis);
+}
 bool AcDbPolyline::isClosed() const {
   assertReadEnabled();
   return mClosed;

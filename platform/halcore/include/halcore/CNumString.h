@@ -17,6 +17,13 @@ public:
     CNumString(const CNumString&) = default;
     CNumString& operator=(const CNumString&) = default;
 
+    // Assigning a text keeps it as written; a number becomes its decimal text (a double rounded
+    // to ten decimals, trailing zeros dropped, never an exponent nor "-0"). The format stays.
+    CNumString& operator=(const CString& expression);
+    CNumString& operator=(const wchar_t* expression);
+    CNumString& operator=(int value);
+    CNumString& operator=(double value);
+
     void SetExpression(const CString& expression) { m_expression = expression; }
     const CString& GetExpression() const { return m_expression; }
 
