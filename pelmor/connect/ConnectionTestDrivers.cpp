@@ -1,5 +1,7 @@
 #include "pelmor/connect/ConnectionTestDrivers.h"
 
+#include "pelmor/connect/DrainageConnector.h"
+#include "pelmor/connect/DrainageConnectorFactory.h"
 #include "pelmor/connect/TConnectionEntities.h"
 #include "pelmor/connect/TConnectionTestEvaluators.h"
 #include "pelmor/connect/TConnectionTestFunctions.h"
@@ -9,6 +11,7 @@
 #include "pelmor/fittings/qenDbTStueck.h"
 #include "pelmor/pipes/qenDbRohr.h"
 
+#include "corvex/display/qenDbNetComponent.h"
 #include "corvex/framework/ModifiedConstructionComponentsExaminer.h"
 #include "corvex/framework/QenAnschluss.h"
 #include "corvex/framework/TestToolsInfo.h"
@@ -163,6 +166,70 @@ bool processFrames(int variantCount, const VariantRun& run)
     return allPassed;
 }
 
+// The drainage run over every inner object of the copy, then every drainage connection of each
+// net component judged from its connection.
+bool runDrainageVariant(TestToolsAuswahlrahmen& copy, int v, const Evaluators& evaluators, std::wofstream* file)
+{
+    AcDbObjectIdArray ids;
+    copy.forEachInnerObjectId([&](const AcDbObjectId& id) { ids.append(id); });
+    DrainageConnect::DrainageConnectorOptions options;
+    options.splitRightAngleTurns = true;
+    options.useEndArcs = v == 1;
+    options.tJunctionAngle = 45.0;
+    options.arcAngle = 45.0;
+    options.tConnectionVariants = {3, 4, 2};
+    options.berechnungsTypen = {CString(L"MW"), CString(L"RW"), CString(L"SW")};
+    {
+        DrainageConnect::CDrainageConnectorFactory factory;
+        factory.setDrainageConnectorOptions(options);
+        std::unique_ptr<DrainageConnect::DrainageConnector> connector = factory.CreateDrainageConnector();
+        if (connector) {
+            DrainageConnect::DrainageConnectorInput input;
+            input.splitRightAngleTurns = options.splitRightAngleTurns;
+            input.useEndArcs = options.useEndArcs;
+            input.tJunctionAngle = options.tJunctionAngle;
+            input.arcAngle = options.arcAngle;
+            input.tConnectionVariants = options.tConnectionVariants;
+            input.berechnungsTypen = options.berechnungsTypen;
+            input.objectIds = ids;
+            connector->makeConnections(std::move(input));
+        }
+    }
+    examineModifiedParts();
+
+    bool passed = true;
+    MessageColumn messages(copy);
+    for (const AcDbObjectId& id : ids) {
+        std::vector<int> drainage;
+        {
+            AcDbObjectPointer<qenDbNetComponent> component(id, AcDb::kForRead);
+            if (component.openStatus() != Acad::eOk)
+                continue;
+            for (int i = 0; i < component->getAnschlussCount(false); ++i) {
+                const QenAnschluss* end = component->getAnschlussAt(i);
+                if (end == nullptr)
+                    continue;
+                const CString& type = end->getBerechnungsTyp();
+                if (type == L"MW" || type == L"RW" || type == L"SW")
+                    drainage.push_back(i);
+            }
+        }
+        for (const int i : drainage) {
+            const Result::TConnectionTests tests = Test::tConnectionTests(id, i);
+            const Test::EvaluatorResult result = evaluators.file->evaluate(tests);
+            if (!result.passed) {
+                writeFailure(file, copy.getHandle(), result.message);
+                passed = false;
+            }
+            const Test::EvaluatorResult text = evaluators.text->evaluate(tests);
+            if (!text.passed)
+                messages.add(text.message);
+        }
+    }
+    copy.setErrorIndikator(!passed);
+    return passed;
+}
+
 // The tee of the case's template set into the end pipe and joined to the start connection.
 void buildTee(const TestToolsAuswahlrahmen& copy, int variant, bool splitRightAngleTurns)
 {
@@ -303,6 +370,15 @@ bool runTransitionVariant(TestToolsAuswahlrahmen& copy, int v)
 }
 
 }  // namespace
+
+bool testEntwaesserungAnbinden(const CString& path)
+{
+    const Evaluators evaluators = drainageEvaluators();
+    const std::unique_ptr<std::wofstream> file = openResultFile(path);
+    return processFrames(2, [&](TestToolsAuswahlrahmen& copy, int v) {
+        return runDrainageVariant(copy, v, evaluators, file.get());
+    });
+}
 
 bool testTStueckAnbinden(const CString& path)
 {

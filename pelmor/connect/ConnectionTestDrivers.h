@@ -9,6 +9,11 @@
 
 #include <mfc/CString.h>
 
+// The drainage run over each case's objects, with and without end bends; every drainage
+// connection ("MW", "RW", "SW") of each consumer is judged. True when every variant passed (also
+// without frames).
+PELMOR_API bool testEntwaesserungAnbinden(const CString& path);
+
 // Tee connection from each case's start connection to its end pipe, with the case's template
 // tee, over the five T-connection variants with and without split right-angle turns. True when
 // every variant passed (also without frames).
