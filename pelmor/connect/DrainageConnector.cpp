@@ -173,7 +173,6 @@ void CDrainageConnectorUsingEndArcs::connectConsumerCandidates()
     m_endArcIndex.clear();
     m_consumerConnections.clear();
     m_consumerIndex.clear();
-    m_finder->setPipesCandidates(m_pipes.get());
     m_consumers->forEach([&](const qenDbConnectedObject& consumer) {
         recordConnections(consumer);
         return false;
@@ -185,6 +184,7 @@ void CDrainageConnectorUsingEndArcs::connectConsumerCandidates()
 
 void CDrainageConnectorUsingEndArcs::findEndArcTargets()
 {
+    m_finder->setPipesCandidates(m_pipes.get());
     for (const auto& [consumerId, table] : m_consumerConnections) {
         AcDbObjectPointer<qenDbConnectedObject> consumer(consumerId, AcDb::kForRead);
         // A consumer that does not open is passed over; those after it still count.

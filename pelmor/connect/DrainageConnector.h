@@ -83,6 +83,10 @@ public:
 
 protected:
     void connectConsumerCandidates() override;
+    // The two extreme consumer connections of every target pipe, then the one nearest a free
+    // pipe end marked for an end bend.
+    void findEndArcTargets();
+    void markEndArcConsumers();
 
 private:
     struct Extreme {
@@ -94,9 +98,6 @@ private:
         Extreme lowest;
         Extreme highest;
     };
-
-    void findEndArcTargets();
-    void markEndArcConsumers();
 
     std::unique_ptr<TargetPipeFinder> m_finder;
     // Target pipes in the order they were first chosen.

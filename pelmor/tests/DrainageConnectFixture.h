@@ -6,14 +6,18 @@
 #include "TransitionChainFixture.h"
 
 #include "pelmor/connect/DrainageConnect.h"
+#include "pelmor/connect/DrainageGeometry.h"
+#include "pelmor/connect/TJunctionFactory.h"
 #include "pelmor/pipes/qenDbFlexRohr.h"
 
 #include "corvex/display/qenDbNetComponent.h"
+#include "corvex/framework/qen3dBaseConstructData.h"
 #include "corvex/project/qenMediumRecord.h"
 #include "halvik/QENTARVARS.h"
 #include "halvik/qenLayerUtil.h"
 
 #include <acad/AcCmColor.h>
+#include <acad/AcGeLineSeg3d.h>
 
 #include <initializer_list>
 #include <map>
@@ -96,15 +100,16 @@ protected:
         using drainagetest::reducer;
         using drainagetest::tee;
         const std::wstring welded = types(L"Schweissverbindung", L"Schweissverbindung");
+        const std::wstring teeTypes = welded + L" VERBINDUNG_T=Schweissverbindung\n";
         std::vector<AcDbObjectId> ids;
         setId = pipingSet(
             L"{7E446-91FC-14B}",
             {{L"Rohre rawData V2", pelmortest::catalogue(welded, pipe(50) + pipe(70) + pipe(100), L"Pipes")},
-             {L"TStueck rawData V1", pelmortest::catalogue(welded + L" ANGLE_T=45\n",
+             {L"TStueck rawData V1", pelmortest::catalogue(teeTypes + L" ANGLE_T=45\n",
                                                            tee(100, 100, 50) + tee(100, 100, 70) + tee(100, 100, 100),
                                                            L"Tees45")},
              {L"TStueck rawData V1",
-              pelmortest::catalogue(welded + L" ANGLE_T=87.5\n", tee(100, 100, 50) + tee(100, 100, 100), L"Tees87")},
+              pelmortest::catalogue(teeTypes + L" ANGLE_T=87.5\n", tee(100, 100, 50) + tee(100, 100, 100), L"Tees87")},
              {L"Reduzierung rawData V1",
               pelmortest::catalogue(welded, reducer(100, 50) + reducer(100, 70) + reducer(70, 50), L"Reducers")},
              {L"Boegen rawData",
@@ -153,6 +158,26 @@ protected:
         component->setLayer(layers.at(layer));
         component->close();
         return id;
+    }
+
+    // The normal at which a consumer connection at the point meets the pipe along the branch of
+    // a tee of the angle set into it (the tee's inlet turned away from the pipe).
+    AcGeVector3d aimAlongBranch(const AcDbObjectId& pipeId, const AcGePoint3d& at, double dn, double degrees = 45.0)
+    {
+        AcDbObjectPointer<qenDbRohr> pipe(pipeId, AcDb::kForRead);
+        qen3dBaseConstructData data;
+        data.setBasicData(eConstructItemStandard, chaintest::connection(dn, Schweissverbindung, at, -AcGeVector3d::kYAxis),
+                          AcDbObjectId::kNull, 0, true);
+        CTJunctionFactoryUsingAngleTPipeAndConstructData factory;
+        factory.pipe = pipe.object();
+        factory.constructData = &data;
+        factory.angle = degrees;
+        std::unique_ptr<qenDbTStueck> tee(factory.createTJunction());
+        EXPECT_TRUE(tee);
+        if (!tee)
+            return AcGeVector3d::kXAxis;
+        const AcGeLineSeg3d axis(pipe->startpoint(), pipe->endpoint());
+        return -rotateAwayFrom(tee->angleT(), tee->eingangVec(), (axis.closestPointTo(at) - at).normal());
     }
 
     static void link(const AcDbObjectId& a, int i, const AcDbObjectId& b, int j)
