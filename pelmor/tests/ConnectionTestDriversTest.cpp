@@ -2,6 +2,7 @@
 // references), their cases copied per variant, the frame colours, the message texts in the
 // drawing, "result.txt" and the debug texts.
 #include "ConnectionTestFixture.h"
+#include "ConnectionWalkSupport.h"
 #include "DrainageConnectFixture.h"
 
 #include "pelmor/connect/ConnectionTestDrivers.h"
@@ -426,4 +427,42 @@ TEST_F(ConnectionTestDriversTest, ATransitionVariantPassesWhenItsChainIsFoundAnd
     for (const auto& f : frames())
         red += f.second == 1;
     EXPECT_EQ(red, 24) << "only the copies of the empty case";
+}
+
+TEST_F(ConnectionTestDriversTest, ADrainageVariantWhoseConnectionFallsIntoATeePasses)
+{
+    // A basin 100 above a level pipe, its connection aimed along a 45° branch and falling 5°.
+    const AcDbObjectId frame = frameAt(AcGePoint3d(0, 0, 0), frameBlock(AcGeVector2d(1000, 1500), AcGeVector2d(1000, 500)));
+    const AcDbObjectId pipe = pipeOn(L"SW", AcGePoint3d(100, 200, 0), AcGePoint3d(1900, 200, 0));
+    const AcGeVector3d aim = aimAlongBranch(pipe, AcGePoint3d(1000, 1000, 0), 50);
+    bodyConsumer({{50.0, AcGePoint3d(1000, 1000, 100), (aim + AcGeVector3d(0, 0, -0.09)).normal(), L"SW"}});
+    EXPECT_FALSE(testEntwaesserungAnbinden(drawingPath)) << "the end-bend variant reaches no tee";
+    const std::string file = result();
+    const std::string name = "Handle_" + narrow(handleOf(frame)) + "_Case_1_Variant_";
+    EXPECT_EQ(file.find(name + "1 failed!"), std::string::npos) << file;
+    EXPECT_EQ(file.find(name + "2 failed!\nTopology\n"), 0u) << file;
+    const auto all = frames();
+    ASSERT_EQ(all.size(), 3u);
+    EXPECT_EQ(all[1].second, 3);
+    EXPECT_EQ(all[2].second, 1);
+    const std::vector<AcDbObjectId> consumers =
+        byX<qenDbNetComponent>([](const qenDbNetComponent& c) { return c.getAnschluss(0)->getPosition(); });
+    ASSERT_EQ(consumers.size(), 3u);
+    EXPECT_TRUE(pelmortest::walksJoinedTo(consumers[1], 0, [](const qenDbConnectedObject& o) {
+        return qenDbTStueck::cast(&o) != nullptr;
+    }));
+}
+
+TEST_F(ConnectionTestDriversTest, AResultFileThatCannotBeOpenedSkipsTheBlocksOnly)
+{
+    frameAt(AcGePoint3d(0, 0, 0), frameBlock(AcGeVector2d(1000, 1500), AcGeVector2d(1000, 500)));
+    const CString nowhere(qentest::testPath("absent/deeper/cases.dwg").wstring().c_str());
+    EXPECT_FALSE(testTStueckAnbinden(nowhere));
+    EXPECT_FALSE(std::filesystem::exists(qentest::testPath("absent")));
+    const std::vector<std::wstring> messages = texts();
+    EXPECT_EQ(std::count(messages.begin(), messages.end(), L"Topologie fehlerhaft"), 10);
+    int red = 0;
+    for (const auto& f : frames())
+        red += f.second == 1;
+    EXPECT_EQ(red, 10);
 }
