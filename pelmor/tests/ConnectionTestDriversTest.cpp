@@ -456,9 +456,10 @@ TEST_F(ConnectionTestDriversTest, ADrainageVariantWhoseConnectionFallsIntoATeePa
 TEST_F(ConnectionTestDriversTest, AResultFileThatCannotBeOpenedSkipsTheBlocksOnly)
 {
     frameAt(AcGePoint3d(0, 0, 0), frameBlock(AcGeVector2d(1000, 1500), AcGeVector2d(1000, 500)));
-    const CString nowhere(qentest::testPath("absent/deeper/cases.dwg").wstring().c_str());
+    const std::filesystem::path absent = qentest::testPath("cases.dwg").parent_path() / "absent";
+    const CString nowhere((absent / "deeper" / "cases.dwg").wstring().c_str());
     EXPECT_FALSE(testTStueckAnbinden(nowhere));
-    EXPECT_FALSE(std::filesystem::exists(qentest::testPath("absent")));
+    EXPECT_FALSE(std::filesystem::exists(absent));
     const std::vector<std::wstring> messages = texts();
     EXPECT_EQ(std::count(messages.begin(), messages.end(), L"Topologie fehlerhaft"), 10);
     int red = 0;
