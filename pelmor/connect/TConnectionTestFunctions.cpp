@@ -238,6 +238,17 @@ struct Walk {
     }
 };
 
+// One walk with the path rule and the record of the slot only.
+template <class Record>
+Record walkFor(Record* Walk::*slot, AcDbObjectId startId, std::int32_t startIndex)
+{
+    Record record;
+    Walk walk;
+    walk.*slot = &record;
+    walk.run(startId, startIndex);
+    return record;
+}
+
 }  // namespace
 
 double linkedDistance(const QenAnschluss* a, const QenAnschluss* b)
@@ -276,65 +287,37 @@ Topology topology(AcDbObjectId startId, std::int32_t startIndex)
 
 PathLength pathLength(AcDbObjectId startId, std::int32_t startIndex)
 {
-    PathLength record;
-    Walk walk;
-    walk.length = &record;
-    walk.run(startId, startIndex);
-    return record;
+    return walkFor(&Walk::length, startId, startIndex);
 }
 
 MaximumDistanceBetweenLinks maximumDistanceBetweenLinks(AcDbObjectId startId, std::int32_t startIndex)
 {
-    MaximumDistanceBetweenLinks record;
-    Walk walk;
-    walk.distance = &record;
-    walk.run(startId, startIndex);
-    return record;
+    return walkFor(&Walk::distance, startId, startIndex);
 }
 
 MaximumAngleDeviationBetweenLinks maximumAngleDeviationBetweenLinks(AcDbObjectId startId, std::int32_t startIndex)
 {
-    MaximumAngleDeviationBetweenLinks record;
-    Walk walk;
-    walk.angle = &record;
-    walk.run(startId, startIndex);
-    return record;
+    return walkFor(&Walk::angle, startId, startIndex);
 }
 
 MaximumDescentAngle maximumDescentAngle(AcDbObjectId startId, std::int32_t startIndex)
 {
-    MaximumDescentAngle record;
-    Walk walk;
-    walk.maximumDescent = &record;
-    walk.run(startId, startIndex);
-    return record;
+    return walkFor(&Walk::maximumDescent, startId, startIndex);
 }
 
 MinimumDescentAngle minimumDescentAngle(AcDbObjectId startId, std::int32_t startIndex)
 {
-    MinimumDescentAngle record;
-    Walk walk;
-    walk.minimumDescent = &record;
-    walk.run(startId, startIndex);
-    return record;
+    return walkFor(&Walk::minimumDescent, startId, startIndex);
 }
 
 MaximumReductionDeviationAngle maximumReductionDeviationAngle(AcDbObjectId startId, std::int32_t startIndex)
 {
-    MaximumReductionDeviationAngle record;
-    Walk walk;
-    walk.reduction = &record;
-    walk.run(startId, startIndex);
-    return record;
+    return walkFor(&Walk::reduction, startId, startIndex);
 }
 
 SequentialArrangementOfObjectTypes sequentialArrangementOfObjectTypes(AcDbObjectId startId, std::int32_t startIndex)
 {
-    SequentialArrangementOfObjectTypes record;
-    Walk walk;
-    walk.types = &record;
-    walk.run(startId, startIndex);
-    return record;
+    return walkFor(&Walk::types, startId, startIndex);
 }
 
 TConnectionTests tConnectionTests(AcDbObjectId startId, std::int32_t startIndex)

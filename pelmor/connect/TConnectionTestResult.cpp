@@ -29,6 +29,17 @@ void line(std::wostream& os, const wchar_t* label, std::uint64_t value) { line(o
 void line(std::wostream& os, const wchar_t* label, std::int32_t value) { line(os, label, std::to_wstring(value)); }
 void line(std::wostream& os, const wchar_t* label, const AcDbObjectId& id) { line(os, label, handleText(id)); }
 
+// A value record: its header, its value, its count and the printout of where the value occurred.
+template <class Link>
+std::wostream& valueRecord(std::wostream& os, const wchar_t* header, const wchar_t* label, double value,
+                           std::uint64_t numberOfObjects, const Link& link)
+{
+    os << header << L'\n';
+    line(os, label, value);
+    line(os, L"numberOfObjects", numberOfObjects);
+    return os << link;
+}
+
 }  // namespace
 
 std::wstring defaultNotation(double value)
@@ -68,44 +79,34 @@ std::wostream& operator<<(std::wostream& os, const Topology& record)
     return os;
 }
 
-std::wostream& operator<<(std::wostream& os, const MaximumDistanceBetweenLinks& record)
+std::wostream& operator<<(std::wostream& os, const MaximumDistanceBetweenLinks& r)
 {
-    os << L"MaximumDistanceBetweenLinks\n";
-    line(os, L"maximumDistanceBetweenLinks", record.maximumDistanceBetweenLinks);
-    line(os, L"numberOfObjects", record.numberOfObjects);
-    return os << record.connectedLinks;
+    return valueRecord(os, L"MaximumDistanceBetweenLinks", L"maximumDistanceBetweenLinks", r.maximumDistanceBetweenLinks,
+                       r.numberOfObjects, r.connectedLinks);
 }
 
-std::wostream& operator<<(std::wostream& os, const MaximumAngleDeviationBetweenLinks& record)
+std::wostream& operator<<(std::wostream& os, const MaximumAngleDeviationBetweenLinks& r)
 {
-    os << L"MaximumAngleDeviationBetweenLinks\n";
-    line(os, L"maximumAngleDeviationBetweenLinks", record.maximumAngleDeviationBetweenLinks);
-    line(os, L"numberOfObjects", record.numberOfObjects);
-    return os << record.connectedLinks;
+    return valueRecord(os, L"MaximumAngleDeviationBetweenLinks", L"maximumAngleDeviationBetweenLinks",
+                       r.maximumAngleDeviationBetweenLinks, r.numberOfObjects, r.connectedLinks);
 }
 
-std::wostream& operator<<(std::wostream& os, const MaximumDescentAngle& record)
+std::wostream& operator<<(std::wostream& os, const MaximumDescentAngle& r)
 {
-    os << L"MaximumDescentAngle\n";
-    line(os, L"maximumDescentAngle", record.maximumDescentAngle);
-    line(os, L"numberOfObjects", record.numberOfObjects);
-    return os << record.optimumLink;
+    return valueRecord(os, L"MaximumDescentAngle", L"maximumDescentAngle", r.maximumDescentAngle, r.numberOfObjects,
+                       r.optimumLink);
 }
 
-std::wostream& operator<<(std::wostream& os, const MinimumDescentAngle& record)
+std::wostream& operator<<(std::wostream& os, const MinimumDescentAngle& r)
 {
-    os << L"MinimumDescentAngle\n";
-    line(os, L"minimumDescentAngle", record.minimumDescentAngle);
-    line(os, L"numberOfObjects", record.numberOfObjects);
-    return os << record.optimumLink;
+    return valueRecord(os, L"MinimumDescentAngle", L"minimumDescentAngle", r.minimumDescentAngle, r.numberOfObjects,
+                       r.optimumLink);
 }
 
-std::wostream& operator<<(std::wostream& os, const MaximumReductionDeviationAngle& record)
+std::wostream& operator<<(std::wostream& os, const MaximumReductionDeviationAngle& r)
 {
-    os << L"MaximumReductionDeviationAngle\n";
-    line(os, L"maximumReductionDeviationAngle", record.maximumReductionDeviationAngle);
-    line(os, L"numberOfObjects", record.numberOfObjects);
-    return os << record.optimumLink;
+    return valueRecord(os, L"MaximumReductionDeviationAngle", L"maximumReductionDeviationAngle",
+                       r.maximumReductionDeviationAngle, r.numberOfObjects, r.optimumLink);
 }
 
 }  // namespace Result

@@ -406,17 +406,14 @@ TEST_F(ConnectionTestMetricsTest, EvaluatorsJudgeRecordedValuesInOrderAndTheFirs
     tests.topology.bSuccess = true;
 
     ct::EvaluatorWithDrainageContext drainage;
-    drainage.maximumDistanceThreshold = 1.0;
-    drainage.maximumAngleDeviationThreshold = 0.1;
-    drainage.maximumDescentAngleThreshold = 0.0;
-    drainage.minimumDescentAngleThreshold = -0.01;
-    drainage.maximumReductionDeviationThreshold = 0.1;
     ct::EvaluatorWithDrainageContextForAcDbText drainageText;
-    drainageText.maximumDistanceThreshold = 1.0;
-    drainageText.maximumAngleDeviationThreshold = 0.1;
-    drainageText.maximumDescentAngleThreshold = 0.0;
-    drainageText.minimumDescentAngleThreshold = -0.01;
-    drainageText.maximumReductionDeviationThreshold = 0.1;
+    for (ct::EvaluatorWithDrainageContext* e : {&drainage, static_cast<ct::EvaluatorWithDrainageContext*>(&drainageText)}) {
+        e->maximumDistanceThreshold = 1.0;
+        e->maximumAngleDeviationThreshold = 0.1;
+        e->maximumDescentAngleThreshold = 0.0;
+        e->minimumDescentAngleThreshold = -0.01;
+        e->maximumReductionDeviationThreshold = 0.1;
+    }
     ct::EvaluatorWithoutDrainageContext plain;
     plain.maximumDistanceThreshold = 1.0;
     plain.maximumAngleDeviationThreshold = 0.1;
