@@ -306,3 +306,44 @@ TEST_F(DrainageConnectorTest, AVerticalPipeGetsAnSteepTeeEvenWhereAnEndArcWasMar
     }));
     EXPECT_TRUE(partsOf<qenDbBogen>(db).empty()) << "no end bend";
 }
+
+TEST_F(DrainageConnectorTest, TheEndBendNearestTheHigherFreeStartIsBuiltAfterTheTees)
+{
+    const AcDbObjectId pipe = runWithJoinedEnd();
+    // Before the start, aimed at the bend's outlet there; two beside the pipe aimed along the
+    // tees' branches (the one further down given first, so that each meets the pipe upstream
+    // of the tees built before it).
+    const AcDbObjectId nearStart = consumer({End{100, {-500, 500, 30}, AcGeVector3d(1, -1, 0).normal()}});
+    const AcGePoint3d second(1800, 800, 0), first(1000, 800, 0);
+    const AcDbObjectId down = consumer({End{100, second, aimAlongBranch(pipe, second, 100)}});
+    const AcDbObjectId up = consumer({End{100, first, aimAlongBranch(pipe, first, 100)}});
+    auto engine = connector(true);
+    EXPECT_EQ(run(*engine, inputOf({nearStart, down, up, pipe}, true)), (Summary{3, 1, 3, 0}));
+    EXPECT_TRUE(endArc(*engine, nearStart));
+    EXPECT_FALSE(endArc(*engine, down));
+    EXPECT_FALSE(endArc(*engine, up));
+    AcDbObjectId bend;
+    EXPECT_TRUE(pelmortest::walksJoinedTo(nearStart, 0, [&](const qenDbConnectedObject& o) {
+        if (qenDbTStueck::cast(&o) != nullptr)
+            ADD_FAILURE() << "a tee before the end bend";
+        bend = o.objectId();
+        return qenDbBogen::cast(&o) != nullptr;
+    }));
+    std::vector<AcDbObjectId> tees;
+    for (const AcDbObjectId& id : {down, up})
+        EXPECT_TRUE(pelmortest::walksJoinedTo(id, 0, [&](const qenDbConnectedObject& o) {
+            if (isTee(o))
+                tees.push_back(o.objectId());
+            return isTee(o);
+        }));
+    ASSERT_FALSE(bend.isNull());
+    ASSERT_EQ(tees.size(), 2u);
+    // Handles grow with creation.
+    for (const AcDbObjectId& tee : tees)
+        EXPECT_GT(bend.handle().value(), tee.handle().value());
+    // The bend sits at the free start, joined to the pipe run there.
+    AcDbObjectPointer<qenDbBogen> placed(bend, AcDb::kForRead);
+    ASSERT_EQ(placed.openStatus(), Acad::eOk);
+    EXPECT_LT(placed->getAnschluss(0)->getPosition().distanceTo(AcGePoint3d(0, 0, 30)), 200.0);
+    EXPECT_FALSE(placed->getAnschluss(0)->isFree());
+}
