@@ -134,6 +134,14 @@ AcDbObjectId addConsumer(AcDbDatabase& db, const AcGePoint3d& at, const AcGeVect
 
 struct Scene {
     std::vector<AcDbObjectId> pipes, consumers;
+
+    // The objects of a run: the consumers, then the pipes.
+    std::vector<AcDbObjectId> all() const
+    {
+        std::vector<AcDbObjectId> ids = consumers;
+        ids.insert(ids.end(), pipes.begin(), pipes.end());
+        return ids;
+    }
 };
 
 // 2,000 level pipes along X, 50 to a row and rows 3,000 apart, of random media; 500 consumers
@@ -276,11 +284,7 @@ void BM_DrainageTargetSearch(benchmark::State& state)
         ConsumerCandidates consumers;
         PipesCandidates pipes;
         consumers.berechnungsTypen = pipes.berechnungsTypen = kTypes;
-        for (const AcDbObjectId& id : scene.consumers) {
-            consumers.add(id);
-            pipes.addPipe(id);
-        }
-        for (const AcDbObjectId& id : scene.pipes) {
+        for (const AcDbObjectId& id : scene.all()) {
             consumers.add(id);
             pipes.addPipe(id);
         }
@@ -311,9 +315,7 @@ void BM_DrainageRun(benchmark::State& state)
         }
         const Scene scene = gridScene(*db, record, 11);
         DrainageConnectorInput input;
-        for (const AcDbObjectId& id : scene.consumers)
-            input.objectIds.append(id);
-        for (const AcDbObjectId& id : scene.pipes)
+        for (const AcDbObjectId& id : scene.all())
             input.objectIds.append(id);
         CDrainageConnectorFactory factory;
         std::unique_ptr<DrainageConnector> connector = factory.CreateDrainageConnector();

@@ -256,12 +256,7 @@ public:
 protected:
     void connectConsumerCandidates() override
     {
-        m_consumerConnections.clear();
-        m_consumerIndex.clear();
-        m_consumers->forEach([&](const qenDbConnectedObject& consumer) {
-            recordConnections(consumer);
-            return false;
-        });
+        recordConsumerConnections();
         m_consumerIndex.clear();
         m_consumerConnections.insert(m_consumerConnections.begin(), {lost, ConnectionTable{{0, DrainageConnectorOptions{}}}});
         for (std::size_t i = 0; i < m_consumerConnections.size(); ++i)
