@@ -122,6 +122,10 @@ TEST_F(DrainageFascadeTest, WithoutCandidatesPipeOrConsumerNothingAndWithoutVari
     const AcDbObjectId target = pipeOn(L"SW", AcGePoint3d(0, 0, 0), AcGePoint3d(3000, 0, 0));
     consumerOf(50);
     TConnectionEntitiesFascade fascade;
+    EXPECT_TRUE(fascade.options.splitRightAngleTurns);
+    EXPECT_FALSE(fascade.options.useEndArcs);
+    EXPECT_EQ(fascade.options.tConnectionVariants, (std::vector<int>{2, 4}));
+    EXPECT_EQ(fascade.options.berechnungsTypen, (std::vector<CString>{L"MW", L"RW", L"SW"}));
     EXPECT_TRUE(sameResult(build(fascade, target), -1, false)) << "no candidates";
     fascade.setPipesCandidates(&candidates);
     EXPECT_TRUE(sameResult(fascade.buildConnection(nullptr, &data), -1, false));
