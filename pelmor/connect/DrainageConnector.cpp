@@ -99,7 +99,7 @@ bool CDrainageConnector::usesEndArc(const AcDbObjectId& consumerId, int connecti
     return options != nullptr && options->useEndArcs;
 }
 
-void CDrainageConnector::connectConsumerCandidates()
+void CDrainageConnector::recordConsumerConnections()
 {
     m_consumerConnections.clear();
     m_consumerIndex.clear();
@@ -107,6 +107,11 @@ void CDrainageConnector::connectConsumerCandidates()
         recordConnections(consumer);
         return false;
     });
+}
+
+void CDrainageConnector::connectConsumerCandidates()
+{
+    recordConsumerConnections();
     processConsumerCandidates();
 }
 
@@ -171,12 +176,7 @@ void CDrainageConnectorUsingEndArcs::connectConsumerCandidates()
 {
     m_endArcs.clear();
     m_endArcIndex.clear();
-    m_consumerConnections.clear();
-    m_consumerIndex.clear();
-    m_consumers->forEach([&](const qenDbConnectedObject& consumer) {
-        recordConnections(consumer);
-        return false;
-    });
+    recordConsumerConnections();
     findEndArcTargets();
     markEndArcConsumers();
     processConsumerCandidates();

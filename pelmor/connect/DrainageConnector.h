@@ -53,6 +53,8 @@ protected:
     virtual void connectConsumerCandidates();
     void processConsumerCandidates();
     void computeConnectorResultsSummary();
+    // Empties the consumer connection table and records the connections of every candidate.
+    void recordConsumerConnections();
     // Enters the consumer and stores the run's options (useEndArcs false) under each free
     // connection of a listed calculation type.
     void recordConnections(const qenDbConnectedObject& consumer);

@@ -49,6 +49,38 @@ void setErased(const AcDbObjectId& id, bool erasing)
         object->erase(erasing);
 }
 
+// The partners of the object's joined connections point back at it again where their end was
+// released or still points at an erased part.
+void rejoinPartners(const AcDbObjectId& id)
+{
+    std::vector<std::pair<int, std::pair<AcDbObjectId, int>>> joined;
+    {
+        AcDbObjectPointer<qenDbConnectedObject> object(id, AcDb::kForRead);
+        if (object.openStatus() != Acad::eOk)
+            return;
+        for (int i = 0; i < object->getAnschlussCount(false); ++i) {
+            const QenAnschluss* end = object->getAnschluss(i);
+            if (end != nullptr && !end->isFree())
+                joined.push_back({i, {end->getConBauteilId(), end->getConAnsNr()}});
+        }
+    }
+    for (const auto& [i, partner] : joined) {
+        AcDbObjectPointer<qenDbConnectedObject> other(partner.first, AcDb::kForWrite);
+        if (other.openStatus() != Acad::eOk)
+            continue;
+        QenAnschluss* end = other->getAnschluss(partner.second);
+        if (end == nullptr)
+            continue;
+        bool stale = end->isFree();
+        if (!stale && end->getConBauteilId() != id) {
+            AcDbObjectPointer<AcDbObject> current(end->getConBauteilId(), AcDb::kForRead);
+            stale = current.openStatus() != Acad::eOk;
+        }
+        if (stale)
+            end->setConnection(id, i);
+    }
+}
+
 }  // namespace
 
 TConnectionEntitiesFascade::TConnectionEntitiesFascade() = default;
@@ -399,6 +431,9 @@ void TConnectionEntitiesFascade::undoReplacement()
     setErased(replacement.oldPipeId, false);
     for (int i = 0; i < replacement.erased.length(); ++i)
         setErased(replacement.erased[i], false);
+    rejoinPartners(replacement.oldPipeId);
+    for (int i = 0; i < replacement.erased.length(); ++i)
+        rejoinPartners(replacement.erased[i]);
     examineModifiedComponents();
     if (pipesCandidates != nullptr && replacement.oldPipeWasCandidate)
         pipesCandidates->addPipe(replacement.oldPipeId);

@@ -36,7 +36,7 @@ TargetPipeFinder::~TargetPipeFinder() = default;
 AcDbObjectId TargetPipeFinder::findTargetPipe(const qenDbConnectedObject* consumer, int connectionNumber)
 {
     m_consumer = nullptr;
-    m_connection = nullptr;
+    m_hasConnection = false;
     m_nearestId.setNull();
     m_nearestDistance = 0.0;
     m_medium.Empty();
@@ -47,7 +47,8 @@ AcDbObjectId TargetPipeFinder::findTargetPipe(const qenDbConnectedObject* consum
     const QenAnschluss* end = consumer->getAnschluss(connectionNumber);
     if (end == nullptr || !end->isFree())
         return AcDbObjectId::kNull;
-    m_connection = end;
+    m_connection = *end;
+    m_hasConnection = true;
     m_medium = end->getBerechnungsTyp();
     const std::vector<CString>& types = m_pipes->berechnungsTypen;
     if (std::find(types.begin(), types.end(), m_medium) == types.end())
@@ -69,12 +70,12 @@ CString TargetPipeFinder::mediumKeyOf(const qenDbRohr& pipe)
 
 void TargetPipeFinder::findNearestTargetPipe()
 {
-    if (m_pipes == nullptr || m_connection == nullptr)
+    if (m_pipes == nullptr || !m_hasConnection)
         return;
     m_pipes->forEach([&](const qenDbRohr& pipe) {
         if (mediumKeyOf(pipe) != m_medium)
             return false;
-        const double distance = squaredDistanceToPipe(m_connection, &pipe);
+        const double distance = squaredDistanceToPipe(&m_connection, &pipe);
         if (m_nearestId.isNull() || distance < m_nearestDistance - kTie) {
             m_nearestId = pipe.objectId();
             m_nearestDistance = distance;

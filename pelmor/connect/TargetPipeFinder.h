@@ -4,12 +4,13 @@
 // finder's life (one run).
 #include "pelmor/app/PelmorExport.h"
 
+#include "corvex/framework/QenAnschluss.h"
+
 #include <acad/AcDbObjectId.h>
 #include <mfc/CString.h>
 
 #include <unordered_map>
 
-class QenAnschluss;
 class qenDbConnectedObject;
 class qenDbRohr;
 
@@ -42,8 +43,10 @@ private:
     CString mediumKeyOf(const qenDbRohr& pipe);
 
     const PipesCandidates* m_pipes = nullptr;
+    // The query's consumer (open while it runs) and a copy of its connection end.
     const qenDbConnectedObject* m_consumer = nullptr;
-    const QenAnschluss* m_connection = nullptr;
+    QenAnschluss m_connection;
+    bool m_hasConnection = false;
     CString m_medium;
     AcDbObjectId m_nearestId;
     double m_nearestDistance = 0.0;

@@ -1,8 +1,9 @@
 #pragma once
-// Drawings of the drainage connector: the layer key "<<MM>>" with the media "SW", "RW", "MW" and
-// "VL" (layers of the same names, and "OTHER" outside the key), the drainage parts set (welded pipes DN 50, 70 and 100, tees of
-// 45 and 87.5 degrees onto DN 100, reducers, and the three drainage bend dictionaries), pipes on
-// the media's layers, and net-component consumers with one or more connection ends.
+// Drawings of the drainage connector: the layer key "<<MM>>" with the media "SW", "RW", "MW"
+// and "VL" (layers of the same names, and "OTHER" outside the key), the drainage parts set
+// (welded pipes DN 50, 70 and 100, tees of 45 and 87.5 degrees onto DN 100, reducers, also to
+// DN 60 which has no pipe, and the three drainage bend dictionaries), pipes on the media's
+// layers, and net-component consumers with one or more connection ends.
 #include "TransitionChainFixture.h"
 
 #include "pelmor/connect/DrainageConnect.h"
@@ -111,7 +112,7 @@ protected:
              {L"TStueck rawData V1",
               pelmortest::catalogue(teeTypes + L" ANGLE_T=87.5\n", tee(100, 100, 50) + tee(100, 100, 100), L"Tees87")},
              {L"Reduzierung rawData V1",
-              pelmortest::catalogue(welded, reducer(100, 50) + reducer(100, 70) + reducer(70, 50), L"Reducers")},
+              pelmortest::catalogue(welded, reducer(100, 50) + reducer(100, 60) + reducer(100, 70) + reducer(70, 50), L"Reducers")},
              {L"Boegen rawData",
               pelmortest::catalogue(welded, bend(100, 15) + bend(100, 30) + bend(100, 45) + bend(100, 87.5),
                                     L"{7E446-91635-43}")},

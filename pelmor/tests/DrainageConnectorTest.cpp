@@ -256,12 +256,7 @@ public:
 protected:
     void connectConsumerCandidates() override
     {
-        m_consumerConnections.clear();
-        m_consumerIndex.clear();
-        m_consumers->forEach([&](const qenDbConnectedObject& consumer) {
-            recordConnections(consumer);
-            return false;
-        });
+        recordConsumerConnections();
         m_consumerIndex.clear();
         m_consumerConnections.insert(m_consumerConnections.begin(), {lost, ConnectionTable{{0, DrainageConnectorOptions{}}}});
         for (std::size_t i = 0; i < m_consumerConnections.size(); ++i)
@@ -305,4 +300,108 @@ TEST_F(DrainageConnectorTest, AVerticalPipeGetsAnSteepTeeEvenWhereAnEndArcWasMar
         return tee != nullptr && std::fabs(tee->angleT() - 87.5 * kPi / 180.0) < 1e-9;
     }));
     EXPECT_TRUE(partsOf<qenDbBogen>(db).empty()) << "no end bend";
+}
+
+TEST_F(DrainageConnectorTest, TheEndBendNearestTheHigherFreeStartIsBuiltAfterTheTees)
+{
+    const AcDbObjectId pipe = runWithJoinedEnd();
+    // Before the start, aimed at the bend's outlet there; two beside the pipe aimed along the
+    // tees' branches (the one further down given first, so that each meets the pipe upstream
+    // of the tees built before it).
+    const AcDbObjectId nearStart = consumer({End{100, {-500, 500, 30}, AcGeVector3d(1, -1, 0).normal()}});
+    const AcGePoint3d second(1800, 800, 0), first(1000, 800, 0);
+    const AcDbObjectId down = consumer({End{100, second, aimAlongBranch(pipe, second, 100)}});
+    const AcDbObjectId up = consumer({End{100, first, aimAlongBranch(pipe, first, 100)}});
+    auto engine = connector(true);
+    EXPECT_EQ(run(*engine, inputOf({nearStart, down, up, pipe}, true)), (Summary{3, 1, 3, 0}));
+    EXPECT_TRUE(endArc(*engine, nearStart));
+    EXPECT_FALSE(endArc(*engine, down));
+    EXPECT_FALSE(endArc(*engine, up));
+    AcDbObjectId bend;
+    EXPECT_TRUE(pelmortest::walksJoinedTo(nearStart, 0, [&](const qenDbConnectedObject& o) {
+        if (qenDbTStueck::cast(&o) != nullptr)
+            ADD_FAILURE() << "a tee before the end bend";
+        bend = o.objectId();
+        return qenDbBogen::cast(&o) != nullptr;
+    }));
+    std::vector<AcDbObjectId> tees;
+    for (const AcDbObjectId& id : {down, up})
+        EXPECT_TRUE(pelmortest::walksJoinedTo(id, 0, [&](const qenDbConnectedObject& o) {
+            if (isTee(o))
+                tees.push_back(o.objectId());
+            return isTee(o);
+        }));
+    ASSERT_FALSE(bend.isNull());
+    ASSERT_EQ(tees.size(), 2u);
+    // Handles grow with creation.
+    for (const AcDbObjectId& tee : tees)
+        EXPECT_GT(bend.handle().value(), tee.handle().value());
+    // The bend sits at the free start, joined to the pipe run there.
+    AcDbObjectPointer<qenDbBogen> placed(bend, AcDb::kForRead);
+    ASSERT_EQ(placed.openStatus(), Acad::eOk);
+    EXPECT_LT(placed->getAnschluss(0)->getPosition().distanceTo(AcGePoint3d(0, 0, 30)), 200.0);
+    EXPECT_FALSE(placed->getAnschluss(0)->isFree());
+}
+
+// An "SW" run falling 1 degree, slope on; three consumers above and beside it (DN 100, reached
+// through the inclined plane) given first from the low end, then three beside it aimed along the
+// tees' branches (DN 100, 70, 50). Each joint passes the walk apart from the builder, in the
+// drawing and after it was saved and read back.
+TEST_F(DrainageConnectorTest, ASceneOfSixConsumersOnAFallingRun)
+{
+    const double slope = kPi / 180.0;
+    setSlope(true, slope);
+    const double length = 12000.0;
+    const auto zAt = [&](double x) { return -x * std::tan(slope); };
+    const AcDbObjectId run = pipeOn(L"SW", AcGePoint3d(0, 0, 0), AcGePoint3d(length, 0, zAt(length)));
+    const AcGeVector3d down = AcGeVector3d(0, -1, -1).normal();
+    std::vector<AcDbObjectId> consumers{consumer({End{100, {11000, 1000, 600}, down}}),
+                                        consumer({End{100, {9000, 800, 800}, down}}),
+                                        consumer({End{100, {7000, 600, 600}, down}})};
+    for (const auto& [x, dn] : {std::pair{5000.0, 100.0}, std::pair{3000.0, 70.0}, std::pair{1000.0, 50.0}}) {
+        const AcGePoint3d at(x, 800, zAt(x));
+        consumers.push_back(consumer({End{dn, at, aimAlongBranch(run, at, dn)}}));
+    }
+    DrainageConnectorInput input = inputOf({});
+    for (const AcDbObjectId& id : consumers)
+        input.objectIds.append(id);
+    input.objectIds.append(run);
+    auto engine = connector(false);
+    EXPECT_EQ(this->run(*engine, std::move(input)), (Summary{6, 1, 6, 0}));
+    std::vector<AcDbHandle> handles;
+    for (const AcDbObjectId& id : consumers) {
+        EXPECT_TRUE(pelmortest::walksJoinedTo(id, 0, isTee));
+        handles.push_back(id.handle());
+    }
+    EXPECT_EQ(partsOf<qenDbTStueck>(db).size(), 6u);
+
+    std::unique_ptr<AcDbDatabase> read = saveAndRead("drainage.dwg");
+    EXPECT_EQ(partsOf<qenDbTStueck>(read.get()).size(), 6u);
+    EXPECT_EQ(partsOf<qenDbRohr>(read.get()).size(), partsOf<qenDbRohr>(db).size());
+    for (const AcDbHandle& handle : handles) {
+        AcDbObjectId id;
+        ASSERT_EQ(read->getAcDbObjectId(id, false, handle), Acad::eOk);
+        EXPECT_TRUE(pelmortest::walksJoinedTo(id, 0, isTee)) << "read back";
+    }
+    // Every link of the drawing, by handles.
+    int links = 0;
+    for (const AcDbObjectId& id : partsOf<qenDbConnectedObject>(db)) {
+        AcDbObjectPointer<qenDbConnectedObject> object(id, AcDb::kForRead);
+        AcDbObjectId copyId;
+        ASSERT_EQ(read->getAcDbObjectId(copyId, false, id.handle()), Acad::eOk);
+        AcDbObjectPointer<qenDbConnectedObject> copy(copyId, AcDb::kForRead);
+        ASSERT_EQ(copy.openStatus(), Acad::eOk);
+        ASSERT_EQ(copy->getAnschlussCount(false), object->getAnschlussCount(false));
+        for (int i = 0; i < object->getAnschlussCount(false); ++i) {
+            const QenAnschluss* end = object->getAnschluss(i);
+            const QenAnschluss* copied = copy->getAnschluss(i);
+            ASSERT_EQ(copied->isFree(), end->isFree()) << i;
+            if (end->isFree())
+                continue;
+            EXPECT_EQ(copied->getConBauteilId().handle(), end->getConBauteilId().handle()) << i;
+            EXPECT_EQ(copied->getConAnsNr(), end->getConAnsNr()) << i;
+            ++links;
+        }
+    }
+    EXPECT_GT(links, 6 * 2);
 }
