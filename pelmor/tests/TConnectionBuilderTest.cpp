@@ -1,5 +1,6 @@
 // The T-connection builder: its three steps, the completion, the run rebuilt around a tee, the
 // merge walk and the variants aiming at one point of the pipe.
+#include "ConnectionWalkSupport.h"
 #include "TransitionChainFixture.h"
 
 #include "pelmor/connect/TConnectionEntities.h"
@@ -301,25 +302,9 @@ TEST_F(TConnectionBuilderTest, SceneTableOfTheVariantsOnALevelPipe)
         letGo(pipe);
         letGo(inserted);
         // From the consumer's end to the tee, partner after partner.
-        AcDbObjectId at = branch;
-        int leave = 1;
-        bool reached = false;
-        for (int step = 0; step < 20 && !reached; ++step) {
-            AcDbObjectPointer<qenDbConnectedObject> object(at, AcDb::kForRead);
-            ASSERT_EQ(object.openStatus(), Acad::eOk) << step;
-            const QenAnschluss* end = object->getAnschluss(leave);
-            ASSERT_NE(end, nullptr);
-            ASSERT_FALSE(end->isFree()) << "step " << step;
-            AcDbObjectPointer<qenDbConnectedObject> next(end->getConBauteilId(), AcDb::kForRead);
-            ASSERT_EQ(next.openStatus(), Acad::eOk);
-            const QenAnschluss* other = next->getAnschluss(end->getConAnsNr());
-            EXPECT_LT(end->getPosition().distanceTo(other->getPosition()), 1.0) << step;
-            EXPECT_LT(end->getNormal().angleTo(-other->getNormal()), 2.0 * 3.14159265358979323846 / 180.0) << step;
-            reached = next->objectId() == ids[0];
-            leave = end->getConAnsNr() == 0 ? 1 : 0;
-            at = next->objectId();
-        }
-        EXPECT_TRUE(reached);
+        EXPECT_TRUE(pelmortest::walksJoinedTo(branch, 1, [&](const qenDbConnectedObject& o) {
+            return o.objectId() == ids[0];
+        }));
         eraseAllFrom(ids);
     }
 }
