@@ -297,6 +297,22 @@ TEST_F(Vdi3805ElementsTest, RegionsBridgeSmallGapsAndTurnArcs)
     delete region;
     deleteCurves(curves);
 
+    // Two loops give two regions: the first is answered, the other freed (the sanitizer run
+    // shows it).
+    AcArray<AcDbEntity*> loops;
+    for (double x : {0.0, 300.0}) {
+        loops.append(new AcDbLine({x, 0, 0}, {x + 100, 0, 0}));
+        loops.append(new AcDbLine({x + 100, 0, 0}, {x + 100, 100, 0}));
+        loops.append(new AcDbLine({x + 100, 100, 0}, {x, 100, 0}));
+        loops.append(new AcDbLine({x, 100, 0}, {x, 0, 0}));
+    }
+    AcDbRegion* first = createRegionFromCurves(loops);
+    ASSERT_NE(first, nullptr);
+    first->getArea(area);
+    EXPECT_NEAR(area, 10000.0, 1.0);
+    delete first;
+    deleteCurves(loops);
+
     // A half circle whose arc runs the wrong way round for its neighbours.
     AcArray<AcDbEntity*> half;
     half.append(new AcDbLine({-50, 0, 0}, {50, 0, 0}));
