@@ -32,11 +32,11 @@ inline std::wstring tee(double a, double e, double t)
            n(t * 1.1) + L":100:3.8:0:0:0:0:0:" + n(e) + L":" + n(e * 1.1) + L":100:3.7:0:0:0:0:0:0:DA:DT:DE\n";
 }
 
-// "Boegen rawData": DN and a catalogue angle (degrees), radius 150; angle 0: any from 0 to 180°.
-inline std::wstring bend(double dn, double angle)
+// "Boegen rawData": DN, a catalogue angle (degrees) and the radius; angle 0: any from 0 to 180°.
+inline std::wstring bend(double dn, double angle, double radius = 150.0)
 {
     return L"  B=B::" + std::to_wstring(dn) + L":" + std::to_wstring(dn * 1.1) + L":3:2:" + std::to_wstring(angle) +
-           L":0:180:150:0:0:0:0:0:0:0:0:0:0:0:A:E\n";
+           L":0:180:" + std::to_wstring(radius) + L":0:0:0:0:0:0:0:0:0:0:0:A:E\n";
 }
 
 inline const std::wstring& welded()
@@ -65,33 +65,42 @@ protected:
         QenAnschlussBauteilData::addGueltigeVerbindung(Schweissverbindung, Schweissverbindung);
         std::wstring bends;
         for (double angle : bendAngles())
-            bends += bend(100, angle);
+            bends += bend(100, angle, bendRadius());
         std::vector<DictText> dicts = {
-            {L"Rohre rawData V2", pelmortest::catalogue(welded(), chaintest::pipe(100), L"Pipes")},
+            {L"Rohre rawData V2",
+             pelmortest::catalogue(welded(), chaintest::pipe(100) + (reducers() ? chaintest::pipe(80) : L""), L"Pipes")},
             {L"Boegen rawData", pelmortest::catalogue(welded(), bends, L"Bends")},
             {L"TStueck rawData V1",
              pelmortest::catalogue(welded() + L" VERBINDUNG_T=Schweissverbindung\n ANGLE_T=90\n", tee(100, 100, 100),
                                    L"Tees")}};
+        if (reducers())
+            dicts.push_back({L"ExzReduzierung rawData V1", pelmortest::catalogue(welded(), chaintest::reducer(100, 80), L"Eccentric")});
         if (variableBends())
-            dicts.push_back({L"Boegen rawData", pelmortest::catalogue(welded(), bend(100, 0), L"Variable")});
+            dicts.push_back({L"Boegen rawData", pelmortest::catalogue(welded(), bend(100, 0, bendRadius()), L"Variable")});
         std::vector<AcDbObjectId> ids;
         pipingSet(L"TC", dicts, &ids);
         AcDbObjectPointer<qenPartsDataDict> dict(ids[0], AcDb::kForRead);
         pipeRecord = dict->getAt(100.0);
+        if (reducers())
+            smallPipeRecord = dict->getAt(80.0);
     }
 
     // The catalogue angles of the bend dictionary (degrees), in its order.
     virtual std::vector<double> bendAngles() const { return {90.0, 45.0}; }
+public:
     // A further bend dictionary of one level whose bend takes any angle from 0 to 180°.
     virtual bool variableBends() const { return false; }
+    virtual double bendRadius() const { return 150.0; }
+    // Pipes DN 80 and eccentric reducers 100-80 besides.
+    virtual bool reducers() const { return false; }
 
-    // A straight pipe DN 100 from a to b in the drawing, closed.
-    AcDbObjectId pipeFromTo(const AcGePoint3d& a, const AcGePoint3d& b)
+    // A straight pipe DN 100 (or DN 80) from a to b in the drawing, closed.
+    AcDbObjectId pipeFromTo(const AcGePoint3d& a, const AcGePoint3d& b, bool small = false)
     {
         auto* p = new qenDbRohr();
         EXPECT_EQ(p->setGeometry(a, b, (b - a).perpVector()), 1);
         const AcDbObjectId id = append(p);
-        p->setDimensions(pipeRecord);
+        p->setDimensions(small ? smallPipeRecord : pipeRecord);
         p->close();
         return id;
     }
@@ -219,5 +228,5 @@ protected:
         return result;
     }
 
-    AcDbObjectId pipeRecord;
+    AcDbObjectId pipeRecord, smallPipeRecord;
 };

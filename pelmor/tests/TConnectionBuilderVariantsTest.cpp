@@ -1,0 +1,256 @@
+// The approach variants of the T-connection builder: the bend passes of variants 0 and 1, the
+// consumer that already points at the pipe and the eccentric shift, and the legs of the plane
+// variants (fall, vertical pipes, slope, the drainage parts set).
+#include "TConnectionBuilderFixture.h"
+
+#include "pelmor/connect/DrainageGeometry.h"
+#include "pelmor/fittings/qenDbBogen.h"
+#include "pelmor/partsdata/qenDbPipeBaseDataDict.h"
+
+#include "halvik/qenDbIdUtil.h"
+
+#include <cmath>
+
+using namespace tconnecttest;
+
+namespace {
+
+AcGeVector3d fallingBy(double degrees)
+{
+    return AcGeVector3d(std::cos(degrees * kDegree), 0.0, -std::sin(degrees * kDegree));
+}
+
+std::vector<const qenDbBogen*> bendsOf(const AcArray<qenDbConnectedObject*>& parts)
+{
+    std::vector<const qenDbBogen*> bends;
+    for (int i = 0; i < parts.length(); ++i)
+        if (const qenDbBogen* bend = qenDbBogen::cast(parts[i]))
+            bends.push_back(bend);
+    return bends;
+}
+
+// One scene: a straight pipe from s along d (length 2000 unless told), a consumer pipe ending at
+// p with its end facing `normal`, and a tee from the factory on the pipe.
+class Scene {
+public:
+    Scene(TConnectionBuilderFixture& fixture, const AcGePoint3d& s, const AcGeVector3d& d, const AcGePoint3d& p,
+          const AcGeVector3d& normal, bool small = false, double length = 2000.0)
+        : start(s), direction(d.normal())
+    {
+        target = fixture.pipeFromTo(s, s + length * direction);
+        branch = fixture.pipeFromTo(p - 500.0 * normal.normal(), p, small);
+        fixture.consumerAt(consumer, branch, 1);
+        AcDbObjectPointer<qenDbRohr> pipe(target, AcDb::kForRead);
+        fitting = fixture.teeOn(pipe.object(), consumer);
+        placedAt = fitting ? fitting->midpoint() : AcGePoint3d::kOrigin;
+    }
+    bool build(const TConnection::InputParameters& in)
+    {
+        AcDbObjectPointer<qenDbRohr> pipe(target, AcDb::kForRead);
+        return fitting &&
+               TConnectionEntities::getTConnectionEntities(parts.list, &consumer, pipe.object(), fitting.get(), in);
+    }
+    bool fittingMoved() const { return !fitting->midpoint().isEqualTo(placedAt); }
+
+    AcGePoint3d start;
+    AcGeVector3d direction;
+    AcDbObjectId target, branch;
+    qen3dBaseConstructData consumer;
+    std::unique_ptr<qenDbTStueck> fitting;
+    AcGePoint3d placedAt;
+    OwnedEntities parts;
+};
+
+// Bends of any angle, radius 3000.
+class TConnectionPassesTest : public TConnectionBuilderFixture {
+protected:
+    std::vector<double> bendAngles() const override { return {175.0}; }
+    bool variableBends() const override { return true; }
+    double bendRadius() const override { return 3000.0; }
+};
+
+// Catalogue bends of 15 to 90 deg and a bend of any angle beside them.
+class TConnectionPlanesTest : public TConnectionBuilderFixture {
+protected:
+    std::vector<double> bendAngles() const override { return {90.0, 60.0, 45.0, 30.0, 15.0}; }
+    bool variableBends() const override { return true; }
+};
+
+// Pipes DN 80 and eccentric reducers besides.
+class TConnectionEccentricTest : public TConnectionBuilderFixture {
+protected:
+    bool reducers() const override { return true; }
+};
+
+// The passes modelled apart from the builder: a consumer end at (y, z) from the axis of a level
+// pipe, facing -Y; each pass puts a bend of radius r with its inlet on that end, turned by the
+// angle the previous pass aimed at, towards the foot of the perpendicular; the angle from the
+// bend's outlet to that foot is the next aim (degrees, the first pass's first).
+std::vector<double> modelledPasses(double r, double y, double z, int count)
+{
+    std::vector<double> angles = {std::atan2(z, y) / kDegree};
+    while (static_cast<int>(angles.size()) < count) {
+        const double a = angles.back() * kDegree;
+        const double tangent = r * std::tan(a / 2.0);
+        const double fy = y - tangent - tangent * std::cos(a), fz = z - tangent * std::sin(a);
+        angles.push_back(std::atan2(fz, fy) / kDegree);
+    }
+    return angles;
+}
+
+}  // namespace
+
+TEST_F(TConnectionPassesTest, VariantsZeroAndOneStopAfterFivePassesOrAtTwoBendAnglesWithinOneDegree)
+{
+    struct Case {
+        const char* name;
+        double y, z;
+        int lastPass;  // 1-based
+    };
+    const Case cases[] = {{"halving steps: the fifth pass ends it", 3000, 3000, 5},
+                          {"the fourth pass lies within 1 deg of the third", 2800, 1700, 4}};
+    for (const Case& c : cases)
+        for (int variant : {0, 1}) {
+            SCOPED_TRACE(std::string(c.name) + ", variant " + std::to_string(variant));
+            const std::vector<double> passes = modelledPasses(bendRadius(), c.y, c.z, 7);
+            const double expected = passes[c.lastPass - 1];
+            // The model tells the stop apart from one pass more or less.
+            ASSERT_GT(std::fabs(passes[c.lastPass] - expected), 1e-3);
+            ASSERT_GT(std::fabs(passes[c.lastPass - 2] - expected), 1e-3);
+            if (c.lastPass < 5)
+                ASSERT_LE(std::fabs(expected - passes[c.lastPass - 2]), 1.0);
+            else
+                ASSERT_GT(std::fabs(passes[5] - passes[4]), 1.0) << "the 1 deg rule alone would go on";
+            Scene scene(*this, AcGePoint3d(0, 0, 0), AcGeVector3d::kXAxis, AcGePoint3d(2000, c.y, c.z),
+                        -AcGeVector3d::kYAxis, false, 4000.0);
+            ASSERT_TRUE(scene.build(input(variant)));
+            const std::vector<const qenDbBogen*> bends = bendsOf(scene.parts.list);
+            ASSERT_EQ(bends.size(), 1u);
+            EXPECT_NEAR(bends[0]->angle() / kDegree, expected, 1e-6);
+            eraseAll();
+        }
+}
+
+TEST_F(TConnectionEccentricTest, AConsumerPointingAtThePipeNeedsNoBendAndAnUnequalSizeShiftsTheTeeAlongTheRun)
+{
+    // The consumer faces the pipe's end point; the tee goes to its foot there. With DN 80 against
+    // the tee's DN 100 the foot moves by the axial part of the eccentric offset: on a falling pipe
+    // that is half the diameter difference times sin 5 deg along the run, past the end.
+    struct Case {
+        const char* name;
+        double fall;
+        bool atEnd, small, succeeds;
+    };
+    const Case cases[] = {{"equal sizes at the end", 5.0, true, false, true},
+                          {"DN 80 at the end of a falling pipe: pushed past it", 5.0, true, true, false},
+                          {"DN 80 at the start of a falling pipe: pushed into it", 5.0, false, true, true},
+                          {"DN 80 at the end of a level pipe: no axial part", 0.0, true, true, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const AcGeVector3d d = fallingBy(c.fall);
+        const AcGePoint3d foot = c.atEnd ? AcGePoint3d::kOrigin + 2000.0 * d : AcGePoint3d::kOrigin;
+        Scene scene(*this, AcGePoint3d::kOrigin, d, foot + 700.0 * AcGeVector3d::kYAxis, -AcGeVector3d::kYAxis,
+                    c.small);
+        ASSERT_TRUE(scene.fitting);
+        const bool built = scene.build(input(0));
+        EXPECT_EQ(built, c.succeeds);
+        if (!built) {
+            EXPECT_EQ(scene.parts.list.length(), 0);
+            EXPECT_FALSE(scene.fittingMoved()) << "refused before the tee was placed";
+        } else {
+            EXPECT_TRUE(bendsOf(scene.parts.list).empty()) << "no bend for a consumer facing the pipe";
+        }
+        eraseAll();
+    }
+    // The shift is about a millimetre: the same consumer 2 mm short of the end is served.
+    const AcGeVector3d d = fallingBy(5.0);
+    Scene inside(*this, AcGePoint3d::kOrigin, d, AcGePoint3d::kOrigin + 1998.0 * d + 700.0 * AcGeVector3d::kYAxis,
+                 -AcGeVector3d::kYAxis, true);
+    EXPECT_TRUE(inside.build(input(0)));
+}
+
+TEST_F(TConnectionPlanesTest, TheVerticalPlaneVariantsFirstLegFallsWithAPipeFallingUnderTenDegrees)
+{
+    // A consumer above and beside, facing down: the first leg runs level towards the pipe's
+    // vertical plane, tilted by the pipe's fall (sin, not rescaled) only when 0 < fall < 10 deg.
+    for (double fall : {0.0, 5.0, 10.0}) {
+        SCOPED_TRACE(fall);
+        const AcGeVector3d d = fallingBy(fall);
+        Scene scene(*this, AcGePoint3d::kOrigin, d,
+                    AcGePoint3d::kOrigin + 1000.0 * d + AcGeVector3d(0, 400, 700), -AcGeVector3d::kZAxis);
+        ASSERT_TRUE(scene.build(input(3)));
+        const std::vector<const qenDbBogen*> bends = bendsOf(scene.parts.list);
+        ASSERT_GE(bends.size(), 2u);
+        const AcGeVector3d firstLeg = bends[0]->getAnschluss(1)->getNormal().normal();
+        const double s = fall > 0.0 && fall < 10.0 ? std::sin(fall * kDegree) : 0.0;
+        EXPECT_NEAR(firstLeg.z, -s / std::sqrt(1.0 + s * s), 1e-6);
+        EXPECT_NEAR(firstLeg.y, -1.0 / std::sqrt(1.0 + s * s), 1e-6);
+        EXPECT_TRUE(bends[1]->getAnschluss(1)->getNormal().isCodirectionalTo(-AcGeVector3d::kZAxis))
+            << "the second leg plumb onto the pipe";
+        eraseAll();
+    }
+}
+
+TEST_F(TConnectionPlanesTest, OnAVerticalPipeTheVerticalPlaneTakesTheXAxisTheInclinedOneTheYAxisAndSlopeTiltsLevelLegs)
+{
+    // The consumer below and beside, facing up. Slope on: both level legs fall by the slope angle
+    // (its sine as z, rescaled).
+    const double slope = 1.0 * kDegree;
+    struct Case {
+        int variant;
+        bool slopeOn;
+        AcGeVector3d firstLeg, secondLeg;  // level parts
+    };
+    const Case cases[] = {{3, false, -AcGeVector3d::kXAxis, -AcGeVector3d::kYAxis},
+                          {4, false, -AcGeVector3d::kYAxis, -AcGeVector3d::kXAxis},
+                          {3, true, -AcGeVector3d::kXAxis, -AcGeVector3d::kYAxis},
+                          {4, true, -AcGeVector3d::kYAxis, -AcGeVector3d::kXAxis}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.variant) + (c.slopeOn ? " slope on" : " slope off"));
+        Scene scene(*this, AcGePoint3d::kOrigin, -AcGeVector3d::kZAxis, AcGePoint3d(600, 400, -1700),
+                    AcGeVector3d::kZAxis);
+        TConnection::InputParameters in = input(c.variant);
+        in.slopeActive = c.slopeOn;
+        in.slopeAngle = slope;
+        ASSERT_TRUE(scene.build(in));
+        const std::vector<const qenDbBogen*> bends = bendsOf(scene.parts.list);
+        ASSERT_EQ(bends.size(), 2u);
+        // z := -sin(slope), then rescaled.
+        const double sine = c.slopeOn ? std::sin(slope) : 0.0;
+        const double fallZ = -sine / std::sqrt(1.0 + sine * sine), levelPart = 1.0 / std::sqrt(1.0 + sine * sine);
+        const AcGeVector3d first = bends[0]->getAnschluss(1)->getNormal().normal();
+        const AcGeVector3d second = bends[1]->getAnschluss(1)->getNormal().normal();
+        EXPECT_TRUE(first.isEqualTo(levelPart * c.firstLeg + fallZ * AcGeVector3d::kZAxis, AcGeTol(1e-6, 1e-6)))
+            << first.x << " " << first.y << " " << first.z;
+        EXPECT_TRUE(second.isEqualTo(levelPart * c.secondLeg + fallZ * AcGeVector3d::kZAxis, AcGeTol(1e-6, 1e-6)))
+            << second.x << " " << second.y << " " << second.z;
+        eraseAll();
+    }
+}
+
+TEST_F(TConnectionPlanesTest, WithTheDrainagePartsSetTheVerticalPlaneVariantNeedsAnEndAlongTheFirstLeg)
+{
+    pipingSet(L"{7E446-91FC-14B}",
+              {{L"Boegen rawData", pelmortest::catalogue(welded(), bend(100, 90) + bend(100, 45), L"{7E446-91635-43}")}});
+    TConnection::InputParameters drainage = input(3);
+    drainage.useDrainagePartsSet = true;
+    {
+        // Facing the pipe's vertical plane, one bend's leg away from it: the drainage bend takes
+        // it down onto the pipe.
+        Scene along(*this, AcGePoint3d::kOrigin, AcGeVector3d::kXAxis, AcGePoint3d(1000, 150, 400),
+                    -AcGeVector3d::kYAxis);
+        ASSERT_TRUE(along.build(drainage));
+        const std::vector<const qenDbBogen*> bends = bendsOf(along.parts.list);
+        ASSERT_EQ(bends.size(), 1u);
+        EXPECT_EQ(ownerIdFrom(bends[0]->getPartRecId()), findDrainageBendDict(getDrainagePartsSetId(),
+                                                                                AcGeVector3d::kYAxis, 100.0, 0.0));
+        eraseAll();
+    }
+    // Facing down, beside the plane: served from the pipe's own set, refused with the drainage set
+    // before anything is placed.
+    Scene down(*this, AcGePoint3d::kOrigin, AcGeVector3d::kXAxis, AcGePoint3d(1000, 400, 700), -AcGeVector3d::kZAxis);
+    EXPECT_FALSE(down.build(drainage));
+    EXPECT_EQ(down.parts.list.length(), 0);
+    EXPECT_FALSE(down.fittingMoved());
+    EXPECT_TRUE(down.build(input(3)));
+}
