@@ -168,11 +168,18 @@ bool TConnectionEntities::completeTConnection(AcArray<qenDbConnectedObject*>& pa
         return false;
 
     int k = 0;
+    // An approach along the run gives no plane to turn in: refused before the fitting is touched,
+    // which would otherwise collapse.
     if (qenDbTStueck* tee = qenDbTStueck::cast(fitting)) {
-        tee->setDataWithAxisPoint(tee->getPartRecId(), q, tee->getAnschluss(1)->getNormal(), -d, 0.0);
+        const AcGeVector3d run = tee->getAnschluss(1)->getNormal();
+        if (d.isZeroLength() || run.isParallelTo(d, AcGeContext::gTol))
+            return false;
+        tee->setDataWithAxisPoint(tee->getPartRecId(), q, run, -d, 0.0);
         k = 2;
     } else if (qenDbBogen* bend = qenDbBogen::cast(fitting)) {
         const AcGeVector3d e = bend->eingangVec();
+        if (d.isZeroLength() || e.isParallelTo(d, AcGeContext::gTol))
+            return false;
         const AcGeVector3d w = e.crossProduct(-d).normal();
         const AcGeVector3d v = w.crossProduct(e).normal();
         bend->setDataWithAxisPoint(bend->getPartRecId(), q, e, v, bend->angle());

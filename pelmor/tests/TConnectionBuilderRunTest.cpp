@@ -1,0 +1,221 @@
+// The T-connection builder's rebuild of the run: a bend fitting from the consumer to the pipe's
+// end it faces, a tee between the pipe's two partners, and a fitting that an approach along its
+// run would collapse.
+#include "TConnectionBuilderFixture.h"
+
+#include "pelmor/connect/ArcFactory.h"
+#include "pelmor/fittings/qenDbBogen.h"
+
+using namespace tconnecttest;
+
+namespace {
+
+class TConnectionRunTest : public TConnectionBuilderFixture {
+protected:
+    static void link(const AcDbObjectId& x, int i, const AcDbObjectId& y, int j)
+    {
+        AcDbObjectPointer<qenDbConnectedObject> px(x, AcDb::kForWrite), py(y, AcDb::kForWrite);
+        px->getAnschluss(i)->setConnection(y, j);
+        py->getAnschluss(j)->setConnection(x, i);
+    }
+
+    static bool isFreeAt(const AcDbObjectId& id, int index)
+    {
+        AcDbObjectPointer<qenDbConnectedObject> object(id, AcDb::kForRead);
+        return object.openStatus() == Acad::eOk && object->getAnschluss(index)->isFree();
+    }
+
+    struct Reach {
+        AcDbObjectId last;      // the object where the walk ended
+        int freeEnd = -1;       // its free connection, -1 when it ended at `until`
+        AcGePoint3d freeAt;     // where that free connection lies
+        bool sound = true;      // every joint within 1 mm, facing within 2 deg
+    };
+    // Partner after partner from connection `leave` of `from`, until `until` or a free end.
+    static Reach walk(AcDbObjectId from, int leave, const AcDbObjectId& until)
+    {
+        Reach reach;
+        for (int step = 0; step < 30; ++step) {
+            AcDbObjectPointer<qenDbConnectedObject> object(from, AcDb::kForRead);
+            if (object.openStatus() != Acad::eOk) {
+                reach.sound = false;
+                break;
+            }
+            reach.last = from;
+            const QenAnschluss* end = object->getAnschluss(leave);
+            if (end->isFree()) {
+                reach.freeEnd = leave;
+                reach.freeAt = end->getPosition();
+                break;
+            }
+            AcDbObjectPointer<qenDbConnectedObject> next(end->getConBauteilId(), AcDb::kForRead);
+            const QenAnschluss* other = next->getAnschluss(end->getConAnsNr());
+            reach.sound = reach.sound && end->getPosition().distanceTo(other->getPosition()) < 1.0 &&
+                          end->getNormal().angleTo(-other->getNormal()) < 2.0 * kDegree;
+            from = end->getConBauteilId();
+            leave = end->getConAnsNr() == 0 ? 1 : 0;
+            if (from == until) {
+                reach.last = from;
+                break;
+            }
+        }
+        return reach;
+    }
+
+    std::unique_ptr<qenDbBogen> bendOn(const qenDbRohr* pipe, double angle)
+    {
+        CArcFactoryUsingAngleAndPipe factory;
+        factory.pipe = pipe;
+        factory.angle = angle;
+        return std::unique_ptr<qenDbBogen>(factory.createArc());
+    }
+
+    static TConnection::InputParameters bendInput(const qenDbBogen& bend, int variant)
+    {
+        TConnection::InputParameters in = input(variant);
+        in.connectionIndex = 1;
+        in.fittingDiameter = bend.durchmesser();
+        in.fittingAngle = bend.angle();
+        return in;
+    }
+};
+
+}  // namespace
+
+TEST_F(TConnectionRunTest, ABendFittingReplacesThePipeFromTheEndFacingAgainstItsOutlet)
+{
+    // Partners at both ends; the 45 deg bend's outlet leans towards the end point, so the end at
+    // the start (normal -X) faces against it: the run from the start's partner to the bend is
+    // rebuilt, the partner at the end point is let go.
+    const AcDbObjectId before = pipeFromTo(AcGePoint3d(-300, 0, 0), AcGePoint3d(0, 0, 0));
+    const AcDbObjectId target = pipeFromTo(AcGePoint3d(0, 0, 0), AcGePoint3d(1000, 0, 0));
+    const AcDbObjectId after = pipeFromTo(AcGePoint3d(1000, 0, 0), AcGePoint3d(1300, 0, 0));
+    link(before, 1, target, 0);
+    link(target, 1, after, 0);
+    const AcDbObjectId branch = pipeFromTo(AcGePoint3d(500, 1000, 0), AcGePoint3d(500, 700, 0));
+    qen3dBaseConstructData consumer;
+    consumerAt(consumer, branch, 1);
+    OwnedEntities parts;
+    std::unique_ptr<qenDbBogen> fitting;
+    {
+        AcDbObjectPointer<qenDbRohr> pipe(target, AcDb::kForRead);
+        fitting = bendOn(pipe.object(), 45.0);
+        ASSERT_TRUE(fitting);
+        ASSERT_TRUE(TConnectionEntities::getTConnectionEntities(parts.list, &consumer, pipe.object(), fitting.get(),
+                                                                bendInput(*fitting, 0)));
+    }
+    const AcGeVector3d outlet = fitting->ausgangVec();
+    ASSERT_LT(AcGeVector3d(-1, 0, 0).dotProduct(outlet), -1e-10);
+    const AcArray<AcDbObjectId> ids = TConnectionEntities::insertResultingEntities(fitting.release(), parts.list);
+    {
+        AcDbObjectPointer<qenDbRohr> pipe(target, AcDb::kForWrite);
+        AcDbObjectPointer<qenDbBogen> inserted(ids[0], AcDb::kForWrite);
+        ASSERT_TRUE(TConnectionEntities::internalBuildSolution(ids, &consumer, pipe.object(), inserted.object()));
+        letGo(pipe);
+        letGo(inserted);
+    }
+    EXPECT_FALSE(exists(target));
+    const Reach toBend = walk(branch, 1, ids[0]);
+    EXPECT_EQ(toBend.last, ids[0]) << "the consumer reaches the bend's outlet";
+    EXPECT_TRUE(toBend.sound);
+    const Reach back = walk(ids[0], 0, before);
+    EXPECT_EQ(back.last, before) << "the bend's inlet reaches the partner at the start";
+    EXPECT_TRUE(back.sound);
+    EXPECT_FALSE(isFreeAt(before, 1));
+    EXPECT_TRUE(isFreeAt(after, 0)) << "the partner at the end point is not joined again";
+}
+
+TEST_F(TConnectionRunTest, ABendSquareToThePipeFacesNoEndAndItsRebuildErasesWhatWasInserted)
+{
+    const AcDbObjectId target = pipeFromTo(AcGePoint3d(0, 0, 0), AcGePoint3d(1000, 0, 0));
+    const AcDbObjectId branch = pipeFromTo(AcGePoint3d(500, 1000, 0), AcGePoint3d(500, 700, 0));
+    qen3dBaseConstructData consumer;
+    consumerAt(consumer, branch, 1);
+    std::unique_ptr<qenDbBogen> fitting;
+    {
+        AcDbObjectPointer<qenDbRohr> pipe(target, AcDb::kForRead);
+        fitting = bendOn(pipe.object(), 90.0);
+        ASSERT_TRUE(fitting);
+    }
+    ASSERT_NEAR(fitting->ausgangVec().dotProduct(AcGeVector3d::kXAxis), 0.0, 1e-10);
+    AcArray<qenDbConnectedObject*> none;
+    const AcArray<AcDbObjectId> ids = TConnectionEntities::insertResultingEntities(fitting.release(), none);
+    ASSERT_EQ(ids.length(), 1);
+    AcDbObjectPointer<qenDbRohr> pipe(target, AcDb::kForWrite);
+    AcDbObjectPointer<qenDbBogen> inserted(ids[0], AcDb::kForWrite);
+    EXPECT_FALSE(TConnectionEntities::internalBuildSolution(ids, &consumer, pipe.object(), inserted.object()));
+    letGo(pipe);
+    letGo(inserted);
+    EXPECT_FALSE(exists(ids[0]));
+    EXPECT_TRUE(exists(target));
+}
+
+TEST_F(TConnectionRunTest, ATeeIsSetBetweenThePipesTwoPartners)
+{
+    const AcDbObjectId before = pipeFromTo(AcGePoint3d(-300, 0, 0), AcGePoint3d(0, 0, 0));
+    const AcDbObjectId target = pipeFromTo(AcGePoint3d(0, 0, 0), AcGePoint3d(1000, 0, 0));
+    const AcDbObjectId after = pipeFromTo(AcGePoint3d(1000, 0, 0), AcGePoint3d(1300, 0, 0));
+    link(before, 1, target, 0);
+    link(target, 1, after, 0);
+    const AcDbObjectId branch = pipeFromTo(AcGePoint3d(500, 1000, 0), AcGePoint3d(500, 300, 0));
+    qen3dBaseConstructData consumer;
+    consumerAt(consumer, branch, 1);
+    OwnedEntities parts;
+    std::unique_ptr<qenDbTStueck> fitting;
+    {
+        AcDbObjectPointer<qenDbRohr> pipe(target, AcDb::kForRead);
+        fitting = teeOn(pipe.object(), consumer);
+        ASSERT_TRUE(fitting);
+        ASSERT_TRUE(TConnectionEntities::getTConnectionEntities(parts.list, &consumer, pipe.object(), fitting.get(),
+                                                                input(0)));
+    }
+    const AcArray<AcDbObjectId> ids = TConnectionEntities::insertResultingEntities(fitting.release(), parts.list);
+    {
+        AcDbObjectPointer<qenDbRohr> pipe(target, AcDb::kForWrite);
+        AcDbObjectPointer<qenDbTStueck> inserted(ids[0], AcDb::kForWrite);
+        ASSERT_TRUE(TConnectionEntities::internalBuildSolution(ids, &consumer, pipe.object(), inserted.object()));
+        letGo(pipe);
+        letGo(inserted);
+    }
+    EXPECT_FALSE(exists(target));
+    std::vector<AcDbObjectId> reached;
+    for (int end : {0, 1}) {
+        const Reach reach = walk(ids[0], end, end == 0 ? before : after);
+        EXPECT_TRUE(reach.sound) << end;
+        EXPECT_EQ(reach.freeEnd, -1) << end;
+        reached.push_back(reach.last);
+    }
+    EXPECT_EQ(reached, (std::vector<AcDbObjectId>{before, after})) << "each run end reaches its partner";
+    EXPECT_FALSE(isFreeAt(before, 1));
+    EXPECT_FALSE(isFreeAt(after, 0));
+}
+
+TEST_F(TConnectionRunTest, AnApproachAlongTheFittingsRunIsRefusedBeforeTheFittingIsTouched)
+{
+    const AcDbObjectId target = pipeFromTo(AcGePoint3d(0, 0, 0), AcGePoint3d(1000, 0, 0));
+    const AcDbObjectId branch = pipeFromTo(AcGePoint3d(500, 1000, 0), AcGePoint3d(500, 700, 0));
+    qen3dBaseConstructData consumer;
+    consumerAt(consumer, branch, 1);
+    AcDbObjectPointer<qenDbRohr> pipe(target, AcDb::kForRead);
+    AcDbObjectPointer<qenDbConnectedObject> last(branch, AcDb::kForRead);
+    std::unique_ptr<qenDbTStueck> tee = teeOn(pipe.object(), consumer);
+    std::unique_ptr<qenDbBogen> bend = bendOn(pipe.object(), 45.0);
+    ASSERT_TRUE(tee);
+    ASSERT_TRUE(bend);
+    const AcGePoint3d teeAt = tee->midpoint(), bendStart = bend->startpoint();
+    const AcGeVector3d bendOut = bend->ausgangVec();
+    const TConnection::BuildParameters teeParams = buildParameters(input(0));
+    const TConnection::BuildParameters bendParams = buildParameters(bendInput(*bend, 0));
+    for (const AcGeVector3d& along : {AcGeVector3d::kXAxis, -AcGeVector3d::kXAxis}) {
+        AcArray<qenDbConnectedObject*> parts;
+        EXPECT_FALSE(TConnectionEntities::completeTConnection(parts, tee.get(), teeParams, AcGePoint3d(600, 0, 0),
+                                                              along, pipe.object(), last.object(), 1));
+        EXPECT_FALSE(TConnectionEntities::completeTConnection(parts, bend.get(), bendParams, AcGePoint3d(600, 0, 0),
+                                                              along, pipe.object(), last.object(), 1));
+        EXPECT_EQ(parts.length(), 0);
+    }
+    EXPECT_TRUE(tee->midpoint().isEqualTo(teeAt));
+    EXPECT_TRUE(bend->startpoint().isEqualTo(bendStart));
+    EXPECT_TRUE(bend->ausgangVec().isEqualTo(bendOut)) << "the bend keeps its turn";
+    EXPECT_TRUE(bend->ausgangVec().isUnitLength());
+}
