@@ -1,10 +1,12 @@
 // The approach variants of the T-connection builder: the bend passes of variants 0 and 1, the
-// consumer that already points at the pipe and the eccentric shift, and the legs of the plane
-// variants (fall, vertical pipes, slope, the drainage parts set).
+// consumer that already points at the pipe, the eccentric shift and the reducers at the fitting,
+// and the legs of the plane variants (fall, vertical pipes, slope, the drainage parts set).
 #include "TConnectionBuilderFixture.h"
 
+#include "pelmor/connect/ArcFactory.h"
 #include "pelmor/connect/DrainageGeometry.h"
 #include "pelmor/fittings/qenDbBogen.h"
+#include "pelmor/fittings/qenDbUebergang.h"
 #include "pelmor/partsdata/qenDbPipeBaseDataDict.h"
 
 #include "halvik/qenDbIdUtil.h"
@@ -187,6 +189,11 @@ TEST_F(TConnectionPlanesTest, TheVerticalPlaneVariantsFirstLegFallsWithAPipeFall
         EXPECT_NEAR(firstLeg.y, -1.0 / std::sqrt(1.0 + s * s), 1e-6);
         EXPECT_TRUE(bends[1]->getAnschluss(1)->getNormal().isCodirectionalTo(-AcGeVector3d::kZAxis))
             << "the second leg plumb onto the pipe";
+        // The tee stands square to the pipe: within the connection tolerance (5 deg) the plumb leg
+        // needs no further bend at it; at 10 deg the completion adds one of 10 deg.
+        ASSERT_EQ(bends.size(), fall < 10.0 ? 2u : 3u);
+        if (fall >= 10.0)
+            EXPECT_NEAR(bends[2]->angle() / kDegree, 10.0, 1e-6);
         eraseAll();
     }
 }
@@ -253,4 +260,68 @@ TEST_F(TConnectionPlanesTest, WithTheDrainagePartsSetTheVerticalPlaneVariantNeed
     EXPECT_EQ(down.parts.list.length(), 0);
     EXPECT_FALSE(down.fittingMoved());
     EXPECT_TRUE(down.build(input(3)));
+}
+
+// The part of the result that meets the fitting's connection (null when none).
+static const qenDbConnectedObject* partAt(const AcArray<qenDbConnectedObject*>& parts, const QenAnschluss& end)
+{
+    for (int i = 0; i < parts.length(); ++i)
+        for (int k = 0; k < parts[i]->getAnschlussCount(false); ++k)
+            if (parts[i]->getAnschluss(k)->getPosition().distanceTo(end.getPosition()) < 1e-6)
+                return parts[i];
+    return nullptr;
+}
+
+TEST_F(TConnectionEccentricTest, ReducersGoOnATeesBranchOnlyForSizesMoreThan1e10ApartAndNeverOnABend)
+{
+    struct Case {
+        const char* name;
+        double dn;
+        bool bendFitting, reducerAtFitting;
+    };
+    const Case cases[] = {{"tee, DN 80", 80.0, false, true},
+                          {"tee, DN 100 + 5e-11", 100.0 + 5e-11, false, false},
+                          {"45 deg bend, DN 80", 80.0, true, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Scene scene(*this, AcGePoint3d::kOrigin, AcGeVector3d::kXAxis, AcGePoint3d(1000, 700, 0), -AcGeVector3d::kYAxis,
+                    c.dn < 90.0);
+        if (c.dn > 90.0) {
+            {
+                AcDbObjectPointer<qenDbConnectedObject> branch(scene.branch, AcDb::kForWrite);
+                branch->getAnschluss(1)->setDn(c.dn);
+            }
+            consumerAt(scene.consumer, scene.branch, 1);
+        }
+        bool built = false;
+        const qenDbConnectedObject* next = nullptr;
+        if (c.bendFitting) {
+            AcDbObjectPointer<qenDbRohr> pipe(scene.target, AcDb::kForRead);
+            CArcFactoryUsingAngleAndPipe factory;
+            factory.pipe = pipe.object();
+            factory.angle = 45.0;
+            std::unique_ptr<qenDbBogen> bend(factory.createArc());
+            ASSERT_TRUE(bend);
+            TConnection::InputParameters in = input(0);
+            in.connectionIndex = 1;
+            in.fittingDiameter = bend->durchmesser();
+            in.fittingAngle = bend->angle();
+            built = TConnectionEntities::getTConnectionEntities(scene.parts.list, &scene.consumer, pipe.object(),
+                                                                bend.get(), in);
+            if (built)
+                next = partAt(scene.parts.list, *bend->getAnschluss(1));
+        } else {
+            built = scene.build(input(0));
+            if (built)
+                next = partAt(scene.parts.list, *scene.fitting->getAnschluss(2));
+        }
+        ASSERT_TRUE(built);
+        ASSERT_NE(next, nullptr);
+        EXPECT_EQ(qenDbUebergang::cast(next) != nullptr, c.reducerAtFitting);
+        bool anyReducer = false;
+        for (int i = 0; i < scene.parts.list.length(); ++i)
+            anyReducer = anyReducer || qenDbUebergang::cast(scene.parts.list[i]) != nullptr;
+        EXPECT_EQ(anyReducer, c.dn < 90.0) << "the size change is made somewhere only for DN 80";
+        eraseAll();
+    }
 }
