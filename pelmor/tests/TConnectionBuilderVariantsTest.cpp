@@ -189,8 +189,8 @@ TEST_F(TConnectionPlanesTest, TheVerticalPlaneVariantsFirstLegFallsWithAPipeFall
         EXPECT_NEAR(firstLeg.y, -1.0 / std::sqrt(1.0 + s * s), 1e-6);
         EXPECT_TRUE(bends[1]->getAnschluss(1)->getNormal().isCodirectionalTo(-AcGeVector3d::kZAxis))
             << "the second leg plumb onto the pipe";
-        // The tee stands square to the pipe: within the connection tolerance (5 deg) the plumb leg
-        // needs no further bend at it; at 10 deg the completion adds one of 10 deg.
+        // The tee stands square to the pipe: a 5 deg kink against the plumb leg lies within the
+        // connection tolerance, no further bend; at 10 deg the completion adds one of 10 deg.
         ASSERT_EQ(bends.size(), fall < 10.0 ? 2u : 3u);
         if (fall >= 10.0)
             EXPECT_NEAR(bends[2]->angle() / kDegree, 10.0, 1e-6);
