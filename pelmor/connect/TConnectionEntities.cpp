@@ -236,12 +236,18 @@ bool TConnectionEntities::completeTConnection(AcArray<qenDbConnectedObject*>& pa
                     part->transformBy(move);
             }
         }
+        // The straight gap needs the consumer's end to face back at the fitting's side as well;
+        // one facing away would be joined through itself.
+        const QenAnschluss* near = fittingSide->getAnschluss(k);
+        const AcGeVector3d back = near != nullptr ? near->getPosition() - lastEnd->getPosition() : AcGeVector3d();
+        const bool faces = near != nullptr && (near->getPosition().isEqualTo(lastEnd->getPosition(), QenAnschluss::getTol()) ||
+                                               lastEnd->getNormal().isCodirectionalTo(back, QenAnschluss::getTol()));
         AcArray<qenDbPipeBaseObject*> gap;
         QenAnschluss open;
         int number = 0;
         CString text;
         AcDbObjectId set = fitting->getPartsSetId(), set2 = fitting->getPartsSetId();
-        found = qenPipeUebergangsVerbindungen::find(gap, &open, number, text, CorvexDbData::instance()->zeinh(),
+        found = faces && qenPipeUebergangsVerbindungen::find(gap, &open, number, text, CorvexDbData::instance()->zeinh(),
                                                     fittingSide, k, last, c, set, set2, eTLFitExact,
                                                     params.input.slopeActive ? eTeFit3 : eTeFit2, 0) != 0;
         local.take(gap);

@@ -1,6 +1,6 @@
 // The T-connection builder's rebuild of the run: a bend fitting from the consumer to the pipe's
-// end it faces, a tee between the pipe's two partners, and a fitting that an approach along its
-// run would collapse.
+// end it faces, a tee between the pipe's two partners; and the completion's refusals: a fitting
+// that an approach along its run would collapse, a consumer facing away.
 #include "TConnectionBuilderFixture.h"
 
 #include "pelmor/connect/ArcFactory.h"
@@ -218,4 +218,27 @@ TEST_F(TConnectionRunTest, AnApproachAlongTheFittingsRunIsRefusedBeforeTheFittin
     EXPECT_TRUE(bend->startpoint().isEqualTo(bendStart));
     EXPECT_TRUE(bend->ausgangVec().isEqualTo(bendOut)) << "the bend keeps its turn";
     EXPECT_TRUE(bend->ausgangVec().isUnitLength());
+}
+
+TEST_F(TConnectionRunTest, AConsumerFacingAwayFromThePipeIsNotJoinedThroughItself)
+{
+    // The consumer's end faces away from the pipe it lies beside: a straight piece from the tee's
+    // branch would end on that end facing the same way, running back through the consumer.
+    for (int variant : {0, 1, 2}) {
+        SCOPED_TRACE(variant);
+        const AcDbObjectId target = pipeFromTo(AcGePoint3d(0, 0, 0), AcGePoint3d(2000, 0, 0));
+        const AcDbObjectId branch = pipeFromTo(AcGePoint3d(1000, 200, 0), AcGePoint3d(1000, 700, 0));
+        qen3dBaseConstructData consumer;
+        consumerAt(consumer, branch, 1);
+        {
+            AcDbObjectPointer<qenDbRohr> pipe(target, AcDb::kForRead);
+            std::unique_ptr<qenDbTStueck> fitting = teeOn(pipe.object(), consumer);
+            ASSERT_TRUE(fitting);
+            OwnedEntities parts;
+            EXPECT_FALSE(TConnectionEntities::getTConnectionEntities(parts.list, &consumer, pipe.object(),
+                                                                     fitting.get(), input(variant)));
+            EXPECT_EQ(parts.list.length(), 0);
+        }
+        eraseAll();
+    }
 }
