@@ -5,6 +5,7 @@
 
 #include "pelmor/connect/ArcFactory.h"
 #include "pelmor/connect/DrainageGeometry.h"
+#include "pelmor/connect/qenBogenConstructUtils.h"
 #include "pelmor/fittings/qenDbBogen.h"
 #include "pelmor/fittings/qenDbUebergang.h"
 #include "pelmor/partsdata/qenDbPipeBaseDataDict.h"
@@ -82,6 +83,19 @@ protected:
 class TConnectionEccentricTest : public TConnectionBuilderFixture {
 protected:
     bool reducers() const override { return true; }
+};
+
+// The catalogue angles each test names, entered before the set is built.
+class TConnectionCatalogueTest : public TConnectionBuilderFixture {
+protected:
+    void SetUp() override {}
+    void enter(const std::vector<double>& angles)
+    {
+        catalogueAngles = angles;
+        TConnectionBuilderFixture::SetUp();
+    }
+    std::vector<double> bendAngles() const override { return catalogueAngles; }
+    std::vector<double> catalogueAngles;
 };
 
 // The passes modelled apart from the builder: a consumer end at (y, z) from the axis of a level
@@ -322,6 +336,46 @@ TEST_F(TConnectionEccentricTest, ReducersGoOnATeesBranchOnlyForSizesMoreThan1e10
         for (int i = 0; i < scene.parts.list.length(); ++i)
             anyReducer = anyReducer || qenDbUebergang::cast(scene.parts.list[i]) != nullptr;
         EXPECT_EQ(anyReducer, c.dn < 90.0) << "the size change is made somewhere only for DN 80";
+        eraseAll();
+    }
+}
+
+// A consumer beside and above a level pipe, facing -Y, 400 out and 400 up: the first pass turns it
+// by 45 deg, but from that bend's outlet the foot lies 50.46 deg off. A larger bend may be at most
+// 4 deg smaller or less than 35 deg larger than that: 45 and 90 both fall out, the pass finds no
+// bend, and as every pass starts from a clean chain nothing is left to align. The catalogue is
+// too poor for this consumer; a 60 deg bend serves it.
+TEST_F(TConnectionCatalogueTest, BendsOf45And90AloneLeaveTheSecondPassForAConsumerBesideAndAboveWithoutABend)
+{
+    enter({90.0, 45.0});
+    const AcGePoint3d p(1000, 400, 400);
+    const std::vector<double> aims = modelledPasses(150.0, 400.0, 400.0, 2);
+    ASSERT_NEAR(aims[1], 50.46, 0.01);
+    for (int variant : {0, 1}) {
+        Scene scene(*this, AcGePoint3d::kOrigin, AcGeVector3d::kXAxis, p, -AcGeVector3d::kYAxis);
+        EXPECT_FALSE(scene.build(input(variant))) << variant;
+        EXPECT_EQ(scene.parts.list.length(), 0);
+        AcDbObjectPointer<qenDbRohr> pipe(scene.target, AcDb::kForRead);
+        for (double aim : aims) {
+            std::unique_ptr<qenDbBogen> bend(qenBogenConstructUtils::findBogen(
+                100.0, aim * kDegree, p, -AcGeVector3d::kYAxis, -AcGeVector3d::kZAxis, Schweissverbindung, eBogenLarger,
+                pipe->getPartsSetId(), 0.0, L"", AcDbObjectId::kNull, 0.0, qenEntPropsContainer{}));
+            EXPECT_EQ(bend != nullptr, aim < 46.0) << aim;
+        }
+        pipe.close();
+        eraseAll();
+    }
+}
+
+TEST_F(TConnectionCatalogueTest, ABendOf60ServesTheConsumerBesideAndAbove)
+{
+    enter({90.0, 60.0, 45.0});
+    for (int variant : {0, 1}) {
+        Scene scene(*this, AcGePoint3d::kOrigin, AcGeVector3d::kXAxis, AcGePoint3d(1000, 400, 400), -AcGeVector3d::kYAxis);
+        ASSERT_TRUE(scene.build(input(variant))) << variant;
+        const std::vector<const qenDbBogen*> bends = bendsOf(scene.parts.list);
+        ASSERT_EQ(bends.size(), 1u);
+        EXPECT_NEAR(bends[0]->angle() / kDegree, 60.0, 1e-9);
         eraseAll();
     }
 }
