@@ -145,6 +145,18 @@ public:
         return params;
     }
 
+    // The inserted fitting (the first id) joined into the run of target; both are closed after.
+    static bool rebuildRun(const AcArray<AcDbObjectId>& ids, const qen3dBaseConstructData& consumer,
+                           const AcDbObjectId& target)
+    {
+        AcDbObjectPointer<qenDbRohr> pipe(target, AcDb::kForWrite);
+        AcDbObjectPointer<qenDbPipeBaseObject> fitting(ids[0], AcDb::kForWrite);
+        const bool built = TConnectionEntities::internalBuildSolution(ids, &consumer, pipe.object(), fitting.object());
+        letGo(pipe);
+        letGo(fitting);
+        return built;
+    }
+
     static bool exists(const AcDbObjectId& id)
     {
         AcDbObjectPointer<AcDbObject> object(id, AcDb::kForRead);
@@ -229,4 +241,54 @@ public:
     }
 
     AcDbObjectId pipeRecord, smallPipeRecord;
+};
+
+// The catalogue angles named by each test, entered before the set is built.
+class TConnectionCatalogueFixture : public TConnectionBuilderFixture {
+protected:
+    void SetUp() override {}
+    void enter(const std::vector<double>& angles)
+    {
+        catalogueAngles = angles;
+        TConnectionBuilderFixture::SetUp();
+    }
+    std::vector<double> bendAngles() const override { return catalogueAngles; }
+
+    std::vector<double> catalogueAngles;
+};
+
+// One scene: a straight pipe (made from s along d, or given), a consumer pipe ending at p with its
+// end facing `normal`, and a tee from the factory on the pipe.
+class TConnectionScene {
+public:
+    TConnectionScene(TConnectionBuilderFixture& fixture, const AcGePoint3d& s, const AcGeVector3d& d, const AcGePoint3d& p,
+                     const AcGeVector3d& normal, bool small = false, double length = 2000.0)
+        : TConnectionScene(fixture, fixture.pipeFromTo(s, s + length * d.normal()), p, normal, small)
+    {
+    }
+    TConnectionScene(TConnectionBuilderFixture& fixture, const AcDbObjectId& pipeId, const AcGePoint3d& p,
+                     const AcGeVector3d& normal, bool small = false)
+        : target(pipeId)
+    {
+        branch = fixture.pipeFromTo(p - 500.0 * normal.normal(), p, small);
+        fixture.consumerAt(consumer, branch, 1);
+        AcDbObjectPointer<qenDbRohr> pipe(target, AcDb::kForRead);
+        fitting = fixture.teeOn(pipe.object(), consumer);
+        placedAt = fitting ? fitting->midpoint() : AcGePoint3d::kOrigin;
+    }
+    bool build(const TConnection::InputParameters& in)
+    {
+        AcDbObjectPointer<qenDbRohr> pipe(target, AcDb::kForRead);
+        return fitting &&
+               TConnectionEntities::getTConnectionEntities(parts.list, &consumer, pipe.object(), fitting.get(), in);
+    }
+    bool fittingMoved() const { return !fitting->midpoint().isEqualTo(placedAt); }
+    // The tee and the parts into the drawing, the tee's id first.
+    AcArray<AcDbObjectId> insert() { return TConnectionEntities::insertResultingEntities(fitting.release(), parts.list); }
+
+    AcDbObjectId target, branch;
+    qen3dBaseConstructData consumer;
+    std::unique_ptr<qenDbTStueck> fitting;
+    AcGePoint3d placedAt;
+    tconnecttest::OwnedEntities parts;
 };

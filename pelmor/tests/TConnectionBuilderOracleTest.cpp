@@ -47,7 +47,8 @@ const char* cannotSucceed(const PipeKind& pipe, const ConsumerKind& consumer, in
     // The consumer's axis along the pipe: above and below a vertical pipe as well.
     const bool axisAlong = is(consumer.name, "along") || (vertical && !consumer.normal.isParallelTo(AcGeVector3d::kYAxis));
     if (is(consumer.name, "beside") && (variant == 3 || variant == 4))
-        return "the consumer points at the axis at its height: the first leg ends on the pipe, no second leg";
+        return "the consumer points straight at the axis: the first leg ends on the pipe (on a vertical one it runs in "
+               "the plane it should reach), no second leg";
     if (falling && consumer.normal.isParallelTo(AcGeVector3d::kYAxis) && variant == 3)
         return "the first leg falls by 5 deg from a level end: a turn under the smallest bend of 5 deg";
     if (axisAlong && variant == 1)
@@ -94,43 +95,24 @@ TEST_F(TConnectionOracleTest, EverySceneSucceedsUnlessItsVariantCannotAndEverySu
                     const AcGePoint3d p = s + 1000.0 * d + consumerKind.offset;
                     const AcGeVector3d normal = consumerKind.normal.isZeroLength() ? d : consumerKind.normal;
                     ASSERT_GT(GetQeNtarVarsPtr()->make_set(L"3DP_GEFAELLE_AKTIV", slope ? 1 : 0, eVarSaveDwg), 0);
-                    const AcDbObjectId target = pipeFromTo(s, s + 2000.0 * d);
-                    const AcDbObjectId branch = pipeFromTo(p - 500.0 * normal, p);
-                    qen3dBaseConstructData consumer;
-                    consumerAt(consumer, branch, 1);
+                    TConnectionScene scene(*this, s, d, p, normal);
+                    ASSERT_TRUE(scene.fitting);
                     TConnection::InputParameters in = input(variant);
                     in.slopeActive = slope;
                     in.slopeAngle = 1.0 * kDegree;
-                    OwnedEntities parts;
-                    std::unique_ptr<qenDbTStueck> fitting;
-                    bool found = false;
-                    {
-                        AcDbObjectPointer<qenDbRohr> pipe(target, AcDb::kForRead);
-                        fitting = teeOn(pipe.object(), consumer);
-                        ASSERT_TRUE(fitting);
-                        found = TConnectionEntities::getTConnectionEntities(parts.list, &consumer, pipe.object(),
-                                                                            fitting.get(), in);
-                    }
+                    const bool found = scene.build(in);
                     const char* why = cannotSucceed(pipeKind, consumerKind, variant);
                     if (why != nullptr) {
                         EXPECT_FALSE(found) << "expected to fail: " << why;
-                        EXPECT_EQ(parts.list.length(), 0);
+                        EXPECT_EQ(scene.parts.list.length(), 0);
                         eraseAll();
                         continue;
                     }
                     ASSERT_TRUE(found);
-                    const AcArray<AcDbObjectId> ids =
-                        TConnectionEntities::insertResultingEntities(fitting.release(), parts.list);
-                    {
-                        AcDbObjectPointer<qenDbRohr> pipe(target, AcDb::kForWrite);
-                        AcDbObjectPointer<qenDbTStueck> inserted(ids[0], AcDb::kForWrite);
-                        ASSERT_TRUE(TConnectionEntities::internalBuildSolution(ids, &consumer, pipe.object(),
-                                                                               inserted.object()));
-                        letGo(pipe);
-                        letGo(inserted);
-                    }
-                    EXPECT_FALSE(exists(target));
-                    const WalkResult walk = walkFromConsumer(branch, 1, ids[0], s, d);
+                    const AcArray<AcDbObjectId> ids = scene.insert();
+                    ASSERT_TRUE(rebuildRun(ids, scene.consumer, scene.target));
+                    EXPECT_FALSE(exists(scene.target));
+                    const WalkResult walk = walkFromConsumer(scene.branch, 1, ids[0], s, d);
                     EXPECT_TRUE(walk.fault.empty()) << walk.fault;
                     EXPECT_LT(walk.largestGap, 1.0);
                     EXPECT_LT(walk.largestFacing / kDegree, facingLimit(pipeKind, consumerKind, variant));

@@ -19,6 +19,17 @@ protected:
         py->getAnschluss(j)->setConnection(x, i);
     }
 
+    // A pipe from the origin 1000 along X joined at both ends to pipes of 300 in line.
+    AcDbObjectId pipeBetweenPartners(AcDbObjectId& before, AcDbObjectId& after)
+    {
+        before = pipeFromTo(AcGePoint3d(-300, 0, 0), AcGePoint3d(0, 0, 0));
+        const AcDbObjectId target = pipeFromTo(AcGePoint3d(0, 0, 0), AcGePoint3d(1000, 0, 0));
+        after = pipeFromTo(AcGePoint3d(1000, 0, 0), AcGePoint3d(1300, 0, 0));
+        link(before, 1, target, 0);
+        link(target, 1, after, 0);
+        return target;
+    }
+
     static bool isFreeAt(const AcDbObjectId& id, int index)
     {
         AcDbObjectPointer<qenDbConnectedObject> object(id, AcDb::kForRead);
@@ -87,11 +98,8 @@ TEST_F(TConnectionRunTest, ABendFittingReplacesThePipeFromTheEndFacingAgainstIts
     // Partners at both ends; the 45 deg bend's outlet leans towards the end point, so the end at
     // the start (normal -X) faces against it: the run from the start's partner to the bend is
     // rebuilt, the partner at the end point is let go.
-    const AcDbObjectId before = pipeFromTo(AcGePoint3d(-300, 0, 0), AcGePoint3d(0, 0, 0));
-    const AcDbObjectId target = pipeFromTo(AcGePoint3d(0, 0, 0), AcGePoint3d(1000, 0, 0));
-    const AcDbObjectId after = pipeFromTo(AcGePoint3d(1000, 0, 0), AcGePoint3d(1300, 0, 0));
-    link(before, 1, target, 0);
-    link(target, 1, after, 0);
+    AcDbObjectId before, after;
+    const AcDbObjectId target = pipeBetweenPartners(before, after);
     const AcDbObjectId branch = pipeFromTo(AcGePoint3d(500, 1000, 0), AcGePoint3d(500, 700, 0));
     qen3dBaseConstructData consumer;
     consumerAt(consumer, branch, 1);
@@ -107,13 +115,7 @@ TEST_F(TConnectionRunTest, ABendFittingReplacesThePipeFromTheEndFacingAgainstIts
     const AcGeVector3d outlet = fitting->ausgangVec();
     ASSERT_LT(AcGeVector3d(-1, 0, 0).dotProduct(outlet), -1e-10);
     const AcArray<AcDbObjectId> ids = TConnectionEntities::insertResultingEntities(fitting.release(), parts.list);
-    {
-        AcDbObjectPointer<qenDbRohr> pipe(target, AcDb::kForWrite);
-        AcDbObjectPointer<qenDbBogen> inserted(ids[0], AcDb::kForWrite);
-        ASSERT_TRUE(TConnectionEntities::internalBuildSolution(ids, &consumer, pipe.object(), inserted.object()));
-        letGo(pipe);
-        letGo(inserted);
-    }
+    ASSERT_TRUE(rebuildRun(ids, consumer, target));
     EXPECT_FALSE(exists(target));
     const Reach toBend = walk(branch, 1, ids[0]);
     EXPECT_EQ(toBend.last, ids[0]) << "the consumer reaches the bend's outlet";
@@ -141,42 +143,19 @@ TEST_F(TConnectionRunTest, ABendSquareToThePipeFacesNoEndAndItsRebuildErasesWhat
     AcArray<qenDbConnectedObject*> none;
     const AcArray<AcDbObjectId> ids = TConnectionEntities::insertResultingEntities(fitting.release(), none);
     ASSERT_EQ(ids.length(), 1);
-    AcDbObjectPointer<qenDbRohr> pipe(target, AcDb::kForWrite);
-    AcDbObjectPointer<qenDbBogen> inserted(ids[0], AcDb::kForWrite);
-    EXPECT_FALSE(TConnectionEntities::internalBuildSolution(ids, &consumer, pipe.object(), inserted.object()));
-    letGo(pipe);
-    letGo(inserted);
+    EXPECT_FALSE(rebuildRun(ids, consumer, target));
     EXPECT_FALSE(exists(ids[0]));
     EXPECT_TRUE(exists(target));
 }
 
 TEST_F(TConnectionRunTest, ATeeIsSetBetweenThePipesTwoPartners)
 {
-    const AcDbObjectId before = pipeFromTo(AcGePoint3d(-300, 0, 0), AcGePoint3d(0, 0, 0));
-    const AcDbObjectId target = pipeFromTo(AcGePoint3d(0, 0, 0), AcGePoint3d(1000, 0, 0));
-    const AcDbObjectId after = pipeFromTo(AcGePoint3d(1000, 0, 0), AcGePoint3d(1300, 0, 0));
-    link(before, 1, target, 0);
-    link(target, 1, after, 0);
-    const AcDbObjectId branch = pipeFromTo(AcGePoint3d(500, 1000, 0), AcGePoint3d(500, 300, 0));
-    qen3dBaseConstructData consumer;
-    consumerAt(consumer, branch, 1);
-    OwnedEntities parts;
-    std::unique_ptr<qenDbTStueck> fitting;
-    {
-        AcDbObjectPointer<qenDbRohr> pipe(target, AcDb::kForRead);
-        fitting = teeOn(pipe.object(), consumer);
-        ASSERT_TRUE(fitting);
-        ASSERT_TRUE(TConnectionEntities::getTConnectionEntities(parts.list, &consumer, pipe.object(), fitting.get(),
-                                                                input(0)));
-    }
-    const AcArray<AcDbObjectId> ids = TConnectionEntities::insertResultingEntities(fitting.release(), parts.list);
-    {
-        AcDbObjectPointer<qenDbRohr> pipe(target, AcDb::kForWrite);
-        AcDbObjectPointer<qenDbTStueck> inserted(ids[0], AcDb::kForWrite);
-        ASSERT_TRUE(TConnectionEntities::internalBuildSolution(ids, &consumer, pipe.object(), inserted.object()));
-        letGo(pipe);
-        letGo(inserted);
-    }
+    AcDbObjectId before, after;
+    const AcDbObjectId target = pipeBetweenPartners(before, after);
+    TConnectionScene scene(*this, target, AcGePoint3d(500, 300, 0), -AcGeVector3d::kYAxis);
+    ASSERT_TRUE(scene.build(input(0)));
+    const AcArray<AcDbObjectId> ids = scene.insert();
+    ASSERT_TRUE(rebuildRun(ids, scene.consumer, target));
     EXPECT_FALSE(exists(target));
     std::vector<AcDbObjectId> reached;
     for (int end : {0, 1}) {
@@ -226,19 +205,11 @@ TEST_F(TConnectionRunTest, AConsumerFacingAwayFromThePipeIsNotJoinedThroughItsel
     // branch would end on that end facing the same way, running back through the consumer.
     for (int variant : {0, 1, 2}) {
         SCOPED_TRACE(variant);
-        const AcDbObjectId target = pipeFromTo(AcGePoint3d(0, 0, 0), AcGePoint3d(2000, 0, 0));
-        const AcDbObjectId branch = pipeFromTo(AcGePoint3d(1000, 200, 0), AcGePoint3d(1000, 700, 0));
-        qen3dBaseConstructData consumer;
-        consumerAt(consumer, branch, 1);
-        {
-            AcDbObjectPointer<qenDbRohr> pipe(target, AcDb::kForRead);
-            std::unique_ptr<qenDbTStueck> fitting = teeOn(pipe.object(), consumer);
-            ASSERT_TRUE(fitting);
-            OwnedEntities parts;
-            EXPECT_FALSE(TConnectionEntities::getTConnectionEntities(parts.list, &consumer, pipe.object(),
-                                                                     fitting.get(), input(variant)));
-            EXPECT_EQ(parts.list.length(), 0);
-        }
+        TConnectionScene scene(*this, AcGePoint3d::kOrigin, AcGeVector3d::kXAxis, AcGePoint3d(1000, 700, 0),
+                               AcGeVector3d::kYAxis);
+        ASSERT_TRUE(scene.fitting);
+        EXPECT_FALSE(scene.build(input(variant)));
+        EXPECT_EQ(scene.parts.list.length(), 0);
         eraseAll();
     }
 }

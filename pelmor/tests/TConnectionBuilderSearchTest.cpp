@@ -11,17 +11,8 @@ using namespace tconnecttest;
 
 namespace {
 
-// A catalogue of the angles each test names, entered before the set is built.
-class TConnectionSearchTest : public TConnectionBuilderFixture {
+class TConnectionSearchTest : public TConnectionCatalogueFixture {
 protected:
-    void SetUp() override {}
-    void enter(const std::vector<double>& angles)
-    {
-        catalogueAngles = angles;
-        TConnectionBuilderFixture::SetUp();
-    }
-    std::vector<double> bendAngles() const override { return catalogueAngles; }
-
     struct Outcome {
         bool built = false;
         std::vector<double> angles;        // of the bends made, degrees
@@ -64,8 +55,6 @@ protected:
         eraseAll();
         return outcome;
     }
-
-    std::vector<double> catalogueAngles;
 };
 
 // The consumer above and beside a level pipe, facing -Y at height and offset d: the tee's branch

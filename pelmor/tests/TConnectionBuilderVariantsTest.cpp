@@ -32,38 +32,6 @@ std::vector<const qenDbBogen*> bendsOf(const AcArray<qenDbConnectedObject*>& par
     return bends;
 }
 
-// One scene: a straight pipe from s along d (length 2000 unless told), a consumer pipe ending at
-// p with its end facing `normal`, and a tee from the factory on the pipe.
-class Scene {
-public:
-    Scene(TConnectionBuilderFixture& fixture, const AcGePoint3d& s, const AcGeVector3d& d, const AcGePoint3d& p,
-          const AcGeVector3d& normal, bool small = false, double length = 2000.0)
-        : start(s), direction(d.normal())
-    {
-        target = fixture.pipeFromTo(s, s + length * direction);
-        branch = fixture.pipeFromTo(p - 500.0 * normal.normal(), p, small);
-        fixture.consumerAt(consumer, branch, 1);
-        AcDbObjectPointer<qenDbRohr> pipe(target, AcDb::kForRead);
-        fitting = fixture.teeOn(pipe.object(), consumer);
-        placedAt = fitting ? fitting->midpoint() : AcGePoint3d::kOrigin;
-    }
-    bool build(const TConnection::InputParameters& in)
-    {
-        AcDbObjectPointer<qenDbRohr> pipe(target, AcDb::kForRead);
-        return fitting &&
-               TConnectionEntities::getTConnectionEntities(parts.list, &consumer, pipe.object(), fitting.get(), in);
-    }
-    bool fittingMoved() const { return !fitting->midpoint().isEqualTo(placedAt); }
-
-    AcGePoint3d start;
-    AcGeVector3d direction;
-    AcDbObjectId target, branch;
-    qen3dBaseConstructData consumer;
-    std::unique_ptr<qenDbTStueck> fitting;
-    AcGePoint3d placedAt;
-    OwnedEntities parts;
-};
-
 // Bends of any angle, radius 3000.
 class TConnectionPassesTest : public TConnectionBuilderFixture {
 protected:
@@ -85,18 +53,7 @@ protected:
     bool reducers() const override { return true; }
 };
 
-// The catalogue angles each test names, entered before the set is built.
-class TConnectionCatalogueTest : public TConnectionBuilderFixture {
-protected:
-    void SetUp() override {}
-    void enter(const std::vector<double>& angles)
-    {
-        catalogueAngles = angles;
-        TConnectionBuilderFixture::SetUp();
-    }
-    std::vector<double> bendAngles() const override { return catalogueAngles; }
-    std::vector<double> catalogueAngles;
-};
+class TConnectionCatalogueTest : public TConnectionCatalogueFixture {};
 
 // The passes modelled apart from the builder: a consumer end at (y, z) from the axis of a level
 // pipe, facing -Y; each pass puts a bend of radius r with its inlet on that end, turned by the
@@ -137,7 +94,7 @@ TEST_F(TConnectionPassesTest, VariantsZeroAndOneStopAfterFivePassesOrAtTwoBendAn
                 ASSERT_LE(std::fabs(expected - passes[c.lastPass - 2]), 1.0);
             else
                 ASSERT_GT(std::fabs(passes[5] - passes[4]), 1.0) << "the 1 deg rule alone would go on";
-            Scene scene(*this, AcGePoint3d(0, 0, 0), AcGeVector3d::kXAxis, AcGePoint3d(2000, c.y, c.z),
+            TConnectionScene scene(*this, AcGePoint3d(0, 0, 0), AcGeVector3d::kXAxis, AcGePoint3d(2000, c.y, c.z),
                         -AcGeVector3d::kYAxis, false, 4000.0);
             ASSERT_TRUE(scene.build(input(variant)));
             const std::vector<const qenDbBogen*> bends = bendsOf(scene.parts.list);
@@ -165,7 +122,7 @@ TEST_F(TConnectionEccentricTest, AConsumerPointingAtThePipeNeedsNoBendAndAnUnequ
         SCOPED_TRACE(c.name);
         const AcGeVector3d d = fallingBy(c.fall);
         const AcGePoint3d foot = c.atEnd ? AcGePoint3d::kOrigin + 2000.0 * d : AcGePoint3d::kOrigin;
-        Scene scene(*this, AcGePoint3d::kOrigin, d, foot + 700.0 * AcGeVector3d::kYAxis, -AcGeVector3d::kYAxis,
+        TConnectionScene scene(*this, AcGePoint3d::kOrigin, d, foot + 700.0 * AcGeVector3d::kYAxis, -AcGeVector3d::kYAxis,
                     c.small);
         ASSERT_TRUE(scene.fitting);
         const bool built = scene.build(input(0));
@@ -180,7 +137,7 @@ TEST_F(TConnectionEccentricTest, AConsumerPointingAtThePipeNeedsNoBendAndAnUnequ
     }
     // The shift is about a millimetre: the same consumer 2 mm short of the end is served.
     const AcGeVector3d d = fallingBy(5.0);
-    Scene inside(*this, AcGePoint3d::kOrigin, d, AcGePoint3d::kOrigin + 1998.0 * d + 700.0 * AcGeVector3d::kYAxis,
+    TConnectionScene inside(*this, AcGePoint3d::kOrigin, d, AcGePoint3d::kOrigin + 1998.0 * d + 700.0 * AcGeVector3d::kYAxis,
                  -AcGeVector3d::kYAxis, true);
     EXPECT_TRUE(inside.build(input(0)));
 }
@@ -192,7 +149,7 @@ TEST_F(TConnectionPlanesTest, TheVerticalPlaneVariantsFirstLegFallsWithAPipeFall
     for (double fall : {0.0, 5.0, 10.0}) {
         SCOPED_TRACE(fall);
         const AcGeVector3d d = fallingBy(fall);
-        Scene scene(*this, AcGePoint3d::kOrigin, d,
+        TConnectionScene scene(*this, AcGePoint3d::kOrigin, d,
                     AcGePoint3d::kOrigin + 1000.0 * d + AcGeVector3d(0, 400, 700), -AcGeVector3d::kZAxis);
         ASSERT_TRUE(scene.build(input(3)));
         const std::vector<const qenDbBogen*> bends = bendsOf(scene.parts.list);
@@ -228,7 +185,7 @@ TEST_F(TConnectionPlanesTest, OnAVerticalPipeTheVerticalPlaneTakesTheXAxisTheInc
                           {4, true, -AcGeVector3d::kYAxis, -AcGeVector3d::kXAxis}};
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.variant) + (c.slopeOn ? " slope on" : " slope off"));
-        Scene scene(*this, AcGePoint3d::kOrigin, -AcGeVector3d::kZAxis, AcGePoint3d(600, 400, -1700),
+        TConnectionScene scene(*this, AcGePoint3d::kOrigin, -AcGeVector3d::kZAxis, AcGePoint3d(600, 400, -1700),
                     AcGeVector3d::kZAxis);
         TConnection::InputParameters in = input(c.variant);
         in.slopeActive = c.slopeOn;
@@ -258,7 +215,7 @@ TEST_F(TConnectionPlanesTest, WithTheDrainagePartsSetTheVerticalPlaneVariantNeed
     {
         // Facing the pipe's vertical plane, one bend's leg away from it: the drainage bend takes
         // it down onto the pipe.
-        Scene along(*this, AcGePoint3d::kOrigin, AcGeVector3d::kXAxis, AcGePoint3d(1000, 150, 400),
+        TConnectionScene along(*this, AcGePoint3d::kOrigin, AcGeVector3d::kXAxis, AcGePoint3d(1000, 150, 400),
                     -AcGeVector3d::kYAxis);
         ASSERT_TRUE(along.build(drainage));
         const std::vector<const qenDbBogen*> bends = bendsOf(along.parts.list);
@@ -269,7 +226,7 @@ TEST_F(TConnectionPlanesTest, WithTheDrainagePartsSetTheVerticalPlaneVariantNeed
     }
     // Facing down, beside the plane: served from the pipe's own set, refused with the drainage set
     // before anything is placed.
-    Scene down(*this, AcGePoint3d::kOrigin, AcGeVector3d::kXAxis, AcGePoint3d(1000, 400, 700), -AcGeVector3d::kZAxis);
+    TConnectionScene down(*this, AcGePoint3d::kOrigin, AcGeVector3d::kXAxis, AcGePoint3d(1000, 400, 700), -AcGeVector3d::kZAxis);
     EXPECT_FALSE(down.build(drainage));
     EXPECT_EQ(down.parts.list.length(), 0);
     EXPECT_FALSE(down.fittingMoved());
@@ -298,7 +255,7 @@ TEST_F(TConnectionEccentricTest, ReducersGoOnATeesBranchOnlyForSizesMoreThan1e10
                           {"45 deg bend, DN 80", 80.0, true, false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        Scene scene(*this, AcGePoint3d::kOrigin, AcGeVector3d::kXAxis, AcGePoint3d(1000, 700, 0), -AcGeVector3d::kYAxis,
+        TConnectionScene scene(*this, AcGePoint3d::kOrigin, AcGeVector3d::kXAxis, AcGePoint3d(1000, 700, 0), -AcGeVector3d::kYAxis,
                     c.dn < 90.0);
         if (c.dn > 90.0) {
             {
@@ -352,7 +309,7 @@ TEST_F(TConnectionCatalogueTest, BendsOf45And90AloneLeaveTheSecondPassForAConsum
     const std::vector<double> aims = modelledPasses(150.0, 400.0, 400.0, 2);
     ASSERT_NEAR(aims[1], 50.46, 0.01);
     for (int variant : {0, 1}) {
-        Scene scene(*this, AcGePoint3d::kOrigin, AcGeVector3d::kXAxis, p, -AcGeVector3d::kYAxis);
+        TConnectionScene scene(*this, AcGePoint3d::kOrigin, AcGeVector3d::kXAxis, p, -AcGeVector3d::kYAxis);
         EXPECT_FALSE(scene.build(input(variant))) << variant;
         EXPECT_EQ(scene.parts.list.length(), 0);
         AcDbObjectPointer<qenDbRohr> pipe(scene.target, AcDb::kForRead);
@@ -371,7 +328,7 @@ TEST_F(TConnectionCatalogueTest, ABendOf60ServesTheConsumerBesideAndAbove)
 {
     enter({90.0, 60.0, 45.0});
     for (int variant : {0, 1}) {
-        Scene scene(*this, AcGePoint3d::kOrigin, AcGeVector3d::kXAxis, AcGePoint3d(1000, 400, 400), -AcGeVector3d::kYAxis);
+        TConnectionScene scene(*this, AcGePoint3d::kOrigin, AcGeVector3d::kXAxis, AcGePoint3d(1000, 400, 400), -AcGeVector3d::kYAxis);
         ASSERT_TRUE(scene.build(input(variant))) << variant;
         const std::vector<const qenDbBogen*> bends = bendsOf(scene.parts.list);
         ASSERT_EQ(bends.size(), 1u);
