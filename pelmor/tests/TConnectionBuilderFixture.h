@@ -68,11 +68,9 @@ protected:
             bends += bend(100, angle, bendRadius());
         std::vector<DictText> dicts = {
             {L"Rohre rawData V2",
-             pelmortest::catalogue(welded(), chaintest::pipe(100) + (reducers() ? chaintest::pipe(80) : L""), L"Pipes")},
+             pelmortest::catalogue(pipeTypes(), chaintest::pipe(100) + (reducers() ? chaintest::pipe(80) : L""), L"Pipes")},
             {L"Boegen rawData", pelmortest::catalogue(welded(), bends, L"Bends")},
-            {L"TStueck rawData V1",
-             pelmortest::catalogue(welded() + L" VERBINDUNG_T=Schweissverbindung\n ANGLE_T=90\n", tee(100, 100, 100),
-                                   L"Tees")}};
+            {L"TStueck rawData V1", pelmortest::catalogue(teeTypes() + L" ANGLE_T=90\n", tee(100, 100, 100), L"Tees")}};
         if (reducers())
             dicts.push_back({L"ExzReduzierung rawData V1", pelmortest::catalogue(welded(), chaintest::reducer(100, 80), L"Eccentric")});
         if (variableBends())
@@ -87,6 +85,9 @@ protected:
 
     // The catalogue angles of the bend dictionary (degrees), in its order.
     virtual std::vector<double> bendAngles() const { return {90.0, 45.0}; }
+    // The connection types of the pipes and of the tee (A, E and T), welded unless told.
+    virtual std::wstring pipeTypes() const { return tconnecttest::welded(); }
+    virtual std::wstring teeTypes() const { return tconnecttest::welded() + L" VERBINDUNG_T=Schweissverbindung\n"; }
 public:
     // A further bend dictionary of one level whose bend takes any angle from 0 to 180°.
     virtual bool variableBends() const { return false; }

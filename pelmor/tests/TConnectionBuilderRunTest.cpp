@@ -91,6 +91,22 @@ protected:
     }
 };
 
+// Socket pipes (A inner, E outer) and a tee whose ends mate with them.
+class TConnectionSocketRunTest : public TConnectionRunTest {
+protected:
+    void SetUp() override
+    {
+        TConnectionRunTest::SetUp();
+        QenAnschlussBauteilData::addGueltigeVerbindung(SteckverbindungRundInnen, SteckverbindungRundAussen);
+    }
+    std::wstring pipeTypes() const override { return chaintest::types(L"SteckverbindungRundInnen", L"SteckverbindungRundAussen"); }
+    std::wstring teeTypes() const override
+    {
+        return chaintest::types(L"SteckverbindungRundInnen", L"SteckverbindungRundAussen") +
+               L" VERBINDUNG_T=SteckverbindungRundInnen\n";
+    }
+};
+
 }  // namespace
 
 TEST_F(TConnectionRunTest, ABendFittingReplacesThePipeFromTheEndFacingAgainstItsOutlet)
@@ -211,5 +227,34 @@ TEST_F(TConnectionRunTest, AConsumerFacingAwayFromThePipeIsNotJoinedThroughItsel
         EXPECT_FALSE(scene.build(input(variant)));
         EXPECT_EQ(scene.parts.list.length(), 0);
         eraseAll();
+    }
+}
+
+TEST_F(TConnectionSocketRunTest, FreeEndsAreRebuiltFromTheirMatesSoTheRunKeepsItsEndTypes)
+{
+    // Each free end is searched from a reversed copy with the mating type: the pieces that replace
+    // the pipe end where it ended, with the types it had there.
+    const AcDbObjectId target = pipeFromTo(AcGePoint3d(0, 0, 0), AcGePoint3d(1000, 0, 0));
+    eVerbindungsTyp typeAtStart, typeAtEnd;
+    {
+        AcDbObjectPointer<qenDbRohr> pipe(target, AcDb::kForRead);
+        typeAtStart = pipe->getAnschluss(0)->getVerbindungsTyp();
+        typeAtEnd = pipe->getAnschluss(1)->getVerbindungsTyp();
+    }
+    ASSERT_NE(typeAtStart, typeAtEnd);
+    TConnectionScene scene(*this, target, AcGePoint3d(500, 300, 0), -AcGeVector3d::kYAxis);
+    ASSERT_TRUE(scene.fitting);
+    ASSERT_TRUE(scene.build(input(0)));
+    const AcArray<AcDbObjectId> ids = scene.insert();
+    ASSERT_TRUE(rebuildRun(ids, scene.consumer, target));
+    EXPECT_FALSE(exists(target));
+    for (int end : {0, 1}) {
+        SCOPED_TRACE(end);
+        const Reach reach = walk(ids[0], end, AcDbObjectId::kNull);
+        EXPECT_TRUE(reach.sound);
+        ASSERT_GE(reach.freeEnd, 0);
+        EXPECT_TRUE(reach.freeAt.isEqualTo(end == 0 ? AcGePoint3d(0, 0, 0) : AcGePoint3d(1000, 0, 0)));
+        AcDbObjectPointer<qenDbConnectedObject> last(reach.last, AcDb::kForRead);
+        EXPECT_EQ(last->getAnschluss(reach.freeEnd)->getVerbindungsTyp(), end == 0 ? typeAtStart : typeAtEnd);
     }
 }
