@@ -1,8 +1,9 @@
 // VDI products into blocks: 10,000 products of one data set (a variant row and a 970 table of a
 // box, a cylinder and a hollow rectangular duct, a connection and a colour) built with
-// createBtrFromTgaNr, beside OpenCASCADE making the same bodies (boxes, cylinder, the duct's cut)
-// in the same run; the three bodies through the element routine with and without the prototype
-// cache; a repetition of 100 copies.
+// createBtrFromTgaNr with the block fillings' prototype cache on and off, beside OpenCASCADE
+// making the same bodies (boxes, cylinder, the duct's cut) in the same run; the three bodies
+// through the element routine with and without the prototype cache; a repetition of 100 copies.
+// Time per product: the counter per_product.
 #include "corvex/vdi/CVdi3805Graphics.h"
 #include "corvex/vdi/CVdi3805TableWrapperMatManagerImpl.h"
 #include "corvex/vdi/VdiElementRoutine.h"
@@ -51,19 +52,41 @@ CMatTable* product()
 
 constexpr int kProducts = 10000;
 
-void BM_ProductsIntoBlocks(benchmark::State& state)
+void perProduct(benchmark::State& state, int products)
+{
+    state.SetItemsProcessed(state.iterations() * products);
+    state.counters["per_product"] =
+        benchmark::Counter(static_cast<double>(products), benchmark::Counter::kIsIterationInvariantRate |
+                                                              benchmark::Counter::kInvert);
+}
+
+// The products into blocks, each block filled with or without its prototype cache.
+void productsIntoBlocks(benchmark::State& state, bool cached, int products)
 {
     CMatTable* set = product();
+    CVdi3805Graphics::setUsePrototypeCache(cached);
     for (auto _ : state) {
         AcDbDatabase db;
-        for (int i = 0; i < kProducts; ++i)
+        for (int i = 0; i < products; ++i)
             benchmark::DoNotOptimize(CVdi3805Graphics::createBtrFromTgaNr(&db, set, L"1.1.0.0.0.0.0.0.0.0.0.0.0.0.0.1",
                                                                           EDetailMode::e02_Coarse, false));
     }
-    state.SetItemsProcessed(state.iterations() * kProducts);
+    CVdi3805Graphics::setUsePrototypeCache(true);
+    perProduct(state, products);
     CMatManager::UnloadAll();
 }
-BENCHMARK(BM_ProductsIntoBlocks)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+void BM_ProductsIntoBlocksCacheOn(benchmark::State& state)
+{
+    productsIntoBlocks(state, true, kProducts);
+}
+BENCHMARK(BM_ProductsIntoBlocksCacheOn)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+void BM_ProductsIntoBlocksCacheOff(benchmark::State& state)
+{
+    productsIntoBlocks(state, false, kProducts);
+}
+BENCHMARK(BM_ProductsIntoBlocksCacheOff)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 void BM_OcctSameBodies(benchmark::State& state)
 {
@@ -76,7 +99,7 @@ void BM_OcctSameBodies(benchmark::State& state)
             const TopoDS_Shape inner = BRepPrimAPI_MakeBox(gp_Pnt(0, 2, 2), 500, 196, 96).Shape();
             benchmark::DoNotOptimize(BRepAlgoAPI_Cut(outer, inner).Shape());
         }
-    state.SetItemsProcessed(state.iterations() * kProducts);
+    perProduct(state, kProducts);
 }
 BENCHMARK(BM_OcctSameBodies)->Iterations(1)->Unit(benchmark::kMillisecond);
 

@@ -52,6 +52,7 @@ public:
     const AcDbObjectIdArray& getCopyFrames() const { return m_copyFrames; }
     const AcDbObjectIdArray& getInnerObjects() const { return m_innerObjects; }
 
+    void setNumber(int number) { m_number = number; }
     void setPosition(const AcGePoint3d& position) { m_position = position; }
     void setHandle(const CString& handle) { m_handle = handle; }
     // From the frame's properties, relative to the position.

@@ -227,6 +227,45 @@ TEST_F(Vdi3805BlockFillingTest, ColoursAndMaterialsByDetailLevel)
     e->close();
 }
 
+// The prototype cache of a filling builds each body once and places clones; switched off, every
+// record builds its own. The full-wall oval duct logs its warning each time it is built.
+TEST_F(Vdi3805BlockFillingTest, ThePrototypeCacheCanBeSwitchedOffPerFilling)
+{
+    const std::vector<std::string> full = {"60", "100", "100", "100"};
+    CMatTable* set = loadSet("CacheSwitch", {
+                                                {0, "970-3", "Geometrie"},
+                                                {1, "970_02-1", geom("G", "OVKA", full)},
+                                                {1, "970_02-2", geom("G", "OVKA", full, 0, {}, "0;500;0")},
+                                                {1, "970_02-3", geom("G", "OVKA", full, 0, {}, "0;0;500")},
+                                            });
+    const Vdi3805TablePtr table970 = table(set, L"970-3");
+    const auto warnings = [](const std::string& text) {
+        int n = 0;
+        for (std::size_t at = text.find("tranforming duct to solid"); at != std::string::npos;
+             at = text.find("tranforming duct to solid", at + 1))
+            ++n;
+        return n;
+    };
+    ASSERT_TRUE(CVdi3805Graphics::getUsePrototypeCache()) << "on when the module loads";
+    struct Case {
+        bool cached;
+        int builds;
+    } cases[] = {{true, 1}, {false, 3}, {true, 1}};
+    for (const Case& c : cases) {
+        const LogCapture log;
+        CVdi3805Graphics::setUsePrototypeCache(c.cached);
+        std::vector<AcDbObjectId> entities;
+        const int n = fill(table970, EDetailMode::e02_Coarse, entities);
+        CVdi3805Graphics::setUsePrototypeCache(true);
+        EXPECT_EQ(n, 3) << c.cached;
+        EXPECT_EQ(warnings(log.text()), c.builds) << c.cached << log.text();
+        ASSERT_EQ(entities.size(), 3u);
+        const AcDbExtents moved = extentsOf(entities[2]);
+        EXPECT_NEAR(moved.minPoint().z, 500, 1e-3) << "each record placed by its own origin";
+        EXPECT_NEAR(moved.maxPoint().x, 100, 1e-3);
+    }
+}
+
 TEST_F(Vdi3805BlockFillingTest, RepetitionsCopyListedElementsByTheStep)
 {
     CMatTable* set = loadSet("Wied", {

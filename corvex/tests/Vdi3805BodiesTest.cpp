@@ -292,4 +292,39 @@ TEST_F(Vdi3805BodiesTest, TrapezoidalTransitions)
         << log.text();
 }
 
+// Every body of the oval bend and the inner body of the trapezoidal transition is checked: one
+// the shape functions cannot make fails the element with an ERROR line.
+TEST_F(Vdi3805BodiesTest, MissingBodiesOfBendsAndTransitionsFailTheElement)
+{
+    load("Missing", {
+                        // Inner height 1e-9: no inner oval.
+                        {1, "OVKB", {"5", "90", "300", "200", "10.000000001", "250"}},
+                        // A bend of 1e-9 degrees: no outer body.
+                        {2, "OVKB", {"5", "0.000000001", "300", "200", "100", "250"}},
+                        // Heights of exactly twice the wall: the inner body shrinks to nothing.
+                        {3, "TRKU", {"25", "300", "100", "100", "100", "50", "50", "0", "0", "0"}},
+                        // A wall above half the height: a full body, no inner one.
+                        {4, "TRKU", {"26", "300", "100", "100", "100", "50", "50", "0", "0", "0"}},
+                    });
+    const LogCapture log;
+    EXPECT_EQ(build(1), nullptr);
+    EXPECT_NE(log.text().find("  ERROR OVKB (id =     1): createOvalBendSolid(angle=90.000000, width=237.500000, "
+                              "height=0.000000, outerRadius=245.000000) failed\n"),
+              std::string::npos)
+        << log.text();
+    EXPECT_EQ(build(2), nullptr);
+    EXPECT_NE(log.text().find("  ERROR OVKB (id =     2): createOvalBendSolid(angle=0.000000, width=247.500000, "
+                              "height=100.000000, outerRadius=250.000000) failed\n"),
+              std::string::npos)
+        << log.text();
+    EXPECT_EQ(build(3), nullptr);
+    EXPECT_NE(log.text().find("  ERROR TRKU (id =     3): createSolidTRKU(lengthX=300.000000, "
+                              "widthBottomInlet1=100.000000, widthTopInlet1=100.000000, heightInlet1=50.000000, "
+                              "trapezeOffset=0.000000, widthBottomInlet2=100.000000, heightInlet2=50.000000, "
+                              "sideOffsetY=0.000000, heightOffsetZ=0.000000) failed\n"),
+              std::string::npos)
+        << log.text();
+    EXPECT_NEAR(volumeOf(build(4).get()), 300 * 100 * 50, 1.0) << "the same outer body builds";
+}
+
 }  // namespace

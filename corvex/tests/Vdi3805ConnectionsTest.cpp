@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <map>
 #include <string>
 #include <vector>
@@ -88,6 +89,13 @@ protected:
         }
         return make(record, group, number);
     }
+    // The text of a copy the host hands over; the copy freed.
+    static std::wstring released(ACHAR* copy)
+    {
+        const std::wstring text = copy != nullptr ? copy : L"";
+        std::free(copy);
+        return text;
+    }
     Made make(const Vdi3805TablePtr& record, int group, int number = 1)
     {
         EXPECT_TRUE(record);
@@ -122,10 +130,11 @@ protected:
                 made.screws = c->getScrewCount();
                 c->getCoords(made.position, made.x, made.y);
             } else if (auto* a = AcDbAttributeDefinition::cast(e)) {
-                made.attributeTags.push_back(a->tag());
+                const std::wstring tag = released(a->tag());
+                made.attributeTags.push_back(tag);
                 made.attributePositions.push_back(a->position());
-                EXPECT_EQ(std::wstring(a->textString()), std::wstring(a->tag()));
-                EXPECT_EQ(std::wstring(a->prompt()), std::wstring(a->tag()));
+                EXPECT_EQ(released(a->textString()), tag);
+                EXPECT_EQ(released(a->prompt()), tag);
             }
             e->close();
         }

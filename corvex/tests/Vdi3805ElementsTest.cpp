@@ -108,6 +108,51 @@ TEST_F(Vdi3805ElementsTest, RecordsDifferingInPlacementShareOneBody)
     delete third;
 }
 
+int g_lineBuilds = 0;
+
+// A builder whose result is no solid: a line along X of the record's length (field 14).
+bool lineBuilder(AcDbEntity*& entity, const Vdi3805TablePtr& record, const CString&, int, const AcGeMatrix3d&)
+{
+    ++g_lineBuilds;
+    entity = new AcDbLine(AcGePoint3d::kOrigin, AcGePoint3d(record->getDoubleAt(14), 0, 0));
+    return true;
+}
+
+// A result that is not a solid is built afresh for every record: no prototype, not even a null
+// one that would fail the next record of the same key.
+TEST_F(Vdi3805ElementsTest, ResultsThatAreNoSolidBypassTheCache)
+{
+    CMatTable* set = loadSet("NoSolid", {{0, "970-3", "Geometrie"},
+                                         {1, "970_02-1", geometry("G", "QUAD", {"100", "50", "20"})},
+                                         {1, "970_02-2", geometry("G", "QUAD", {"100", "50", "20"}, {}, "0;500;0")},
+                                         {1, "970_02-3", geometry("G", "QUAD", {"100", "50", "20"}, {}, "0;900;0")}});
+    g_lineBuilds = 0;
+    const VdiShapeBuilder box = replaceVdiShapeBuilder(L"QUAD", lineBuilder);
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(replaceVdiShapeBuilder(L"TRAN", lineBuilder), nullptr) << "TRAN is built from its profile";
+    VdiPrototypeCache cache;
+    std::vector<AcDbEntity*> built;
+    for (const wchar_t* path : {L"970-3.970_02-1", L"970-3.970_02-2"}) {
+        AcDbEntity* entity = nullptr;
+        EXPECT_TRUE(build(table(set, path), entity, &cache)) << CStringA(path).GetString();
+        built.push_back(entity);
+    }
+    replaceVdiShapeBuilder(L"QUAD", box);
+    EXPECT_EQ(g_lineBuilds, 2);
+    EXPECT_EQ(cache.map.GetCount(), 0);
+    ASSERT_NE(AcDbLine::cast(built[1]), nullptr);
+    EXPECT_TRUE(AcDbLine::cast(built[1])->startPoint().isEqualTo(AcGePoint3d(0, 500, 0)));
+    EXPECT_TRUE(AcDbLine::cast(built[1])->endPoint().isEqualTo(AcGePoint3d(100, 500, 0)));
+    // The builder's own body again: a solid, cached.
+    AcDbEntity* solid = nullptr;
+    ASSERT_TRUE(build(table(set, L"970-3.970_02-3"), solid, &cache));
+    EXPECT_NEAR(volumeOf(solid), 100.0 * 50 * 20, 1e-6);
+    EXPECT_EQ(cache.map.GetCount(), 1);
+    delete solid;
+    for (AcDbEntity* entity : built)
+        delete entity;
+}
+
 TEST_F(Vdi3805ElementsTest, BoundaryElementsUniteSubtractAndStopAtCycles)
 {
     std::vector<Rec> records = {{0, "970-3", "Geometrie"}};
@@ -251,6 +296,22 @@ TEST_F(Vdi3805ElementsTest, RegionsBridgeSmallGapsAndTurnArcs)
     EXPECT_NEAR(area, 10000.0, 1.0);
     delete region;
     deleteCurves(curves);
+
+    // Two loops give two regions: the first is answered, the other freed (the sanitizer run
+    // shows it).
+    AcArray<AcDbEntity*> loops;
+    for (double x : {0.0, 300.0}) {
+        loops.append(new AcDbLine({x, 0, 0}, {x + 100, 0, 0}));
+        loops.append(new AcDbLine({x + 100, 0, 0}, {x + 100, 100, 0}));
+        loops.append(new AcDbLine({x + 100, 100, 0}, {x, 100, 0}));
+        loops.append(new AcDbLine({x, 100, 0}, {x, 0, 0}));
+    }
+    AcDbRegion* first = createRegionFromCurves(loops);
+    ASSERT_NE(first, nullptr);
+    first->getArea(area);
+    EXPECT_NEAR(area, 10000.0, 1.0);
+    delete first;
+    deleteCurves(loops);
 
     // A half circle whose arc runs the wrong way round for its neighbours.
     AcArray<AcDbEntity*> half;

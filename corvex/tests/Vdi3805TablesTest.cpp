@@ -201,6 +201,8 @@ TEST_F(Vdi3805TablesTest, LogHeaderPrecedesTheFirstMessageOnly)
         EXPECT_EQ(log.text(), expected);
         EXPECT_EQ(log.text().find('\r'), std::string::npos);
         EXPECT_NE(CStringA(vdiLogFilePath()).Find("VdiErrorLog.txt"), -1);
+        EXPECT_TRUE(std::filesystem::exists(qentest::testDir() / "drive" / "Logs" / "VdiErrorLog.txt"))
+            << "in the logger's folder";
     }
     // Switched off: nothing is written (and a header set then is spent by the dropped message).
     const std::size_t size = LogCapture::read().size();
@@ -392,6 +394,10 @@ TEST_F(Vdi3805TablesTest, ARetryFillsTheOtherDetailLevelIntoTheSameBlock)
         {coarseOnly, EDetailMode::e03_Fine, false, false},
         {fineOnly, EDetailMode::e05_Symbol, true, false},
         {coarseOnly, EDetailMode::e11_ProductSpace, true, false},
+        {coarseOnly, EDetailMode::e12_OperatingSpace, true, false},
+        {fineOnly, EDetailMode::e13_PlacementSpace, true, false},
+        {coarseOnly, EDetailMode::e14_InstallationSpace, true, false},
+        {fineOnly, EDetailMode::e20_Herstellerdetail, true, false},
     };
     for (const Case& c : cases) {
         AcDbDatabase db;
@@ -399,6 +405,41 @@ TEST_F(Vdi3805TablesTest, ARetryFillsTheOtherDetailLevelIntoTheSameBlock)
         const AcDbObjectId id = CVdi3805Graphics::createBtrFromTgaNr(&db, c.set, tga, c.mode, c.retry);
         EXPECT_EQ(!id.isNull(), c.built) << EDetailMode::name(c.mode) << " retry " << c.retry;
         EXPECT_EQ(liveBlocks(db), before + (c.built ? 1 : 0)) << EDetailMode::name(c.mode) << ": one block or none";
+    }
+}
+
+// The retry keeps the manufacturer detail of the level asked for: without it (4 and 5) a
+// reference to a logo table stays out of the other level as well.
+TEST_F(Vdi3805TablesTest, ARetryWithoutManufacturerDetailLeavesLogosOut)
+{
+    const auto product = [](const char* name, const std::string& kind) {
+        return loadSet(name, {{0, "100-1", "Gruppe"},
+                              {1, "110-1", "Produkt"},
+                              {2, "700-1", "Variante"},
+                              {3, "720-1", "3"},
+                              {0, "970-3", "Geometrie"},
+                              {1, kind + "-1", geometry("G", "QUAD", {"10", "10", "10"})},
+                              {1, kind + "-2", geometry("G", "RFER", {"", "", "", "8"})},
+                              {0, "970-8", "Firmen-Logo"},
+                              {1, kind + "-1", geometry("G", "QUAD", {"5", "5", "5"})}});
+    };
+    CMatTable* fineOnly = product("LogoRetryFine", "970_03");
+    CMatTable* coarseOnly = product("LogoRetryCoarse", "970_02");
+    struct Case {
+        CMatTable* set;
+        EDetailMode::Type mode;
+        int entities;
+    } cases[] = {
+        {fineOnly, EDetailMode::e02_Coarse, 2},          {fineOnly, EDetailMode::e02_CoarseNoHrstDtl, 1},
+        {coarseOnly, EDetailMode::e03_Fine, 2},          {coarseOnly, EDetailMode::e03_FineNoHrstDtl, 1},
+        {coarseOnly, EDetailMode::e02_CoarseNoHrstDtl, 1},
+    };
+    for (const Case& c : cases) {
+        AcDbDatabase db;
+        const AcDbObjectId id =
+            CVdi3805Graphics::createBtrFromTgaNr(&db, c.set, L"1.1.0.0.0.0.0.0.0.0.0.0.0.0.0.1", c.mode, true);
+        ASSERT_FALSE(id.isNull()) << EDetailMode::name(c.mode);
+        EXPECT_EQ(entitiesOf(id), c.entities) << EDetailMode::name(c.mode);
     }
 }
 

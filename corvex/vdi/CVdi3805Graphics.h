@@ -48,4 +48,8 @@ public:
     static bool fillGeometrieVars(CMatTable* productTable, int* productKey);
     static bool getUseVDIColors();
     static void setUseVDIColors(bool use);
+    // Whether each block filling shares identical bodies through its prototype cache (on when the
+    // module loads; off builds every body afresh).
+    static bool getUsePrototypeCache();
+    static void setUsePrototypeCache(bool use);
 };

@@ -27,6 +27,7 @@
 namespace {
 
 bool g_useVdiColors = true;
+bool g_usePrototypeCache = true;
 
 const wchar_t* recordKind(EDetailMode::Type mode, const Vdi3805TablePtr& table)
 {
@@ -226,6 +227,16 @@ void CVdi3805Graphics::setUseVDIColors(bool use)
     g_useVdiColors = use;
 }
 
+bool CVdi3805Graphics::getUsePrototypeCache()
+{
+    return g_usePrototypeCache;
+}
+
+void CVdi3805Graphics::setUsePrototypeCache(bool use)
+{
+    g_usePrototypeCache = use;
+}
+
 int CVdi3805Graphics::fillBtrFrom970(AcDbBlockTableRecord* block, AcDbDatabase* database, Vdi3805TablePtr table,
                                      Vdi3805GraphicsCreationObj& creation, const CString& contextText,
                                      bool drawConnectorDebug, CMap<int, int, bool, bool>* highlightElements)
@@ -265,6 +276,7 @@ int CVdi3805Graphics::fillBtrFrom970(AcDbBlockTableRecord* block, AcDbDatabase* 
     int built = 0, zeroRepetitions = 0;
     CMap<AcDbStub*, AcDbStub*, bool, bool> highlight;
     VdiPrototypeCache cache;
+    VdiPrototypeCache* const prototypes = g_usePrototypeCache ? &cache : nullptr;
     if (kind != nullptr)
         for (const Vdi3805TablePtr& record : records) {
             const CString key = record->getTableName();
@@ -285,7 +297,7 @@ int CVdi3805Graphics::fillBtrFrom970(AcDbBlockTableRecord* block, AcDbDatabase* 
             try {
                 AcDbEntity* entity = nullptr;
                 int next = 0;
-                if (!createGestaltBaustein(entity, next, database, record, creation, elementText, &cache) ||
+                if (!createGestaltBaustein(entity, next, database, record, creation, elementText, prototypes) ||
                     entity == nullptr)
                     continue;
                 AcDbObjectId id;

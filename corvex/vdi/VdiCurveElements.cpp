@@ -17,15 +17,17 @@
 #include <acad/AcGeLine2d.h>
 
 #include <cmath>
+#include <memory>
 #include <stdexcept>
 
 AcDbArc* threePointArc(const AcGePoint3d& start, const AcGePoint3d& through, const AcGePoint3d& end)
 {
     try {
         const AcGeCircArc3d geArc(start, through, end);
-        auto* arc = new AcDbArc;
-        setDbArcFromGeArc(geArc, arc);
-        return arc;
+        // Held until set: the conversion throws for points that nearly coincide.
+        auto arc = std::make_unique<AcDbArc>();
+        setDbArcFromGeArc(geArc, arc.get());
+        return arc.release();
     } catch (const std::invalid_argument&) {
         return nullptr;
     }

@@ -71,7 +71,7 @@ void collectSolids(AcDbEntity* entity, std::vector<AcDb3dSolid*>& solids)
 using CurveBuilder = bool (*)(AcDbEntity*&, int&, const Vdi3805TablePtr&, const AcGeMatrix3d&);
 using BodyBuilder = bool (*)(AcDbEntity*&, const Vdi3805TablePtr&, const CString&, int, AcDbDatabase*,
                              Vdi3805GraphicsCreationObj&, const CString&, VdiPrototypeCache*);
-using ShapeBuilder = bool (*)(AcDbEntity*&, const Vdi3805TablePtr&, const CString&, int, const AcGeMatrix3d&);
+using ShapeBuilder = VdiShapeBuilder;
 
 struct PlacingBuilder {
     const wchar_t* code;
@@ -92,7 +92,7 @@ struct PlacedBuilder {
     ShapeBuilder shape;
 };
 // Builders whose body the routine places, in the order they are tested.
-const PlacedBuilder kPlaced[] = {
+PlacedBuilder g_placed[] = {
     {L"QUAD", nullptr, createBausteinQUAD}, {L"TRKA", nullptr, createBausteinTRKA},
     {L"DREI", nullptr, createBausteinDREI}, {L"ZYLI", nullptr, createBausteinZYLI},
     {L"KEGL", nullptr, createBausteinKEGL}, {L"RURO", nullptr, createBausteinRURO},
@@ -163,6 +163,17 @@ VdiPrototypeCache::~VdiPrototypeCache()
         map.GetNextAssoc(pos, key, prototype);
         delete prototype;
     }
+}
+
+VdiShapeBuilder replaceVdiShapeBuilder(const wchar_t* code, VdiShapeBuilder builder)
+{
+    for (PlacedBuilder& entry : g_placed)
+        if (entry.shape != nullptr && std::wcscmp(entry.code, code) == 0) {
+            const VdiShapeBuilder replaced = entry.shape;
+            entry.shape = builder;
+            return replaced;
+        }
+    return nullptr;
 }
 
 void resetVdiColorCounter()
@@ -259,7 +270,7 @@ bool createGestaltBaustein(AcDbEntity*& entity, int& nextElement, AcDbDatabase* 
             entity->transformBy(placement);
         } else {
             const PlacedBuilder* found = nullptr;
-            for (const PlacedBuilder& builder : kPlaced)
+            for (const PlacedBuilder& builder : g_placed)
                 if (code == builder.code)
                     found = &builder;
             if (found == nullptr) {

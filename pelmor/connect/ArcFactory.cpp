@@ -34,7 +34,8 @@ qenDbBogen* CArcFactory::createArc()
     AcGeVector3d incoming = m_pipe->richtVec();
     if (fittingRunsAgainstPipe(*m_pipe, p.partRecordId, true, p.switchedRecordUsage))
         incoming = -incoming;
-    const AcGeVector3d plane = m_pipe->richtVec().perpVector();
+    // Of unit length: the bend's connection normals are built from it.
+    const AcGeVector3d plane = m_pipe->richtVec().perpVector().normal();
     const int ok = qenBogenConstructUtils::setBogenData(
         bend.get(), CorvexDbData::instance()->zeinh(), p.color, p.layerId, p.linetypeId, p.lineWeight, p.systemPressure,
         p.switchedRecordUsage ? 1 : 0, p.partRecordId, eMitteMitte, p.insulationText, p.insulationThickness,

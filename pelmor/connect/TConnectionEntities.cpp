@@ -168,11 +168,18 @@ bool TConnectionEntities::completeTConnection(AcArray<qenDbConnectedObject*>& pa
         return false;
 
     int k = 0;
+    // An approach along the run gives no plane to turn in: refused before the fitting is touched,
+    // which would otherwise collapse.
     if (qenDbTStueck* tee = qenDbTStueck::cast(fitting)) {
-        tee->setDataWithAxisPoint(tee->getPartRecId(), q, tee->getAnschluss(1)->getNormal(), -d, 0.0);
+        const AcGeVector3d run = tee->getAnschluss(1)->getNormal();
+        if (d.isZeroLength() || run.isParallelTo(d, AcGeContext::gTol))
+            return false;
+        tee->setDataWithAxisPoint(tee->getPartRecId(), q, run, -d, 0.0);
         k = 2;
     } else if (qenDbBogen* bend = qenDbBogen::cast(fitting)) {
         const AcGeVector3d e = bend->eingangVec();
+        if (d.isZeroLength() || e.isParallelTo(d, AcGeContext::gTol))
+            return false;
         const AcGeVector3d w = e.crossProduct(-d).normal();
         const AcGeVector3d v = w.crossProduct(e).normal();
         bend->setDataWithAxisPoint(bend->getPartRecId(), q, e, v, bend->angle());
@@ -229,12 +236,18 @@ bool TConnectionEntities::completeTConnection(AcArray<qenDbConnectedObject*>& pa
                     part->transformBy(move);
             }
         }
+        // The straight gap needs the consumer's end to face back at the fitting's side as well;
+        // one facing away would be joined through itself.
+        const QenAnschluss* near = fittingSide->getAnschluss(k);
+        const AcGeVector3d back = near != nullptr ? near->getPosition() - lastEnd->getPosition() : AcGeVector3d();
+        const bool faces = near != nullptr && (near->getPosition().isEqualTo(lastEnd->getPosition(), QenAnschluss::getTol()) ||
+                                               lastEnd->getNormal().isCodirectionalTo(back, QenAnschluss::getTol()));
         AcArray<qenDbPipeBaseObject*> gap;
         QenAnschluss open;
         int number = 0;
         CString text;
         AcDbObjectId set = fitting->getPartsSetId(), set2 = fitting->getPartsSetId();
-        found = qenPipeUebergangsVerbindungen::find(gap, &open, number, text, CorvexDbData::instance()->zeinh(),
+        found = faces && qenPipeUebergangsVerbindungen::find(gap, &open, number, text, CorvexDbData::instance()->zeinh(),
                                                     fittingSide, k, last, c, set, set2, eTLFitExact,
                                                     params.input.slopeActive ? eTeFit3 : eTeFit2, 0) != 0;
         local.take(gap);

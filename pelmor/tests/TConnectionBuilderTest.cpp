@@ -1,6 +1,7 @@
 // The T-connection builder: its three steps, the completion, the run rebuilt around a tee, the
 // merge walk and the variants aiming at one point of the pipe.
-#include "TransitionChainFixture.h"
+#include "ConnectionWalkSupport.h"
+#include "TConnectionBuilderFixture.h"
 
 #include "pelmor/connect/TConnectionEntities.h"
 #include "pelmor/connect/TJunctionFactory.h"
@@ -14,123 +15,11 @@
 #include <memory>
 
 using namespace chaintest;
+using namespace tconnecttest;
 
 namespace {
 
-std::wstring n(double v) { return std::to_wstring(v); }
-
-std::wstring tee(double a, double e, double t)
-{
-    const std::wstring name = L"T" + std::to_wstring(int(a)) + L"x" + std::to_wstring(int(e)) + L"x" + std::to_wstring(int(t));
-    return L"  " + name + L"=" + name + L"::3:" + n(a) + L":" + n(a * 1.1) + L":100:3.6:0:0:0:0:0:" + n(t) + L":" +
-           n(t * 1.1) + L":100:3.8:0:0:0:0:0:" + n(e) + L":" + n(e * 1.1) + L":100:3.7:0:0:0:0:0:0:DA:DT:DE\n";
-}
-
-std::wstring bend(double dn, double angle)
-{
-    return L"  B=B::" + std::to_wstring(dn) + L":" + std::to_wstring(dn * 1.1) + L":3:2:" + std::to_wstring(angle) +
-           L":0:180:150:0:0:0:0:0:0:0:0:0:0:0:A:E\n";
-}
-
-const std::wstring kWelded = types(L"Schweissverbindung", L"Schweissverbindung");
-
-struct OwnedEntities {
-    AcArray<qenDbConnectedObject*> list;
-    ~OwnedEntities()
-    {
-        for (int i = 0; i < list.length(); ++i)
-            delete list[i];
-    }
-};
-
-class TConnectionBuilderTest : public TransitionChainTest {
-protected:
-    void SetUp() override
-    {
-        TransitionChainTest::SetUp();
-        QenAnschlussBauteilData::addGueltigeVerbindung(Schweissverbindung, Schweissverbindung);
-        std::vector<AcDbObjectId> ids;
-        pipingSet(L"TC",
-                  {{L"Rohre rawData V2", pelmortest::catalogue(kWelded, pipe(100), L"Pipes")},
-                   {L"Boegen rawData", pelmortest::catalogue(kWelded, bend(100, 90) + bend(100, 45), L"Bends")},
-                   {L"TStueck rawData V1", pelmortest::catalogue(kWelded + L" VERBINDUNG_T=Schweissverbindung\n ANGLE_T=90\n", tee(100, 100, 100), L"Tees")}},
-                  &ids);
-        AcDbObjectPointer<qenPartsDataDict> dict(ids[0], AcDb::kForRead);
-        pipeRecord = dict->getAt(100.0);
-    }
-
-    // A straight pipe DN 100 from a to b in the drawing, closed.
-    AcDbObjectId pipeFromTo(const AcGePoint3d& a, const AcGePoint3d& b)
-    {
-        auto* p = new qenDbRohr();
-        EXPECT_EQ(p->setGeometry(a, b, (b - a).perpVector()), 1);
-        const AcDbObjectId id = append(p);
-        p->setDimensions(pipeRecord);
-        p->close();
-        return id;
-    }
-
-    static void consumerAt(qen3dBaseConstructData& data, const AcDbObjectId& id, int index)
-    {
-        AcDbObjectPointer<qenDbConnectedObject> object(id, AcDb::kForRead);
-        data.setBasicData(eConstructItemStandard, *object->getAnschluss(index), id, index, true);
-    }
-    // The step closes the object itself.
-    template <class T>
-    static void letGo(AcDbObjectPointer<T>& pointer)
-    {
-        T* raw = nullptr;
-        pointer.release(raw);
-    }
-
-    std::unique_ptr<qenDbTStueck> teeOn(const qenDbRohr* target, const qen3dBaseConstructData& consumer)
-    {
-        CTJunctionFactoryUsingAngleTPipeAndConstructData factory;
-        factory.pipe = target;
-        factory.constructData = &consumer;
-        factory.angle = 90.0;
-        return std::unique_ptr<qenDbTStueck>(factory.createTJunction());
-    }
-
-    static TConnection::InputParameters input(int variant)
-    {
-        TConnection::InputParameters in;
-        in.connectionIndex = 2;
-        in.fittingDiameter = 110.0;
-        in.fittingAngle = 3.14159265358979323846 / 2.0;
-        in.variant = variant;
-        return in;
-    }
-
-    static bool exists(const AcDbObjectId& id)
-    {
-        AcDbObjectPointer<AcDbObject> object(id, AcDb::kForRead);
-        return object.openStatus() == Acad::eOk;
-    }
-
-    // Clears the drawing of a scene.
-    void eraseAllFrom(const AcArray<AcDbObjectId>&)
-    {
-        AcDbBlockTableRecordPointer space(db->currentSpaceId(), AcDb::kForRead);
-        AcDbBlockTableRecordIterator* it = nullptr;
-        space->newIterator(it);
-        std::vector<AcDbObjectId> all;
-        for (; !it->done(); it->step()) {
-            AcDbObjectId id;
-            it->getEntityId(id);
-            all.push_back(id);
-        }
-        delete it;
-        space.close();
-        for (const AcDbObjectId& id : all) {
-            AcDbObjectPointer<AcDbObject> object(id, AcDb::kForWrite);
-            if (object.openStatus() == Acad::eOk)
-                object->erase();
-        }
-    }
-
-    AcDbObjectId pipeRecord;
-};
+class TConnectionBuilderTest : public TConnectionBuilderFixture {};
 
 }  // namespace
 
@@ -301,25 +190,9 @@ TEST_F(TConnectionBuilderTest, SceneTableOfTheVariantsOnALevelPipe)
         letGo(pipe);
         letGo(inserted);
         // From the consumer's end to the tee, partner after partner.
-        AcDbObjectId at = branch;
-        int leave = 1;
-        bool reached = false;
-        for (int step = 0; step < 20 && !reached; ++step) {
-            AcDbObjectPointer<qenDbConnectedObject> object(at, AcDb::kForRead);
-            ASSERT_EQ(object.openStatus(), Acad::eOk) << step;
-            const QenAnschluss* end = object->getAnschluss(leave);
-            ASSERT_NE(end, nullptr);
-            ASSERT_FALSE(end->isFree()) << "step " << step;
-            AcDbObjectPointer<qenDbConnectedObject> next(end->getConBauteilId(), AcDb::kForRead);
-            ASSERT_EQ(next.openStatus(), Acad::eOk);
-            const QenAnschluss* other = next->getAnschluss(end->getConAnsNr());
-            EXPECT_LT(end->getPosition().distanceTo(other->getPosition()), 1.0) << step;
-            EXPECT_LT(end->getNormal().angleTo(-other->getNormal()), 2.0 * 3.14159265358979323846 / 180.0) << step;
-            reached = next->objectId() == ids[0];
-            leave = end->getConAnsNr() == 0 ? 1 : 0;
-            at = next->objectId();
-        }
-        EXPECT_TRUE(reached);
+        EXPECT_TRUE(pelmortest::walksJoinedTo(branch, 1, [&](const qenDbConnectedObject& o) {
+            return o.objectId() == ids[0];
+        }));
         eraseAllFrom(ids);
     }
 }

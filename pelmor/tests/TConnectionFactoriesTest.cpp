@@ -133,6 +133,8 @@ TEST_F(TConnectionFactoriesTest, EqualConnectionTypesRunAgainstAFallingPipeAndAl
         const AcGeVector3d incoming = -arc->getAnschluss(0)->getNormal();
         EXPECT_GT(incoming.normal().dotProduct(z < 0 ? -direction : direction), 0.999)
             << incoming.x << " " << incoming.y << " " << incoming.z;
+        for (int i = 0; i < 2; ++i)
+            EXPECT_NEAR(arc->getAnschluss(i)->getNormal().length(), 1.0, 1e-12) << "unit normals on an inclined pipe " << i;
         pipe->close();
     }
 }
