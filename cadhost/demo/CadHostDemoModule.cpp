@@ -15,6 +15,7 @@
 #include "DemoNetComponent.h"
 #include "DemoPipeArea.h"
 #include "DemoPipes.h"
+#include "DemoVdiProduct.h"
 #include "DemoViews.h"
 
 #include "corvex/ifcexport/IfcGiWrapper.h"
@@ -64,6 +65,8 @@ extern "C" QEN_EXPORT Acad::ErrorStatus cadhostDemoAddEntities(AcDbDatabase* db,
     if (const Acad::ErrorStatus es = demo::addInfoMarkerAndMultiText(space); es != Acad::eOk)
         return es;
     if (const Acad::ErrorStatus es = demo::addMarkerArea(space); es != Acad::eOk)
+        return es;
+    if (const Acad::ErrorStatus es = demo::addVdiProduct(db, space); es != Acad::eOk)
         return es;
     return demo::addPipeArea(space);
 }
@@ -116,9 +119,11 @@ extern "C" QEN_EXPORT int cadhostDemoCompare(AcDbDatabase* saved, AcDbDatabase* 
     const int info = demo::compareInfoMarkerAndMultiText(saved, read);
     const int trays = demo::compareCableTrays(saved, read);
     const int equipment = demo::compareEquipment(saved, read);
-    return ducts < 0 || pipes < 0 || trays < 0 || markers < 0 || pipeAreas < 0 || info < 0 || equipment < 0
+    const int vdi = demo::compareVdiProducts(saved, read);
+    return ducts < 0 || pipes < 0 || trays < 0 || markers < 0 || pipeAreas < 0 || info < 0 || equipment < 0 ||
+                   vdi < 0
                ? -1
-               : ducts + pipes + trays + markers + pipeAreas + info + equipment;
+               : ducts + pipes + trays + markers + pipeAreas + info + equipment + vdi;
 }
 
 extern "C" QEN_EXPORT const wchar_t* cadhostDemoDescription()
@@ -136,8 +141,8 @@ extern "C" QEN_EXPORT const wchar_t* cadhostDemoDescription()
            L"an insulated hose DN 100 with three bends, "
            L"3 cable trays 300x60 of 2000 (with a cut-out), 900 and 2000 mm, a 90-degree bend and a tee, joined, "
            L"a room contour with a hole, a dimension of its width, an info marker with a recording, a multi-text "
-           L"of two texts (not kept in the file), an area marker with a hole and a heating-circuit area with its "
-           L"meander";
+           L"of two texts (not kept in the file), an area marker with a hole, a VDI product entity (a cuboid with a "
+           L"cylinder cut out) with a VDI connection entity on its face and a heating-circuit area with its meander";
 }
 
 extern "C" QEN_EXPORT const wchar_t* const* cadhostDemoReportedClasses()
@@ -148,6 +153,6 @@ extern "C" QEN_EXPORT const wchar_t* const* cadhostDemoReportedClasses()
                                              L"qenDbBemassung",    L"qenDbRohr",        L"qenDbTStueck",
                                              L"qenDbUebergang",    L"qenDbCableTray",    L"qenDbVariant",
                                              L"qenDbFlansch",      L"qenDbEndbauteil",   L"qenDbFlexRohr",
-                                             nullptr};
+                                             L"qenDbVdiEntity",    L"qenDbVdiAnschluss", nullptr};
     return classes;
 }

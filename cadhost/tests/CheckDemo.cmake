@@ -34,9 +34,9 @@ endif()
 if(NOT CMAKE_MATCH_1 EQUAL saved)
   message(FATAL_ERROR "read back ${CMAKE_MATCH_1} objects, saved ${saved}")
 endif()
-# The multi-text is not kept in the file: the drawing read back has the other thirty-eight.
-if(NOT out MATCHES "SVG written: [^\n]*demo\\.svg \\(38 model-space entities")
-  message(FATAL_ERROR "no SVG of the thirty-eight model-space entities reported")
+# The multi-text is not kept in the file: the drawing read back has the other forty.
+if(NOT out MATCHES "SVG written: [^\n]*demo\\.svg \\(40 model-space entities")
+  message(FATAL_ERROR "no SVG of the forty model-space entities reported")
 endif()
 if(NOT out MATCHES "SVG written: [^\n]*demo\\.svg \\([0-9]+ model-space entities, ([0-9]+) primitives")
   message(FATAL_ERROR "no primitive count of demo.svg reported")
@@ -55,12 +55,12 @@ foreach(view A_Koerper B_Daemmung I_Anschlusspfeile G_Stroemungsrichtung S_Innen
     message(FATAL_ERROR "${OUT}/demo-${view}.svg is not an SVG document")
   endif()
 endforeach()
-if(NOT out MATCHES "Compared 28 module objects: equal to those saved")
-  message(FATAL_ERROR "the three ducts, the reducer, the bend, the transition to round, the round duct and tee, the silencer, the fan, the six pipe parts, the flange and blind flange, the hose, the five cable-tray parts, the area marker, the heating-circuit area, the info marker and the multi-text were not compared after reading back")
+if(NOT out MATCHES "Compared 30 module objects: equal to those saved")
+  message(FATAL_ERROR "the three ducts, the reducer, the bend, the transition to round, the round duct and tee, the silencer, the fan, the six pipe parts, the flange and blind flange, the hose, the five cable-tray parts, the area marker, the heating-circuit area, the info marker, the multi-text, the VDI product and the VDI connection were not compared after reading back")
 endif()
 foreach(kind qenDbNetComponent qenDbLabel AcDbAnschluss qenDbDuct qenDbContourArea qenDbMarkerArea AcDbTable qenDbPipeArea
              qenDbInfoEntity qenDbBemassung qenDbRohr qenDbTStueck qenDbUebergang qenDbCableTray qenDbVariant
-             qenDbFlansch qenDbEndbauteil qenDbFlexRohr)
+             qenDbFlansch qenDbEndbauteil qenDbFlexRohr qenDbVdiEntity qenDbVdiAnschluss)
   if(NOT out MATCHES "${kind} drew [1-9][0-9]* primitives")
     message(FATAL_ERROR "the ${kind} drew nothing")
   endif()

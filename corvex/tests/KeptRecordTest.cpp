@@ -1,7 +1,8 @@
-// Classes whose own fields this build does not interpret write back unchanged the record they
-// read, through a save too, and refuse to be cloned while they keep one.
+// The VDI entities read their own records only: a record of a later version of their class is
+// refused (status 301, so that a drawing keeps it as a proxy), and a copy takes their whole data.
 #include "CorvexAppFixture.h"
 
+#include "corvex/vdi3805/qenDbVdiAnschluss.h"
 #include "corvex/vdi3805/qenDbVdiEntity.h"
 
 #include <acad/AcDbDwgMemoryFiler.h>
@@ -14,7 +15,7 @@
 
 namespace {
 
-const wchar_t* const kKeepingClasses[] = {
+const wchar_t* const kVdiClasses[] = {
     L"qenDbVdiAnschluss", L"qenDbVdiEntity",
 };
 
@@ -24,29 +25,14 @@ std::unique_ptr<AcDbObject> make(const wchar_t* className)
     return std::unique_ptr<AcDbObject>(cls != nullptr ? AcDbObject::cast(cls->create()) : nullptr);
 }
 
-// The fields of a later version of the class, after what the host base files.
-void writeOwnFields(AcDbDwgFiler* filer)
-{
-    filer->writeInt32(4);
-    filer->writeString(std::wstring(L"Beschriftung"));
-    filer->writeDouble(2.5);
-    filer->writePoint3d(AcGePoint3d(1.0, 2.0, 3.0));
-    filer->writeBool(true);
-}
-
-// A record as a later version of the class writes it.
-std::vector<std::uint8_t> laterRecord(const AcDbObject& object)
+// A record as a later version of the class writes it: the host base's fields, then its own.
+std::vector<std::uint8_t> laterRecord(const AcDbEntity& entity)
 {
     AcDbDwgMemoryFiler filer;
-    EXPECT_EQ(object.dwgOutFields(&filer), Acad::eOk);
-    writeOwnFields(&filer);
-    return filer.data();
-}
-
-std::vector<std::uint8_t> recordOf(const AcDbObject& object)
-{
-    AcDbDwgMemoryFiler filer;
-    EXPECT_EQ(object.dwgOutFields(&filer), Acad::eOk);
+    EXPECT_EQ(entity.AcDbEntity::dwgOutFields(&filer), Acad::eOk);
+    filer.writeInt32(4);
+    filer.writeString(std::wstring(L"Beschriftung"));
+    filer.writeDouble(2.5);
     return filer.data();
 }
 
@@ -57,80 +43,57 @@ protected:
         CorvexAppTest::SetUp();
         ASSERT_TRUE(loadCorvex()) << acrxDynamicLinker->lastErrorText();
     }
-
-    // An object of the class that read a later record.
-    template <class T>
-    T* readLater()
-    {
-        std::unique_ptr<AcDbObject> blank = make(T::desc()->name());
-        AcDbDwgMemoryFiler filer;
-        filer.setData(laterRecord(*blank));
-        auto* object = static_cast<T*>(make(T::desc()->name()).release());
-        EXPECT_EQ(object->dwgInFields(&filer), Acad::eOk);
-        return object;
-    }
 };
 
 }  // namespace
 
-TEST_F(KeptRecord, EveryClassWritesBackTheRecordItRead)
+TEST_F(KeptRecord, LaterRecordsAreRefused)
 {
-    for (const wchar_t* name : kKeepingClasses) {
+    for (const wchar_t* name : kVdiClasses) {
         SCOPED_TRACE(::testing::Message() << std::string(name, name + std::wcslen(name)));
         std::unique_ptr<AcDbObject> writer = make(name);
         ASSERT_NE(writer, nullptr);
-        const std::vector<std::uint8_t> record = laterRecord(*writer);
-
-        std::unique_ptr<AcDbObject> reader = make(name);
+        AcDbEntity::cast(writer.get())->setColorIndex(3);
         AcDbDwgMemoryFiler in;
-        in.setData(record);
-        ASSERT_EQ(reader->dwgInFields(&in), Acad::eOk);
-        EXPECT_EQ(recordOf(*reader), record);
-
-        // Read again, it keeps the new record only.
-        in.rewind();
-        ASSERT_EQ(reader->dwgInFields(&in), Acad::eOk);
-        EXPECT_EQ(recordOf(*reader), record);
-        // A copy takes the kept part along.
-        std::unique_ptr<AcDbObject> copy = make(name);
-        ASSERT_EQ(copy->copyFrom(reader.get()), Acad::eOk);
-        EXPECT_EQ(recordOf(*copy), record);
+        in.setData(laterRecord(*AcDbEntity::cast(writer.get())));
+        std::unique_ptr<AcDbObject> reader = make(name);
+        EXPECT_EQ(static_cast<int>(reader->dwgInFields(&in)), 301);
+        // What came before the version was read.
+        EXPECT_EQ(AcDbEntity::cast(reader.get())->colorIndex(), 3);
     }
 }
 
-TEST_F(KeptRecord, KeptRecordsSurviveASaveAndRead)
+TEST_F(KeptRecord, CopiesTakeTheWholeRecord)
 {
-    qenDbVdiEntity* vdi = readLater<qenDbVdiEntity>();
-    const std::vector<std::uint8_t> vdiItems = vdi->keptRecord().items();
-    ASSERT_FALSE(vdiItems.empty());
-    const AcDbObjectId vdiId = addToModelSpace(vdi);
-
-    std::unique_ptr<AcDbDatabase> read = saveAndRead();
-    {
-        AcDbObjectPointer<qenDbVdiEntity> back(sameObjectIn(read.get(), vdiId), AcDb::kForRead);
-        ASSERT_EQ(back.openStatus(), Acad::eOk);
-        EXPECT_EQ(back->keptRecord().items(), vdiItems);
+    auto* product = new qenDbVdiEntity();
+    ASSERT_TRUE(product->createVdiObject(qenVdi::eQUAD, AcArray<AcDbObjectId>()));
+    product->setLocalCoordSystem(L"10", L"20", L"L1", L"1", L"0", L"0", L"0", L"1", L"0");
+    auto* connection = qenDbVdiAnschluss::create(AcGePoint3d(1, 2, 3), AcGeVector3d::kXAxis, AcGeVector3d::kYAxis);
+    const AcDbObjectId ids[] = {addToModelSpace(product), addToModelSpace(connection)};
+    for (const AcDbObjectId& id : ids) {
+        AcDbObjectIdArray list;
+        list.append(id);
+        AcDbIdMapping map;
+        ASSERT_EQ(db->deepCloneObjects(list, db->currentSpaceId(), map), Acad::eOk);
+        AcDbIdPair pair(id, AcDbObjectId::kNull, true);
+        ASSERT_TRUE(map.compute(pair));
+        AcDbObjectPointer<AcDbObject> original(id, AcDb::kForRead);
+        AcDbObjectPointer<AcDbObject> copy(pair.value(), AcDb::kForRead);
+        ASSERT_EQ(copy.openStatus(), Acad::eOk);
+        EXPECT_EQ(copy->isA(), original->isA());
+        // The frame texts came along.
+        CString a[9], b[9];
+        if (const auto* p = qenDbVdiEntity::cast(original.object())) {
+            p->getLocalCoordSystem(a[0], a[1], a[2], a[3], a[4], a[5], a[6], a[7], a[8]);
+            qenDbVdiEntity::cast(copy.object())->getLocalCoordSystem(b[0], b[1], b[2], b[3], b[4], b[5], b[6], b[7], b[8]);
+            EXPECT_EQ(a[2], CString(L"L1"));
+        } else {
+            const auto* c = qenDbVdiAnschluss::cast(original.object());
+            c->getLocalCoordSystem(a[0], a[1], a[2], a[3], a[4], a[5], a[6], a[7], a[8]);
+            qenDbVdiAnschluss::cast(copy.object())->getLocalCoordSystem(b[0], b[1], b[2], b[3], b[4], b[5], b[6], b[7], b[8]);
+            EXPECT_EQ(a[2], CString(L"3"));
+        }
+        for (int i = 0; i < 9; ++i)
+            EXPECT_EQ(a[i], b[i]) << i;
     }
-}
-
-TEST_F(KeptRecord, ObjectThatKeepsARecordIsNotCloned)
-{
-    const AcDbObjectId kept = addToModelSpace(readLater<qenDbVdiEntity>());
-    const AcDbObjectId fresh = addToModelSpace(static_cast<qenDbVdiEntity*>(make(L"qenDbVdiEntity").release()));
-    const AcDbObjectId space = db->currentSpaceId();
-
-    AcDbObjectIdArray keptIds;
-    keptIds.append(kept);
-    AcDbIdMapping keptMap;
-    db->deepCloneObjects(keptIds, space, keptMap);
-    AcDbIdPair keptPair(kept, AcDbObjectId::kNull, true);
-    EXPECT_FALSE(keptMap.compute(keptPair) && !keptPair.value().isNull());
-
-    AcDbObjectIdArray freshIds;
-    freshIds.append(fresh);
-    AcDbIdMapping freshMap;
-    ASSERT_EQ(db->deepCloneObjects(freshIds, space, freshMap), Acad::eOk);
-    AcDbIdPair freshPair(fresh, AcDbObjectId::kNull, true);
-    ASSERT_TRUE(freshMap.compute(freshPair));
-    EXPECT_FALSE(freshPair.value().isNull());
 }

@@ -4,6 +4,7 @@
 #include "FaultInjection.h"
 
 #include <acad/AcDbDictionary.h>
+#include <acad/AcDbOldIdLookup.h>
 
 #include <algorithm>
 #include <cwctype>
@@ -211,6 +212,26 @@ int compareNoCaseFrom(std::wstring_view a, std::wstring_view b, std::size_t from
 // ---- AcDbObjectId ---------------------------------------------------------------------------------
 
 const AcDbObjectId AcDbObjectId::kNull;
+
+Acad::ErrorStatus acdbGetObjectIdFromOldId(const AcDbDatabase* db, std::int64_t oldId, AcDbObjectId& id) {
+  id.setNull();
+  const AcDbDatabaseImpl* impl = db ? implOf(const_cast<AcDbDatabase*>(db)) : nullptr;
+  if (!impl) return Acad::eInvalidInput;
+  // The chunk holding that address, at a stub's start, among the stubs in use.
+  constexpr std::uintptr_t size = sizeof(AcDbStub);
+  const auto address = static_cast<std::uintptr_t>(oldId);
+  for (std::size_t c = 0; c < impl->chunks.size(); ++c) {
+    const auto first = reinterpret_cast<std::uintptr_t>(impl->chunks[c].get());
+    if (address < first || address >= first + AcDbDatabaseImpl::kChunk * size || (address - first) % size != 0)
+      continue;
+    const std::size_t index = c * AcDbDatabaseImpl::kChunk + (address - first) / size;
+    AcDbStub* stub = index < impl->stubCount ? impl->stubAt(index) : nullptr;
+    if (!stub || !stub->object || stub->object->isErased()) return Acad::eInvalidInput;
+    id = AcDbObjectId(stub);
+    return Acad::eOk;
+  }
+  return Acad::eInvalidInput;
+}
 
 bool AcDbObjectId::isValid() const { return m_stub && m_stub->object; }
 bool AcDbObjectId::isErased() const { return m_stub && m_stub->object && m_stub->object->isErased(); }

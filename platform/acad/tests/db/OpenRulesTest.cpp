@@ -1,6 +1,7 @@
 #include <acad/AcDbFaultInjection.h>
 #include <acad/AcDbObjectPointer.h>
 #include <acad/AcDbObjectReactor.h>
+#include <acad/AcDbOldIdLookup.h>
 
 #include "DbTestSupport.h"
 
@@ -232,6 +233,35 @@ TEST_F(OpenRulesTest, HandlesAndIdsBothWays) {
   AcDbObjectId fromName;
   ASSERT_EQ(acdbGetObjectId(fromName, name), Acad::eOk);
   EXPECT_EQ(fromName, id);
+}
+
+TEST_F(OpenRulesTest, OldIdNamesOnlyLiveObjectsOfItsDatabase) {
+  AcDbObjectId found;
+  ASSERT_EQ(acdbGetObjectIdFromOldId(&db, id.asOldId(), found), Acad::eOk);
+  EXPECT_EQ(found, id);
+
+  // Values that are no id of this database: nothing is read at those addresses.
+  AcDbDatabase other;
+  const AcDbObjectId foreign = addTestObject(other, L"obj", 2);
+  const std::int64_t inside = id.asOldId() + 1;  // within a stub
+  const std::int64_t notIds[] = {0, 1, -1, 5, inside, foreign.asOldId(), std::int64_t(0x7fffffffffffffff),
+                                 std::int64_t(0x8000000000000000ull)};
+  for (std::int64_t value : notIds) {
+    found = id;
+    EXPECT_EQ(acdbGetObjectIdFromOldId(&db, value, found), Acad::eInvalidInput) << value;
+    EXPECT_TRUE(found.isNull());
+  }
+
+  // An erased object is no longer live; unerased it is again.
+  AcDbObject* obj = nullptr;
+  ASSERT_EQ(acdbOpenAcDbObject(obj, id, AcDb::kForWrite), Acad::eOk);
+  ASSERT_EQ(obj->erase(), Acad::eOk);
+  obj->close();
+  EXPECT_EQ(acdbGetObjectIdFromOldId(&db, id.asOldId(), found), Acad::eInvalidInput);
+  ASSERT_EQ(acdbOpenAcDbObject(obj, id, AcDb::kForWrite, true), Acad::eOk);
+  ASSERT_EQ(obj->erase(false), Acad::eOk);
+  obj->close();
+  EXPECT_EQ(acdbGetObjectIdFromOldId(&db, id.asOldId(), found), Acad::eOk);
 }
 
 }  // namespace
