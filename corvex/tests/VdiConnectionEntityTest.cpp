@@ -289,3 +289,19 @@ TEST_F(VdiConnectionEntity, ViewportSwitchHidesConnections)
 }
 
 }  // namespace
+
+// Through the host's own slots: geometry, never planar, no rollover highlight, no logical flags.
+TEST_F(VdiConnectionEntity, HostSlotsAnswerANonPlanarGeometryDrawable)
+{
+    const auto c = make();
+    const AcDbEntity& entity = *c;
+    AcGePlane plane;
+    AcDb::Planarity planarity = AcDb::kPlanar;
+    EXPECT_FALSE(entity.isPlanar());
+    EXPECT_EQ(entity.getPlane(plane, planarity), Acad::eNotApplicable);
+    EXPECT_EQ(planarity, AcDb::kNonPlanar);
+    AcGiDrawable& drawable = *c;
+    EXPECT_FALSE(drawable.rolloverHit(0, 0, false));
+    EXPECT_EQ(drawable.drawableType(), AcGiDrawable::kGeometry);
+    EXPECT_EQ(drawable.viewportDrawLogicalFlags(nullptr), 0u);
+}

@@ -440,3 +440,19 @@ TEST_F(VdiProductEntity, ChangedVariablesAreEvaluatedAgainOnRequest)
 }
 
 }  // namespace
+
+// Through the host's own slots: geometry, never planar, no rollover highlight, no logical flags.
+TEST_F(VdiProductEntity, HostSlotsAnswerANonPlanarGeometryDrawable)
+{
+    std::unique_ptr<qenDbVdiEntity> product(newProduct(qenVdi::eQUAD, kBox));
+    const AcDbEntity& entity = *product;
+    AcGePlane plane;
+    AcDb::Planarity planarity = AcDb::kPlanar;
+    EXPECT_FALSE(entity.isPlanar());
+    EXPECT_EQ(entity.getPlane(plane, planarity), Acad::eNotApplicable);
+    EXPECT_EQ(planarity, AcDb::kNonPlanar);
+    AcGiDrawable& drawable = *product;
+    EXPECT_FALSE(drawable.rolloverHit(0, 0, false));
+    EXPECT_EQ(drawable.drawableType(), AcGiDrawable::kGeometry);
+    EXPECT_EQ(drawable.viewportDrawLogicalFlags(nullptr), 0u);
+}

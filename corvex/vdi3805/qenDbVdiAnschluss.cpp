@@ -350,8 +350,9 @@ Acad::ErrorStatus qenDbVdiAnschluss::dxfInFields(AcDbDxfFiler* filer)
     return es;
 }
 
-Acad::ErrorStatus qenDbVdiAnschluss::getPlane(AcGePlane&) const
+Acad::ErrorStatus qenDbVdiAnschluss::getPlane(AcGePlane&, AcDb::Planarity& planarity) const
 {
+    planarity = AcDb::kNonPlanar;
     return Acad::eNotApplicable;
 }
 

@@ -387,8 +387,9 @@ Acad::ErrorStatus qenDbVdiEntity::dxfInFields(AcDbDxfFiler* filer)
     return es;
 }
 
-Acad::ErrorStatus qenDbVdiEntity::getPlane(AcGePlane&) const
+Acad::ErrorStatus qenDbVdiEntity::getPlane(AcGePlane&, AcDb::Planarity& planarity) const
 {
+    planarity = AcDb::kNonPlanar;
     return Acad::eNotApplicable;
 }
 

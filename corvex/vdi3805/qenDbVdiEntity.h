@@ -108,15 +108,15 @@ public:
     AcGiDrawable::DrawableType drawableType() const override { return kGeometry; }
     std::uint32_t viewportDrawLogicalFlags(AcGiViewportDraw*) override { return 0; }
     // No highlighting of its own under the cursor.
-    virtual bool rolloverHit(std::uintptr_t, std::uintptr_t, bool) { return false; }
+    bool rolloverHit(std::uintptr_t, std::uintptr_t, bool) override { return false; }
     Acad::ErrorStatus audit(AcDbAuditInfo* auditInfo) override;
     Acad::ErrorStatus dwgInFields(AcDbDwgFiler* filer) override;
     Acad::ErrorStatus dwgOutFields(AcDbDwgFiler* filer) const override;
     Acad::ErrorStatus dxfInFields(AcDbDxfFiler* filer) override;
     Acad::ErrorStatus dxfOutFields(AcDbDxfFiler* filer) const override;
-    // Not planar: getPlane answers eNotApplicable.
-    virtual bool isPlanar() const { return false; }
-    virtual Acad::ErrorStatus getPlane(AcGePlane& plane) const;
+    // Not planar: getPlane answers kNonPlanar and eNotApplicable.
+    bool isPlanar() const override { return false; }
+    Acad::ErrorStatus getPlane(AcGePlane& plane, AcDb::Planarity& planarity) const override;
     // The local-to-world matrix.
     void getEcs(AcGeMatrix3d& retVal) const override;
 

@@ -218,4 +218,7 @@ enum UnitsValue {
   kUnitsMax = kUnitsParsecs
 };
 
+// How an entity lies in a plane (getPlane).
+enum Planarity { kNonPlanar = 0, kPlanar = 1, kLinear = 2 };
+
 }  // namespace AcDb

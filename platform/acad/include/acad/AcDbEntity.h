@@ -130,6 +130,10 @@ public:
   Acad::ErrorStatus getCompoundObjectTransform(AcGeMatrix3d& xMat) const;
   // The entity coordinate system; the base answers the identity.
   virtual void getEcs(AcGeMatrix3d& retVal) const;
+  // Whether the entity lies in one plane, and that plane; the base is not planar: kNonPlanar
+  // and eNotApplicable.
+  virtual bool isPlanar() const { return false; }
+  virtual Acad::ErrorStatus getPlane(AcGePlane& plane, AcDb::Planarity& planarity) const;
   // Drag notifications; the base ignores them.
   virtual void dragStatus(AcDb::DragStat status);
   // Highlighting of the entity or one of its sub-entities (the host's display keeps no

@@ -59,6 +59,8 @@ public:
   virtual bool worldDraw(AcGiWorldDraw* worldDraw);
   virtual void viewportDraw(AcGiViewportDraw* viewportDraw);
   virtual std::uint32_t viewportDrawLogicalFlags(AcGiViewportDraw* viewportDraw) { return 0; }
+  // True when the drawable highlights itself under the cursor; the base does not.
+  virtual bool rolloverHit(std::uintptr_t subentId, std::uintptr_t mouseFlags, bool reset) { return false; }
 
   // A database object is persistent and answers its id; a transient drawable answers false and
   // the null id.

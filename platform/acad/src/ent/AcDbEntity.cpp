@@ -414,6 +414,12 @@ Acad::ErrorStatus AcDbEntity::getSubentPathsAtGsMarker(AcDb::SubentType type, Ac
                                      entAndInsertStack);
 }
 
+Acad::ErrorStatus AcDbEntity::getPlane(AcGePlane&, AcDb::Planarity& planarity) const {
+  assertReadEnabled();
+  planarity = AcDb::kNonPlanar;
+  return Acad::eNotApplicable;
+}
+
 void AcDbEntity::getEcs(AcGeMatrix3d& retVal) const {
   assertReadEnabled();
   retVal = AcGeMatrix3d::kIdentity;
