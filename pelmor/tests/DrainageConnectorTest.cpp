@@ -133,8 +133,9 @@ TEST_F(DrainageConnectorTest, OneConnectionJoinedAndOneFailedCountsAsFailedOnly)
 {
     const AcDbObjectId pipe = pipeOn(L"SW", AcGePoint3d(0, 0, 0), AcGePoint3d(3000, 0, 0));
     const AcGePoint3d at(1000, 800, 0);
-    // The second end faces away from the pipe, beside a wall of nothing to turn with.
-    const AcDbObjectId wc = consumer({End{50, at, aimAlongBranch(pipe, at, 50)}, End{50, {1200, 800, 0}, AcGeVector3d::kYAxis}});
+    // The second end faces away from the pipe, and no bend of its DN 70 is there to turn it (two
+    // bends of DN 50 would lead it up and over onto the pipe).
+    const AcDbObjectId wc = consumer({End{50, at, aimAlongBranch(pipe, at, 50)}, End{70, {1200, 800, 0}, AcGeVector3d::kYAxis}});
     auto engine = connector(false);
     EXPECT_EQ(run(*engine, inputOf({wc, pipe})), (Summary{1, 1, 0, 1}));
     EXPECT_TRUE(sameResults(resultsOf(*engine, wc), {{0, true}, {1, false}}));
