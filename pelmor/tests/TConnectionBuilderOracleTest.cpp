@@ -107,13 +107,7 @@ TEST_F(TConnectionOracleTest, EverySceneSucceedsUnlessItsVariantCannotAndEverySu
                         continue;
                     }
                     ASSERT_TRUE(found);
-                    const AcArray<AcDbObjectId> ids = scene.insert();
-                    ASSERT_TRUE(rebuildRun(ids, scene.consumer, scene.target));
-                    EXPECT_FALSE(exists(scene.target));
-                    const WalkResult walk = walkFromConsumer(scene.branch, 1, ids[0], s, d);
-                    EXPECT_TRUE(walk.fault.empty()) << walk.fault;
-                    EXPECT_LT(walk.largestGap, 1.0);
-                    EXPECT_LT(walk.largestFacing / kDegree, facingLimit(pipeKind, consumerKind, variant));
+                    EXPECT_TRUE(scene.rebuiltRunWalksSound(s, d, facingLimit(pipeKind, consumerKind, variant)));
                     ++successes;
                     eraseAll();
                 }

@@ -185,10 +185,5 @@ TEST_F(TConnectionSearchTest, AnAngleNotAboveTheBranchsTurnIsSkippedForOneBendAn
     EXPECT_GT((branch->getPosition() - outlet->getPosition()).dotProduct(outlet->getNormal()), -1e-6);
     EXPECT_TRUE(outlet->getNormal().isParallelTo(-AcGeVector3d::kZAxis, AcGeTol(1e-6, 2.0 * std::sin(2.0 * kDegree))));
 
-    const AcArray<AcDbObjectId> ids = scene.insert();
-    ASSERT_TRUE(rebuildRun(ids, scene.consumer, scene.target));
-    const WalkResult walk = walkFromConsumer(scene.branch, 1, ids[0], s, d);
-    EXPECT_TRUE(walk.fault.empty()) << walk.fault;
-    EXPECT_LT(walk.largestGap, 1.0);
-    EXPECT_LT(walk.largestFacing / kDegree, 2.0);
+    EXPECT_TRUE(scene.rebuiltRunWalksSound(s, d));
 }
