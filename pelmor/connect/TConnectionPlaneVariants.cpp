@@ -137,11 +137,11 @@ bool TConnectionEntities::buildThroughPlane(AcArray<qenDbConnectedObject*>& enti
             const AcGeVector3d e = Z.crossProduct(D);
             AcGeVector3d u = D.crossProduct(e).normal();
             AngleToXYPlane::Result r;
-            if (fallsGently(D, r)) {
-                u.rotateBy(r.angle, D);
-                if ((p - S).dotProduct(e) < -kEps)
-                    u = -u;
-            }
+            // The plane leans about the pipe by its fall, down towards the pipe on the consumer's
+            // side, whichever way the pipe was drawn, so that the second leg falls onto it; u
+            // stays upwards, so that the first leg runs from P to the plane.
+            if (fallsGently(D, r))
+                u.rotateBy((p - S).dotProduct(e) < -kEps ? -r.angle : r.angle, D);
             plane = AcGePlane(S, u);
             a = towardsPlane(a);
         } else if (noXY) {

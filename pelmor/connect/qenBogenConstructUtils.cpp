@@ -317,7 +317,8 @@ bool qenBogenConstructUtils::find2xBogenOrientation(AcGeVector3d& out1, AcGeVect
             AcGeVector3d o1 = m0;
             o1.rotateBy(sign * g, n);
             const AcGePoint3d p = start + d * o1.normal();
-            const AcGeVector3d o2 = aimedDirection(p, t0, t, -c);
+            // Bend 2's outlet runs on to the target, at the branch's angle to it, like the aim.
+            const AcGeVector3d o2 = aimedDirection(p, t0, t, kPi - c);
             const double v = o2.angleTo(o1);
             update(v);
             if (step == 0.0 || g > 2.0 * kPi)

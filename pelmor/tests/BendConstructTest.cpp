@@ -169,6 +169,11 @@ TEST_F(BendConstructTest, TheTwoBendSolverStopsNearARootOfTheSampledTurn)
         ++solved;
         SCOPED_TRACE(run);
         EXPECT_NEAR(out1.angleTo(n), a, 1e-9);
+        // Bend 2's outlet runs on to the target, not away from it, at the branch's angle to it.
+        const AcGePoint3d corner2 = s + d * out1.normal();
+        const AcGePoint3d foot = t0 + t * (corner2 - t0).dotProduct(t);
+        EXPECT_GT(out2.dotProduct(foot - corner2), 0.0);
+        EXPECT_NEAR(out2.angleTo(t), kPi - c, 1e-9);
         // The turn of out1 about N from the solver's start m0.
         const AcGeVector3d aim = qenBogenConstructUtils::aimedDirection(s, t0, t, kPi - c);
         AcGeVector3d m0 = n;
@@ -180,7 +185,7 @@ TEST_F(BendConstructTest, TheTwoBendSolverStopsNearARootOfTheSampledTurn)
         auto f = [&](double g) {
             AcGeVector3d o1 = m0;
             o1.rotateBy(g, n);
-            const AcGeVector3d o2 = qenBogenConstructUtils::aimedDirection(s + d * o1, t0, t, -c);
+            const AcGeVector3d o2 = qenBogenConstructUtils::aimedDirection(s + d * o1, t0, t, kPi - c);
             return o2.angleTo(o1) - b;
         };
         std::vector<double> roots;

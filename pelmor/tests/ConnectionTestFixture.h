@@ -66,15 +66,7 @@ protected:
     }
 
     // A straight pipe DN 100 from a (end 0) to b (end 1), closed.
-    AcDbObjectId pipeFromTo(const AcGePoint3d& a, const AcGePoint3d& b)
-    {
-        auto* p = new qenDbRohr();
-        EXPECT_EQ(p->setGeometry(a, b, (b - a).perpVector()), 1);
-        const AcDbObjectId id = append(p);
-        p->setDimensions(pipeRecord);
-        p->close();
-        return id;
-    }
+    AcDbObjectId pipeFromTo(const AcGePoint3d& a, const AcGePoint3d& b) { return straightPipe(pipeRecord, a, b); }
 
     // A tee whose run lies on the axis through the point along run, its branch towards side.
     AcDbObjectId teeAt(const AcGePoint3d& axisPoint, const AcGeVector3d& run, const AcGeVector3d& side)

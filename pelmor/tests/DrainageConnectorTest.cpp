@@ -133,12 +133,36 @@ TEST_F(DrainageConnectorTest, OneConnectionJoinedAndOneFailedCountsAsFailedOnly)
 {
     const AcDbObjectId pipe = pipeOn(L"SW", AcGePoint3d(0, 0, 0), AcGePoint3d(3000, 0, 0));
     const AcGePoint3d at(1000, 800, 0);
-    // The second end faces away from the pipe, beside a wall of nothing to turn with.
-    const AcDbObjectId wc = consumer({End{50, at, aimAlongBranch(pipe, at, 50)}, End{50, {1200, 800, 0}, AcGeVector3d::kYAxis}});
+    // The second end faces away from the pipe, and no bend of its DN 70 is there to turn it (two
+    // bends of DN 50 would lead it up and over onto the pipe).
+    const AcDbObjectId wc = consumer({End{50, at, aimAlongBranch(pipe, at, 50)}, End{70, {1200, 800, 0}, AcGeVector3d::kYAxis}});
     auto engine = connector(false);
     EXPECT_EQ(run(*engine, inputOf({wc, pipe})), (Summary{1, 1, 0, 1}));
     EXPECT_TRUE(sameResults(resultsOf(*engine, wc), {{0, true}, {1, false}}));
     EXPECT_TRUE(pelmortest::walksJoinedTo(wc, 0, isTee));
+}
+
+TEST_F(DrainageConnectorTest, ByTheInclinedPlaneTwoBasinsBesideAFallingRunJoinOnEitherSide)
+{
+    // The second basin meets the piece the first tee leaves downstream, which runs uphill as drawn.
+    for (double side : {1.0, -1.0}) {
+        SCOPED_TRACE(side);
+        const double x0 = side > 0.0 ? 0.0 : 10000.0;  // the scenes apart
+        const AcDbObjectId pipe = pipeOn(L"SW", AcGePoint3d(x0, 0, 30), AcGePoint3d(x0 + 3000, 0, 0));
+        const AcDbObjectId first = consumer({End{50, {x0 + 1000, side * 800, 700}, -side * AcGeVector3d::kYAxis}});
+        const AcDbObjectId second = consumer({End{50, {x0 + 2000, side * 800, 700}, -side * AcGeVector3d::kYAxis}});
+        DrainageConnectorInput input = inputOf({first, second, pipe});
+        input.tConnectionVariants = {4};
+        EXPECT_EQ(run(*connector(false), std::move(input)), (Summary{2, 1, 2, 0}));
+        for (const AcDbObjectId& basin : {first, second}) {
+            // The 87.5 deg bend down and the pair of 45 deg across leave the chain's last joint
+            // 2.5 deg and the fall off line, within the connection tolerance.
+            const pelmortest::JointWalk walk = pelmortest::walkJoints(basin, 0, isTee);
+            EXPECT_TRUE(walk.fault.empty()) << walk.fault;
+            EXPECT_LT(walk.largestGap, 1.0);
+            EXPECT_LT(walk.largestFacing, 5.0 * kPi / 180.0);
+        }
+    }
 }
 
 TEST_F(DrainageConnectorTest, APipeGivenTwiceIsOneCandidateAConsumerGivenTwiceFindsNoTargetTheSecondTime)

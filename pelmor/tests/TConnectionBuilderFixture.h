@@ -2,6 +2,7 @@
 // A welded parts set DN 100 (pipes, bends of a few catalogue angles, a 90° tee) for the
 // T-connection builder, straight pipes placed in the drawing, a consumer taken from a pipe's end,
 // and the walk apart from the builder that checks a rebuilt connection.
+#include "ConnectionWalkSupport.h"
 #include "TransitionChainFixture.h"
 
 #include "pelmor/connect/TConnectionEntities.h"
@@ -98,12 +99,7 @@ public:
     // A straight pipe DN 100 (or DN 80) from a to b in the drawing, closed.
     AcDbObjectId pipeFromTo(const AcGePoint3d& a, const AcGePoint3d& b, bool small = false)
     {
-        auto* p = new qenDbRohr();
-        EXPECT_EQ(p->setGeometry(a, b, (b - a).perpVector()), 1);
-        const AcDbObjectId id = append(p);
-        p->setDimensions(small ? smallPipeRecord : pipeRecord);
-        p->close();
-        return id;
+        return straightPipe(small ? smallPipeRecord : pipeRecord, a, b);
     }
 
     static void consumerAt(qen3dBaseConstructData& data, const AcDbObjectId& id, int index)
@@ -186,45 +182,17 @@ public:
         }
     }
 
-    struct WalkResult {
-        std::string fault;  // empty when the walk reached the tee and found it on the old axis
-        double largestGap = 0.0;
-        double largestFacing = 0.0;  // radians
-    };
-    // A walk apart from the builder, from connection `leave` of `from`, partner after partner, to
-    // the tee; then the tee's three ends. Every joint's gap and facing error is measured; the tee's
-    // run must lie on the old axis (through s along d).
-    static WalkResult walkFromConsumer(AcDbObjectId from, int leave, const AcDbObjectId& teeId, const AcGePoint3d& s,
-                                       const AcGeVector3d& d)
+    using WalkResult = pelmortest::JointWalk;
+    // The walk apart from the builder from connection `leave` of `from` to the tee, then the
+    // tee's three ends, every joint measured; the tee's run must lie on the old axis (through s
+    // along d).
+    static WalkResult walkFromConsumer(const AcDbObjectId& from, int leave, const AcDbObjectId& teeId,
+                                       const AcGePoint3d& s, const AcGeVector3d& d)
     {
-        WalkResult result;
-        auto joint = [&result](const QenAnschluss& end) {
-            if (end.isFree())
-                return false;
-            AcDbObjectPointer<qenDbConnectedObject> next(end.getConBauteilId(), AcDb::kForRead);
-            const QenAnschluss* other = next.openStatus() == Acad::eOk ? next->getAnschluss(end.getConAnsNr()) : nullptr;
-            if (other == nullptr)
-                return false;
-            result.largestGap = std::max(result.largestGap, end.getPosition().distanceTo(other->getPosition()));
-            result.largestFacing = std::max(result.largestFacing, end.getNormal().angleTo(-other->getNormal()));
-            return true;
-        };
-        bool reached = false;
-        for (int step = 0; step < 30 && !reached; ++step) {
-            AcDbObjectPointer<qenDbConnectedObject> object(from, AcDb::kForRead);
-            const QenAnschluss* end = object.openStatus() == Acad::eOk ? object->getAnschluss(leave) : nullptr;
-            if (end == nullptr || !joint(*end)) {
-                result.fault = "step " + std::to_string(step) + ": a free or broken joint";
-                return result;
-            }
-            reached = end->getConBauteilId() == teeId;
-            leave = end->getConAnsNr() == 0 ? 1 : 0;
-            from = end->getConBauteilId();
-        }
-        if (!reached) {
-            result.fault = "the walk did not reach the tee";
+        WalkResult result = pelmortest::walkJoints(
+            from, leave, [&teeId](const qenDbConnectedObject& o) { return o.objectId() == teeId; }, 30);
+        if (!result.fault.empty())
             return result;
-        }
         AcDbObjectPointer<qenDbTStueck> tee(teeId, AcDb::kForRead);
         if (tee.openStatus() != Acad::eOk) {
             result.fault = "the tee does not open";
@@ -233,10 +201,11 @@ public:
         const AcGeLine3d axis(s, d);
         for (int i = 0; i < 3; ++i) {
             const QenAnschluss* end = tee->getAnschluss(i);
+            const std::string where = "tee end " + std::to_string(i);
             if (i < 2 && (axis.distanceTo(end->getPosition()) > 1e-6 || !end->getNormal().isParallelTo(d)))
-                result.fault = "tee end " + std::to_string(i) + " off the old axis";
-            else if (!joint(*end))
-                result.fault = "tee end " + std::to_string(i) + " not joined";
+                result.fault = where + " off the old axis";
+            else
+                result.measure(*end, 30 + i, where);  // a free or broken end leaves its fault
         }
         return result;
     }
@@ -286,6 +255,26 @@ public:
     bool fittingMoved() const { return !fitting->midpoint().isEqualTo(placedAt); }
     // The tee and the parts into the drawing, the tee's id first.
     AcArray<AcDbObjectId> insert() { return TConnectionEntities::insertResultingEntities(fitting.release(), parts.list); }
+    // Inserted, the run rebuilt around the tee and walked from the consumer: the old pipe gone,
+    // every joint within 1 mm and `facingLimit` degrees, the tee on the old axis (s, d).
+    ::testing::AssertionResult rebuiltRunWalksSound(const AcGePoint3d& s, const AcGeVector3d& d, double facingLimit = 2.0)
+    {
+        const AcArray<AcDbObjectId> ids = insert();
+        if (!TConnectionBuilderFixture::rebuildRun(ids, consumer, target))
+            return ::testing::AssertionFailure() << "the run was not rebuilt";
+        if (TConnectionBuilderFixture::exists(target))
+            return ::testing::AssertionFailure() << "the old pipe stays";
+        const TConnectionBuilderFixture::WalkResult walk =
+            TConnectionBuilderFixture::walkFromConsumer(branch, 1, ids[0], s, d);
+        if (!walk.fault.empty())
+            return ::testing::AssertionFailure() << walk.fault;
+        if (!(walk.largestGap < 1.0))
+            return ::testing::AssertionFailure() << "step " << walk.gapStep << ": gap " << walk.largestGap;
+        if (!(walk.largestFacing / tconnecttest::kDegree < facingLimit))
+            return ::testing::AssertionFailure() << "step " << walk.facingStep << ": facing "
+                                                 << walk.largestFacing / tconnecttest::kDegree << " degrees";
+        return ::testing::AssertionSuccess();
+    }
 
     AcDbObjectId target, branch;
     qen3dBaseConstructData consumer;

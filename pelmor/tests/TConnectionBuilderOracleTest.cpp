@@ -53,8 +53,6 @@ const char* cannotSucceed(const PipeKind& pipe, const ConsumerKind& consumer, in
         return "the first leg falls by 5 deg from a level end: a turn under the smallest bend of 5 deg";
     if (axisAlong && variant == 1)
         return "the consumer's axis runs along the pipe";
-    if (axisAlong && variant == 2)
-        return "no catalogue angle above the 90 deg the tee's branch asks; two bends of one angle meet no tee";
     return nullptr;
 }
 
@@ -109,17 +107,11 @@ TEST_F(TConnectionOracleTest, EverySceneSucceedsUnlessItsVariantCannotAndEverySu
                         continue;
                     }
                     ASSERT_TRUE(found);
-                    const AcArray<AcDbObjectId> ids = scene.insert();
-                    ASSERT_TRUE(rebuildRun(ids, scene.consumer, scene.target));
-                    EXPECT_FALSE(exists(scene.target));
-                    const WalkResult walk = walkFromConsumer(scene.branch, 1, ids[0], s, d);
-                    EXPECT_TRUE(walk.fault.empty()) << walk.fault;
-                    EXPECT_LT(walk.largestGap, 1.0);
-                    EXPECT_LT(walk.largestFacing / kDegree, facingLimit(pipeKind, consumerKind, variant));
+                    EXPECT_TRUE(scene.rebuiltRunWalksSound(s, d, facingLimit(pipeKind, consumerKind, variant)));
                     ++successes;
                     eraseAll();
                 }
-    EXPECT_EQ(successes, 2 * (3 * 5 * 5 - 17));
+    EXPECT_EQ(successes, 2 * (3 * 5 * 5 - 12));
 }
 
 // Where the bracket lies in (0, 2J], the root TOMS 748 finds is that of a bisection of the same

@@ -4,6 +4,7 @@
 #include "TConnectionBuilderFixture.h"
 
 #include "pelmor/fittings/qenDbBogen.h"
+#include "pelmor/fittings/qenDbTStueck.h"
 
 #include <cmath>
 
@@ -107,14 +108,18 @@ TEST_F(TConnectionSearchTest, ANormalInThePlaneOfTheConsumerAndThePipeIsTriedOnc
     EXPECT_LT(once.corners[0].distanceTo(p + (j / 2.0) * n), 1e-6);
 }
 
-TEST_F(TConnectionSearchTest, ANormalInThatPlaneFarFromEveryAngleGetsNoBend)
+TEST_F(TConnectionSearchTest, ANormalInThatPlaneFarFromEveryAngleGetsNoSingleBend)
 {
+    // 45 deg is no single bend at half the distance; what serves is the pair of the two-bend
+    // search, its first bend at the consumer's end.
     enter({45.0});
     const AcGeVector3d down = AcGeVector3d(0, -1, -1).normal();
     const double lean = 29.5 * kDegree;
-    const Outcome none = search(AcGePoint3d(1000, 400, 400), std::cos(lean) * down + std::sin(lean) * AcGeVector3d::kXAxis);
-    EXPECT_FALSE(none.built);
-    EXPECT_TRUE(none.angles.empty());
+    const AcGePoint3d p(1000, 400, 400);
+    const Outcome pair = search(p, std::cos(lean) * down + std::sin(lean) * AcGeVector3d::kXAxis);
+    EXPECT_TRUE(pair.built);
+    ASSERT_EQ(pair.angles.size(), 2u);
+    EXPECT_TRUE(pair.starts[0].isEqualTo(p));
 }
 
 TEST_F(TConnectionSearchTest, WithTheDrainagePartsSetTheBendsLegMustReachBackToTheConsumer)
@@ -153,4 +158,32 @@ TEST_F(TConnectionSearchTest, WithTheDrainagePartsSetTheBendsLegMustReachBackToT
         }
         root->close();
     }
+}
+
+TEST_F(TConnectionSearchTest, AnAngleNotAboveTheBranchsTurnIsSkippedForOneBendAndServesTwo)
+{
+    // The consumer 400 above a level pipe faces along it: the tee's branch asks a turn of 90 deg
+    // wherever the bend goes, so 45 deg is no single bend; two of 45 turn it down onto the pipe.
+    enter({45.0});
+    const AcGePoint3d s = AcGePoint3d::kOrigin;
+    const AcGeVector3d d = AcGeVector3d::kXAxis;
+    const AcGePoint3d p(1000, 0, 400);
+    TConnectionScene scene(*this, s, d, p, d);
+    ASSERT_TRUE(scene.fitting);
+    ASSERT_TRUE(scene.build(input(TConnectionVariants::bendAngleSearch)));
+    std::vector<const qenDbBogen*> bends;
+    for (int i = 0; i < scene.parts.list.length(); ++i)
+        if (const qenDbBogen* bend = qenDbBogen::cast(scene.parts.list[i]))
+            bends.push_back(bend);
+    ASSERT_EQ(bends.size(), 2u);
+    for (const qenDbBogen* bend : bends)
+        EXPECT_NEAR(bend->angle() / kDegree, 45.0, 1e-9);
+    EXPECT_TRUE(bends[0]->getAnschluss(0)->getPosition().isEqualTo(p));
+    // The second bend's outlet faces the tee's branch across the gap between them.
+    const QenAnschluss* outlet = bends[1]->getAnschluss(1);
+    const QenAnschluss* branch = scene.fitting->getAnschluss(2);
+    EXPECT_GT((branch->getPosition() - outlet->getPosition()).dotProduct(outlet->getNormal()), -1e-6);
+    EXPECT_TRUE(outlet->getNormal().isParallelTo(-AcGeVector3d::kZAxis, AcGeTol(1e-6, 2.0 * std::sin(2.0 * kDegree))));
+
+    EXPECT_TRUE(scene.rebuiltRunWalksSound(s, d));
 }

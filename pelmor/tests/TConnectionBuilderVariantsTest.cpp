@@ -169,6 +169,32 @@ TEST_F(TConnectionPlanesTest, TheVerticalPlaneVariantsFirstLegFallsWithAPipeFall
     }
 }
 
+TEST_F(TConnectionPlanesTest, TheInclinedPlaneLeansDownToThePipeOnTheConsumersSideWhicheverWayThePipeWasDrawn)
+{
+    // A pipe falling 5 deg, drawn downhill and uphill (as the run leaves a piece after a tee), the
+    // consumer above and beside it on either side, facing across: the plane leans by the fall
+    // about the pipe, so the second leg runs across the pipe falling onto it, and the run rebuilt
+    // around the tee walks sound.
+    const double fall = 5.0 * kDegree;
+    const AcGeVector3d down = fallingBy(5.0);
+    for (bool uphill : {false, true})
+        for (double side : {1.0, -1.0}) {
+            SCOPED_TRACE(std::string(uphill ? "uphill" : "downhill") + (side > 0 ? ", +Y" : ", -Y"));
+            const AcGePoint3d s = uphill ? AcGePoint3d::kOrigin + 2000.0 * down : AcGePoint3d::kOrigin;
+            const AcGeVector3d d = uphill ? -down : down;
+            const AcGePoint3d p = AcGePoint3d::kOrigin + 1000.0 * down + AcGeVector3d(300, side * 400, 400);
+            TConnectionScene scene(*this, s, d, p, -side * AcGeVector3d::kYAxis);
+            ASSERT_TRUE(scene.fitting);
+            ASSERT_TRUE(scene.build(input(4)));
+            const AcGeVector3d secondLeg = -scene.fitting->getAnschluss(2)->getNormal().normal();
+            EXPECT_NEAR(secondLeg.dotProduct(down), 0.0, 1e-6);
+            EXPECT_NEAR(secondLeg.y, -side * std::cos(fall), 1e-6);
+            EXPECT_NEAR(secondLeg.z, -std::sin(fall) * std::cos(fall), 1e-6) << "falls onto the pipe";
+            EXPECT_TRUE(scene.rebuiltRunWalksSound(s, d));
+            eraseAll();
+        }
+}
+
 TEST_F(TConnectionPlanesTest, OnAVerticalPipeTheVerticalPlaneTakesTheXAxisTheInclinedOneTheYAxisAndSlopeTiltsLevelLegs)
 {
     // The consumer below and beside, facing up. Slope on: both level legs fall by the slope angle

@@ -1,8 +1,8 @@
 #pragma once
 // Small "Piping" parts sets entered from tree texts for the transition-chain search: welded
 // pipes, flanges (welded to flanged), gaskets, reducers and screw transitions; free connections;
-// in-memory item lists for the search alone; and the breadth-first oracle over the same items and
-// candidate rule.
+// straight pipes of a record in the drawing; in-memory item lists for the search alone; and the
+// breadth-first oracle over the same items and candidate rule.
 #include "PelmorTestFixture.h"
 
 #include "TransitionChainOracle.h"
@@ -104,6 +104,17 @@ protected:
         }
         set->close();
         return setId;
+    }
+
+    // A straight pipe of the record from a (end 0) to b (end 1) in the drawing, closed.
+    AcDbObjectId straightPipe(const AcDbObjectId& record, const AcGePoint3d& a, const AcGePoint3d& b)
+    {
+        auto* p = new qenDbRohr();
+        EXPECT_EQ(p->setGeometry(a, b, (b - a).perpVector()), 1);
+        const AcDbObjectId id = append(p);
+        p->setDimensions(record);
+        p->close();
+        return id;
     }
 
     // The usual set: welded pipes DN 80 and 100, flanges welded to flanged, gaskets, and
