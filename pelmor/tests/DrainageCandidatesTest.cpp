@@ -138,11 +138,17 @@ TEST_F(DrainageCandidatesTest, TheNearestPipeOfTheConnectionsMedium)
     const AcDbObjectId waste = consumer({End{50, {500, 390, 0}},
                                          End{50, {500, 390, 0}, -AcGeVector3d::kYAxis, L"sw"},
                                          End{50, {500, 390, 0}, -AcGeVector3d::kYAxis, L"UDF"}});
+    // A rainwater end right beside the nearer "SW" pipe.
+    const AcDbObjectId gully = consumer({End{50, {500, 210, 0}, -AcGeVector3d::kYAxis, L"RW"}});
     TargetPipeFinder finder;
     AcDbObjectPointer<qenDbConnectedObject> r(rainwater, AcDb::kForRead), w(waste, AcDb::kForRead);
     EXPECT_TRUE(finder.findTargetPipe(w.object(), 0).isNull()) << "no candidates set";
     finder.setPipesCandidates(&pipes);
     EXPECT_EQ(finder.findTargetPipe(r.object(), 0), nearRw);
+    {
+        AcDbObjectPointer<qenDbConnectedObject> g(gully, AcDb::kForRead);
+        EXPECT_EQ(finder.findTargetPipe(g.object(), 0), nearRw) << "never the nearer \"SW\" pipe";
+    }
     // The "RW" pipe lies nearer to the waste end than any "SW" pipe.
     EXPECT_EQ(finder.findTargetPipe(w.object(), 0), nearSw);
     EXPECT_TRUE(finder.findTargetPipe(w.object(), 1).isNull()) << "\"sw\" matches nothing";

@@ -160,6 +160,11 @@ TEST_F(DrainageFascadeTest, EndArcModeRefusesAPipeWithBothEndsJoinedOrBothFree)
     for (const AcDbObjectId& id : {piece, lone}) {
         EXPECT_TRUE(sameResult(build(fascade, id), 0, false));
         EXPECT_EQ(fascade.targetPipeId(), id);
+        // Refused by the preparation itself, though the consumer has the pipe's size.
+        OpenFascade preparing;
+        preparing.setPipesCandidates(&candidates);
+        preparing.options.useEndArcs = true;
+        EXPECT_FALSE(preparing.prepare(id, &data));
     }
     EXPECT_EQ(entityCount(), before + 1);
     EXPECT_TRUE(isFree(basin, 0));
