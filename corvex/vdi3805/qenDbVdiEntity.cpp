@@ -350,17 +350,22 @@ Acad::ErrorStatus qenDbVdiEntity::dwgInFields(AcDbDwgFiler* filer)
     auto object = std::make_unique<CVdiObject>();
     es = object->dwgInFields(filer);
     m_object = std::move(object);
-    deleteChildren();
     std::int32_t count = 0;
     if (es == Acad::eOk)
         filer->readInt32(&count);
+    // The new children are made while the old ones still live, so that no new child takes the
+    // address, and with it the id, of one read before.
+    AcArray<qenDbVdiEntity*> children(0, 8);
     for (std::int32_t i = 0; i < count && filer->filerStatus() == Acad::eOk; ++i) {
         auto* child = new qenDbVdiEntity();
         child->m_parent = this;
-        m_children.append(child);
+        children.append(child);
         if (child->dwgInFields(filer) != Acad::eOk)
             break;
     }
+    deleteChildren();
+    for (qenDbVdiEntity* child : children)
+        m_children.append(child);
     vdiCache::clear(m_graphics);
     m_graphicsStale = true;
     m_coordSystemStale = true;
