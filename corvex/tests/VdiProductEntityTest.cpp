@@ -360,6 +360,23 @@ TEST_F(VdiProductEntity, TransformsMoveTheTreeButMirrorsNothing)
     EXPECT_NEAR(explodedVolume(*e), volume, 1e-3);
 }
 
+TEST_F(VdiProductEntity, ATopThatCannotMoveKeepsItsChildrenInPlace)
+{
+    // The origin by a variable name: the top stays, and so does the hole cut into it.
+    const AcDbObjectId top = addProduct(qenVdi::eQUAD, kBox, {L"L1", L"0", L"0"});
+    const AcDbObjectId child = addProduct(qenVdi::eQUAD, kCube, {L"10", L"10", L"5"});
+    ASSERT_TRUE(adopt(top, child, qenVdi::eChildNegative));
+    AcDbObjectPointer<qenDbVdiEntity> e(top, AcDb::kForWrite);
+    AcArray<qenDbVdiEntity::ChildId> ids;
+    e->getChildIds(ids);
+    const std::vector<std::wstring> childFrame = frameOf(*e->getChild(ids[0]));
+    EXPECT_NEAR(explodedVolume(*e), 99000, 1e-3);
+    ASSERT_EQ(e->transformBy(AcGeMatrix3d::translation(AcGeVector3d(0, 0, 100))), Acad::eOk);
+    EXPECT_EQ(frameOf(*e)[0], L"L1");
+    EXPECT_EQ(frameOf(*e->getChild(ids[0])), childFrame);
+    EXPECT_NEAR(explodedVolume(*e), 99000, 1e-3);
+}
+
 TEST_F(VdiProductEntity, FilingKeepsTheTreeWithNewIds)
 {
     const AcDbObjectId top = addProduct(qenVdi::eQUAD, kBox);

@@ -489,10 +489,22 @@ Acad::ErrorStatus qenDbVdiEntity::subGetOsnapPoints(AcDb::OsnapMode osnapMode, A
 Acad::ErrorStatus qenDbVdiEntity::subTransformBy(const AcGeMatrix3d& xform)
 {
     assertWriteEnabled();
+    auto frameTexts = [this] {
+        CString t[9];
+        m_object->getCoordSystem(t[0], t[1], t[2], t[3], t[4], t[5], t[6], t[7], t[8]);
+        CString all;
+        for (const CString& text : t)
+            all += text + L";";
+        return all;
+    };
+    const CString before = frameTexts();
     const Acad::ErrorStatus es = m_object->transform(xform);
     m_coordSystemStale = true;
-    for (qenDbVdiEntity* child : m_children)
-        child->transformBy(xform);
+    // The children keep their place on the body: they move only when the frame did (a mirror, or
+    // an origin by formula or variable, leaves it).
+    if (frameTexts() != before)
+        for (qenDbVdiEntity* child : m_children)
+            child->transformBy(xform);
     return es;
 }
 
