@@ -140,7 +140,9 @@ TEST_F(VdiConnectionEntity, NumbersBelowOneOrNotNumbersAreOne)
 {
     const auto c = make();
     const std::pair<const wchar_t*, const wchar_t*> cases[] = {
-        {L"-3", L"1"}, {L"x", L"1"}, {L"0", L"1"}, {L"7", L"7"}, {L"12abc", L"12"}};
+        {L"-3", L"1"}, {L"x", L"1"}, {L"0", L"1"}, {L"7", L"7"}, {L"12abc", L"12"},
+        // From a number other than 1: the bad texts do not keep it.
+        {L"-3", L"1"}, {L"7", L"7"}, {L"x", L"1"}, {L"7", L"7"}, {L"0", L"1"}};
     for (const auto& [given, listed] : cases) {
         c->setObjValues(paramsOf({{L"Nr", given}}));
         EXPECT_EQ(listOf(*c)[0].second, listed) << given;

@@ -11,6 +11,8 @@
 #include <acad/AcGePlane.h>
 #include <mfc/CException.h>
 
+#include <algorithm>
+
 #include <BRepAlgoAPI_Cut.hxx>
 #include <BRepAlgoAPI_Fuse.hxx>
 #include <BRepPrimAPI_MakeBox.hxx>
@@ -358,6 +360,23 @@ TEST_F(VdiProductEntity, TransformsMoveTheTreeButMirrorsNothing)
     EXPECT_NEAR(explodedVolume(*e), volume, 1e-3);
 }
 
+TEST_F(VdiProductEntity, ATopThatCannotMoveKeepsItsChildrenInPlace)
+{
+    // The origin by a variable name: the top stays, and so does the hole cut into it.
+    const AcDbObjectId top = addProduct(qenVdi::eQUAD, kBox, {L"L1", L"0", L"0"});
+    const AcDbObjectId child = addProduct(qenVdi::eQUAD, kCube, {L"10", L"10", L"5"});
+    ASSERT_TRUE(adopt(top, child, qenVdi::eChildNegative));
+    AcDbObjectPointer<qenDbVdiEntity> e(top, AcDb::kForWrite);
+    AcArray<qenDbVdiEntity::ChildId> ids;
+    e->getChildIds(ids);
+    const std::vector<std::wstring> childFrame = frameOf(*e->getChild(ids[0]));
+    EXPECT_NEAR(explodedVolume(*e), 99000, 1e-3);
+    ASSERT_EQ(e->transformBy(AcGeMatrix3d::translation(AcGeVector3d(0, 0, 100))), Acad::eOk);
+    EXPECT_EQ(frameOf(*e)[0], L"L1");
+    EXPECT_EQ(frameOf(*e->getChild(ids[0])), childFrame);
+    EXPECT_NEAR(explodedVolume(*e), 99000, 1e-3);
+}
+
 TEST_F(VdiProductEntity, FilingKeepsTheTreeWithNewIds)
 {
     const AcDbObjectId top = addProduct(qenVdi::eQUAD, kBox);
@@ -417,6 +436,47 @@ TEST_F(VdiProductEntity, FilingKeepsTheTreeWithNewIds)
     copy.rewind();
     EXPECT_EQ(other.dxfInFields(&copy), Acad::eOk);
     EXPECT_EQ(other.recordVersion(), 1);
+}
+
+TEST_F(VdiProductEntity, ReadingIntoTheSameEntityGivesEveryDescendantANewId)
+{
+    // As an undo reads the entity's own record back into it.
+    const AcDbObjectId top = addProduct(qenVdi::eQUAD, kBox);
+    const AcDbObjectId first = addProduct(qenVdi::eQUAD, kCube, {L"10", L"10", L"5"});
+    const AcDbObjectId second = addProduct(qenVdi::eQUAD, kCube, {L"30", L"10", L"5"});
+    const AcDbObjectId grandchild = addProduct(qenVdi::eZYLI, {{L"Länge (x)", L"5"}, {L"Radius", L"2"}});
+    ASSERT_TRUE(adopt(first, grandchild, qenVdi::eChildPositive));
+    ASSERT_TRUE(adopt(top, first, qenVdi::eChildNegative));
+    ASSERT_TRUE(adopt(top, second, qenVdi::eChildNegative));
+    AcDbObjectPointer<qenDbVdiEntity> e(top, AcDb::kForWrite);
+    ASSERT_EQ(e.openStatus(), Acad::eOk);
+    auto descendants = [&] {
+        std::vector<qenDbVdiEntity::ChildId> all;
+        AcArray<qenDbVdiEntity::ChildId> ids;
+        e->getChildIds(ids);
+        for (int i = 0; i < ids.length(); ++i) {
+            all.push_back(ids[i]);
+            AcArray<qenDbVdiEntity::ChildId> deeper;
+            e->getConstChild(ids[i])->getChildIds(deeper);
+            all.insert(all.end(), deeper.begin(), deeper.end());
+        }
+        return all;
+    };
+    const std::vector<qenDbVdiEntity::ChildId> before = descendants();
+    ASSERT_EQ(before.size(), 3u);
+    const double volume = explodedVolume(*e);
+
+    AcDbDwgMemoryFiler filer(AcDb::kUndoFiler, db);
+    ASSERT_EQ(e->dwgOutFields(&filer), Acad::eOk);
+    filer.rewind();
+    ASSERT_EQ(e->dwgInFields(&filer), Acad::eOk);
+    const std::vector<qenDbVdiEntity::ChildId> after = descendants();
+    ASSERT_EQ(after.size(), 3u);
+    for (qenDbVdiEntity::ChildId old : before) {
+        EXPECT_EQ(std::count(after.begin(), after.end(), old), 0) << "an id of the tree before names a new child";
+        EXPECT_EQ(e->getChild(old), nullptr);
+    }
+    EXPECT_NEAR(explodedVolume(*e), volume, 1e-3);
 }
 
 TEST_F(VdiProductEntity, ChangedVariablesAreEvaluatedAgainOnRequest)

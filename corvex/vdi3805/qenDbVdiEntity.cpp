@@ -350,17 +350,22 @@ Acad::ErrorStatus qenDbVdiEntity::dwgInFields(AcDbDwgFiler* filer)
     auto object = std::make_unique<CVdiObject>();
     es = object->dwgInFields(filer);
     m_object = std::move(object);
-    deleteChildren();
     std::int32_t count = 0;
     if (es == Acad::eOk)
         filer->readInt32(&count);
+    // The new children are made while the old ones still live, so that no new child takes the
+    // address, and with it the id, of one read before.
+    AcArray<qenDbVdiEntity*> children(0, 8);
     for (std::int32_t i = 0; i < count && filer->filerStatus() == Acad::eOk; ++i) {
         auto* child = new qenDbVdiEntity();
         child->m_parent = this;
-        m_children.append(child);
+        children.append(child);
         if (child->dwgInFields(filer) != Acad::eOk)
             break;
     }
+    deleteChildren();
+    for (qenDbVdiEntity* child : children)
+        m_children.append(child);
     vdiCache::clear(m_graphics);
     m_graphicsStale = true;
     m_coordSystemStale = true;
@@ -484,10 +489,22 @@ Acad::ErrorStatus qenDbVdiEntity::subGetOsnapPoints(AcDb::OsnapMode osnapMode, A
 Acad::ErrorStatus qenDbVdiEntity::subTransformBy(const AcGeMatrix3d& xform)
 {
     assertWriteEnabled();
+    auto frameTexts = [this] {
+        CString t[9];
+        m_object->getCoordSystem(t[0], t[1], t[2], t[3], t[4], t[5], t[6], t[7], t[8]);
+        CString all;
+        for (const CString& text : t)
+            all += text + L";";
+        return all;
+    };
+    const CString before = frameTexts();
     const Acad::ErrorStatus es = m_object->transform(xform);
     m_coordSystemStale = true;
-    for (qenDbVdiEntity* child : m_children)
-        child->transformBy(xform);
+    // The children keep their place on the body: they move only when the frame did (a mirror, or
+    // an origin by formula or variable, leaves it).
+    if (frameTexts() != before)
+        for (qenDbVdiEntity* child : m_children)
+            child->transformBy(xform);
     return es;
 }
 
