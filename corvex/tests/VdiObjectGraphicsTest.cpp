@@ -284,6 +284,40 @@ TEST_F(VdiObjectGraphicsTest, ContoursAreExtrudedAndRevolved)
     expectExtents(e, {0, 0, -40}, {40, 30, 0}, 1e-2);
 }
 
+TEST_F(VdiObjectGraphicsTest, ClockwiseArcsTurnInwardsAndAClosingArcIsDrawn)
+{
+    // Rectangles 100 x 50 with a half circle of radius 25 on one side: a negative bulge on the
+    // right side turns into the body; an arc as the last segment (its centre the contour's last
+    // point) bulges out on the left and ends at point 0.
+    struct Case {
+        const char* what;
+        std::vector<std::array<double, 3>> vertices;
+        int centre;
+        double value, volume, xMin, xMax;
+    } const cases[] = {
+        {"clockwise", {{0, 0, 0}, {100, 0, -1}, {100, 50, 0}, {0, 50, 0}}, 2, -25, 20 * (5000 - M_PI * 625 / 2), 0, 100},
+        {"closing", {{0, 0, 0}, {100, 0, 0}, {100, 50, 0}, {0, 50, 1}}, 4, 25, 20 * (5000 + M_PI * 625 / 2), -25, 100},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        AcArray<AcDbObjectId> ids;
+        ids.append(polyline(c.vertices));
+        std::unique_ptr<CVdiObject> object(CVdiObject::createFromType(qenVdi::eTRAN, ids));
+        ASSERT_NE(object, nullptr);
+        ASSERT_EQ(object->contourPoints().GetSize(), 5);
+        EXPECT_NEAR(object->contourValues()[c.centre].GetValue(), c.value, 1e-9);
+        CArray<qenVdiValueParam> list;
+        list.Add({L"L\u00E4nge (x)", L"20"});
+        object->setValues(list);
+        auto built = build(*object);
+        ASSERT_TRUE(built->ok);
+        ASSERT_EQ(built->solids(), 1);
+        AcDbExtents e;
+        EXPECT_NEAR(volumeOf(built->entities[0], &e), c.volume, 1e-2);
+        expectExtents(e, {c.xMin, 0, 0}, {c.xMax, 50, 20}, 1e-3);
+    }
+}
+
 TEST_F(VdiObjectGraphicsTest, AContourThatDoesNotCloseShowsInMagenta)
 {
     // The arc about (90, 45) of radius 3 reaches neither of its vertices.

@@ -495,6 +495,50 @@ TEST_F(VdiObjectTest, TheRecordKeepsEverything)
     EXPECT_EQ(valueOf(copy, L"L\u00E4nge (x)"), L"20");
 }
 
+TEST_F(VdiObjectTest, ADamagedRecordReadsAsAnErrorWithoutThrowing)
+{
+    // The record up to its contour count.
+    auto head = [](AcDbDwgMemoryFiler& filer, std::int32_t points) {
+        filer.writeInt32(qenVdi::eTRAN);
+        filer.writeInt32(1);
+        filer.writeInt32(1);
+        filer.writeString(std::wstring());
+        filer.writeInt32(0);
+        for (const wchar_t* t : {L"0", L"0", L"0", L"1", L"0", L"0", L"0", L"1", L"0"})
+            filer.writeString(std::wstring(t));
+        filer.writePoint3d(AcGePoint3d::kOrigin);
+        filer.writeVector3d(AcGeVector3d::kXAxis);
+        filer.writeVector3d(AcGeVector3d::kYAxis);
+        filer.writePoint3d(AcGePoint3d::kOrigin);
+        filer.writeVector3d(AcGeVector3d(0, 0, 0));
+        filer.writeInt32(points);
+    };
+
+    // A value entry naming a contour point the record has none of.
+    AcDbDwgMemoryFiler named;
+    head(named, 0);
+    named.writeInt32(1);
+    named.writeString(std::wstring(L"CRAD-9"));
+    named.writeString(std::wstring(L"5"));
+    named.rewind();
+    CVdiObject object;
+    Acad::ErrorStatus status = Acad::eOk;
+    EXPECT_NO_THROW(status = object.dwgInFields(&named));
+    EXPECT_NE(status, Acad::eOk);
+
+    // A contour count far beyond what the record holds takes only the points there are.
+    AcDbDwgMemoryFiler cut;
+    head(cut, 1 << 20);
+    for (const wchar_t* t : {L"0", L"10", L"20", L"0", L"30"})
+        cut.writeString(std::wstring(t));
+    cut.rewind();
+    CVdiObject short_;
+    EXPECT_NE(short_.dwgInFields(&cut), Acad::eOk);
+    ASSERT_EQ(short_.contourPoints().GetSize(), 1);
+    EXPECT_EQ(short_.contourValues().GetSize(), 1);
+    EXPECT_EQ(short_.contourPoints()[0].y.GetExpression(), L"20");
+}
+
 TEST_F(VdiObjectTest, AnOldContourPlaneIsTakenIntoTheFrame)
 {
     // Object frame: origin (0, 0, 5); contour plane: origin (10, 0, 0) turned by 90 degrees about Z.

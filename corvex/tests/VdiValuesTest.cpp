@@ -58,6 +58,18 @@ TEST_F(VdiValuesTest, WithoutACurrentMapNoNameIsKnown)
     EXPECT_EQ(val(L"L1").Value(), 0.0);
 }
 
+TEST_F(VdiValuesTest, TheConfigurationStandsInForAMapTheDrawingLacks)
+{
+    QENTARVARS* vars = GetQeNtarVarsPtr();
+    ASSERT_GT(vars->make_set(L"VDIEDIT_CUR_VARMAP", 5, eVarSaveCfg), 0);
+    ASSERT_GT(vars->make_set(L"VDIEDIT_VARMAP_5_CONTENT", CString(L"L1:70"), eVarSaveCfg), 0);
+    EXPECT_DOUBLE_EQ(val(L"L1").Value(), 70.0);
+    // The drawing's own content comes first.
+    ASSERT_GT(vars->make_set(L"VDIEDIT_VARMAP_5_CONTENT", CString(L"L1:80"), eVarSaveDwg), 0);
+    EXPECT_DOUBLE_EQ(val(L"L1").Value(), 80.0);
+    vars->reset(false);
+}
+
 TEST_F(VdiValuesTest, AVariableReferringBackToItselfIsNotFound)
 {
     setMap(1, L"A:B:B:A:C:C+1:D:5:E:D*2");

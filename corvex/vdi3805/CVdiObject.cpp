@@ -654,17 +654,22 @@ Acad::ErrorStatus CVdiObject::dwgInFields(AcDbDwgFiler* filer)
     filer->readVector3d(&m_axisDirection);
     count = 0;
     filer->readInt32(&count);
-    if (filer->filerStatus() != Acad::eOk || count < 0)
-        count = 0;
-    m_contourPoints.SetSize(count);
-    m_contourValues.SetSize(count);
+    // Points are added as they are read: a damaged count allocates nothing.
+    m_contourPoints.RemoveAll();
+    m_contourValues.RemoveAll();
     for (std::int32_t i = 0; i < count && filer->filerStatus() == Acad::eOk; ++i) {
+        CVdiVal value;
+        CVdi2DPnt point;
         filer->readString(text);
-        m_contourValues[i] = text.c_str();
+        value = text.c_str();
         filer->readString(text);
-        m_contourPoints[i].x = text.c_str();
+        point.x = text.c_str();
         filer->readString(text);
-        m_contourPoints[i].y = text.c_str();
+        point.y = text.c_str();
+        if (filer->filerStatus() != Acad::eOk)
+            break;
+        m_contourValues.Add(value);
+        m_contourPoints.Add(point);
     }
     count = 0;
     filer->readInt32(&count);
@@ -677,7 +682,14 @@ Acad::ErrorStatus CVdiObject::dwgInFields(AcDbDwgFiler* filer)
         entry.value = text.c_str();
         values.Add(entry);
     }
-    setValues(values);
+    // The writer lists no contour entries: one naming a point outside the contour is damage,
+    // answered with a status, never an exception out of the reader.
+    try {
+        setValues(values);
+    } catch (CInvalidArgException* e) {
+        e->Delete();
+        return Acad::eInvalidIndex;
+    }
 
     const bool identityPlane = m_planeOrigin == AcGePoint3d::kOrigin && m_planeXAxis == AcGeVector3d::kXAxis &&
                                m_planeYAxis == AcGeVector3d::kYAxis;
