@@ -360,11 +360,11 @@ bool runTransitionVariant(TestToolsAuswahlrahmen& copy, int v)
         }
     }
     examineModifiedParts();
-    // Within the search's own length tolerance, the numeric value of the unit.
-    const double unit = qen3dBaseConstructData::zeinh();
+    // Within the tolerance the search places the chain's ends with.
+    const AcGeTol& tol = QenAnschluss::getTol();
     const bool passed = found == 1 && (lengthFit != eTLFitExact ||
-                                       (open.getPosition().isEqualTo(second.getPosition(), AcGeTol(unit, unit)) &&
-                                        open.getNormal().isCodirectionalTo(-second.getNormal(), AcGeTol(1e-6, 1e-6))));
+                                       (open.getPosition().isEqualTo(second.getPosition(), tol) &&
+                                        open.getNormal().isCodirectionalTo(-second.getNormal(), tol)));
     copy.setErrorIndikator(!passed);
     return passed;
 }

@@ -7,6 +7,7 @@
 
 #include "pelmor/connect/ConnectionTestDrivers.h"
 #include "pelmor/connect/TConnectionTestFunctions.h"
+#include "pelmor/connect/qenPipeUebergangsVerbindungenImp.h"
 
 #include <acad/AcDbBlockReference.h>
 #include <acad/AcDbDynBlockReference.h>
@@ -466,4 +467,116 @@ TEST_F(ConnectionTestDriversTest, AResultFileThatCannotBeOpenedSkipsTheBlocksOnl
     for (const auto& f : frames())
         red += f.second == 1;
     EXPECT_EQ(red, 10);
+}
+
+// Transition cases: a DN 100 pipe ending at x 600 facing +X, and a consumer connection of its own
+// DN, place and normal, both at y + 1000 of a frame at height y.
+class ConnectionTestTransitionTest : public ConnectionTestDriversTest {
+protected:
+    struct Case {
+        AcDbObjectId pipe, consumer;
+        double y = 0.0;
+    };
+    struct Answer {
+        int found = 0;
+        QenAnschluss open, second;
+    };
+
+    Case drawCase(double y, double dn, double x, const AcGeVector3d& normal)
+    {
+        Case c;
+        c.y = y;
+        frameAt(AcGePoint3d(0, y, 0), frameBlock(AcGeVector2d(600, 1000), AcGeVector2d(x, 1000)));
+        c.pipe = pipeOn(L"SW", AcGePoint3d(200, y + 1000, 0), AcGePoint3d(600, y + 1000, 0), 100);
+        c.consumer = bodyConsumer({{dn, AcGePoint3d(x, y + 1000, 0), normal, L""}});
+        return c;
+    }
+
+    // The colours of the 24 copies of the case, variant 1 first.
+    std::vector<int> colours(const Case& c)
+    {
+        std::vector<int> out;
+        for (const auto& [id, colour] : frames()) {
+            AcDbObjectPointer<AcDbBlockReference> ref(id, AcDb::kForRead);
+            if (std::fabs(ref->position().y - c.y) < 1.0 && ref->position().x > 1.0)
+                out.push_back(colour);
+        }
+        return out;
+    }
+
+    // What the search answers on the case itself for variant v, taken as the driver does.
+    static Answer search(const Case& c, int v)
+    {
+        Answer answer;
+        AcDbObjectPointer<qenDbConnectedObject> pipe(c.pipe, AcDb::kForRead), consumer(c.consumer, AcDb::kForRead);
+        const qenDbConnectedObject* first = pipe.object();
+        const qenDbConnectedObject* second = consumer.object();
+        int i = 1, j = 0;
+        if (v % 2 == 1) {
+            std::swap(first, second);
+            std::swap(i, j);
+        }
+        AcDbObjectId set1 = first->getPartsSetId(), set2 = second->getPartsSetId();
+        AcArray<qenDbPipeBaseObject*> parts;
+        int index = -1;
+        CString message;
+        qenPipeUebergangsVerbindungenImp imp;
+        answer.found = imp.find(parts, &answer.open, index, message, 1.0, first, i, first->getAnschluss(i), second, j,
+                                second->getAnschluss(j), set1, set2, static_cast<enTLFitMode>(v / 8),
+                                static_cast<enTeFitMode>((v % 8) / 2), 1);
+        answer.second = *second->getAnschluss(j);
+        for (int k = 0; k < parts.length(); ++k)
+            delete parts[k];
+        return answer;
+    }
+
+    // Red (1) for the listed variants, green (3) for the others.
+    static std::vector<int> expected(std::initializer_list<int> failing)
+    {
+        std::vector<int> out(24, 3);
+        for (const int v : failing)
+            out[static_cast<std::size_t>(v)] = 1;
+        return out;
+    }
+};
+
+TEST_F(ConnectionTestTransitionTest, AVariantWhoseChainIsNotFoundFailsRedWhateverItsMode)
+{
+    // DN 80 has no part in the set: no chain either way. A DN 70 end 50 beyond the pipe's end:
+    // a reducer reaches it in the free and at-least modes, unless the axis is asked for, and no
+    // exact chain is 50 long.
+    const Case none = drawCase(0, 80, 1400, -AcGeVector3d::kXAxis);
+    const Case near = drawCase(-10000, 70, 650, -AcGeVector3d::kXAxis);
+    for (int v = 0; v < 24; ++v) {
+        EXPECT_EQ(search(none, v).found, 0) << v;
+        EXPECT_EQ(search(near, v).found, (v % 8 < 4 && v < 16) ? 1 : 0) << v;
+    }
+    EXPECT_FALSE(testUebergangsVerbindungen(drawingPath));
+    EXPECT_EQ(colours(none), std::vector<int>(24, 1));
+    EXPECT_EQ(colours(near), expected({4, 5, 6, 7, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22, 23}));
+}
+
+TEST_F(ConnectionTestTransitionTest, AnExactChainMustEndOnTheSecondConnectionFacingIt)
+{
+    // A DN 70 end 800 ahead facing away: drawn as is, the exact chain is found and ends on it
+    // with the same facing; the other modes pass where a chain was found.
+    const Case away = drawCase(0, 70, 1400, AcGeVector3d::kXAxis);
+    // The same end turned about 3 degrees off facing the pipe: within the search's tolerance.
+    const Case tilted = drawCase(-10000, 70, 1400, AcGeVector3d(-std::cos(0.05), std::sin(0.05), 0.0));
+    for (const int v : {16, 18, 20, 22}) {
+        const Answer answer = search(away, v);
+        ASSERT_EQ(answer.found, 1) << v;
+        EXPECT_TRUE(answer.open.getPosition().isEqualTo(answer.second.getPosition())) << v;
+        EXPECT_TRUE(answer.open.getNormal().isCodirectionalTo(answer.second.getNormal())) << v;
+    }
+    for (const int v : {0, 2, 4, 6, 8, 10, 12, 14})
+        EXPECT_EQ(search(away, v).found, 1) << v;
+    for (const int v : {5, 7, 13, 15, 17, 19, 21, 23})
+        EXPECT_EQ(search(away, v).found, 0) << v;
+    for (int v = 16; v < 24; ++v)
+        EXPECT_EQ(search(tilted, v).found, 1) << v;
+
+    EXPECT_FALSE(testUebergangsVerbindungen(drawingPath));
+    EXPECT_EQ(colours(away), expected({5, 7, 13, 15, 16, 17, 18, 19, 20, 21, 22, 23}));
+    EXPECT_EQ(colours(tilted), expected({13, 15}));
 }
