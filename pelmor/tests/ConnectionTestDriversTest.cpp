@@ -228,8 +228,9 @@ TEST_F(ConnectionTestDriversTest, CasesRunInListOrderAndWithoutTemplateTeeEveryV
                                  log.find("\n\n\nfinished processing of " + rightCase + "\n\n\n")};
     for (std::size_t i = 0; i < 4; ++i) {
         ASSERT_NE(marks[i], std::string::npos) << i << "\n" << log;
-        if (i > 0)
+        if (i > 0) {
             EXPECT_LT(marks[i - 1], marks[i]) << i;
+        }
     }
     EXPECT_EQ(count(log, "start processing of "), 2u);
 
