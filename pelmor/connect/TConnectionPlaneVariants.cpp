@@ -228,9 +228,11 @@ bool TConnectionEntities::buildThroughPlane(AcArray<qenDbConnectedObject*>& enti
     const qenDbConnectedObject* last = nullptr;
     int k = 0;
     if (free.getPosition().isEqualTo(p, AcGeContext::gTol) && drainage) {
-        AcGeVector3d dir = vertical ? D.crossProduct(m).crossProduct(D).normal() : m;
+        // Through the vertical plane the second leg runs across the pipe, and the tee takes that aim.
+        if (vertical)
+            m = D.crossProduct(m).crossProduct(D).normal();
         std::unique_ptr<qenDbBogen> bend =
-            createDrainageBend(vertical ? start : free, dir, vertical ? eBogenNearest : eBogenSmaller, x, pressure,
+            createDrainageBend(vertical ? start : free, m, vertical ? eBogenNearest : eBogenSmaller, x, pressure,
                                params.isoText, params.isoId, params.isoThickness, params.props);
         if (!bend || bend->getAnschluss(1) == nullptr)
             return false;

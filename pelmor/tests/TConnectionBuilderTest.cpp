@@ -150,6 +150,23 @@ TEST_F(TConnectionBuilderTest, TheMergeWalkJoinsOnlyStraightPipesInLineAndErases
     EXPECT_EQ(corner->getAnschluss(0)->getConAnsNr(), 1);
 }
 
+TEST_F(TConnectionBuilderTest, TheMergeWalkKeepsAPipeItCouldNotStretchOver)
+{
+    // The pipe in line runs back to 5 mm from the first one's start: stretched there the first
+    // would be shorter than a pipe can be, so it stays as it is and the other is not taken in.
+    const AcDbObjectId a = pipeFromTo(AcGePoint3d(0, 0, 0), AcGePoint3d(100, 0, 0));
+    const AcDbObjectId b = pipeFromTo(AcGePoint3d(100, 0, 0), AcGePoint3d(5, 0, 0));
+    {
+        AcDbObjectPointer<qenDbConnectedObject> pa(a, AcDb::kForWrite), pb(b, AcDb::kForWrite);
+        pa->getAnschluss(1)->setConnection(b, 0);
+        pb->getAnschluss(0)->setConnection(a, 1);
+    }
+    EXPECT_EQ(TConnectionEntities::mergePipesInLine(a, 1, AcDbObjectId::kNull).length(), 0);
+    AcDbObjectPointer<qenDbRohr> first(a, AcDb::kForRead);
+    EXPECT_TRUE(first->endpoint().isEqualTo(AcGePoint3d(100, 0, 0)));
+    EXPECT_EQ(first->getAnschluss(1)->getConBauteilId(), b);
+}
+
 // Level pipe along X; consumers beside and above it; each success is rebuilt and walked apart
 // from the builder: joined ends within 1 mm and facing within 2 degrees, the tee on the old axis.
 TEST_F(TConnectionBuilderTest, SceneTableOfTheVariantsOnALevelPipe)

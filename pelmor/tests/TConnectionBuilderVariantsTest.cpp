@@ -259,6 +259,32 @@ TEST_F(TConnectionPlanesTest, WithTheDrainagePartsSetTheVerticalPlaneVariantNeed
     EXPECT_TRUE(down.build(input(3)));
 }
 
+TEST_F(TConnectionPlanesTest, TheVerticalPlanesDrainageBendAimsAcrossAFallingPipeAndTheTeeTakesThatAim)
+{
+    // A pipe falling 9 deg, the consumer above and beside facing along the first leg (level,
+    // tilted by the fall): the drainage bend turns it across the pipe, 9 deg off the plumb, and
+    // the tee, square to the pipe, meets that leg straight: no bend of 9 deg at the tee.
+    pipingSet(L"{7E446-91FC-14B}",
+              {{L"Boegen rawData", pelmortest::catalogue(welded(), bend(100, 0), L"{7E446-91635-43}")}});
+    const double fall = 9.0 * kDegree;
+    const AcGeVector3d d = fallingBy(9.0);
+    const AcGeVector3d firstLeg = AcGeVector3d(0.0, -1.0, -std::sin(fall));
+    const AcGeVector3d n = firstLeg.normal();
+    const AcGeVector3d across = AcGeVector3d(-std::sin(fall), 0.0, -std::cos(fall));
+    // The bend's inlet on the consumer's end, its corner in the pipe's vertical plane.
+    const double tangent = 150.0 * std::tan(n.angleTo(across) / 2.0);
+    const AcGePoint3d p = AcGePoint3d::kOrigin + 1000.0 * d + AcGeVector3d(0.0, -tangent * n.y, 700.0);
+    TConnectionScene scene(*this, AcGePoint3d::kOrigin, d, p, n);
+    ASSERT_TRUE(scene.fitting);
+    TConnection::InputParameters drainage = input(3);
+    drainage.useDrainagePartsSet = true;
+    ASSERT_TRUE(scene.build(drainage));
+    const std::vector<const qenDbBogen*> bends = bendsOf(scene.parts.list);
+    ASSERT_EQ(bends.size(), 1u) << "the drainage bend alone";
+    EXPECT_TRUE(bends[0]->getAnschluss(1)->getNormal().normal().isEqualTo(across, AcGeTol(1e-6, 1e-6)));
+    EXPECT_TRUE(scene.rebuiltRunWalksSound(AcGePoint3d::kOrigin, d));
+}
+
 // The part of the result that meets the fitting's connection (null when none).
 static const qenDbConnectedObject* partAt(const AcArray<qenDbConnectedObject*>& parts, const QenAnschluss& end)
 {

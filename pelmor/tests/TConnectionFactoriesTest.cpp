@@ -76,7 +76,9 @@ TEST_F(TConnectionFactoriesTest, TheArcFactoryTakesTheLastUsedTwoLevelDictionary
 {
     std::vector<AcDbObjectId> ids;
     pipingSet(L"A1",
-              {pipes(), bends(bend(100, 0, 0, 180), L"Variable"), bends(bend(100, 45) + bend(100, 90), L"First"),
+              // The first bend of a dictionary decides its levels: one here, though a 45° bend follows.
+              {pipes(), bends(bend(100, 0, 0, 180) + bend(100, 45), L"Variable"),
+               bends(bend(100, 45) + bend(100, 90), L"First"),
                bends(bend(100, 45, 0, 180, 25), L"Second")},
               &ids);
     qenDbRohr* pipe = pipeIn(ids[0]);
