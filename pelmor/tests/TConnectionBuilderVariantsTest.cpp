@@ -163,8 +163,9 @@ TEST_F(TConnectionPlanesTest, TheVerticalPlaneVariantsFirstLegFallsWithAPipeFall
         // The tee stands square to the pipe: a 5 deg kink against the plumb leg lies within the
         // connection tolerance, no further bend; at 10 deg the completion adds one of 10 deg.
         ASSERT_EQ(bends.size(), fall < 10.0 ? 2u : 3u);
-        if (fall >= 10.0)
+        if (fall >= 10.0) {
             EXPECT_NEAR(bends[2]->angle() / kDegree, 10.0, 1e-6);
+        }
         eraseAll();
     }
 }
