@@ -306,6 +306,50 @@ TEST_F(Vdi3805BlockFillingTest, RepetitionsCopyListedElementsByTheStep)
         << log.text();
 }
 
+// The list of a repetition ends with its record: an element 0 of the table, or the repetition's
+// own number 0, is not met again in the fields past the last one. A list naming only the
+// repetition itself leaves neither entity nor block.
+TEST_F(Vdi3805BlockFillingTest, RepetitionListsEndWithTheirRecord)
+{
+    struct Case {
+        const char* name;
+        std::vector<Rec> records;
+        int built;
+        int copies;
+    } cases[] = {
+        {"WiedOfZero",
+         {{0, "970-3", "Geometrie"},
+          {1, "970_02-0", geom("D", "QUAD", {"100", "50", "20"})},
+          {1, "970_02-5", geom("G", "WIED", {"2", "500", "0", "0", "1", "0", "0", "0", "1", "0"}, 0, {0})}},
+         1,
+         2},
+        {"WiedNumberedZero",
+         {{0, "970-3", "Geometrie"},
+          {1, "970_02-1", geom("D", "QUAD", {"100", "50", "20"})},
+          {1, "970_02-0", geom("G", "WIED", {"1"}, 0, {1})}},
+         1,
+         1},
+        {"WiedOfItself",
+         {{0, "970-3", "Geometrie"},
+          {1, "970_02-1", geom("D", "QUAD", {"100", "50", "20"})},
+          {1, "970_02-4", geom("G", "WIED", {"1"}, 0, {4})}},
+         0,
+         0},
+    };
+    for (const Case& c : cases) {
+        CMatTable* set = loadSet(c.name, c.records);
+        const int blocksBefore = blockCount();
+        std::vector<AcDbObjectId> entities;
+        ASSERT_EQ(fill(table(set, L"970-3"), EDetailMode::e02_Coarse, entities), c.built) << c.name;
+        ASSERT_EQ(entities.size(), static_cast<std::size_t>(c.built)) << c.name;
+        // The filled block, and the repetition's own one when it built something.
+        EXPECT_EQ(blockCount(), blocksBefore + 1 + c.built) << c.name;
+        if (c.built > 0) {
+            EXPECT_EQ(blockEntities(entities[0]).size(), static_cast<std::size_t>(c.copies)) << c.name;
+        }
+    }
+}
+
 TEST_F(Vdi3805BlockFillingTest, ReferencesShareOneBlockAndRefuseTheirOwnTable)
 {
     CMatTable* set = loadSet("Rfer", {

@@ -74,7 +74,9 @@ bool createBausteinWIED(AcDbEntity*& entity, const Vdi3805TablePtr& record, cons
         creation.entityMaterials.SetAt(eid.stub(), material);
         list.push_back({e, material});
     };
-    for (int field = 25;; ++field) {
+    // The list ends with the record's fields: past them every field reads 0, which would name an
+    // element 0 of the table (or this element, numbered 0) for ever.
+    for (int field = 25; !record->getRawData(field).IsEmpty(); ++field) {
         const int d = record->getRawIntAt(field);
         if (d == id)
             continue;
