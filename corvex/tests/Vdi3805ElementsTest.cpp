@@ -406,6 +406,18 @@ TEST_F(Vdi3805ElementsTest, ReducersAndBends)
         EXPECT_EQ(log.text().find("correcting"), std::string::npos);
     }
     {
+        // Radii so large that adding 1 no longer changes the transition radius: the corrections
+        // end instead of repeating the same radius.
+        const LogCapture log;
+        EXPECT_EQ(createSolidRURR(1, 2e8, 1, 1e16, L"RURR", 4), nullptr);
+        const std::string text = log.text();
+        int corrections = 0;
+        for (std::size_t at = text.find("correcting"); at != std::string::npos; at = text.find("correcting", at + 1))
+            ++corrections;
+        EXPECT_GE(corrections, 1);
+        EXPECT_LE(corrections, 11);
+    }
+    {
         // A profile line, an arc between the radius points and the axis, revolved.
         AcDb3dSolid* reducer = createSolidRURR(100, 50, 30, 100, L"RURR", 4);
         ASSERT_NE(reducer, nullptr);
