@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 namespace {
 
 class CFortranStringTest : public ::testing::Test {
@@ -69,6 +71,20 @@ TEST_F(CFortranStringTest, VariablesAndErrors)
     EXPECT_FALSE(CFortranString::isArrayMacro(L"H"));
     value = L"_L";
     EXPECT_DOUBLE_EQ(value.Value(), 0.0);
+}
+
+// Signs and brackets nested past any sensible depth are no expression, not a stack overflow.
+TEST(CNumString, DeepNestingGivesNoValue)
+{
+    const std::wstring deep = std::wstring(200000, L'(') + L"1" + std::wstring(200000, L')');
+    for (const std::wstring& bad : {deep, std::wstring(200000, L'-') + L"1"}) {
+        double value = 1.0;
+        EXPECT_FALSE(CNumString(CString(bad.c_str())).Evaluate(value)) << bad.size();
+        EXPECT_DOUBLE_EQ(value, 0.0);
+    }
+    double value = 0.0;
+    EXPECT_TRUE(CNumString(L"((((2))))*-(-3)").Evaluate(value));
+    EXPECT_DOUBLE_EQ(value, 6.0);
 }
 
 // A class of its own answers names that are no macros; Value reports what it cannot evaluate.
