@@ -73,6 +73,26 @@ TEST_F(CFortranStringTest, VariablesAndErrors)
     EXPECT_DOUBLE_EQ(value.Value(), 0.0);
 }
 
+// An array element that names itself gives no value (and counts as an error) instead of being
+// expanded until the stack runs out.
+TEST_F(CFortranStringTest, SelfReferringElementsGiveNoValue)
+{
+    CFortranString::setArrayMacro(L"LOOP", {L"LOOP(1)+1"});
+    CFortranString::setArrayMacro(L"PING", {L"PONG(1)"});
+    CFortranString::setArrayMacro(L"PONG", {L"PING(1)*2"});
+    const int errors = CFortranString::getErrorCount();
+    CFortranString value;
+    for (const wchar_t* bad : {L"LOOP(1)", L"2*PING(1)"}) {
+        value = bad;
+        EXPECT_DOUBLE_EQ(value.Value(), 0.0) << CStringA(bad).GetString();
+    }
+    EXPECT_EQ(CFortranString::getErrorCount(), errors + 2);
+    CFortranString::setArrayMacro(L"A", {L"B(1)+1"});
+    CFortranString::setArrayMacro(L"B", {L"2"});
+    value = L"A(1)";
+    EXPECT_DOUBLE_EQ(value.Value(), 3.0);
+}
+
 // Signs and brackets nested past any sensible depth are no expression, not a stack overflow.
 TEST(CNumString, DeepNestingGivesNoValue)
 {
