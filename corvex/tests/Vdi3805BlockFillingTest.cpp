@@ -381,6 +381,22 @@ TEST_F(Vdi3805BlockFillingTest, ReferencesShareOneBlockAndRefuseTheirOwnTable)
     EXPECT_EQ(fill(table(set, L"970-3"), EDetailMode::e20_Herstellerdetail, logos), 2);
 }
 
+// A referenced table with nothing of the level gives no block reference, also to the second
+// element that references it: the product block stays empty.
+TEST_F(Vdi3805BlockFillingTest, ReferencesToAnEmptyTableGiveNoEntity)
+{
+    CMatTable* set = loadSet("RferEmpty", {
+                                              {0, "970-3", "Geometrie"},
+                                              {1, "970_02-1", geom("D", "RFER", {"0", "0", "0", "4"})},
+                                              {1, "970_02-2", geom("D", "RFER", {"0", "0", "0", "4"}, 0, {}, "500;0;0")},
+                                              {0, "970-4", "Leer"},
+                                              {1, "970_03-1", geom("G", "QUAD", {"10", "20", "30"})},
+                                          });
+    std::vector<AcDbObjectId> entities;
+    EXPECT_EQ(fill(table(set, L"970-3"), EDetailMode::e02_Coarse, entities), 0);
+    EXPECT_TRUE(entities.empty());
+}
+
 // Connector markers: a shaft from the connection point along its direction, P = trunc(D / 1.5)
 // long (D the diagonal of the block's geometry), a cone of R on top; both red, counted as one,
 // and the geometry greyed.

@@ -32,6 +32,18 @@ AcDbBlockTableRecord* newAnonymousBlock(AcDbDatabase* database, AcDbObjectId& id
     return block;
 }
 
+bool blockIsEmpty(AcDbObjectId blockId)
+{
+    AcDbBlockTableRecord* block = nullptr;
+    if (acdbOpenObject(block, blockId, AcDb::kForRead) != Acad::eOk || block == nullptr)
+        return true;
+    AcDbBlockTableRecordIterator* it = nullptr;
+    const bool empty = block->newIterator(it) != Acad::eOk || it == nullptr || it->done();
+    delete it;
+    block->close();
+    return empty;
+}
+
 struct Repeated {
     AcDbEntity* entity;
     int material;
@@ -155,7 +167,11 @@ bool createBausteinRFER(AcDbEntity*& entity, const Vdi3805TablePtr& record, int 
         return false;
     }
     AcDbObjectId blockId;
-    if (!creation.referencedBlocks.Lookup(c, blockId)) {
+    if (creation.referencedBlocks.Lookup(c, blockId)) {
+        // A table that gave nothing gives no reference the second time either.
+        if (blockIsEmpty(blockId))
+            return true;
+    } else {
         AcDbBlockTableRecord* block = newAnonymousBlock(database, blockId);
         if (block == nullptr)
             return true;
