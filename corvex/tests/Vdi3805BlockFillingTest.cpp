@@ -20,6 +20,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <vector>
 
 using namespace vditest;
@@ -306,6 +307,50 @@ TEST_F(Vdi3805BlockFillingTest, RepetitionsCopyListedElementsByTheStep)
         << log.text();
 }
 
+// The list of a repetition ends with its record: an element 0 of the table, or the repetition's
+// own number 0, is not met again in the fields past the last one. A list naming only the
+// repetition itself leaves neither entity nor block.
+TEST_F(Vdi3805BlockFillingTest, RepetitionListsEndWithTheirRecord)
+{
+    struct Case {
+        const char* name;
+        std::vector<Rec> records;
+        int built;
+        int copies;
+    } cases[] = {
+        {"WiedOfZero",
+         {{0, "970-3", "Geometrie"},
+          {1, "970_02-0", geom("D", "QUAD", {"100", "50", "20"})},
+          {1, "970_02-5", geom("G", "WIED", {"2", "500", "0", "0", "1", "0", "0", "0", "1", "0"}, 0, {0})}},
+         1,
+         2},
+        {"WiedNumberedZero",
+         {{0, "970-3", "Geometrie"},
+          {1, "970_02-1", geom("D", "QUAD", {"100", "50", "20"})},
+          {1, "970_02-0", geom("G", "WIED", {"1"}, 0, {1})}},
+         1,
+         1},
+        {"WiedOfItself",
+         {{0, "970-3", "Geometrie"},
+          {1, "970_02-1", geom("D", "QUAD", {"100", "50", "20"})},
+          {1, "970_02-4", geom("G", "WIED", {"1"}, 0, {4})}},
+         0,
+         0},
+    };
+    for (const Case& c : cases) {
+        CMatTable* set = loadSet(c.name, c.records);
+        const int blocksBefore = blockCount();
+        std::vector<AcDbObjectId> entities;
+        ASSERT_EQ(fill(table(set, L"970-3"), EDetailMode::e02_Coarse, entities), c.built) << c.name;
+        ASSERT_EQ(entities.size(), static_cast<std::size_t>(c.built)) << c.name;
+        // The filled block, and the repetition's own one when it built something.
+        EXPECT_EQ(blockCount(), blocksBefore + 1 + c.built) << c.name;
+        if (c.built > 0) {
+            EXPECT_EQ(blockEntities(entities[0]).size(), static_cast<std::size_t>(c.copies)) << c.name;
+        }
+    }
+}
+
 TEST_F(Vdi3805BlockFillingTest, ReferencesShareOneBlockAndRefuseTheirOwnTable)
 {
     CMatTable* set = loadSet("Rfer", {
@@ -334,6 +379,81 @@ TEST_F(Vdi3805BlockFillingTest, ReferencesShareOneBlockAndRefuseTheirOwnTable)
     std::vector<AcDbObjectId> none, logos;
     EXPECT_EQ(fill(table(set, L"970-3"), EDetailMode::e02_CoarseNoHrstDtl, none), 0);
     EXPECT_EQ(fill(table(set, L"970-3"), EDetailMode::e20_Herstellerdetail, logos), 2);
+}
+
+// A referenced table with nothing of the level gives no block reference, also to the second
+// element that references it: the product block stays empty.
+TEST_F(Vdi3805BlockFillingTest, ReferencesToAnEmptyTableGiveNoEntity)
+{
+    CMatTable* set = loadSet("RferEmpty", {
+                                              {0, "970-3", "Geometrie"},
+                                              {1, "970_02-1", geom("D", "RFER", {"0", "0", "0", "4"})},
+                                              {1, "970_02-2", geom("D", "RFER", {"0", "0", "0", "4"}, 0, {}, "500;0;0")},
+                                              {0, "970-4", "Leer"},
+                                              {1, "970_03-1", geom("G", "QUAD", {"10", "20", "30"})},
+                                          });
+    std::vector<AcDbObjectId> entities;
+    EXPECT_EQ(fill(table(set, L"970-3"), EDetailMode::e02_Coarse, entities), 0);
+    EXPECT_TRUE(entities.empty());
+}
+
+// Connector markers: a shaft from the connection point along its direction, P = trunc(D / 1.5)
+// long (D the diagonal of the block's geometry), a cone of R on top; both red, counted as one,
+// and the geometry greyed.
+TEST_F(Vdi3805BlockFillingTest, ConnectorMarkersShowTheConnections)
+{
+    AcDbAnschluss::rxInit();
+    CMatTable* set = loadSet("Markers", {
+                                            {0, "970-3", "Geometrie"},
+                                            {1, "970_01-1", connection({{5, "HV"}, {6, "rufl"}, {9, "10"}})},
+                                            {1, "970_01-2", connection({{5, "ZUL"}, {6, "LREF"}, {9, "99"},
+                                                                        {12, "0"}, {15, "-1"}, {21, "40"}, {22, "20"}})},
+                                            {1, "970_02-1", geom("G", "QUAD", {"100", "100", "100"}, 1)},
+                                            {1, "970_04-1", kRed},
+                                        });
+    const LogCapture log;
+    AcDbObjectId blockId;
+    AcDbBlockTableRecord* block = newBlock(blockId);
+    Vdi3805GraphicsCreationObj creation(EDetailMode::e02_Coarse);
+    EXPECT_EQ(CVdi3805Graphics::fillBtrFrom970(block, &m_db, table(set, L"970-3"), creation, L"Test", true, nullptr), 3);
+    std::vector<AcDbObjectId> ids;
+    AcDbBlockTableRecordIterator* it = nullptr;
+    block->newIterator(it);
+    for (; !it->done(); it->step()) {
+        AcDbObjectId id;
+        it->getEntityId(id);
+        ids.push_back(id);
+    }
+    delete it;
+    block->close();
+    // The box, two parts per marker, two connections.
+    ASSERT_EQ(ids.size(), 7u);
+    const double p = std::trunc(std::sqrt(3.0) * 100 / 1.5);
+    const struct {
+        AcGePoint3d min, max;
+    } parts[] = {
+        {{100, -10, -10}, {100 + p, 10, 10}},         // shaft, radius field 9
+        {{100 + p, -10, -10}, {110 + p, 10, 10}},     // head, R = the radius
+        {{-p, -20, -10}, {0, 20, 10}},                // shaft: field 22 across X of the frame, 21 along Y
+        {{-p - 20, -20, -20}, {-p, 20, 20}},          // head, R = half the larger side
+    };
+    for (int i = 0; i < 4; ++i) {
+        AcDbEntity* e = nullptr;
+        ASSERT_EQ(acdbOpenObject(e, ids[1 + i], AcDb::kForRead), Acad::eOk);
+        EXPECT_EQ(e->colorIndex(), 1) << i;
+        AcDbExtents ext;
+        e->getGeomExtents(ext);
+        e->close();
+        EXPECT_TRUE(ext.minPoint().isEqualTo(parts[i].min, AcGeTol(1e-3, 1e-3)))
+            << i << ": " << ext.minPoint().x << " " << ext.minPoint().y << " " << ext.minPoint().z;
+        EXPECT_TRUE(ext.maxPoint().isEqualTo(parts[i].max, AcGeTol(1e-3, 1e-3)))
+            << i << ": " << ext.maxPoint().x << " " << ext.maxPoint().y << " " << ext.maxPoint().z;
+    }
+    AcDbEntity* box = nullptr;
+    ASSERT_EQ(acdbOpenObject(box, ids[0], AcDb::kForRead), Acad::eOk);
+    EXPECT_EQ(box->colorIndex(), 8) << "the geometry greyed";
+    box->close();
+    EXPECT_EQ(log.text().find("ConnectorDebug"), std::string::npos) << log.text();
 }
 
 // Connections in detail levels 1 to 5 only, numbered from 1, and only once an element was built;

@@ -202,6 +202,38 @@ TEST_F(Vdi3805ElementsTest, BoundaryElementsUniteSubtractAndStopAtCycles)
     delete body;
 }
 
+// Finding its own key again leaves the key of the element in progress in the guard: a boundary
+// list naming the element twice is caught twice, not built again (and again) the second time.
+TEST_F(Vdi3805ElementsTest, ACycleCaughtOnceStaysCaught)
+{
+    std::vector<Rec> records = {{0, "970-3", "Geometrie"}};
+    for (const Rec& r : square(1, 0, 0, 100))
+        records.push_back(r);
+    records.push_back({1, "970_02-20", tran("G", 1, 100, {20, 20})});
+    records.push_back({1, "970_02-21", tran("G", 1, 50, {22})});
+    records.push_back({1, "970_02-22", tran("G", 1, 50, {21, 21})});
+    CMatTable* set = loadSet("Twice", records);
+    const LogCapture log;
+    AcDbEntity* twice = nullptr;
+    ASSERT_TRUE(build(table(set, L"970-3.970_02-20"), twice));
+    EXPECT_NEAR(volumeOf(twice), 1e6, 1e-6);
+    delete twice;
+    const auto count = [](const std::string& text) {
+        int n = 0;
+        for (std::size_t at = text.find("Circular reference"); at != std::string::npos;
+             at = text.find("Circular reference", at + 1))
+            ++n;
+        return n;
+    };
+    EXPECT_EQ(count(log.text()), 2) << log.text();
+    // 21 -> 22 -> 21 twice: 22 is built once inside 21 and meets 21 in progress both times.
+    AcDbEntity* pair = nullptr;
+    ASSERT_TRUE(build(table(set, L"970-3.970_02-21"), pair));
+    EXPECT_NEAR(volumeOf(pair), 5e5, 1e-6);
+    delete pair;
+    EXPECT_EQ(count(log.text()), 4) << log.text();
+}
+
 TEST_F(Vdi3805ElementsTest, ColoursRunFromTheCounterWhenVdiColoursAreOff)
 {
     std::vector<Rec> records = {{0, "970-3", "Geometrie"}};
@@ -404,6 +436,18 @@ TEST_F(Vdi3805ElementsTest, ReducersAndBends)
         const LogCapture log;
         EXPECT_EQ(createSolidRURR(100, 50, 30, 10, L"RURR", 4), nullptr);
         EXPECT_EQ(log.text().find("correcting"), std::string::npos);
+    }
+    {
+        // Radii so large that adding 1 no longer changes the transition radius: the corrections
+        // end instead of repeating the same radius.
+        const LogCapture log;
+        EXPECT_EQ(createSolidRURR(1, 2e8, 1, 1e16, L"RURR", 4), nullptr);
+        const std::string text = log.text();
+        int corrections = 0;
+        for (std::size_t at = text.find("correcting"); at != std::string::npos; at = text.find("correcting", at + 1))
+            ++corrections;
+        EXPECT_GE(corrections, 1);
+        EXPECT_LE(corrections, 11);
     }
     {
         // A profile line, an arc between the radius points and the axis, revolved.

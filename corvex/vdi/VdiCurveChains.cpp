@@ -706,6 +706,9 @@ AcDb3dSolid* createSolidRURR(double length, double radius1, double radius2, doub
             corrected = t + 1.0;
         else
             return nullptr;
+        // Past 2^53 a step of 1 is lost: the same radius would be tried for ever.
+        if (!(corrected > t))
+            return nullptr;
         writeVdiLog(L"WARNING %s (id = %5i): createSolidRURR: invalid input, correcting radiusTransition to %f! "
                     L"length=%f, radius1=%f, radius2=%f, radiusTransition=%f\r\n",
                     name.GetString(), id, corrected, a, b, c, t);

@@ -211,9 +211,10 @@ bool createGestaltBaustein(AcDbEntity*& entity, int& nextElement, AcDbDatabase* 
     CString guardKey;
     guardKey.Format(L"%i|%i", tableNumber, element);
     bool inProgress = false;
+    // The key stays: it is the element in progress further up, which removes it when it returns
+    // (removing it here would let that element be built again inside itself).
     if (cycleGuard().Lookup(guardKey, inProgress)) {
         writeVdiLog(L"ERROR: Circular reference detected: %s\r\n", contextText.GetString());
-        cycleGuard().RemoveKey(guardKey);
         return false;
     }
     const GuardEntry guard(guardKey);

@@ -32,6 +32,18 @@ AcDbBlockTableRecord* newAnonymousBlock(AcDbDatabase* database, AcDbObjectId& id
     return block;
 }
 
+bool blockIsEmpty(AcDbObjectId blockId)
+{
+    AcDbBlockTableRecord* block = nullptr;
+    if (acdbOpenObject(block, blockId, AcDb::kForRead) != Acad::eOk || block == nullptr)
+        return true;
+    AcDbBlockTableRecordIterator* it = nullptr;
+    const bool empty = block->newIterator(it) != Acad::eOk || it == nullptr || it->done();
+    delete it;
+    block->close();
+    return empty;
+}
+
 struct Repeated {
     AcDbEntity* entity;
     int material;
@@ -74,7 +86,9 @@ bool createBausteinWIED(AcDbEntity*& entity, const Vdi3805TablePtr& record, cons
         creation.entityMaterials.SetAt(eid.stub(), material);
         list.push_back({e, material});
     };
-    for (int field = 25;; ++field) {
+    // The list ends with the record's fields: past them every field reads 0, which would name an
+    // element 0 of the table (or this element, numbered 0) for ever.
+    for (int field = 25; !record->getRawData(field).IsEmpty(); ++field) {
         const int d = record->getRawIntAt(field);
         if (d == id)
             continue;
@@ -153,7 +167,11 @@ bool createBausteinRFER(AcDbEntity*& entity, const Vdi3805TablePtr& record, int 
         return false;
     }
     AcDbObjectId blockId;
-    if (!creation.referencedBlocks.Lookup(c, blockId)) {
+    if (creation.referencedBlocks.Lookup(c, blockId)) {
+        // A table that gave nothing gives no reference the second time either.
+        if (blockIsEmpty(blockId))
+            return true;
+    } else {
         AcDbBlockTableRecord* block = newAnonymousBlock(database, blockId);
         if (block == nullptr)
             return true;

@@ -49,7 +49,9 @@ bool arrayElement(const std::wstring& name, int index, std::wstring& text)
 }
 
 // The expression CNumString reads: 'D' exponents as 'E', array elements name(i) as (text).
-std::wstring toExpression(const std::wstring& text)
+// Elements are expanded kMaxDepth levels deep at most; deeper ones stay as written and give no
+// value (an element that names itself).
+std::wstring toExpression(const std::wstring& text, int depth = 0)
 {
     std::wstring out;
     std::size_t i = 0;
@@ -88,9 +90,10 @@ std::wstring toExpression(const std::wstring& text)
                     wchar_t* end = nullptr;
                     const long index = std::wcstol(inner.c_str(), &end, 10);
                     std::wstring element;
-                    if (end != inner.c_str() && *end == L'\0' && arrayElement(name, static_cast<int>(index), element)) {
+                    if (depth < kMaxDepth && end != inner.c_str() && *end == L'\0' &&
+                        arrayElement(name, static_cast<int>(index), element)) {
                         out += L'(';
-                        out += toExpression(element);
+                        out += toExpression(element, depth + 1);
                         out += L')';
                         i = close + 1;
                         continue;

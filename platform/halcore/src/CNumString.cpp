@@ -110,7 +110,20 @@ private:
             }
         }
     }
+    // Signs and brackets nest at most this deep: deeper text is no expression (and cannot run
+    // the stack out).
+    static constexpr int kMaxNesting = 256;
+
     bool factor(double& value)
+    {
+        if (m_nesting >= kMaxNesting)
+            return false;
+        ++m_nesting;
+        const bool ok = nestedFactor(value);
+        --m_nesting;
+        return ok;
+    }
+    bool nestedFactor(double& value)
     {
         if (take(L'-')) {
             if (!factor(value))
@@ -168,6 +181,7 @@ private:
     std::size_t m_pos = 0;
     std::set<std::wstring>& m_active;  // macros being evaluated
     const CNumString* m_owner;
+    int m_nesting = 0;
 };
 
 }  // namespace

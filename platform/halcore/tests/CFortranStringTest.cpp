@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 namespace {
 
 class CFortranStringTest : public ::testing::Test {
@@ -69,6 +71,40 @@ TEST_F(CFortranStringTest, VariablesAndErrors)
     EXPECT_FALSE(CFortranString::isArrayMacro(L"H"));
     value = L"_L";
     EXPECT_DOUBLE_EQ(value.Value(), 0.0);
+}
+
+// An array element that names itself gives no value (and counts as an error) instead of being
+// expanded until the stack runs out.
+TEST_F(CFortranStringTest, SelfReferringElementsGiveNoValue)
+{
+    CFortranString::setArrayMacro(L"LOOP", {L"LOOP(1)+1"});
+    CFortranString::setArrayMacro(L"PING", {L"PONG(1)"});
+    CFortranString::setArrayMacro(L"PONG", {L"PING(1)*2"});
+    const int errors = CFortranString::getErrorCount();
+    CFortranString value;
+    for (const wchar_t* bad : {L"LOOP(1)", L"2*PING(1)"}) {
+        value = bad;
+        EXPECT_DOUBLE_EQ(value.Value(), 0.0) << CStringA(bad).GetString();
+    }
+    EXPECT_EQ(CFortranString::getErrorCount(), errors + 2);
+    CFortranString::setArrayMacro(L"A", {L"B(1)+1"});
+    CFortranString::setArrayMacro(L"B", {L"2"});
+    value = L"A(1)";
+    EXPECT_DOUBLE_EQ(value.Value(), 3.0);
+}
+
+// Signs and brackets nested past any sensible depth are no expression, not a stack overflow.
+TEST(CNumString, DeepNestingGivesNoValue)
+{
+    const std::wstring deep = std::wstring(200000, L'(') + L"1" + std::wstring(200000, L')');
+    for (const std::wstring& bad : {deep, std::wstring(200000, L'-') + L"1"}) {
+        double value = 1.0;
+        EXPECT_FALSE(CNumString(CString(bad.c_str())).Evaluate(value)) << bad.size();
+        EXPECT_DOUBLE_EQ(value, 0.0);
+    }
+    double value = 0.0;
+    EXPECT_TRUE(CNumString(L"((((2))))*-(-3)").Evaluate(value));
+    EXPECT_DOUBLE_EQ(value, 6.0);
 }
 
 // A class of its own answers names that are no macros; Value reports what it cannot evaluate.

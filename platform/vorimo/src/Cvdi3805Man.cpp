@@ -131,7 +131,7 @@ bool parseSet(const std::string& utf8, ParsedSet& out)
             long type = 0;
             long leading = 0;
             if (function == nullptr || f.size() != (array ? 5u : 4u) || f[1].empty() || !wholeNumber(f[2], type) ||
-                (type != 1 && type != 2 && type != 6) || (array && (!wholeNumber(f[3], leading) || leading < 0)))
+                (type != 1 && type != 2 && type != 6) || (array && (!wholeNumber(f[3], leading) || leading < 0 || leading > Cvdi3805Man::MaxLeadingCount)))
                 return false;
             CvdiFunction::Output& output = function->AddOutput();
             output.name = f[1].c_str();

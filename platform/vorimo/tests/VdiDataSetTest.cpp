@@ -100,6 +100,7 @@ TEST_F(VdiDataSetTest, DamagedFilesAreRefusedWhole)
         "QENVDI\t1\nSET\tAB\tX\nREC\t0\t100-1\nFUNC\tG\nVAR\tB\t6\t#1\n",
         "QENVDI\t1\nSET\tAB\tX\nREC\t0\t100-1\nFUNC\tG\nARR\tB\t1\t-1\t1\n",
         "QENVDI\t1\nSET\tAB\tX\nREC\t0\t100-1\nFUNC\tG\nARR\tB\t1\t0\n",
+        "QENVDI\t1\nSET\tAB\tX\nREC\t0\t100-1\nFUNC\tG\nARR\tB\t1\t2000000000\t1\n",  // leading count past the bound
         "QENVDI\t1\nSET\tAB\tX\nJUNK\n",
         "QENVDI\t1\nSET\tAB\n",
         "\xFF\xFE\x00\x01garbage",

@@ -18,7 +18,9 @@
 //   ARR<tab>H<tab>2<tab>1<tab>300;#3;600        an array output: name, type, leading count, values
 //
 // Types: 1 integer, 2 single-precision real, 6 text; values as CvdiFortran describes them. A
-// record key holds a '-' with text on both sides; a text value may not name an element. A file
+// leading count lies from 0 to MaxLeadingCount (the empty entries it puts before the values are
+// made when the function's variables are defined). A record key holds a '-' with text on both
+// sides; a text value may not name an element. A file
 // with any other line, a level out of order, a missing or malformed field is refused whole.
 #include <vorimo/CMatTable.h>
 #include <vorimo/CvdiFortran.h>
@@ -29,6 +31,7 @@
 class VORIMO_API Cvdi3805Man {
 public:
     static constexpr int TgaElements = 32;
+    static constexpr long MaxLeadingCount = 100000;
 
     // Loads a data-set file (a path loaded before is read again, its set replaced) and answers
     // the key of its table ("AB\Heizkoerper"); the empty text when the file cannot be read or is
