@@ -177,12 +177,13 @@ TEST_F(Vdi3805TablesTest, CoordinateSystemsAreMadeOrthonormal)
         const std::string written = log.text().substr(before);
         EXPECT_EQ(written.find("Correcting incorrect coordinate system vectors") != std::string::npos, c.warns)
             << written;
-        if (c.warns)
+        if (c.warns) {
             EXPECT_NE(written.find("  WARNING QUAD (id =     7): Correcting incorrect coordinate system vectors (which "
                                    "are not orthogonal): (1.000000, 0.000000, 0.000000) / (0.707107, 0.707107, "
                                    "0.000000)\n"),
                       std::string::npos)
                 << written;
+        }
     }
     AcGeVector3d x(0, 0, 0), y(0, 1, 0), z;
     CVdi3805Graphics::correctCoordSystem(x, y, z, L"ZYLI", 2);
