@@ -20,7 +20,7 @@ class AcDbDatabase;
 class AcDbEntity;
 class AcDbRegion;
 class AcGeLine2d;
-class CORVEX_API VdiPrototypeCache;
+class VdiPrototypeCache;
 
 // Curve builders: the curve, placed; the next element of the chain.
 CORVEX_API bool createBausteinSTRE(AcDbEntity*& entity, int& nextElement, const Vdi3805TablePtr& record,

@@ -11,7 +11,7 @@
 
 class AcDbDatabase;
 class AcDbEntity;
-class CORVEX_API VdiPrototypeCache;
+class VdiPrototypeCache;
 
 // False only for a repetition count of 0 or less.
 CORVEX_API bool createBausteinWIED(AcDbEntity*& entity, const Vdi3805TablePtr& record, const CString& contextText,
