@@ -17,7 +17,7 @@ class AcDbCurve;
 class AcDbDatabase;
 class AcDbEntity;
 class AcDbRegion;
-class CORVEX_API VdiPrototypeCache;
+class VdiPrototypeCache;
 
 CORVEX_API bool createCurvesFromMatTable(AcArray<AcDbEntity*>& curves, const Vdi3805TablePtr& record, int startElement,
                               AcDbDatabase* database, const CString& name, int id,
