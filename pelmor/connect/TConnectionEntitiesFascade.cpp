@@ -102,7 +102,7 @@ void TConnectionEntitiesFascade::reset()
     fitting.reset();
     fittingId.setNull();
     result = DrainageConnectionResult{};
-    replacement = Replacement{};
+    replacement = Replacement();
 }
 
 DrainageConnectionResult TConnectionEntitiesFascade::buildConnection(qenDbRohr* target,
@@ -438,7 +438,7 @@ void TConnectionEntitiesFascade::undoReplacement()
     if (pipesCandidates != nullptr && replacement.oldPipeWasCandidate)
         pipesCandidates->addPipe(replacement.oldPipeId);
     pipeId = replacement.oldPipeId;
-    replacement = Replacement{};
+    replacement = Replacement();
 }
 
 }  // namespace DrainageConnect
