@@ -113,19 +113,9 @@ AcDbObjectId chain(AcDbDatabase& db, const Records& r, int n, double y)
     return first;
 }
 
-AcDbDatabase* chainDrawing()
-{
-    static AcDbDatabase* db = []() -> AcDbDatabase* {
-        if (!pipebench::loadModules() || acDocManager->appContextNewDocument(nullptr) != Acad::eOk)
-            return nullptr;
-        return acDocManager->curDocument()->database();
-    }();
-    return db;
-}
-
 void BM_ConnectionTests(benchmark::State& state)
 {
-    AcDbDatabase* db = chainDrawing();
+    AcDbDatabase* db = pipebench::benchDrawing();
     if (db == nullptr) {
         state.SkipWithError("no drawing");
         return;

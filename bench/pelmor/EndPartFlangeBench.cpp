@@ -7,6 +7,8 @@
 // BRepPrimAPI_MakeCylinder for the cylinders and BRepOffsetAPI_ThruSections through the hub's two
 // circles; "ratio" is the module's share of the reference's throughput (reference time / module
 // time) in the same iterations.
+#include "PipeBenchSupport.h"
+
 #include "pelmor/fittings/qenDbEndbauteil.h"
 #include "pelmor/fittings/qenDbEndbauteilDispReps.h"
 #include "pelmor/fittings/qenDbFlansch.h"
@@ -21,14 +23,12 @@
 #include "corvex/project/qenPartsSet.h"
 #include "corvex/project/qenPartsSetsManager.h"
 
-#include <acad/AcApDocManager.h>
 #include <acad/AcDbBlockTableRecord.h>
 #include <acad/AcDbDatabase.h>
 #include <acad/AcDbDictionary.h>
 #include <acad/AcDbObjectPointer.h>
 #include <acad/AcDbSymbolTable.h>
 #include <acad/AcGiRecording.h>
-#include <acad/AcRxDynamicLinker.h>
 #include <acad/acedViewport.h>
 #include <halcore/CNode.h>
 #include <halcore/TreeItems.h>
@@ -48,19 +48,6 @@
 #include <vector>
 
 namespace {
-
-// The modules and one document whose database the parts live in.
-AcDbDatabase* drawing()
-{
-    static AcDbDatabase* db = []() -> AcDbDatabase* {
-        if (!acrxDynamicLinker->loadModule(QEN_CORVEX_MODULE_W, false) ||
-            !acrxDynamicLinker->loadModule(QEN_PELMOR_MODULE_W, false) ||
-            acDocManager->appContextNewDocument(nullptr) != Acad::eOk)
-            return nullptr;
-        return acDocManager->curDocument()->database();
-    }();
-    return db;
-}
 
 // The first record of a catalogue of the type, entered into its own parts set.
 AcDbObjectId enterCatalogue(AcDbDatabase& db, const wchar_t* type, const std::wstring& text)
@@ -143,7 +130,7 @@ enum Case { kCold, kReplayed };
 
 void drawBodies(benchmark::State& state, bool flanges, int holes, int segments, Case which)
 {
-    AcDbDatabase* db = drawing();
+    AcDbDatabase* db = pipebench::benchDrawing();
     if (db == nullptr)
         return state.SkipWithError("the pipe module could not be loaded");
     setSegments(db, segments);
@@ -239,7 +226,7 @@ bool occtFlange(double x)
 
 void BM_ExplodeFlangesAgainstOcct(benchmark::State& state)
 {
-    AcDbDatabase* db = drawing();
+    AcDbDatabase* db = pipebench::benchDrawing();
     if (db == nullptr)
         return state.SkipWithError("the pipe module could not be loaded");
     const int count = static_cast<int>(state.range(0));

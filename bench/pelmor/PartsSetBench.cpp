@@ -4,6 +4,8 @@
 // records each (the switch finds the other set's dictionary and the record of the pipe's DN);
 // the selectable nominal widths of a pipe whose dictionary holds 5,000 records. "us_per_part"
 // is the time per part.
+#include "PipeBenchSupport.h"
+
 #include "pelmor/fittings/qenDbBogen.h"
 #include "pelmor/pipes/qenDbRohr.h"
 
@@ -14,13 +16,11 @@
 #include "corvex/project/qenPartsSet.h"
 #include "corvex/project/qenPartsSetsManager.h"
 
-#include <acad/AcApDocManager.h>
 #include <acad/AcDbBlockTableRecord.h>
 #include <acad/AcDbDatabase.h>
 #include <acad/AcDbDictionary.h>
 #include <acad/AcDbObjectPointer.h>
 #include <acad/AcDbSymbolTable.h>
-#include <acad/AcRxDynamicLinker.h>
 #include <halcore/CNode.h>
 #include <halcore/TreeItems.h>
 #include <vorimo/CMatManager.h>
@@ -36,18 +36,6 @@
 namespace {
 
 constexpr double kPi = 3.14159265358979323846;
-
-AcDbDatabase* drawing()
-{
-    static AcDbDatabase* db = []() -> AcDbDatabase* {
-        if (!acrxDynamicLinker->loadModule(QEN_CORVEX_MODULE_W, false) ||
-            !acrxDynamicLinker->loadModule(QEN_PELMOR_MODULE_W, false) ||
-            acDocManager->appContextNewDocument(nullptr) != Acad::eOk)
-            return nullptr;
-        return acDocManager->curDocument()->database();
-    }();
-    return db;
-}
 
 // A parts set of the name with one dictionary per catalogue text; the dictionaries' ids.
 std::vector<AcDbObjectId> enterSet(AcDbDatabase& db, const wchar_t* name, const wchar_t* type,
@@ -93,7 +81,7 @@ std::wstring pipeCatalogue(const std::wstring& id, int count)
 
 void BM_BauteilDatenOfBendsWithArticleSets(benchmark::State& state)
 {
-    AcDbDatabase* db = drawing();
+    AcDbDatabase* db = pipebench::benchDrawing();
     if (db == nullptr) {
         state.SkipWithError("no drawing");
         return;
@@ -143,7 +131,7 @@ BENCHMARK(BM_BauteilDatenOfBendsWithArticleSets)->Arg(10'000)->Unit(benchmark::k
 
 void BM_ChangePartsSetOfPipes(benchmark::State& state)
 {
-    AcDbDatabase* db = drawing();
+    AcDbDatabase* db = pipebench::benchDrawing();
     if (db == nullptr) {
         state.SkipWithError("no drawing");
         return;
@@ -193,7 +181,7 @@ BENCHMARK(BM_ChangePartsSetOfPipes)->Arg(1'000)->Unit(benchmark::kMillisecond);
 
 void BM_PossibleNominalWidths(benchmark::State& state)
 {
-    AcDbDatabase* db = drawing();
+    AcDbDatabase* db = pipebench::benchDrawing();
     if (db == nullptr) {
         state.SkipWithError("no drawing");
         return;

@@ -1,11 +1,12 @@
 #pragma once
-// What the pipe benchmarks share: the modules loaded once, and catalogues entered into the
-// drawing's parts set "Piping_BENCH".
+// What the pipe benchmarks share: the modules loaded once, one document made once, and catalogues
+// entered into the drawing's parts set "Piping_BENCH".
 #include "corvex/project/qenPartsDataDict.h"
 #include "corvex/project/qenPartsDataDictDecorator.h"
 #include "corvex/project/qenPartsSet.h"
 #include "corvex/project/qenPartsSetsManager.h"
 
+#include <acad/AcApDocManager.h>
 #include <acad/AcDbDictionary.h>
 #include <acad/AcRxDynamicLinker.h>
 #include <halcore/TreeItems.h>
@@ -21,6 +22,17 @@ inline bool loadModules()
     static const bool loaded = acrxDynamicLinker->loadModule(QEN_CORVEX_MODULE_W, false) &&
                                acrxDynamicLinker->loadModule(QEN_PELMOR_MODULE_W, false);
     return loaded;
+}
+
+// The database of one document made once with the modules loaded; null when either failed.
+inline AcDbDatabase* benchDrawing()
+{
+    static AcDbDatabase* const db = []() -> AcDbDatabase* {
+        if (!loadModules() || acDocManager->appContextNewDocument(nullptr) != Acad::eOk)
+            return nullptr;
+        return acDocManager->curDocument()->database();
+    }();
+    return db;
 }
 
 // The first record of a catalogue of the type entered into the drawing's parts set "Piping_BENCH".

@@ -2,6 +2,8 @@
 // steps (new parts, insertion, run rebuilt), the drawing cleared after each; and the bend-angle
 // search's residual solved by TOMS 748 (bracket_and_solve_root) beside a bisection of the same
 // residual to the same width ("evaluations" per root; the two rows of one run give the ratio).
+#include "PipeBenchSupport.h"
+
 #include "pelmor/connect/TConnectionEntities.h"
 #include "pelmor/connect/TJunctionFactory.h"
 #include "pelmor/connect/TeeApproachResidual.h"
@@ -15,12 +17,10 @@
 #include "corvex/project/qenPartsSet.h"
 #include "corvex/project/qenPartsSetsManager.h"
 
-#include <acad/AcApDocManager.h>
 #include <acad/AcDbBlockTableRecord.h>
 #include <acad/AcDbDatabase.h>
 #include <acad/AcDbDictionary.h>
 #include <acad/AcDbObjectPointer.h>
-#include <acad/AcRxDynamicLinker.h>
 #include <halcore/CNode.h>
 #include <halcore/TreeItems.h>
 
@@ -39,14 +39,13 @@ constexpr double kPi = 3.14159265358979323846;
 
 AcDbDatabase* drawing()
 {
-    static AcDbDatabase* db = []() -> AcDbDatabase* {
-        if (!acrxDynamicLinker->loadModule(QEN_CORVEX_MODULE_W, false) ||
-            !acrxDynamicLinker->loadModule(QEN_PELMOR_MODULE_W, false) ||
-            acDocManager->appContextNewDocument(nullptr) != Acad::eOk)
+    static AcDbDatabase* const db = []() -> AcDbDatabase* {
+        AcDbDatabase* made = pipebench::benchDrawing();
+        if (made == nullptr)
             return nullptr;
         QenAnschlussBauteilData::initStaticData(L"");
         QenAnschlussBauteilData::addGueltigeVerbindung(Schweissverbindung, Schweissverbindung);
-        return acDocManager->curDocument()->database();
+        return made;
     }();
     return db;
 }

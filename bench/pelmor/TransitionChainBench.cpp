@@ -8,6 +8,8 @@
 // every way, on seeded random lists to their last item's end and to a type no item leaves with
 // (the item counts of the chains found must agree; "at_step_limit" counts searches stopped by
 // the step limit).
+#include "PipeBenchSupport.h"
+
 #include "pelmor/connect/qenPipeUebergangsVerbindungen.h"
 #include "pelmor/base/qenDbPipeBaseObject.h"
 #include "pelmor/tests/TransitionChainOracle.h"
@@ -18,10 +20,8 @@
 #include "corvex/project/qenPartsSet.h"
 #include "corvex/project/qenPartsSetsManager.h"
 
-#include <acad/AcApDocManager.h>
 #include <acad/AcDbDatabase.h>
 #include <acad/AcDbDictionary.h>
-#include <acad/AcRxDynamicLinker.h>
 #include <halcore/CNode.h>
 #include <halcore/TreeItems.h>
 
@@ -36,13 +36,12 @@ namespace {
 
 AcDbDatabase* drawing()
 {
-    static AcDbDatabase* db = []() -> AcDbDatabase* {
-        if (!acrxDynamicLinker->loadModule(QEN_CORVEX_MODULE_W, false) ||
-            !acrxDynamicLinker->loadModule(QEN_PELMOR_MODULE_W, false) ||
-            acDocManager->appContextNewDocument(nullptr) != Acad::eOk)
+    static AcDbDatabase* const db = []() -> AcDbDatabase* {
+        AcDbDatabase* made = pipebench::benchDrawing();
+        if (made == nullptr)
             return nullptr;
         QenAnschlussBauteilData::initStaticData(L"");
-        return acDocManager->curDocument()->database();
+        return made;
     }();
     return db;
 }
