@@ -30,7 +30,6 @@ namespace {
 
 constexpr int kAttributeParts = 10000;
 constexpr int kRowParts = 50000;
-constexpr int kKinds = ductbench::kStraightKinds + 6;
 
 struct Drawing {
     AcDbDatabase* db = nullptr;
@@ -63,9 +62,7 @@ Drawing& drawing()
     AcDbBlockTableRecordPointer space(spaceId, AcDb::kForWrite);
     d.parts.reserve(kRowParts);
     for (int i = 0; i < kRowParts; ++i) {
-        const int k = i % kKinds;
-        std::unique_ptr<qenDbDuct> duct =
-            k < ductbench::kStraightKinds ? ductbench::straightKind(k) : ductbench::fitting(k - ductbench::kStraightKinds);
+        std::unique_ptr<qenDbDuct> duct = ductbench::mixedKind(i);
         duct->setMaterialId(duct->isRechteck() != 0 ? rect : round);
         duct->transformBy(AcGeMatrix3d::translation(AcGeVector3d(0.0, 0.0, 2500.0)));
         if (i % 4 == 0)

@@ -27,7 +27,6 @@
 namespace {
 
 constexpr int kParts = 50000;
-constexpr int kKinds = ductbench::kStraightKinds + 6;
 
 struct Drawing {
     std::unique_ptr<AcDbDatabase> db;
@@ -57,9 +56,7 @@ Drawing& drawing()
     AcDbBlockTableRecordPointer space(spaceId, AcDb::kForWrite);
     d.parts.reserve(kParts);
     for (int i = 0; i < kParts; ++i) {
-        const int k = i % kKinds;
-        std::unique_ptr<qenDbDuct> duct =
-            k < ductbench::kStraightKinds ? ductbench::straightKind(k) : ductbench::fitting(k - ductbench::kStraightKinds);
+        std::unique_ptr<qenDbDuct> duct = ductbench::mixedKind(i);
         duct->setMaterialId(duct->isRechteck() != 0 ? rect : round);
         duct->setIsoRecordId(isoId);
         duct->setParameterDouble(20, 30.0);

@@ -65,10 +65,7 @@ const Drawing& drawing()
 // with 20 as well.
 std::unique_ptr<qenDbDuct> mixedPart(int i, const Drawing& d)
 {
-    using ductbench::kStraightKinds;
-    const int k = i % (kStraightKinds + ductbench::kFittingKinds);
-    std::unique_ptr<qenDbDuct> duct =
-        k < kStraightKinds ? ductbench::straightKind(k) : ductbench::fitting(k - kStraightKinds);
+    std::unique_ptr<qenDbDuct> duct = ductbench::mixedKind(i);
     if (i % 2 == 0) {
         duct->setIsoDicke(50.0);
         duct->setIsoRecordId(d.outer);

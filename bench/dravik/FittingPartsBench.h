@@ -3,6 +3,8 @@
 // DN 200 (axis radius 200, legs of 100), a rectangular 90-degree elbow 400 x 200, round tees
 // of DN 400 with a 200 branch, a rectangular Y-branch 800 x 200 into two legs of 400, a round
 // Y-branch and a rectangular stub with a rounded inlet of 50.
+#include "StraightDuctBench.h"
+
 #include "dravik/duct/qenDbDuct.h"
 
 #include <memory>
@@ -68,5 +70,12 @@ inline std::unique_ptr<qenDbDuct> fitting(int kind)
 }
 
 constexpr int kFittingKinds = 6;
+
+// Part i of the mixed run: the straight kinds, then the fittings, in turn.
+inline std::unique_ptr<qenDbDuct> mixedKind(int i)
+{
+    const int k = i % (kStraightKinds + kFittingKinds);
+    return k < kStraightKinds ? straightKind(k) : fitting(k - kStraightKinds);
+}
 
 }  // namespace ductbench
