@@ -199,7 +199,7 @@ kanalAufmassEntry qenDbDuct::getAufmassBogen(bool mitPasslaenge, bool oenorm) co
     e.dn1 = w.DN(0);
     billAtLeast(e, 1.0, 1.0);
     if (oenorm && ((typ == 5 && sideUnder200OrSmall(w.A, w.B)) ||
-                   (typ == 6 && (sideUnder200OrSmall(w.A, w.B) || w.C < 200.0 || 2.0 * (w.C + w.A) <= 800.0))))
+                   (typ == 6 && (sideUnder200OrSmall(w.A, w.B) || sideUnder200OrSmall(w.C, w.A)))))
         billDoubled(e);
     finish(*this, e, rechteckig(*this, 0));
     bogenBemerkungen(w, g, f, rect);
@@ -269,7 +269,7 @@ kanalAufmassEntry qenDbDuct::getAufmassWinkel(bool mitPasslaenge, bool oenorm) c
     w.surfaces(P, s, Pi, si);
     billAtLeast(e, 1.0, 1.0);
     if (oenorm && ((typ == 7 && sideUnder200OrSmall(w.A, w.B)) ||
-                   (typ == 8 && (sideUnder200OrSmall(w.A, w.B) || w.C < 200.0 || 2.0 * (w.C + w.A) <= 800.0))))
+                   (typ == 8 && (sideUnder200OrSmall(w.A, w.B) || sideUnder200OrSmall(w.C, w.A)))))
         billDoubled(e);
     finish(*this, e, rechteckig(*this, 0));
     bogenBemerkungen(w, g, f, true);
@@ -339,8 +339,7 @@ kanalAufmassEntry qenDbDuct::getAufmassUebergang(bool oenorm) const
     e.dn1 = w.DN(0);
     e.dn2 = w.DN(1);
     billAtLeast(e, 1.0, 1.0);
-    if (oenorm && (w.A < 200.0 || w.B < 200.0 || w.C < 200.0 || w.D < 200.0 || 2.0 * (w.A + w.B) <= 800.0 ||
-                   2.0 * (w.C + w.D) <= 800.0))
+    if (oenorm && (sideUnder200OrSmall(w.A, w.B) || sideUnder200OrSmall(w.C, w.D)))
         billDoubled(e);
     finish(*this, e, rechteckig(*this, 0));
     return e;
@@ -501,7 +500,7 @@ kanalAufmassEntry qenDbDuct::getAufmassEtage(bool oenorm) const
     e.isoAbrechnungsFlaeche = isRund() != 0 ? e.isoFlaeche : isoAtLeast(e.isoFlaeche, 1.0);
     if (oenorm && (((typ == 15 || typ == 59) && sideUnder200OrSmall(w.A, w.B)) ||
                    ((typ == 16 || typ == 60) &&
-                    (sideUnder200OrSmall(w.A, w.B) || w.C < 200.0 || 2.0 * (w.C + w.A) <= 800.0))))
+                    (sideUnder200OrSmall(w.A, w.B) || sideUnder200OrSmall(w.C, w.A)))))
         billDoubled(e);
     finish(*this, e, true);
     return e;
