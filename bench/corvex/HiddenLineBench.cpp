@@ -3,8 +3,8 @@
 // one run. Counters: the milliseconds of each stage (capture, clean-up, split, self-hidden,
 // covered, occlusion, merge, output), the collector's megabytes after the stage, ours_ms,
 // occt_ms and ratio (ours / OpenCASCADE's).
-#include "corvex/exports/qenHLR.h"
-#include "corvex/exports/qenHLRCapture.h"
+#include "corvex/hiddenline/qenHLR.h"
+#include "corvex/hiddenline/qenHLRCapture.h"
 #include "corvex/tests/HlrScene.h"
 
 #include <acad/AcDbHostApplicationServices.h>

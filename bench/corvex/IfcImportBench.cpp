@@ -3,8 +3,8 @@
 // phase: parsing alone (the reader and its relation passes), then the whole import (parsing,
 // drawing, element data, reports and save); the drawing phases are the difference. Sizes: the
 // walls at 10, 100 and 1,000, the windows at 1,000 (--benchmark_filter picks one).
-#include "corvex/IfcImport/IfcImporter.h"
-#include "corvex/IfcImport/IfcParser.h"
+#include "corvex/ifcimport/IfcImporter.h"
+#include "corvex/ifcimport/IfcParser.h"
 #include "corvex/project/QenReportDict.h"
 #include "corvex/project/QenReportRecord.h"
 #include "corvex/project/qenGeschossRecord.h"

@@ -4,8 +4,8 @@
 // one benchmark at a time with --benchmark_filter for the figure of one size) and, when
 // node with web-ifc is there, web-ifc's OpenModel of the same file in the same run and the
 // ratio of our reading to it.
-#include "corvex/IfcImport/IfcFileModel.h"
-#include "corvex/IfcImport/IfcParser.h"
+#include "corvex/ifcimport/IfcFileModel.h"
+#include "corvex/ifcimport/IfcParser.h"
 
 #include <benchmark/benchmark.h>
 

@@ -8,12 +8,12 @@
 // and the building tree of the analysis (IfcSerialisation::start) are measured the same way.
 // prepareSpacesForAnalysis runs over 1,000 IFC spaces in a grid without labels (each pass on a
 // fresh drawing: it makes 1,000 labels and tests every neighbour for a shared top face).
-#include "corvex/IfcImport/spaceboundary/BoundaryExporter.h"
-#include "corvex/IfcImport/spaceboundary/BoundaryExporterImpl.h"
-#include "corvex/IfcImport/spaceboundary/IfcSerialisation.h"
-#include "corvex/IfcImport/spaceboundary/SyncSpacesHelper.h"
-#include "corvex/IfcImport/spaceboundary/RombexAnalyseResult.h"
-#include "corvex/IfcImport/spaceboundary/RombexLibrary.h"
+#include "corvex/spaceboundary/BoundaryExporter.h"
+#include "corvex/spaceboundary/BoundaryExporterImpl.h"
+#include "corvex/spaceboundary/IfcSerialisation.h"
+#include "corvex/spaceboundary/SyncSpacesHelper.h"
+#include "corvex/spaceboundary/RombexAnalyseResult.h"
+#include "corvex/spaceboundary/RombexLibrary.h"
 #include "corvex/attributes/qenCadAttMan.h"
 #include "corvex/project/CRoomData.h"
 #include "halvik/QENTARVARS.h"

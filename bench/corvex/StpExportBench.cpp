@@ -3,9 +3,9 @@
 // boxes of 12 triangles, and 1,000 spheres of 2,000 triangles. Counters: ours_ms, occt_ms and
 // ratio (ours / OpenCASCADE's). And the three.js export of a drawing of 100,000 line segments,
 // read from its file, written as JSON and packed with gzip.
-#include "corvex/exports/StpGiWrapper.h"
-#include "corvex/exports/StpMaker.h"
-#include "corvex/exports/ThreeJsGenerator.h"
+#include "corvex/step/StpGiWrapper.h"
+#include "corvex/step/StpMaker.h"
+#include "corvex/threejs/ThreeJsGenerator.h"
 
 #include <acad/AcDbBlockTableRecord.h>
 #include <acad/AcDbDatabase.h>
@@ -106,7 +106,7 @@ struct Install {
     Install()
     {
         fs::create_directories(folder / "Basis" / "Support");
-        fs::copy_file(QEN_SOURCE_DIR "/corvex/exports/support/base.stp", folder / "Basis" / "Support" / "base.stp",
+        fs::copy_file(QEN_SOURCE_DIR "/corvex/step/support/base.stp", folder / "Basis" / "Support" / "base.stp",
                       fs::copy_options::overwrite_existing);
         ::setenv("QEN_INSTALL_FOLDER", folder.c_str(), 1);
         BenchFacetEntity::rxInit();

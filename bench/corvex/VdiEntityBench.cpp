@@ -1,7 +1,7 @@
 // VDI product entities: 1,000 cuboids of five children each (three holes cut out, two bosses
 // united), drawn into a recording with stale caches (every body and boolean made again), drawn
 // again from the caches, exploded, and written as 970 records; microseconds per entity.
-#include "corvex/vdi3805/qenDbVdiEntity.h"
+#include "corvex/vdientities/qenDbVdiEntity.h"
 
 #include <acad/AcApDocManager.h>
 #include <acad/AcDbBlockTableRecord.h>

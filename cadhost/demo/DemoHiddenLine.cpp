@@ -1,6 +1,6 @@
 #include "DemoHiddenLine.h"
 
-#include "corvex/exports/qenHLR.h"
+#include "corvex/hiddenline/qenHLR.h"
 #include "dravik/duct/qenDbDuct.h"
 
 #include <acad/AcDbBlockReference.h>

@@ -1,7 +1,7 @@
 #include "DemoVdiProduct.h"
 
-#include "corvex/vdi3805/qenDbVdiAnschluss.h"
-#include "corvex/vdi3805/qenDbVdiEntity.h"
+#include "corvex/vdientities/qenDbVdiAnschluss.h"
+#include "corvex/vdientities/qenDbVdiEntity.h"
 
 #include <acad/AcDbBlockTableRecord.h>
 #include <acad/AcDbDatabase.h>

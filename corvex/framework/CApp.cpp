@@ -14,7 +14,7 @@
 #include "corvex/display/qenAcGiWorldGeometry.h"
 #include "corvex/display/qenDbNetComponent.h"
 #include "corvex/display/qenDbNetComponentDispReps.h"
-#include "corvex/exports/qenHLRGiContexts.h"
+#include "corvex/hiddenline/qenHLRGiContexts.h"
 #include "corvex/framework/AcDbAnschluss.h"
 #include "corvex/framework/AcDbAnschlussOsnap.h"
 #include "corvex/framework/AcDbDragLine.h"

@@ -1,7 +1,7 @@
 #include "corvex/ifcexport/IfcGiCapture.h"
 
 #include "corvex/attributes/qenCadAttMan.h"
-#include "corvex/exports/qenCaptureLookups.h"
+#include "corvex/capture/qenCaptureLookups.h"
 #include "corvex/framework/AcDbAnschluss.h"
 #include "corvex/framework/qenDbConnectedObject.h"
 #include "corvex/ifcexport/IfcGiContexts.h"

@@ -1,14 +1,14 @@
 #pragma once
 // The drawing contexts of the IFC capture, registered with the host in the short form (no DXF
 // name), the draw classes under the parent names "AcGiWorldGeometry" and
-// "AcGiViewportGeometry". Their shared answers are the capture families' (corvex/exports); the
+// "AcGiViewportGeometry". Their shared answers are the capture families' (corvex/capture); the
 // traits tell IfcGiWrapper of every colour and material set, the viewport's camera stands at
 // (200000, 200000, 200000) looking at the origin, and both draws hand out the family's one
 // traits object, their geometry and the one context (IfcGiWrapper). The geometries pass every
 // primitive to their IfcGiGeometryFA.
-#include "corvex/exports/qenCaptureGiContext.h"
-#include "corvex/exports/qenCaptureGiDraws.h"
-#include "corvex/exports/qenCaptureGiSubEntityTraits.h"
+#include "corvex/capture/qenCaptureGiContext.h"
+#include "corvex/capture/qenCaptureGiDraws.h"
+#include "corvex/capture/qenCaptureGiSubEntityTraits.h"
 #include "corvex/framework/CorvexExport.h"
 #include "corvex/ifcexport/IfcGiGeometryFA.h"
 

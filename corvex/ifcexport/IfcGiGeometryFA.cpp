@@ -1,6 +1,6 @@
 #include "corvex/ifcexport/IfcGiGeometryFA.h"
 
-#include "corvex/exports/qenCaptureLookups.h"
+#include "corvex/capture/qenCaptureLookups.h"
 
 #include "corvex/ifcexport/IfcGiCapture.h"
 #include "corvex/ifcexport/IfcGiContexts.h"

@@ -16,7 +16,7 @@
 //   draw                  a block definition once per export as a representation map ("AVE_GLOBAL",
 //                         "AVE_RENDER" and "RM_SDB" ignored), one mapped item per reference; a
 //                         block reference through its definition; a 3D solid by its faces.
-#include "corvex/exports/qenCaptureGiGeometry.h"
+#include "corvex/capture/qenCaptureGiGeometry.h"
 #include "corvex/framework/CorvexExport.h"
 
 #include <acad/AcGePoint3dArray.h>

@@ -2,7 +2,7 @@
 // cancelled run leaves.
 #include "RoomContourFixture.h"
 
-#include "corvex/IfcImport/spaceboundary/BoundaryExporter.h"
+#include "corvex/spaceboundary/BoundaryExporter.h"
 
 #include <acad/AcDbSubDMesh.h>
 #include <halcore/CThreadWaitingDlg.h>

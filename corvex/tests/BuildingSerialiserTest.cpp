@@ -1,8 +1,8 @@
 // The "buildingStructure" tree: its layout, ids and values.
 #include "CorvexTestDocument.h"
 
-#include "corvex/IfcImport/IfcWorkflowLogger.h"
-#include "corvex/IfcImport/spaceboundary/BuildingSerialiser.h"
+#include "corvex/ifcimport/IfcWorkflowLogger.h"
+#include "corvex/spaceboundary/BuildingSerialiser.h"
 #include "corvex/project/CRoomData.h"
 
 #include <halcore/CNode.h>

@@ -1,11 +1,11 @@
 // The parts every capture family shares: the sink bodies that turn the three-point circle and
 // arc, points and world lines into the family's own primitives, the forwarding geometries and
 // the context and viewport answers.
-#include "corvex/exports/qenCaptureGiContext.h"
-#include "corvex/exports/qenCaptureGiDraws.h"
-#include "corvex/exports/qenCaptureGiGeometry.h"
-#include "corvex/exports/qenCaptureGiSubEntityTraits.h"
-#include "corvex/exports/qenCaptureTraits.h"
+#include "corvex/capture/qenCaptureGiContext.h"
+#include "corvex/capture/qenCaptureGiDraws.h"
+#include "corvex/capture/qenCaptureGiGeometry.h"
+#include "corvex/capture/qenCaptureGiSubEntityTraits.h"
+#include "corvex/capture/qenCaptureTraits.h"
 
 #include <acad/AcDbLine.h>
 #include <acad/AcDbXrecord.h>

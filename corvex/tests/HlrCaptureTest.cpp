@@ -2,9 +2,9 @@
 // collector, in a view that is the world seen from above, clipped to a box.
 #include "CorvexTestDocument.h"
 
-#include "corvex/exports/qenHLRCapture.h"
-#include "corvex/exports/qenHLRCollectorImplementation.h"
-#include "corvex/exports/qenHLRGiContexts.h"
+#include "corvex/hiddenline/qenHLRCapture.h"
+#include "corvex/hiddenline/qenHLRCollectorImplementation.h"
+#include "corvex/hiddenline/qenHLRGiContexts.h"
 
 #include <acad/AcDbLine.h>
 #include <acad/AcGiEdgeData.h>

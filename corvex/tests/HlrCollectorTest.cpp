@@ -1,8 +1,8 @@
 // The hidden-line collector's passes on hand-made lines and faces in view coordinates (z toward
 // the viewer).
-#include "corvex/exports/qenHLRCollectorImplementation.h"
-#include "corvex/exports/qenHLRFaceTests.h"
-#include "corvex/exports/qenHLRGiContexts.h"
+#include "corvex/hiddenline/qenHLRCollectorImplementation.h"
+#include "corvex/hiddenline/qenHLRFaceTests.h"
+#include "corvex/hiddenline/qenHLRGiContexts.h"
 
 #include <acad/AcGePoint3d.h>
 #include <acad/AcGeVector3d.h>

@@ -3,8 +3,8 @@
 #include "CorvexTestDocument.h"
 #include "HlrScene.h"
 
-#include "corvex/exports/qenHLR.h"
-#include "corvex/exports/qenHLRChainBuilder.h"
+#include "corvex/hiddenline/qenHLR.h"
+#include "corvex/hiddenline/qenHLRChainBuilder.h"
 #include "corvex/framework/CorvexDbData.h"
 #include "halvik/QENTARVARS.h"
 

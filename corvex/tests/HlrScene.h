@@ -2,7 +2,7 @@
 // Scenes of the hidden-line tests and benchmark: box solids in model space, a layout viewport
 // looking at them, a run of the view generation over objects, and the lengths of the visible
 // and hidden curves of the blocks it made (hidden ones told by their colour).
-#include "corvex/exports/qenHLR.h"
+#include "corvex/hiddenline/qenHLR.h"
 
 #include <acad/AcDb3dSolid.h>
 #include <acad/AcDbBlockReference.h>

@@ -2,9 +2,9 @@
 // case runs against a generous time limit that only a hang exceeds).
 #include "IfcReaderTestSupport.h"
 
-#include "corvex/IfcImport/IfcParser.h"
-#include "corvex/IfcImport/IfcRepresentationRecords.h"
-#include "corvex/IfcImport/IfcSpatialRecords.h"
+#include "corvex/ifcimport/IfcParser.h"
+#include "corvex/ifcimport/IfcRepresentationRecords.h"
+#include "corvex/ifcimport/IfcSpatialRecords.h"
 
 #include <qentest/TestEnv.h>
 

@@ -2,11 +2,11 @@
 // splitter, the readers, memoised records, units, and damaged files.
 #include "IfcReaderTestSupport.h"
 
-#include "corvex/IfcImport/IfcElementRecords.h"
-#include "corvex/IfcImport/IfcMaterialRecords.h"
-#include "corvex/IfcImport/IfcRelationRecords.h"
-#include "corvex/IfcImport/IfcRepresentationRecords.h"
-#include "corvex/IfcImport/IfcSpatialRecords.h"
+#include "corvex/ifcimport/IfcElementRecords.h"
+#include "corvex/ifcimport/IfcMaterialRecords.h"
+#include "corvex/ifcimport/IfcRelationRecords.h"
+#include "corvex/ifcimport/IfcRepresentationRecords.h"
+#include "corvex/ifcimport/IfcSpatialRecords.h"
 
 #include <qentest/TestEnv.h>
 

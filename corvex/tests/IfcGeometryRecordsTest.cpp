@@ -2,12 +2,12 @@
 // curves and profiles, placements and their chains, transformation operators, storey levels.
 #include "IfcReaderTestSupport.h"
 
-#include "corvex/IfcImport/IfcCurveRecords.h"
-#include "corvex/IfcImport/IfcImportGeometryHelper.h"
-#include "corvex/IfcImport/IfcProfileRecords.h"
-#include "corvex/IfcImport/IfcRepresentationRecords.h"
-#include "corvex/IfcImport/IfcSolidRecords.h"
-#include "corvex/IfcImport/IfcSpatialRecords.h"
+#include "corvex/ifcimport/IfcCurveRecords.h"
+#include "corvex/ifcimport/IfcImportGeometryHelper.h"
+#include "corvex/ifcimport/IfcProfileRecords.h"
+#include "corvex/ifcimport/IfcRepresentationRecords.h"
+#include "corvex/ifcimport/IfcSolidRecords.h"
+#include "corvex/ifcimport/IfcSpatialRecords.h"
 
 #include <acad/AcGeCircArc3d.h>
 #include <acad/AcGeCompositeCurve3d.h>

@@ -3,7 +3,7 @@
 // zones, doors' directions and the component layer.
 #include "IfcImportFixture.h"
 
-#include "corvex/IfcImport/IfcMaterialHandlers.h"
+#include "corvex/ifcimport/IfcMaterialHandlers.h"
 #include "corvex/project/qenFrameworkManager.h"
 #include "corvex/project/qenKomponenteRecord.h"
 #include "corvex/project/qenLayerPartSeeding.h"

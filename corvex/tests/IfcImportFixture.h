@@ -7,7 +7,7 @@
 #include "IfcReaderTestSupport.h"
 #include "LayerPartTestSupport.h"
 
-#include "corvex/IfcImport/IfcImporter.h"
+#include "corvex/ifcimport/IfcImporter.h"
 #include "corvex/attributes/qenCadAttMan.h"
 #include "corvex/project/QenReportDict.h"
 #include "corvex/project/QenReportRecord.h"

@@ -3,7 +3,7 @@
 // face direction and volume queries, and the vertex map.
 #include "IfcImportFixture.h"
 
-#include "corvex/IfcImport/IfcImportGeometryHelper.h"
+#include "corvex/ifcimport/IfcImportGeometryHelper.h"
 #include "corvex/modelimport/Point3dMap.h"
 
 #include <acad/AcBrBrep.h>

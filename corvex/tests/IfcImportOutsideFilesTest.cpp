@@ -3,7 +3,7 @@
 #include "IfcImportFixture.h"
 #include "OutsideProgram.h"
 
-#include "corvex/IfcImport/IfcElementRecords.h"
+#include "corvex/ifcimport/IfcElementRecords.h"
 #include "corvex/ifcexport/ifcCurveWriters.h"
 #include "corvex/ifcexport/ifcSharedItemTable.h"
 #include "corvex/ifcexport/ifcElementRecords.h"

@@ -3,7 +3,7 @@
 // failed import that leaves a drawing already there untouched.
 #include "IfcImportFixture.h"
 
-#include "corvex/IfcImport/IfcWorkflowLogger.h"
+#include "corvex/ifcimport/IfcWorkflowLogger.h"
 
 #include <win/MessageQueue.h>
 #include <win/UiService.h>

@@ -4,10 +4,10 @@
 #include "IfcReaderTestSupport.h"
 #include "OutsideProgram.h"
 
-#include "corvex/IfcImport/IfcElementRecords.h"
-#include "corvex/IfcImport/IfcMaterialRecords.h"
-#include "corvex/IfcImport/IfcParser.h"
-#include "corvex/IfcImport/IfcSpatialRecords.h"
+#include "corvex/ifcimport/IfcElementRecords.h"
+#include "corvex/ifcimport/IfcMaterialRecords.h"
+#include "corvex/ifcimport/IfcParser.h"
+#include "corvex/ifcimport/IfcSpatialRecords.h"
 
 #include <win/CodePage.h>
 

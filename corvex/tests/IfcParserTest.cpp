@@ -2,12 +2,12 @@
 // Esc, and malformed aggregations.
 #include "IfcReaderTestSupport.h"
 
-#include "corvex/IfcImport/IfcCancelCheck.h"
-#include "corvex/IfcImport/IfcElementRecords.h"
-#include "corvex/IfcImport/IfcMaterialRecords.h"
-#include "corvex/IfcImport/IfcParser.h"
-#include "corvex/IfcImport/IfcSpatialRecords.h"
-#include "corvex/IfcImport/IfcStyleRecords.h"
+#include "corvex/ifcimport/IfcCancelCheck.h"
+#include "corvex/ifcimport/IfcElementRecords.h"
+#include "corvex/ifcimport/IfcMaterialRecords.h"
+#include "corvex/ifcimport/IfcParser.h"
+#include "corvex/ifcimport/IfcSpatialRecords.h"
+#include "corvex/ifcimport/IfcStyleRecords.h"
 
 #include <win/MessageQueue.h>
 #include <win/UiService.h>

@@ -3,8 +3,8 @@
 // (without their ';'), the closing lines.
 #include "IfcModelText.h"
 
-#include "corvex/IfcImport/IfcFileModel.h"
-#include "corvex/IfcImport/IfcWorkflowLogger.h"
+#include "corvex/ifcimport/IfcFileModel.h"
+#include "corvex/ifcimport/IfcWorkflowLogger.h"
 
 #include <gtest/gtest.h>
 

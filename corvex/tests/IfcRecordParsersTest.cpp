@@ -2,11 +2,11 @@
 // relations with unknown members, and the enumeration readers.
 #include "IfcReaderTestSupport.h"
 
-#include "corvex/IfcImport/IfcElementRecords.h"
-#include "corvex/IfcImport/IfcEnumerationReaders.h"
-#include "corvex/IfcImport/IfcMaterialRecords.h"
-#include "corvex/IfcImport/IfcRelationRecords.h"
-#include "corvex/IfcImport/IfcTypeRecords.h"
+#include "corvex/ifcimport/IfcElementRecords.h"
+#include "corvex/ifcimport/IfcEnumerationReaders.h"
+#include "corvex/ifcimport/IfcMaterialRecords.h"
+#include "corvex/ifcimport/IfcRelationRecords.h"
+#include "corvex/ifcimport/IfcTypeRecords.h"
 
 TEST(IfcRecordParsersTest, WallPredefinedTypeIsReadUnderIfc4Only)
 {

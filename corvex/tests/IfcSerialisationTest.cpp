@@ -4,9 +4,9 @@
 // reader of the tree format.
 #include "RoomContourFixture.h"
 
-#include "corvex/IfcImport/IfcWorkflowLogger.h"
-#include "corvex/IfcImport/spaceboundary/BoundaryExporter.h"
-#include "corvex/IfcImport/spaceboundary/IfcSerialisation.h"
+#include "corvex/ifcimport/IfcWorkflowLogger.h"
+#include "corvex/spaceboundary/BoundaryExporter.h"
+#include "corvex/spaceboundary/IfcSerialisation.h"
 #include "corvex/project/qenFrameworkManager.h"
 
 #include <acad/AcDbSymbolTable.h>

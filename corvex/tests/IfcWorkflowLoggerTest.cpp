@@ -1,5 +1,5 @@
 // The workflow log: the first start decides the folder until the log is stopped.
-#include "corvex/IfcImport/IfcWorkflowLogger.h"
+#include "corvex/ifcimport/IfcWorkflowLogger.h"
 
 #include <acad/AcDbDatabase.h>
 

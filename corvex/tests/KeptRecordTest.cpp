@@ -2,8 +2,8 @@
 // refused (status 301, so that a drawing keeps it as a proxy), and a copy takes their whole data.
 #include "CorvexAppFixture.h"
 
-#include "corvex/vdi3805/qenDbVdiAnschluss.h"
-#include "corvex/vdi3805/qenDbVdiEntity.h"
+#include "corvex/vdientities/qenDbVdiAnschluss.h"
+#include "corvex/vdientities/qenDbVdiEntity.h"
 
 #include <acad/AcDbDwgMemoryFiler.h>
 #include <acad/AcDbIdMapping.h>

@@ -2,7 +2,7 @@
 // and aggregates, and the unit divisor.
 #include "SpaceBoundaryFixture.h"
 
-#include "corvex/IfcImport/IfcImportGeometryHelper.h"
+#include "corvex/ifcimport/IfcImportGeometryHelper.h"
 
 #include <acad/AcDbBlockTableRecord.h>
 #include <acad/AcDbSubDMesh.h>

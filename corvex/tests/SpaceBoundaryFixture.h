@@ -7,9 +7,9 @@
 #include "RoomLabelSupport.h"
 #include "SolidTestSupport.h"
 
-#include "corvex/IfcImport/spaceboundary/BoundaryExporterImpl.h"
-#include "corvex/IfcImport/spaceboundary/RombexAnalyseResult.h"
-#include "corvex/IfcImport/spaceboundary/RombexLibrary.h"
+#include "corvex/spaceboundary/BoundaryExporterImpl.h"
+#include "corvex/spaceboundary/RombexAnalyseResult.h"
+#include "corvex/spaceboundary/RombexLibrary.h"
 #include "corvex/attributes/qenCadAttMan.h"
 #include "corvex/project/CRoomData.h"
 #include "halvik/QENTARVARS.h"

@@ -5,9 +5,9 @@
 #include "IfcMakerFixture.h"
 #include "SolidTestSupport.h"
 
-#include "corvex/exports/StpGenerator.h"
-#include "corvex/exports/StpGiWrapper.h"
-#include "corvex/exports/StpMaker.h"
+#include "corvex/step/StpGenerator.h"
+#include "corvex/step/StpGiWrapper.h"
+#include "corvex/step/StpMaker.h"
 
 #include <acad/AcDb3dSolid.h>
 #include <acad/AcDbBlockReference.h>
@@ -37,7 +37,7 @@ protected:
             return;
         AecbTestSlab::rxInit();
         acrxBuildClassHierarchy();
-        std::filesystem::copy_file(QEN_SOURCE_DIR "/corvex/exports/support/base.stp",
+        std::filesystem::copy_file(QEN_SOURCE_DIR "/corvex/step/support/base.stp",
                                    install / "Basis" / "Support" / "base.stp");
         qenmfc::clearFileDialogs();
         qenwin::UiService::instance().clear();
@@ -58,7 +58,7 @@ protected:
         IfcMakerTest::TearDown();
     }
 
-    static CString stepTemplate() { return CString(QEN_SOURCE_DIR "/corvex/exports/support/base.stp"); }
+    static CString stepTemplate() { return CString(QEN_SOURCE_DIR "/corvex/step/support/base.stp"); }
 
     void setDrawingUnit(double unit)
     {

@@ -3,8 +3,8 @@
 // the STEP capture makes of the primitives.
 #include "StpExportFixture.h"
 
-#include "corvex/exports/StpGiContexts.h"
-#include "corvex/exports/StpGraphicalRepresentationDirect.h"
+#include "corvex/step/StpGiContexts.h"
+#include "corvex/step/StpGraphicalRepresentationDirect.h"
 #include "corvex/framework/AcDbAnschluss.h"
 #include "halvik/QENTARVARS.h"
 

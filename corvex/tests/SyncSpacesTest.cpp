@@ -1,7 +1,7 @@
 // Space synchronisation: labels made, kept and erased, touching spaces united.
 #include "RoomContourFixture.h"
 
-#include "corvex/IfcImport/spaceboundary/SyncSpacesHelper.h"
+#include "corvex/spaceboundary/SyncSpacesHelper.h"
 #include "corvex/framework/CorvexDbData.h"
 #include "corvex/project/QenReportDict.h"
 #include "corvex/project/QenReportRecord.h"

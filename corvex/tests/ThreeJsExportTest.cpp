@@ -4,11 +4,11 @@
 #include "IfcMakerFixture.h"
 #include "OutsideProgram.h"
 
-#include "corvex/exports/D2JGiCapture.h"
-#include "corvex/exports/D2JGiContexts.h"
-#include "corvex/exports/ThreeJsGenerator.h"
-#include "corvex/exports/ThreeJsJsonWriter.h"
-#include "corvex/exports/ThreeJsModel.h"
+#include "corvex/threejs/D2JGiCapture.h"
+#include "corvex/threejs/D2JGiContexts.h"
+#include "corvex/threejs/ThreeJsGenerator.h"
+#include "corvex/threejs/ThreeJsJsonWriter.h"
+#include "corvex/threejs/ThreeJsModel.h"
 #include "corvex/framework/AcDbAnschluss.h"
 
 #include <acad/AcDbAttributeDefinition.h>

@@ -3,7 +3,7 @@
 #include "CorvexAppFixture.h"
 #include "VdiSolidMeasures.h"
 
-#include "corvex/vdi3805/qenDbVdiAnschluss.h"
+#include "corvex/vdientities/qenDbVdiAnschluss.h"
 #include "halvik/QENTARVARS.h"
 
 #include <acad/AcDb3dSolid.h>

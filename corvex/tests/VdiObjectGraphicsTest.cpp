@@ -5,9 +5,9 @@
 #include "VdiSolidMeasures.h"
 #include "VdiTestData.h"
 
-#include "corvex/vdi3805/CVdiObject.h"
-#include "corvex/vdi3805/CVdiObjectGraphics.h"
-#include "corvex/vdi3805/qenDbVdiEntity.h"
+#include "corvex/vdientities/CVdiObject.h"
+#include "corvex/vdientities/CVdiObjectGraphics.h"
+#include "corvex/vdientities/qenDbVdiEntity.h"
 
 #include <acad/AcCmTransparency.h>
 #include <acad/AcDb3dSolid.h>

@@ -1,7 +1,7 @@
 #pragma once
 // VDI objects read from records written here: a type with its contour (value, x and y texts per
 // point), its coordinate system texts and named values, for the contours no polyline makes.
-#include "corvex/vdi3805/CVdiObject.h"
+#include "corvex/vdientities/CVdiObject.h"
 
 #include <acad/AcDbDwgMemoryFiler.h>
 

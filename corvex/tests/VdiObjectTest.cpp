@@ -3,8 +3,8 @@
 #include "CorvexAppFixture.h"
 #include "VdiObjectRecords.h"
 
-#include "corvex/vdi3805/CVdiObject.h"
-#include "corvex/vdi3805/qenDbVdiEntity.h"
+#include "corvex/vdientities/CVdiObject.h"
+#include "corvex/vdientities/qenDbVdiEntity.h"
 #include "halvik/QENTARVARS.h"
 
 #include <acad/AcDbDwgMemoryFiler.h>

@@ -4,7 +4,7 @@
 #include "CorvexAppFixture.h"
 #include "VdiSolidMeasures.h"
 
-#include "corvex/vdi3805/qenDbVdiEntity.h"
+#include "corvex/vdientities/qenDbVdiEntity.h"
 
 #include <acad/AcDbObjectPointer.h>
 #include <acad/AcGiRecording.h>

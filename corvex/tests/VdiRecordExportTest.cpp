@@ -4,7 +4,7 @@
 #include "VdiTestData.h"
 
 #include "corvex/vdi/CVdi3805Graphics.h"
-#include "corvex/vdi3805/VdiColourRecord.h"
+#include "corvex/vdientities/VdiColourRecord.h"
 #include "halvik/QENTARVARS.h"
 
 #include <acad/AcCmEntityColor.h>

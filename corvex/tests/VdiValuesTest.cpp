@@ -1,7 +1,7 @@
 // VDI values: variable maps of the drawing, the texts written to records and value lists.
 #include "CorvexTestDocument.h"
 
-#include "corvex/vdi3805/CVdiVal.h"
+#include "corvex/vdientities/CVdiVal.h"
 #include "halvik/QENTARVARS.h"
 
 #include <gtest/gtest.h>

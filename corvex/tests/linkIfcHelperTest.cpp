@@ -2,7 +2,7 @@
 // drawing unit, detaching, and the storey table taken from the linked drawing.
 #include "LayerPartTestSupport.h"
 
-#include "corvex/IfcImport/linkIfcHelper.h"
+#include "corvex/ifcimport/linkIfcHelper.h"
 #include "corvex/project/QenReportDict.h"
 #include "corvex/project/QenReportRecord.h"
 #include "corvex/project/qenFrameworkManager.h"

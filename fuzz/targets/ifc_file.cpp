@@ -2,8 +2,8 @@
 // relation passes end; nothing recurses without bound.
 #include "fuzz/FuzzTarget.h"
 
-#include "corvex/IfcImport/IfcFileModel.h"
-#include "corvex/IfcImport/IfcParser.h"
+#include "corvex/ifcimport/IfcFileModel.h"
+#include "corvex/ifcimport/IfcParser.h"
 
 #include <win/CodePage.h>
 

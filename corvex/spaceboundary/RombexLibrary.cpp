@@ -1,0 +1,153 @@
+#include "corvex/spaceboundary/RombexLibrary.h"
+
+#include <win/DelayImport.h>
+
+namespace RBX::lib {
+
+namespace {
+
+qenwin::DelayedLibrary library(kFileName);
+
+// A plain function of the imported function's signature that calls it through its binding.
+template <class Signature>
+struct Import;
+
+template <class R, class... A>
+struct Import<R (*)(A...)> {
+    template <const qenwin::DelayedFunction<R(A...)>& Bound>
+    static R call(A... args)
+    {
+        return Bound(args...);
+    }
+};
+
+#define RBX_BIND(name) \
+    const qenwin::DelayedFunction<std::remove_pointer_t<decltype(&::name)>> name##Bound(library, #name);
+RBX_BIND(rombex_getVersion)
+RBX_BIND(rombex_create)
+RBX_BIND(rombex_destroy)
+RBX_BIND(rombex_deep_copy)
+RBX_BIND(rombex_addVertex)
+RBX_BIND(rombex_addCutoutUsingId)
+RBX_BIND(rombex_addFaceUsingId)
+RBX_BIND(rombex_addBoundaryUsingId)
+RBX_BIND(rombex_addSpaceUsingId)
+RBX_BIND(rombex_addFacePropertySegmentCategory)
+RBX_BIND(rombex_addBoundaryPropertyNormal)
+RBX_BIND(rombex_addBoundaryPropertyLayerThicknesses)
+RBX_BIND(rombex_addBoundaryPropertyLayersMaterialsIds)
+RBX_BIND(rombex_addSpacePropertyGuid)
+RBX_BIND(rombex_addSpacePropertyComponentType)
+RBX_BIND(rombex_addSpacePropertyHeatedCategory)
+RBX_BIND(rombex_addContainerPropertyGroundSoilHeight)
+RBX_BIND(rombex_analyzeRoomsAndComponents)
+RBX_BIND(rombex_getTotalNumberOfSpaces)
+RBX_BIND(rombex_getTotalNumberOfBoundaries)
+RBX_BIND(rombex_getTotalNumberOfFaces)
+RBX_BIND(rombex_getSpacesIndices)
+RBX_BIND(rombex_getRombexIndices)
+RBX_BIND(rombex_getBoundaryFacesIndices)
+RBX_BIND(rombex_getFaceVerticesIndices)
+RBX_BIND(rombex_getFaceCutoutsIndices)
+RBX_BIND(rombex_getCutoutVerticesIndices)
+RBX_BIND(rombex_getVertexCoordinateX)
+RBX_BIND(rombex_getVertexCoordinateY)
+RBX_BIND(rombex_getVertexCoordinateZ)
+RBX_BIND(rombex_getFacePropertyRoomSegmentCategory)
+RBX_BIND(rombex_getFacePropertyGroundSoilCategory)
+RBX_BIND(rombex_getFacePropertyBarrierComponentCategory)
+RBX_BIND(rombex_getFacePropertyZoneCategory)
+RBX_BIND(rombex_getFacePropertyLayersCompositionsHash)
+RBX_BIND(rombex_getFacePropertySegmentCategory)
+RBX_BIND(rombex_getSpacePropertyComponentType)
+RBX_BIND(rombex_getSpacePropertyHeatedCategory)
+RBX_BIND(rombex_getContainerPropertyMaxHeight)
+RBX_BIND(rombex_getContainerPropertyMaxLength)
+RBX_BIND(rombex_getContainerPropertyMaxWidth)
+RBX_BIND(rombex_getContainerPropertyOuterArea)
+RBX_BIND(rombex_getContainerPropertyOuterVolume)
+RBX_BIND(rombex_getContainerPropertyGroundSoilHeight)
+RBX_BIND(rombex_getFacePropertySignedDistanceToGroundSoil)
+RBX_BIND(rombex_getSpacePropertySignedDistanceToGroundSoil)
+RBX_BIND(rombex_getFacePropertyNormal)
+RBX_BIND(rombex_getBoundaryPropertyNormal)
+RBX_BIND(rombex_getSpacePropertyGuid)
+RBX_BIND(rombex_getFacePropertyLayersMaterialsIds)
+RBX_BIND(rombex_getBoundaryPropertyLayersMaterialsIds)
+RBX_BIND(rombex_getFacePropertyLayersThicknesses)
+RBX_BIND(rombex_getBoundaryPropertyLayerThicknesses)
+RBX_BIND(rombex_getSpacePropertyVolumeVariants)
+RBX_BIND(rombex_getSpacePropertyFloorAreaVariants)
+RBX_BIND(rombex_getFacePropertyAreaVariants)
+RBX_BIND(rombex_getFacePropertyRoomAndComponentIds)
+RBX_BIND(rombex_getFacePropertyAreaGeometryFacesIds)
+RBX_BIND(rombex_serialiseJSONFileFormat)
+RBX_BIND(rombex_readFromJSONFileFormatString)
+#undef RBX_BIND
+
+}  // namespace
+
+#define RBX_DEFINE(name) decltype(&::name) const name = &Import<decltype(&::name)>::call<name##Bound>;
+RBX_DEFINE(rombex_getVersion)
+RBX_DEFINE(rombex_create)
+RBX_DEFINE(rombex_destroy)
+RBX_DEFINE(rombex_deep_copy)
+RBX_DEFINE(rombex_addVertex)
+RBX_DEFINE(rombex_addCutoutUsingId)
+RBX_DEFINE(rombex_addFaceUsingId)
+RBX_DEFINE(rombex_addBoundaryUsingId)
+RBX_DEFINE(rombex_addSpaceUsingId)
+RBX_DEFINE(rombex_addFacePropertySegmentCategory)
+RBX_DEFINE(rombex_addBoundaryPropertyNormal)
+RBX_DEFINE(rombex_addBoundaryPropertyLayerThicknesses)
+RBX_DEFINE(rombex_addBoundaryPropertyLayersMaterialsIds)
+RBX_DEFINE(rombex_addSpacePropertyGuid)
+RBX_DEFINE(rombex_addSpacePropertyComponentType)
+RBX_DEFINE(rombex_addSpacePropertyHeatedCategory)
+RBX_DEFINE(rombex_addContainerPropertyGroundSoilHeight)
+RBX_DEFINE(rombex_analyzeRoomsAndComponents)
+RBX_DEFINE(rombex_getTotalNumberOfSpaces)
+RBX_DEFINE(rombex_getTotalNumberOfBoundaries)
+RBX_DEFINE(rombex_getTotalNumberOfFaces)
+RBX_DEFINE(rombex_getSpacesIndices)
+RBX_DEFINE(rombex_getRombexIndices)
+RBX_DEFINE(rombex_getBoundaryFacesIndices)
+RBX_DEFINE(rombex_getFaceVerticesIndices)
+RBX_DEFINE(rombex_getFaceCutoutsIndices)
+RBX_DEFINE(rombex_getCutoutVerticesIndices)
+RBX_DEFINE(rombex_getVertexCoordinateX)
+RBX_DEFINE(rombex_getVertexCoordinateY)
+RBX_DEFINE(rombex_getVertexCoordinateZ)
+RBX_DEFINE(rombex_getFacePropertyRoomSegmentCategory)
+RBX_DEFINE(rombex_getFacePropertyGroundSoilCategory)
+RBX_DEFINE(rombex_getFacePropertyBarrierComponentCategory)
+RBX_DEFINE(rombex_getFacePropertyZoneCategory)
+RBX_DEFINE(rombex_getFacePropertyLayersCompositionsHash)
+RBX_DEFINE(rombex_getFacePropertySegmentCategory)
+RBX_DEFINE(rombex_getSpacePropertyComponentType)
+RBX_DEFINE(rombex_getSpacePropertyHeatedCategory)
+RBX_DEFINE(rombex_getContainerPropertyMaxHeight)
+RBX_DEFINE(rombex_getContainerPropertyMaxLength)
+RBX_DEFINE(rombex_getContainerPropertyMaxWidth)
+RBX_DEFINE(rombex_getContainerPropertyOuterArea)
+RBX_DEFINE(rombex_getContainerPropertyOuterVolume)
+RBX_DEFINE(rombex_getContainerPropertyGroundSoilHeight)
+RBX_DEFINE(rombex_getFacePropertySignedDistanceToGroundSoil)
+RBX_DEFINE(rombex_getSpacePropertySignedDistanceToGroundSoil)
+RBX_DEFINE(rombex_getFacePropertyNormal)
+RBX_DEFINE(rombex_getBoundaryPropertyNormal)
+RBX_DEFINE(rombex_getSpacePropertyGuid)
+RBX_DEFINE(rombex_getFacePropertyLayersMaterialsIds)
+RBX_DEFINE(rombex_getBoundaryPropertyLayersMaterialsIds)
+RBX_DEFINE(rombex_getFacePropertyLayersThicknesses)
+RBX_DEFINE(rombex_getBoundaryPropertyLayerThicknesses)
+RBX_DEFINE(rombex_getSpacePropertyVolumeVariants)
+RBX_DEFINE(rombex_getSpacePropertyFloorAreaVariants)
+RBX_DEFINE(rombex_getFacePropertyAreaVariants)
+RBX_DEFINE(rombex_getFacePropertyRoomAndComponentIds)
+RBX_DEFINE(rombex_getFacePropertyAreaGeometryFacesIds)
+RBX_DEFINE(rombex_serialiseJSONFileFormat)
+RBX_DEFINE(rombex_readFromJSONFileFormatString)
+#undef RBX_DEFINE
+
+}  // namespace RBX::lib
