@@ -264,6 +264,22 @@ TEST_F(Driver, CommonLibraryFolderIsCreatedAndOpenedToUsersWithModifyRights)
     FreeOstrelLibrary();
 }
 
+TEST_F(Driver, AdditionalLibraryFolderIsKeptWithoutACommonOne)
+{
+    tSetupInfo& info = GetSetupInfo();
+    info.silent = 1;
+    info.additionalLibFolder = L"C:\\Hersteller";
+    int cell = 1204;
+    RunInstallationPage(cell);
+    const CString key = CRegUtil::GetEnvironmentKey(0);
+    CString value;
+    EXPECT_FALSE(RegistryUtils::ValueExists(HKEY_LOCAL_MACHINE, key, L"CommonLib"));
+    ASSERT_TRUE(RegistryUtils::ReadString(HKEY_LOCAL_MACHINE, key, L"CommonLibPlus", value));
+    EXPECT_EQ(CString(L"C:\\Hersteller"), value);
+    ASSERT_TRUE(RegistryUtils::ReadString(HKEY_LOCAL_MACHINE, key, L"LastCommonLibPlus", value));
+    EXPECT_EQ(CString(L"C:\\Hersteller"), value);
+}
+
 TEST_F(Driver, AnOldHostEditionIsRemovedFirstAndAFailedRemovalEndsTheSilentRun)
 {
     ScopedSetting limit("QEN_SILENT_WAIT_LIMIT", "1");
