@@ -373,7 +373,9 @@ int RunInstallationPage(int& resultCell)
     if (!info.commonLibFolder.IsEmpty() && GetFileAttributesW(info.commonLibFolder) == INVALID_FILE_ATTRIBUTES)
         createCommonLibFolder(info.commonLibFolder);
     writeLibraryFolders(info);
-    if (info.baseFolderInUse) {
+    // A base folder that is not absolute (a silent run takes it unchecked) would put the products
+    // wherever their setups run: they keep their own folders.
+    if (info.baseFolderInUse && IsAbsoluteFolder(info.baseTargetFolder)) {
         for (INT_PTR s = 0; s < info.selection.GetSize(); ++s) {
             tProductInfo& product = info.products[info.selection[s]];
             if (product.hasDescription && !product.targetFolder.IsEmpty())

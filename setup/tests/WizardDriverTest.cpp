@@ -264,6 +264,26 @@ TEST_F(Driver, CommonLibraryFolderIsCreatedAndOpenedToUsersWithModifyRights)
     FreeOstrelLibrary();
 }
 
+TEST_F(Driver, TheBaseFolderMovesTheProductsOnlyWhenItIsAbsolute)
+{
+    ScopedSetting limit("QEN_SILENT_WAIT_LIMIT", "1");
+    tSetupInfo& info = GetSetupInfo();
+    info.silent = 1;
+    info.baseFolderInUse = 1;
+    const int alpha = described(L"Alpha", 0);
+    product(alpha).relativeTargetFolder = L"Alpha";
+    for (const auto& [base, expected] : {std::pair{L"Programme", L"C:\\Programme\\qeNtar\\Alpha"},
+                                         std::pair{L"C:\\Neu", L"C:\\Neu\\Alpha"}}) {
+        info.selection.RemoveAll();
+        info.selection.Add(alpha);
+        product(alpha).targetFolder = L"C:\\Programme\\qeNtar\\Alpha";
+        info.baseTargetFolder = base;
+        int cell = 1204;
+        RunInstallationPage(cell);
+        EXPECT_EQ(CString(expected), product(alpha).targetFolder) << std::wstring(base);
+    }
+}
+
 TEST_F(Driver, AdditionalLibraryFolderIsKeptWithoutACommonOne)
 {
     tSetupInfo& info = GetSetupInfo();
