@@ -167,8 +167,8 @@ TEST_F(DuctConnectorTest, TextLinesGiveEveryFieldAndFilesRoundTripInWindows1252)
 
     // Python reads the file as Windows-1252.
     const std::string command = "/usr/bin/python3 -c \"import sys; t=open(sys.argv[1], encoding='cp1252').read(); "
-                                "print(t.splitlines()[1], t.count('Größe SB40:SB40:40:'), t.splitlines()[-1][:5])\" " +
-                                file;
+                                "print(t.splitlines()[1], t.count('Größe SB40:SB40:40:'), t.splitlines()[-1][:5])\" '" +
+                                file + "'";
     FILE* pipe = popen(command.c_str(), "r");
     ASSERT_NE(pipe, nullptr);
     char line[256] = {};

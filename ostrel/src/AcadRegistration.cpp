@@ -4,6 +4,7 @@
 #include "App.h"
 
 #include <halcore/CFilePath.h>
+#include <halcore/CRealPath.h>
 #include <halcore/FileUtils.h>
 #include <halcore/RegistryUtils.h>
 #include <win/FileApi.h>
@@ -79,7 +80,9 @@ bool blockedByExistingBase(const CString& applications, const CString& newPath)
         return false;
     if (loader.Find(kMakerFolder) >= 0 && newPath.Find(kMakerFolder) < 0)
         return true;
-    return !CFilePath::IsEqualPath(loader, newPath) && CompareFileTime(loader, newPath) > 0;
+    // The same module reached through a link is the same path.
+    const bool same = CFilePath::IsEqualPath(loader, newPath) || CRealPath::IsSame(loader, newPath);
+    return !same && CompareFileTime(loader, newPath) > 0;
 }
 
 void registerProduct(const CString& product, const CString& folder, const CString& suffix, bool checkBase)

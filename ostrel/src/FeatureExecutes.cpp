@@ -6,6 +6,7 @@
 #include <halcore/CDirPath.h>
 #include <halcore/CFilePath.h>
 #include <halcore/CLogger.h>
+#include <halcore/CRealPath.h>
 #include <halcore/CTokenizer.h>
 #include <halcore/ProcessUtils.h>
 #include <win/FileApi.h>
@@ -33,26 +34,6 @@ bool hasParentStep(const CString& path)
     return false;
 }
 
-bool isBelow(const CString& path, const CString& folder)
-{
-    if (folder.IsEmpty())
-        return false;
-    CString root = CFilePath::NormalizePath(folder);
-    if (root.IsEmpty())
-        return false;
-    if (root[root.GetLength() - 1] != L'\\')
-        root += L'\\';
-    const CString p = CFilePath::NormalizePath(path);
-    return CFilePath::IsEqualPath(p, root) ||
-           (p.GetLength() > root.GetLength() && p.Left(root.GetLength()).CompareNoCase(root) == 0);
-}
-
-void logSkipped(const CString& what, const CString& path)
-{
-    CLogger::GetInstance()->Write(L"WARNING", __FILE__, __LINE__,
-                                 what + L" skipped, outside the installation folders: " + path);
-}
-
 // The path of a From or To argument as a shell list of one path.
 std::vector<wchar_t> shellList(const CString& path)
 {
@@ -70,7 +51,7 @@ bool pathArgument(const CString& command, const wchar_t* name, std::vector<wchar
     CString path;
     GetArgumentFromCmdLine(command, name, path);
     if (!IsAllowedPath(path, app.Description().Folder(), app.Aliases())) {
-        logSkipped(L"File operation", path);
+        LogOutsidePath(L"File operation", path);
         return false;
     }
     list = shellList(CFilePath::NormalizePath(path));
@@ -79,19 +60,39 @@ bool pathArgument(const CString& command, const wchar_t* name, std::vector<wchar
 
 }  // namespace
 
+void LogOutsidePath(const CString& what, const CString& path)
+{
+    CLogger::GetInstance()->Write(L"WARNING", __FILE__, __LINE__,
+                                 what + L" skipped, outside the installation folders: " + path);
+}
+
 bool IsAllowedPath(const CString& path, const CString& descriptionFolder, const CAliasTable& aliases)
 {
     if (path.IsEmpty() || !CFilePath(path).IsAbsolute() || hasParentStep(path))
         return false;
-    if (isBelow(path, descriptionFolder))
+    if (CRealPath::IsShare(path))
+        return false;
+    if (!descriptionFolder.IsEmpty() && CRealPath::IsWithin(path, descriptionFolder))
         return true;
     for (const auto& [alias, value] : aliases.Entries()) {
-        if (value.IsEmpty() || !CFilePath(value).IsAbsolute() || hasParentStep(value) || !PathIsDirectoryW(value))
+        if (value.IsEmpty() || !CFilePath(value).IsAbsolute() || hasParentStep(value) || !PathIsDirectoryW(value) ||
+            CRealPath::IsGuardedFolder(value))
             continue;
-        if (isBelow(path, value))
+        if (CRealPath::IsWithin(path, value))
             return true;
     }
     return false;
+}
+
+bool IsConfinedCopyPath(const CString& raw, const CString& value, const CString& descriptionFolder,
+                        const CAliasTable& aliases)
+{
+    for (const CString* p : {&raw, &value})
+        if (CRealPath::IsShare(*p) || hasParentStep(*p))
+            return false;
+    if (value.Find(L'<') >= 0 || !CFilePath(value).IsAbsolute())
+        return true;
+    return IsAllowedPath(value, descriptionFolder, aliases);
 }
 
 int ExecuteFileOperation(const CString& command)
@@ -149,7 +150,7 @@ void ProcessFeatureExecutes(HWND owner, const CString& feature)
             continue;
         }
         if (!IsAllowedPath(program, description.Folder(), app.Aliases())) {
-            logSkipped(L"Program", program);
+            LogOutsidePath(L"Program", program);
             continue;
         }
         LaunchAppAndWait(owner, program, parameters, CFilePath(program).GetDirPath().GetPath(), wait, INFINITE, 5);

@@ -2,6 +2,7 @@
 #include "InstallDescription.h"
 
 #include "AliasTable.h"
+#include "FeatureExecutes.h"
 #include "NormalizeGroupedInteger.h"
 #include "OutBuffer.h"
 
@@ -205,6 +206,14 @@ bool CInstallDescription::runRule(const KindRule& rule, CNode& node, Outputs* ou
             return rejectAttribute(rule.prefix, name, node.GetName());
         if (name == L"Name")
             registerNode(rule.kind, node, *leaf);
+        if (&rule == &kCopy && (name == L"Source" || name == L"Target") &&
+            !IsConfinedCopyPath(LeafText(*leaf), out ? aliasValue(*leaf) : LeafText(*leaf), m_folder, m_aliases)) {
+            CString text;
+            text.Format(L"%s: Attribut '%s' führt aus den Installationsordnern hinaus: %s", rule.prefix, name.GetString(),
+                        LeafText(*leaf).GetString());
+            reportError(text);
+            return false;
+        }
         const int i = attribute->output;
         if (!out || i == 0 || !out->wants(i))
             continue;

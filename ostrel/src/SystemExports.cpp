@@ -2,6 +2,7 @@
 #include <ostrel/IU.h>
 
 #include "App.h"
+#include "FeatureExecutes.h"
 #include "OutBuffer.h"
 
 #include <halcore/CFilePath.h>
@@ -100,6 +101,13 @@ int IUCopyFile(const wchar_t* source, const wchar_t* destination)
 {
     if (!source || !destination || !*source || !*destination)
         return 0;
+    // The rule of the built-in file operations: both paths inside the installation's folders.
+    CApp& app = theApp();
+    for (const wchar_t* path : {source, destination})
+        if (!IsAllowedPath(path, app.Description().Folder(), app.Aliases())) {
+            LogOutsidePath(L"Copy", path);
+            return 0;
+        }
     std::vector<wchar_t> from = shellList(source);
     std::vector<wchar_t> to = shellList(destination);
     SHFILEOPSTRUCTW op{};

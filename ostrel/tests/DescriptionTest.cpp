@@ -1,5 +1,6 @@
 #include "OstrelTestUtil.h"
 
+#include <filesystem>
 #include <string>
 
 using namespace ostreltest;
@@ -37,7 +38,7 @@ const char* const kProduct = R"(INSTALLATION {
         Condition=<EditionVersionNumber>=2025
         COPY {
             Source=<SRC>\\a.dll
-            Target=C\:\\Prog\\a.dll
+            Target=<PROG>\\a.dll
             Flags=SELFREGISTER, COMP_NORMAL|INCLUDE_SUBDIR
             Persistent=0
             Mask=*.dll
@@ -109,9 +110,12 @@ class Description : public OstrelTest {};
 
 TEST_F(Description, ValidDescriptionParsesAndAnswersQueries)
 {
+    std::filesystem::create_directories(qentest::testPath("drive/Medium"));
     IUSetEnvVar(L"<SRC>", L"D:\\Medium");
     ASSERT_EQ(IUParseFile(product().c_str()), 1);
     EXPECT_TRUE(takeMessages().empty());
+    std::filesystem::create_directories(qentest::testPath("drive/Prog"));
+    IUSetEnvVar(L"<PROG>", L"C:\\Prog");
 
     Buffer o[8];
     ASSERT_EQ(IUGetNodeAttributes(L"COPY_PACKAGE", L"A", o[0], o[1], o[2], o[3], o[4], o[5], o[6], o[7]), 1);
@@ -257,4 +261,58 @@ TEST_F(Description, OutputsHoldAtMostTheInstallersBufferSize)
     ASSERT_EQ(IUGetNodeAttributes(L"FEATURE", L"F1", nullptr, nullptr, o3.data(), nullptr, nullptr, nullptr, nullptr, nullptr), 1);
     EXPECT_EQ(std::wcslen(o3.data()), static_cast<size_t>(IU_OUT_SIZE - 1));
     EXPECT_EQ(o3[IU_OUT_SIZE], L'#');
+}
+
+TEST_F(Description, CopyEntriesThatLeaveTheInstallationAreRefused)
+{
+    const std::string source = "            Source=<SRC>\\\\a.dll\n";
+    const std::string target = "            Target=<PROG>\\\\a.dll\n";
+    // Refused when the description is read: a ".." step, a share, an absolute path elsewhere.
+    const struct {
+        const std::string& line;
+        const char* replacement;
+        const wchar_t* message;
+    } atParse[] = {
+        {source, "            Source=..\\\\geheim.dll\n",
+         L"ParseNode_COPY: Attribut 'Source' führt aus den Installationsordnern hinaus: ..\\geheim.dll"},
+        {target, "            Target=<PROG>\\\\..\\\\..\\\\x.dll\n",
+         L"ParseNode_COPY: Attribut 'Target' führt aus den Installationsordnern hinaus: <PROG>\\..\\..\\x.dll"},
+        {source, "            Source=\\\\\\\\server\\\\share\\\\a.dll\n",
+         L"ParseNode_COPY: Attribut 'Source' führt aus den Installationsordnern hinaus: \\\\server\\share\\a.dll"},
+        {target, "            Target=C\\:\\\\Windows\\\\a.dll\n",
+         L"ParseNode_COPY: Attribut 'Target' führt aus den Installationsordnern hinaus: C:\\Windows\\a.dll"},
+    };
+    for (const auto& c : atParse) {
+        IUDestroyParsedInfo();
+        EXPECT_EQ(IUParseFile(productWith(c.line, c.replacement).c_str()), 0) << c.replacement;
+        EXPECT_EQ(takeMessages(), std::vector<std::wstring>{c.message}) << c.replacement;
+    }
+    // An absolute path inside the description's folder is accepted.
+    IUDestroyParsedInfo();
+    std::string inside = qentest::testPath("medium").string() + "/a.dll";
+    EXPECT_EQ(IUParseFile(productWith(source, "            Source=" + inside + "\n").c_str()), 1);
+    EXPECT_TRUE(takeMessages().empty());
+
+    // With its aliases resolved, when the entry is read: the target must lie in a folder an alias
+    // may open, a link followed.
+    IUDestroyParsedInfo();
+    ASSERT_EQ(IUParseFile(product().c_str()), 1);
+    std::filesystem::create_directories(qentest::testPath("drive/Ziel"));
+    std::filesystem::create_directories(qentest::testPath("drive/Windows"));
+    std::filesystem::create_directory_symlink(qentest::testPath("drive/Windows"), qentest::testPath("drive/Ziel/link"));
+    IUSetEnvVar(L"<SRC>", winPath("medium").c_str());
+    IUSetEnvVar(L"<ZIEL>", L"C:\\Ziel");
+    Buffer o[8];
+    const struct {
+        const wchar_t* prog;
+        int answer;
+    } resolved[] = {{L"C:\\Ziel", 1}, {L"C:\\", 0}, {L"C:\\Ziel\\link", 0}, {L"C:\\Elsewhere", 0}};
+    for (const auto& c : resolved) {
+        IUSetEnvVar(L"<PROG>", c.prog);
+        wcscpy(o[0], L"0");
+        EXPECT_EQ(IUGetNodeAttributes(L"COPY", L"A", o[0], o[1], o[2], nullptr, nullptr, nullptr, nullptr, nullptr),
+                  c.answer)
+            << std::wstring(c.prog);
+        EXPECT_EQ(takeMessages().size(), c.answer ? 0u : 1u) << std::wstring(c.prog);
+    }
 }

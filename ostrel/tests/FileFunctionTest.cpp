@@ -90,7 +90,7 @@ TEST_F(FileFunctions, ExecutesRunConfinedProgramsAndFileOperations)
         Text=Haupt
         Execute="<MEDIUM>\\bin\\argdump":"a b" c\\\\d --exit=0:1
         Execute=FileOps.exe:FO=MOVE From="<TARGET>\\old.txt" To="<TARGET>\\new\\moved.txt":1
-        Execute=fileops.EXE:FO=DELETE From=<TARGET>\\..\\outside.txt:1
+        Execute=fileops.EXE:FO=DELETE From="<TARGET>\\..\\outside.txt":1
         Execute=<ELSEWHERE>\\argdump:x:1
         Execute=argdump:x:1
     }
@@ -118,6 +118,10 @@ TEST_F(FileFunctions, ExecutesRunConfinedProgramsAndFileOperations)
 
 TEST_F(FileFunctions, CopyFileOverwritesAndCreatesFolders)
 {
+    fs::create_directories(qentest::testPath("u"));
+    IUSetEnvVar(L"<S>", winPath("s").c_str());
+    IUSetEnvVar(L"<T>", winPath("t").c_str());
+    IUSetEnvVar(L"<U>", winPath("u").c_str());
     const std::wstring source = writeFile("s/a.txt", "new");
     writeFile("t/a.txt", "old");
     EXPECT_EQ(IUCopyFile(source.c_str(), winPath("t/a.txt").c_str()), 1);
@@ -127,4 +131,90 @@ TEST_F(FileFunctions, CopyFileOverwritesAndCreatesFolders)
     EXPECT_EQ(IUCopyFile(winPath("s/missing.txt").c_str(), winPath("t").c_str()), 0);
     EXPECT_EQ(IUCopyFile(nullptr, winPath("t").c_str()), 0);
     EXPECT_TRUE(IUEqualPath(winPath("t/./a.txt").c_str(), winPath("T/A.TXT").c_str()));
+}
+
+TEST_F(FileFunctions, LinksInsideTheDescriptionsFolderDoNotLeadOutside)
+{
+    writeFile("outside/victim.txt", "old");
+    fs::copy_file(QEN_ARGDUMP, qentest::testPath("outside/argdump"));
+    writeFile("medium/new.txt", "new");
+    fs::create_directory_symlink(qentest::testPath("outside"), qentest::testPath("medium/link"));
+    fs::create_symlink(qentest::testPath("outside/victim.txt"), qentest::testPath("medium/file.txt"));
+    fs::create_symlink(qentest::testPath("outside/none.txt"), qentest::testPath("medium/dangling.txt"));
+    fs::create_symlink("loop", qentest::testPath("medium/loop"));
+    const std::string description = R"(INSTALLATION {
+    FEATURE {
+        Name=F1
+        Text=Haupt
+        Execute=FileOps.exe:FO=DELETE From="<MEDIUM>\\link\\victim.txt":1
+        Execute=FileOps.exe:FO=COPY From="<MEDIUM>\\new.txt" To="<MEDIUM>\\link\\victim.txt":1
+        Execute=FileOps.exe:FO=MOVE From="<MEDIUM>\\link\\victim.txt" To="<MEDIUM>\\moved.txt":1
+        Execute=FileOps.exe:FO=COPY From="<MEDIUM>\\new.txt" To="<MEDIUM>\\link":1
+        Execute=FileOps.exe:FO=COPY From="<MEDIUM>\\new.txt" To="<MEDIUM>\\file.txt":1
+        Execute=FileOps.exe:FO=COPY From="<MEDIUM>\\new.txt" To="<MEDIUM>\\dangling.txt":1
+        Execute=FileOps.exe:FO=COPY From="<MEDIUM>\\new.txt" To="<MEDIUM>\\loop\\x.txt":1
+        Execute="<MEDIUM>\\link\\argdump":x:1
+        Execute=FileOps.exe:FO=COPY From="<MEDIUM>\\new.txt" To="<MEDIUM>\\copy.txt":1
+    }
+}
+)";
+    ASSERT_EQ(IUParseFile(writeFile("medium/Product.infx", description).c_str()), 1);
+    IUSetEnvVar(L"<MEDIUM>", winPath("medium").c_str());
+    IUProcessFeatureExecutes(nullptr, L"F1");
+
+    EXPECT_EQ(qentest::readFile(qentest::testPath("outside/victim.txt")), "old");
+    EXPECT_FALSE(fs::exists(qentest::testPath("medium/moved.txt")));
+    EXPECT_FALSE(fs::exists(qentest::testPath("outside/new.txt")));
+    EXPECT_FALSE(fs::exists(qentest::testPath("outside/none.txt")));
+    EXPECT_FALSE(fs::exists(qentest::testPath("outside/args.txt")));
+    EXPECT_EQ(qentest::readFile(qentest::testPath("medium/copy.txt")), "new");  // inside: done
+    for (const wchar_t* refused : {L"link\\victim.txt", L"medium\\link", L"file.txt", L"dangling.txt", L"loop\\x.txt",
+                                   L"link\\argdump"})
+        EXPECT_TRUE(logged(refused)) << std::wstring(refused);
+    EXPECT_TRUE(takeMessages().empty());
+}
+
+TEST_F(FileFunctions, AliasesNamingADriveRootOrSystemFolderOpenNothing)
+{
+    writeFile("drive/root.txt", "root");
+    writeFile("drive/ProgramData/data.txt", "data");
+    writeFile("drive/Ziel/own.txt", "own");
+    const std::string description = R"(INSTALLATION {
+    FEATURE {
+        Name=F1
+        Text=Haupt
+        Execute=FileOps.exe:FO=DELETE From=<ROOT>\\root.txt:1
+        Execute=FileOps.exe:FO=DELETE From=<DATA>\\data.txt:1
+        Execute=FileOps.exe:FO=DELETE From=<ZIEL>\\own.txt:1
+    }
+}
+)";
+    ASSERT_EQ(IUParseFile(writeFile("medium/Product.infx", description).c_str()), 1);
+    IUSetEnvVar(L"<ROOT>", L"C:\\");
+    IUSetEnvVar(L"<DATA>", L"C:\\ProgramData");
+    IUSetEnvVar(L"<ZIEL>", L"C:\\Ziel");
+    IUProcessFeatureExecutes(nullptr, L"F1");
+    EXPECT_TRUE(fs::exists(qentest::testPath("drive/root.txt")));
+    EXPECT_TRUE(fs::exists(qentest::testPath("drive/ProgramData/data.txt")));
+    EXPECT_FALSE(fs::exists(qentest::testPath("drive/Ziel/own.txt")));
+}
+
+TEST_F(FileFunctions, CopyFileStaysInTheInstallationsFolders)
+{
+    writeFile("medium/Product.infx", "INSTALLATION {\n}\n");
+    ASSERT_EQ(IUParseFile(winPath("medium/Product.infx").c_str()), 1);
+    writeFile("medium/a.txt", "new");
+    writeFile("outside/a.txt", "old");
+    fs::create_directories(qentest::testPath("drive/Ziel"));
+    fs::create_directory_symlink(qentest::testPath("outside"), qentest::testPath("drive/Ziel/link"));
+    IUSetEnvVar(L"<ZIEL>", L"C:\\Ziel");
+    const std::wstring source = winPath("medium/a.txt");
+    EXPECT_EQ(IUCopyFile(source.c_str(), L"C:\\Ziel\\link\\a.txt"), 0);
+    EXPECT_EQ(IUCopyFile(winPath("outside/a.txt").c_str(), L"C:\\Ziel\\b.txt"), 0);
+    EXPECT_EQ(IUCopyFile(source.c_str(), L"C:\\Ziel\\..\\a.txt"), 0);
+    EXPECT_EQ(IUCopyFile(source.c_str(), L"\\\\server\\share\\a.txt"), 0);
+    EXPECT_EQ(qentest::readFile(qentest::testPath("outside/a.txt")), "old");
+    EXPECT_TRUE(logged(L"Copy skipped"));
+    EXPECT_EQ(IUCopyFile(source.c_str(), L"C:\\Ziel\\a.txt"), 1);
+    EXPECT_EQ(qentest::readFile(qentest::testPath("drive/Ziel/a.txt")), "new");
 }

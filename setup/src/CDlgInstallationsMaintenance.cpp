@@ -316,7 +316,8 @@ void CDlgInstallations::CleanUpProduct(HTREEITEM item)
             }
         if (!product->targetFolder.IsEmpty())
             RemoveDirectoryRecursive(product->targetFolder);
-        deleteLeafKey(CString(kInstallationsKey) + product->name);
+        // The record goes with its subkeys ("Features\<feature>"): a leaf-only delete would keep it.
+        RegistryUtils::DeleteKey(HKEY_LOCAL_MACHINE, CString(kInstallationsKey) + product->name);
         wchar_t code[260] = {};
         const CString ini = CFilePath(product->setupProgram).GetDirPath().AppendFile(L"Setup.ini").GetPath();
         if (GetPrivateProfileStringW(L"Startup", L"ProductCode", L"", code, 260, ini) > 0) {

@@ -7,6 +7,7 @@
 
 #include <halcore/CFilePath.h>
 #include <halcore/CFolderDialog.h>
+#include <halcore/CRealPath.h>
 #include <halcore/CRegUtil.h>
 #include <halcore/FileUtils.h>
 #include <halcore/RegistryUtils.h>
@@ -30,18 +31,41 @@ constexpr int kShared = 1213;
 constexpr int kSharedBrowse = 1202;
 constexpr UINT kBrowseFlags = BIF_RETURNONLYFSDIRS | BIF_EDITBOX | BIF_NEWDIALOGSTYLE;
 
-// A message naming the first folder that no path may be; true when all are valid.
+void refuseFolder(const wchar_t* message, const CString& folder)
+{
+    CString text;
+    text.Format(SetupProcess::Translate(message), folder.GetString());
+    SetupMessageBox(text, MB_ICONWARNING);
+}
+
+// A message naming the first folder that no path may be; true when all are valid. A ';' would
+// split the ";"-separated lists the folders go into (setup command lines, "CommonLibPlus").
 bool checkFolders(std::initializer_list<const CString*> folders)
 {
     for (const CString* folder : folders)
-        if (HasForbiddenPathCharacter(*folder)) {
-            CString text;
-            text.Format(SetupProcess::Translate(L"Der Pfad '%s' enthält Zeichen, die in Pfaden nicht erlaubt sind."),
-                        folder->GetString());
-            SetupMessageBox(text, MB_ICONWARNING);
+        if (HasForbiddenPathCharacter(*folder) || folder->Find(L';') >= 0) {
+            refuseFolder(L"Der Pfad '%s' enthält Zeichen, die in Pfaden nicht erlaubt sind.", *folder);
             return false;
         }
     return true;
+}
+
+// A folder must be absolute: a relative one would be taken from wherever a setup runs.
+bool checkAbsolute(const CString& folder, bool mayBeEmpty)
+{
+    if ((mayBeEmpty && folder.IsEmpty()) || IsAbsoluteFolder(folder))
+        return true;
+    refuseFolder(L"Der Pfad '%s' ist kein vollständiger Pfad mit Laufwerk.", folder);
+    return false;
+}
+
+// Nothing is installed into a drive root, a share or a system folder.
+bool checkTarget(const CString& folder)
+{
+    if (!CRealPath::IsGuardedFolder(folder))
+        return true;
+    refuseFolder(L"Der Ordner '%s' kann nicht als Zielverzeichnis verwendet werden.", folder);
+    return false;
 }
 
 }  // namespace
@@ -130,12 +154,20 @@ bool CDlgTargetDirs::ReadValidFolders()
 {
     UpdateData(TRUE);
     const tSetupInfo& info = GetSetupInfo();
-    if (!checkFolders({&info.baseTargetFolder, &info.commonLibFolder, &info.additionalLibFolder}))
+    if (!checkFolders({&info.baseTargetFolder, &info.commonLibFolder, &info.additionalLibFolder}) ||
+        !checkAbsolute(info.baseTargetFolder, false) || !checkAbsolute(info.commonLibFolder, true) ||
+        !checkAbsolute(info.additionalLibFolder, true) || !checkTarget(info.baseTargetFolder))
         return false;
     // The chosen products' own folders go onto their setup command lines as well.
     for (INT_PTR i = 0; i < info.selection.GetSize(); ++i) {
         const int index = info.selection[i];
-        if (index >= 0 && index < info.products.GetSize() && !checkFolders({&info.products[index].targetFolder}))
+        if (index < 0 || index >= info.products.GetSize())
+            continue;
+        const tProductInfo& product = info.products[index];
+        if (!checkFolders({&product.targetFolder}))
+            return false;
+        if (product.hasDescription && !product.installed && !product.targetFolder.IsEmpty() &&
+            !checkTarget(product.targetFolder))
             return false;
     }
     return true;

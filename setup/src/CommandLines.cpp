@@ -7,6 +7,7 @@
 
 #include <halcore/CFilePath.h>
 #include <halcore/CFindFiles.h>
+#include <halcore/CLogger.h>
 #include <halcore/FileUtils.h>
 #include <halcore/CDirPath.h>
 #include <halcore/CRegUtil.h>
@@ -104,10 +105,20 @@ CString BuildSelectionCommandLine(const tSetupInfo& info, const tProductInfo& pr
     if (info.debug)
         items += L"debug;";
     items += L"silent;";
+    // An item is one ";"-separated piece of one quoted argument: one holding ';' or '"' would add
+    // items or arguments of its own, so it is left out.
+    const auto add = [&](const CString& item) {
+        if (item.FindOneOf(L";\"") >= 0) {
+            CLogger::GetInstance()->Write(L"WARNING", __FILE__, __LINE__,
+                                         L"Setup command line item left out: " + product.name + L": " + item);
+            return;
+        }
+        items += item + L";";
+    };
     if (!product.targetFolder.IsEmpty())
-        items += L"TargetDir:" + product.targetFolder + L";";
+        add(L"TargetDir:" + product.targetFolder);
     if (!extra.IsEmpty())
-        items += extra + L";";
+        add(extra);
     bool chosen = false;
     if (product.features) {
         for (INT_PTR i = 0; i < product.features->GetSize(); ++i)
@@ -115,7 +126,7 @@ CString BuildSelectionCommandLine(const tSetupInfo& info, const tProductInfo& pr
     }
     CString list;
     if (chosen && writeSelectionList(product, list))
-        items += L"SelectedFeatures:" + list + L";";
+        add(L"SelectedFeatures:" + list);
     items.TrimRight(L";");
     CString line = qenmfc::format(L"/z\"%s\"", items.GetString()).c_str();
     if (const unsigned id = ChooseSetupLanguage(product))

@@ -33,5 +33,5 @@ bool IsMediumRelativePath(const CString& path)
 
 bool IsSafeAbsoluteFolder(const CString& path)
 {
-    return CFilePath(path).IsAbsolute() && path.Find(L'"') < 0 && !hasParentComponent(path);
+    return CFilePath(path).IsAbsolute() && path.FindOneOf(L"\";") < 0 && !hasParentComponent(path);
 }

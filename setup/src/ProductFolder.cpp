@@ -11,6 +11,7 @@
 #include <halcore/CDirPath.h>
 #include <halcore/CFilePath.h>
 #include <halcore/CLogger.h>
+#include <halcore/CRealPath.h>
 #include <halcore/CRegUtil.h>
 #include <halcore/CTranslationManager.h>
 #include <halcore/FileUtils.h>
@@ -327,7 +328,7 @@ int tSetupInfo::ReadProduct(const CString& folder)
     CString target;
     if (attribute(L"INSTALLATION", nullptr, L"TARGETDIR", target) && target.CompareNoCase(L"ignore") != 0) {
         ResolveFolderPlaceholders(target);
-        product.targetFolder = IsSafeAbsoluteFolder(target) ? target : CString();
+        product.targetFolder = IsSafeAbsoluteFolder(target) && !CRealPath::IsGuardedFolder(target) ? target : CString();
     }
     CString commonLib;
     if (commonLibFolder.IsEmpty() && attribute(L"INSTALLATION", nullptr, L"COMMONLIB", commonLib) &&
@@ -359,11 +360,12 @@ int tSetupInfo::ReadProduct(const CString& folder)
         const CString localized = iniString(ini, L"Startup", CString(L"EXE_PATH_") + language);
         if (!localized.IsEmpty())
             program = localized;
-        if (!IsMediumRelativePath(program)) {
+        const CString productFolder = CFilePath(description).GetDirPath().GetPath();
+        if (!IsMediumRelativePath(program) || !CRealPath::IsWithin(productFolder ^ program, productFolder)) {
             skip(folder, L"setup program outside the product folder");
             product.Release();
         } else {
-            product.setupProgram = CFilePath(description).GetDirPath().GetPath() ^ program;
+            product.setupProgram = productFolder ^ program;
             product.parameters = iniString(ini, L"Startup", L"EXE_PARAM", 4096);
             products.Add(product);
             result = 1;

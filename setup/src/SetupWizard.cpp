@@ -14,6 +14,7 @@
 #include "tSetupInfo.h"
 
 #include <halcore/CDirPath.h>
+#include <halcore/CRealPath.h>
 #include <halcore/CRegUtil.h>
 #include <halcore/CTranslationManager.h>
 #include <halcore/FileUtils.h>
@@ -40,7 +41,7 @@ constexpr int kCancel = 2;
 
 bool sameFolder(const CString& a, const CString& b)
 {
-    return TrimmedFolder(a).CompareNoCase(TrimmedFolder(b)) == 0;
+    return TrimmedFolder(a).CompareNoCase(TrimmedFolder(b)) == 0 || CRealPath::IsSame(a, b);
 }
 
 CString driveOf(const CString& folder)
@@ -153,11 +154,12 @@ void createCommonLibFolder(const CString& folder)
 
 void writeLibraryFolders(tSetupInfo& info)
 {
+    // Only "CommonLib" depends on the common folder; the additional folders are kept without it.
     const CString key = CRegUtil::GetEnvironmentKey(0);
-    if (info.commonLibFolder.IsEmpty())
-        return;
-    RegistryUtils::CreateKey(HKEY_LOCAL_MACHINE, key);
-    RegistryUtils::WriteString(HKEY_LOCAL_MACHINE, key, L"CommonLib", info.commonLibFolder);
+    if (!info.commonLibFolder.IsEmpty()) {
+        RegistryUtils::CreateKey(HKEY_LOCAL_MACHINE, key);
+        RegistryUtils::WriteString(HKEY_LOCAL_MACHINE, key, L"CommonLib", info.commonLibFolder);
+    }
     const CString& extra = info.additionalLibFolder;
     const bool distinct = !extra.IsEmpty() && !sameFolder(extra, info.commonLibFolder);
     if (distinct) {
@@ -165,6 +167,7 @@ void writeLibraryFolders(tSetupInfo& info)
         for (INT_PTR i = 0; i < info.additionalLibFolders.GetSize() && !listed; ++i)
             listed = sameFolder(info.additionalLibFolders[i], extra);
         if (!listed) {
+            RegistryUtils::CreateKey(HKEY_LOCAL_MACHINE, key);
             info.additionalLibFolders.InsertAt(0, extra);
             CString joined;
             for (INT_PTR i = 0; i < info.additionalLibFolders.GetSize(); ++i)
@@ -172,9 +175,10 @@ void writeLibraryFolders(tSetupInfo& info)
             RegistryUtils::WriteString(HKEY_LOCAL_MACHINE, key, L"CommonLibPlus", joined);
         }
     }
-    if (RegistryUtils::ValueExists(HKEY_LOCAL_MACHINE, key, L"LastCommonLibPlus") ||
-        (!extra.IsEmpty() && !sameFolder(extra, info.commonLibFolder)))
+    if (RegistryUtils::ValueExists(HKEY_LOCAL_MACHINE, key, L"LastCommonLibPlus") || distinct) {
+        RegistryUtils::CreateKey(HKEY_LOCAL_MACHINE, key);
         RegistryUtils::WriteString(HKEY_LOCAL_MACHINE, key, L"LastCommonLibPlus", extra);
+    }
 }
 
 void startInstallationCenterAfterSilentRun(const tSetupInfo& info)
@@ -369,7 +373,9 @@ int RunInstallationPage(int& resultCell)
     if (!info.commonLibFolder.IsEmpty() && GetFileAttributesW(info.commonLibFolder) == INVALID_FILE_ATTRIBUTES)
         createCommonLibFolder(info.commonLibFolder);
     writeLibraryFolders(info);
-    if (info.baseFolderInUse) {
+    // A base folder that is not absolute (a silent run takes it unchecked) would put the products
+    // wherever their setups run: they keep their own folders.
+    if (info.baseFolderInUse && IsAbsoluteFolder(info.baseTargetFolder)) {
         for (INT_PTR s = 0; s < info.selection.GetSize(); ++s) {
             tProductInfo& product = info.products[info.selection[s]];
             if (product.hasDescription && !product.targetFolder.IsEmpty())

@@ -228,3 +228,23 @@ TEST_F(CommandLinesTest, TaskListFilters)
     EXPECT_EQ(text, CString(L"kept"));
     unsetenv("QEN_TASKLIST");
 }
+
+TEST_F(CommandLinesTest, ItemsHoldingASeparatorOrAQuoteAreLeftOut)
+{
+    const fs::path setup = fakeProgram("medium/P", "Setup.exe");
+    const struct {
+        const wchar_t* folder;
+        const wchar_t* parameters;
+    } cases[] = {{L"C:\\X;SelectedFeatures:C:\\evil.lst", L""},
+                 {L"C:\\X\" /uninstall \"", L""},
+                 {L"C:\\Ok", L"P::A=\" /x"}};
+    for (const auto& c : cases) {
+        GetSetupInfo().ClearProducts();
+        GetSetupInfo().parameters = c.parameters;
+        tProductInfo& p = addProduct(L"Prod", setup);
+        p.targetFolder = c.folder;
+        PrepareCommandLines();
+        const CString expected = *c.parameters ? CString(L"/z\"silent;TargetDir:C:\\Ok\"") : CString(L"/z\"silent\"");
+        EXPECT_EQ(expected, p.parameters) << std::wstring(c.folder);
+    }
+}

@@ -362,3 +362,17 @@ TEST(ProductCode, PacksAsTheWindowsInstallerDoes)
 {
     EXPECT_EQ(CString(L"87654321BA09FEDC2143658709BADCFE"), PackProductCode(L"{12345678-90AB-CDEF-1234-567890ABCDEF}"));
 }
+
+TEST_F(Maintenance, ForcedCleanUpAfterAFailedUninstallRemovesTheRecordWithItsFeatures)
+{
+    // Every product setup of the sample medium writes its features below its record.
+    const int alpha = installedProduct(L"Alpha");
+    RegistryUtils::WriteString(HKEY_LOCAL_MACHINE, CString(kInstallationsKey) + L"Alpha\\Features\\Basis", L"Version",
+                               L"1.0");
+    run("menu 1006\nanswer yes\nrclick 1249 Alpha\nprint\nclose\n");
+    ASSERT_EQ(1u, qenwin::UiService::instance().messages().size());  // the clean-up question, answered Yes
+    EXPECT_FALSE(RegistryUtils::KeyExists(HKEY_LOCAL_MACHINE, CString(kInstallationsKey) + L"Alpha"));
+    EXPECT_FALSE(fs::exists(qentest::testPath("drive/Programs/Alpha")));
+    EXPECT_EQ(0, product(alpha).installed);
+    EXPECT_NE(std::string::npos, m_out.str().find("1249 tree\n    [x] Alpha <\n")) << m_out.str();
+}

@@ -14,8 +14,11 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 using setuptest::description;
 using setuptest::writeProduct;
+namespace fs = std::filesystem;
 
 namespace {
 
@@ -91,6 +94,19 @@ TEST_F(ProductFolderTest, NamesAndPathsFromTheMediumStayInTheirFolders)
     }
 }
 
+TEST_F(ProductFolderTest, SetupProgramReachedThroughALinkMustStayInTheFolder)
+{
+    const fs::path outside = qentest::testPath("outside");
+    fs::create_directories(outside);
+    for (const char* folder : {"Inside", "Linked"})
+        writeProduct({folder, ini(folder, "EXE_PATH=Bin\\Setup.exe\r\n"), std::string(folder) + ".infx",
+                      description("1.0", "", ""), ""});
+    fs::create_directories(setuptest::medium() / "Inside/Bin");
+    fs::create_directory_symlink(outside, setuptest::medium() / "Linked/Bin");
+    EXPECT_EQ(read("Inside"), 1);
+    EXPECT_EQ(read("Linked"), 0);
+}
+
 TEST_F(ProductFolderTest, TargetFolderMustBeAbsoluteAndStayPut)
 {
     struct Case {
@@ -99,7 +115,8 @@ TEST_F(ProductFolderTest, TargetFolderMustBeAbsoluteAndStayPut)
     };
     const Case cases[] = {
         {"C:\\Prog\\X", L"C:\\Prog\\X"}, {"ignore", L""}, {"Rel\\X", L""}, {"C:\\Prog\\..\\..\\X", L""},
-        {"C:\\Pr\"og", L""},
+        {"C:\\Pr\"og", L""}, {"C:\\Prog;X", L""}, {"C:\\", L""}, {"C:\\Windows\\Qen", L""},
+        {"\\\\server\\share", L""},
     };
     int n = 0;
     for (const Case& c : cases) {

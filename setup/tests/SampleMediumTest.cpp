@@ -85,4 +85,24 @@ TEST(SampleMedium, DemoInstallsEveryProductAndTheSecondRunShowsThemInstalled)
     EXPECT_NE(std::string::npos, terminal.out.find("not every product is installed"));
 }
 
+TEST(SampleMedium, DemoAtTheTerminalRefusesARelativeBaseFolderAndTakesTheAbsoluteOneTypedNext)
+{
+    setuptest::shareRunningPrograms();
+    const std::string script = "press 1203\n"
+                               "select 1209 \"Österreich\"\npress 1204\n"
+                               "press 1204\n"
+                               "type 1212 Programme\npress 1204\n"
+                               "type 1212 C:\\Programme\\Eigen\npress 1204\n"
+                               "wait 1\npress 1\n";
+    const auto result = setuptest::run(QEN_SETUP_PROGRAM, {"--demo", "--terminal"}, script);
+    EXPECT_EQ(0, result.exitCode) << result.err;
+    const std::string& out = result.out;
+    EXPECT_NE(std::string::npos, result.err.find("Der Pfad 'Programme' ist kein vollständiger Pfad")) << result.err;
+    EXPECT_NE(std::string::npos, out.find("C:\\Programme\\Eigen\\Rohrplan\\Rohre.csv")) << out;
+    EXPECT_NE(std::string::npos, out.find("\"TargetDir\"=\"C:\\\\Programme\\\\Eigen\\\\Kanalplan\"")) << out;
+    EXPECT_EQ(std::string::npos, out.find("\"TargetDir\"=\"Programme")) << out;
+    EXPECT_NE(std::string::npos, out.find("every product is installed")) << out;
+    EXPECT_EQ(std::string::npos, out.find("line ")) << out;
+}
+
 }  // namespace

@@ -24,12 +24,19 @@ void useTestTemp()
 
 RunResult run(const std::filesystem::path& program, const std::vector<std::string>& arguments)
 {
+    return run(program, arguments, std::string());
+}
+
+RunResult run(const std::filesystem::path& program, const std::vector<std::string>& arguments,
+              const std::string& input)
+{
     useTestTemp();
+    const std::filesystem::path inPath = qentest::writeFile("run.in", input);
     const std::filesystem::path outPath = qentest::testPath("run.out");
     const std::filesystem::path errPath = qentest::testPath("run.err");
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 0, input.empty() ? "/dev/null" : inPath.c_str(), O_RDONLY, 0);
     posix_spawn_file_actions_addopen(&actions, 1, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     posix_spawn_file_actions_addopen(&actions, 2, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     std::vector<std::string> all{program.string()};

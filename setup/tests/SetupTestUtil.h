@@ -16,6 +16,9 @@ struct RunResult {
 // Runs program with the arguments (no shell), standard output and error into files of the test
 // folder; the child inherits the test's environment.
 RunResult run(const std::filesystem::path& program, const std::vector<std::string>& arguments);
+// The same with the text as standard input.
+RunResult run(const std::filesystem::path& program, const std::vector<std::string>& arguments,
+              const std::string& input);
 
 // Copies the program and the class-library and Windows libraries it links into
 // <root>/Bin and <root>/lib: a program installation without Halcore.

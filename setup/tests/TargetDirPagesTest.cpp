@@ -7,7 +7,10 @@
 #include <halcore/CRegUtil.h>
 #include <halcore/RegistryUtils.h>
 #include <mfc/DialogTextDriver.h>
+#include <qentest/TestEnv.h>
 #include <win/UiService.h>
+
+#include <filesystem>
 
 using setuptest::PageTest;
 
@@ -151,4 +154,62 @@ TEST_F(TargetDirs, ChosenProductsFolderWithAForbiddenCharacterKeepsThePageOpen)
         runScript("press 1204\n");
         return static_cast<int>(again.DoModal());
     }());
+}
+
+TEST_F(TargetDirs, FoldersThatAreNotAbsoluteOrNoPlaceToInstallInKeepThePageOpen)
+{
+    qentest::writeFile("drive/Windows/Apps/x.txt", "");
+    const struct {
+        const char* script;
+        const wchar_t* named;  // the folder the message names
+        const wchar_t* message;
+    } cases[] = {
+        {"type 1212 Programme\n", L"'Programme'", L"kein vollständiger Pfad"},
+        {"press 1246\ntype 1213 Daten\n", L"'Daten'", L"kein vollständiger Pfad"},
+        {"press 1246\ntype 1247 Hersteller\n", L"'Hersteller'", L"kein vollständiger Pfad"},
+        {"type 1212 C:\\Programme;x\n", L"'C:\\Programme;x'", L"nicht erlaubt"},
+        {"type 1212 C:\\\n", L"'C:\\'", L"Zielverzeichnis"},
+        {"type 1212 \\\\server\\share\\Programme\n", L"'\\\\server\\share\\Programme'", L"Zielverzeichnis"},
+        {"type 1212 C:\\Windows\\Apps\n", L"'C:\\Windows\\Apps'", L"Zielverzeichnis"},
+        {"type 1212 \"C:\\Program Files\"\n", L"'C:\\Program Files'", L"Zielverzeichnis"},
+        {"type 1212 C:\\Users\n", L"'C:\\Users'", L"Zielverzeichnis"},
+    };
+    tSetupInfo& info = GetSetupInfo();
+    const auto reset = [&] {
+        qenwin::UiService::instance().clear();
+        CDlgTargetDirs::CustomFolders() = 0;
+        info.baseTargetFolder = L"C:\\Programs";
+        info.commonLibFolder.Empty();
+        info.additionalLibFolder.Empty();
+    };
+    for (const auto& c : cases) {
+        reset();
+        CDlgTargetDirs page;
+        runScript(std::string(c.script) + "press 1204\n");
+        const INT_PTR result = page.DoModal();
+        EXPECT_FALSE(m_driver->stopped()) << c.script << m_driver->error();
+        EXPECT_NE(1204, result) << c.script;
+        const auto boxes = qenwin::UiService::instance().messages();
+        ASSERT_EQ(1u, boxes.size()) << c.script;
+        EXPECT_NE(std::wstring::npos, boxes[0].text.find(c.named)) << c.script;
+        EXPECT_NE(std::wstring::npos, boxes[0].text.find(c.message)) << c.script;
+    }
+    // The absolute folder typed next is taken.
+    reset();
+    CDlgTargetDirs page;
+    runScript("type 1212 Programme\npress 1204\ntype 1212 C:\\Programme\\Eigen\npress 1204\n");
+    EXPECT_EQ(1204, page.DoModal());
+    EXPECT_EQ(1u, qenwin::UiService::instance().messages().size());
+    EXPECT_EQ(CString(L"C:\\Programme\\Eigen"), GetSetupInfo().baseTargetFolder);
+}
+
+TEST_F(TargetDirs, ALinkToASystemFolderIsNoPlaceToInstallIn)
+{
+    std::filesystem::create_directories(qentest::testPath("drive/Windows"));
+    std::filesystem::create_directory_symlink(qentest::testPath("drive/Windows"), qentest::testPath("drive/Ziel"));
+    CDlgTargetDirs page;
+    runScript("type 1212 C:\\Ziel\\Programme\npress 1204\n");
+    EXPECT_NE(1204, page.DoModal());
+    ASSERT_EQ(1u, qenwin::UiService::instance().messages().size());
+    EXPECT_NE(std::wstring::npos, qenwin::UiService::instance().messages()[0].text.find(L"Zielverzeichnis"));
 }

@@ -264,6 +264,42 @@ TEST_F(Driver, CommonLibraryFolderIsCreatedAndOpenedToUsersWithModifyRights)
     FreeOstrelLibrary();
 }
 
+TEST_F(Driver, TheBaseFolderMovesTheProductsOnlyWhenItIsAbsolute)
+{
+    ScopedSetting limit("QEN_SILENT_WAIT_LIMIT", "1");
+    tSetupInfo& info = GetSetupInfo();
+    info.silent = 1;
+    info.baseFolderInUse = 1;
+    const int alpha = described(L"Alpha", 0);
+    product(alpha).relativeTargetFolder = L"Alpha";
+    for (const auto& [base, expected] : {std::pair{L"Programme", L"C:\\Programme\\qeNtar\\Alpha"},
+                                         std::pair{L"C:\\Neu", L"C:\\Neu\\Alpha"}}) {
+        info.selection.RemoveAll();
+        info.selection.Add(alpha);
+        product(alpha).targetFolder = L"C:\\Programme\\qeNtar\\Alpha";
+        info.baseTargetFolder = base;
+        int cell = 1204;
+        RunInstallationPage(cell);
+        EXPECT_EQ(CString(expected), product(alpha).targetFolder) << std::wstring(base);
+    }
+}
+
+TEST_F(Driver, AdditionalLibraryFolderIsKeptWithoutACommonOne)
+{
+    tSetupInfo& info = GetSetupInfo();
+    info.silent = 1;
+    info.additionalLibFolder = L"C:\\Hersteller";
+    int cell = 1204;
+    RunInstallationPage(cell);
+    const CString key = CRegUtil::GetEnvironmentKey(0);
+    CString value;
+    EXPECT_FALSE(RegistryUtils::ValueExists(HKEY_LOCAL_MACHINE, key, L"CommonLib"));
+    ASSERT_TRUE(RegistryUtils::ReadString(HKEY_LOCAL_MACHINE, key, L"CommonLibPlus", value));
+    EXPECT_EQ(CString(L"C:\\Hersteller"), value);
+    ASSERT_TRUE(RegistryUtils::ReadString(HKEY_LOCAL_MACHINE, key, L"LastCommonLibPlus", value));
+    EXPECT_EQ(CString(L"C:\\Hersteller"), value);
+}
+
 TEST_F(Driver, AnOldHostEditionIsRemovedFirstAndAFailedRemovalEndsTheSilentRun)
 {
     ScopedSetting limit("QEN_SILENT_WAIT_LIMIT", "1");

@@ -19,7 +19,8 @@ fs::path& currentDir() {
 
 fs::path runRoot() {
   static fs::path root = [] {
-    std::string tmpl = (fs::temp_directory_path() / "qentest-XXXXXX").string();
+    // A dot and a space in the name, so that every run tries such paths.
+    std::string tmpl = (fs::temp_directory_path() / "qen test.run-XXXXXX").string();
     if (!mkdtemp(tmpl.data())) std::abort();
     return fs::path(tmpl);
   }();

@@ -5,11 +5,15 @@
 #include "Utf8.h"
 
 #include <dirent.h>
+#include <limits.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdlib>
+#include <deque>
 #include <optional>
+#include <vector>
 
 namespace qenwin {
 
@@ -92,6 +96,66 @@ std::string toNativePath(std::wstring_view windowsOrPosixPath) {
     path = root + rest;
   }
   return matchCase(path);
+}
+
+namespace {
+
+void appendComponents(const std::string& path, std::deque<std::string>& out, bool front) {
+  std::vector<std::string> parts;
+  size_t pos = 0;
+  while (pos <= path.size()) {
+    const size_t slash = std::min(path.find('/', pos), path.size());
+    if (slash > pos) parts.push_back(path.substr(pos, slash - pos));
+    pos = slash + 1;
+  }
+  if (front)
+    out.insert(out.begin(), parts.begin(), parts.end());
+  else
+    out.insert(out.end(), parts.begin(), parts.end());
+}
+
+std::string joinComponents(const std::vector<std::string>& parts) {
+  std::string path;
+  for (const std::string& part : parts) path += "/" + part;
+  return path.empty() ? "/" : path;
+}
+
+}  // namespace
+
+std::string realNativePath(std::wstring_view windowsOrPosixPath) {
+  std::string native = toNativePath(windowsOrPosixPath);
+  if (native.empty()) return native;
+  if (native.front() != '/') {
+    char cwd[PATH_MAX];
+    if (!::getcwd(cwd, sizeof cwd)) return std::string();
+    native = std::string(cwd) + "/" + native;
+  }
+  std::deque<std::string> pending;
+  appendComponents(native, pending, false);
+  std::vector<std::string> done;
+  int links = 0;
+  while (!pending.empty()) {
+    const std::string part = pending.front();
+    pending.pop_front();
+    if (part == ".") continue;
+    if (part == "..") {
+      if (!done.empty()) done.pop_back();
+      continue;
+    }
+    done.push_back(part);
+    const std::string current = joinComponents(done);
+    struct stat st;
+    if (::lstat(current.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) continue;
+    if (++links > 40) return std::string();
+    std::string target(PATH_MAX, '\0');
+    const ssize_t length = ::readlink(current.c_str(), target.data(), target.size());
+    if (length < 0) return std::string();
+    target.resize(static_cast<size_t>(length));
+    done.pop_back();
+    if (!target.empty() && target.front() == '/') done.clear();
+    appendComponents(target, pending, true);
+  }
+  return joinComponents(done);
 }
 
 std::wstring toWindowsPath(std::string_view nativePath) {

@@ -27,8 +27,10 @@ std::wstring lower(std::wstring text) {
   return text;
 }
 
+// A program is told from a document by its file name alone, never by its folders' names.
 bool isProgram(const std::wstring& file, const std::string& native) {
-  const std::wstring name = lower(file);
+  const size_t cut = file.find_last_of(L"\\/");
+  const std::wstring name = lower(cut == std::wstring::npos ? file : file.substr(cut + 1));
   for (const wchar_t* ending : {L".exe", L".com", L".bat"})
     if (name.size() > 4 && name.compare(name.size() - 4, 4, ending) == 0) return true;
   return name.find(L'.') == std::wstring::npos && ::access(native.c_str(), X_OK) == 0;

@@ -37,3 +37,33 @@ TEST(ShellExecute, ProgramsStartWithTheirArgumentsAndDocumentsAreOnlyRecorded) {
   EXPECT_FALSE(requests[1].started);
   EXPECT_EQ(document, requests[1].file);
 }
+
+TEST(ShellExecute, AProgramIsToldByItsFileNameNotByItsFolders) {
+  qenwin::clearShellRequests();
+  // The test folder itself holds a dot and a space; so does the programs' own folder.
+  const fs::path folder = qentest::testPath("tools.d v2");
+  fs::create_directories(folder);
+  fs::copy_file(QEN_ARGDUMP, folder / "argdump");
+  fs::copy_file(QEN_ARGDUMP, folder / "argdump.exe");
+  fs::permissions(qentest::writeFile("tools.d v2/notes", "text"), fs::perms::owner_read | fs::perms::owner_write);
+  const std::vector<std::string> names{"argdump", "argdump.exe", "notes"};
+  for (const std::string& name : names) {
+    const fs::path work = qentest::testPath("run of " + name);
+    fs::create_directories(work);
+    const std::wstring file = qenwin::toWindowsPath((folder / name).string());
+    EXPECT_GT(reinterpret_cast<INT_PTR>(ShellExecuteW(nullptr, L"open", file.c_str(), L"x",
+                                                      qenwin::toWindowsPath(work.string()).c_str(), 1)),
+              32);
+  }
+  const std::vector<qenwin::ShellRequest> requests = qenwin::shellRequests();
+  ASSERT_EQ(3u, requests.size());
+  EXPECT_TRUE(requests[0].started);
+  EXPECT_TRUE(requests[1].started);
+  EXPECT_FALSE(requests[2].started);  // a file that may not be executed stays a document
+  for (const std::string& name : {names[0], names[1]}) {
+    const fs::path work = qentest::testPath("run of " + name);
+    for (int i = 0; i < 200 && qentest::readFile(work / "args.txt").find("\nx\n") == std::string::npos; ++i)
+      std::this_thread::sleep_for(std::chrono::milliseconds(25));
+    EXPECT_EQ(work.string() + "\nx\n", qentest::readFile(work / "args.txt")) << name;
+  }
+}

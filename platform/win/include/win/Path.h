@@ -17,6 +17,11 @@ namespace qenwin {
 WIN_API std::string toNativePath(std::wstring_view windowsOrPosixPath);
 WIN_API std::wstring toWindowsPath(std::string_view nativePath);
 
+// The native path with every link component followed (also a dangling one) and "." and ".."
+// taken away; relative paths start at the working folder. Components that do not exist stay as
+// written. Empty when a chain of links does not end.
+WIN_API std::string realNativePath(std::wstring_view windowsOrPosixPath);
+
 // The drive root currently in force: $QEN_DRIVE_ROOT, or "/".
 WIN_API std::string driveRoot();
 
