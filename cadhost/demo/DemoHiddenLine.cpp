@@ -74,8 +74,8 @@ const wchar_t* addHiddenLineView(AcDbDatabase* db, const wchar_t* before)
     if (!collectModel(db, ids, layers, extents, all, blank))
         return before;
     const AcGePoint3d center = all.minPoint() + (all.maxPoint() - all.minPoint()) / 2.0;
-    // The plan seen from the south-east fills most of the square viewport.
-    const double size = all.minPoint().distanceTo(all.maxPoint()) * 0.85;
+    // The whole plan seen from the south-east fits into the square viewport.
+    const double size = all.minPoint().distanceTo(all.maxPoint());
 
     AcDbBlockTable* table = nullptr;
     if (db->getBlockTable(table, AcDb::kForRead) != Acad::eOk)
