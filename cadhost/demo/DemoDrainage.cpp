@@ -14,11 +14,9 @@
 #include "halvik/QENTARVARS.h"
 #include "halvik/qenLayerUtil.h"
 
-#include <acad/AcCmColor.h>
 #include <acad/AcDbBlockTableRecord.h>
 #include <acad/AcDbDatabase.h>
 #include <acad/AcDbObjectPointer.h>
-#include <acad/AcDbSymbolTable.h>
 #include <mfc/Format.h>
 #include <win/CodePage.h>
 
@@ -64,17 +62,6 @@ constexpr const wchar_t* kTees87 =
     L"  T100=T100::3:100:110:100:3.6:0:0:0:0:0:100:110:100:3.8:0:0:0:0:0:100:110:100:3.7:0:0:0:0:0:0:DA:DT:DE\n"
     L" }\n}\n";
 
-AcDbObjectId layerNamed(AcDbDatabase* db, const wchar_t* name)
-{
-    AcDbLayerTable* table = nullptr;
-    AcDbObjectId id;
-    if (db->getLayerTable(table, AcDb::kForRead) == Acad::eOk) {
-        table->getAt(name, id);
-        table->close();
-    }
-    return id;
-}
-
 // The medium "SW" in the drawing's layer key, with its layer.
 AcDbObjectId addMedium(AcDbDatabase* db)
 {
@@ -86,17 +73,15 @@ AcDbObjectId addMedium(AcDbDatabase* db)
     qenLayerPartsBaseRecord* record = qenMedienManager::instance()->newRecord();
     record->setLayerkuerzel(kMedium);
     qenMedienManager::instance()->appendRec(kMedium, record, db, false);
-    AcCmColor color;
-    color.setColorIndex(6);
-    qenLayerUtil::addLayer(kMedium, L"CONTINUOUS", AcDb::kLnWtByLwDefault, color, false, 0, db);
-    return layerNamed(db, kMedium);
+    return qenLayerUtil::getOrCreateLayerId(kMedium, 6, db);
 }
 
 // The parts of the drawing that belong to the run: on its layer, or joined to them.
 std::vector<AcDbObjectId> runParts(AcDbDatabase* db)
 {
     std::vector<AcDbObjectId> parts;
-    const AcDbObjectId layer = layerNamed(db, kMedium);
+    // 256: the layer is looked up, never made.
+    const AcDbObjectId layer = qenLayerUtil::getLayerId(kMedium, db, 256);
     AcDbBlockTableRecordPointer space(db->currentSpaceId(), AcDb::kForRead);
     if (layer.isNull() || space.openStatus() != Acad::eOk)
         return parts;
