@@ -2,15 +2,19 @@
 // the modules register them when they initialise.
 #include "CadHostDemo.h"
 #include "DemoAttTable.h"
+#include "DemoCableTrayTakeOff.h"
 #include "DemoCableTrays.h"
 #include "DemoContourArea.h"
 #include "DemoDimension.h"
+#include "DemoDrainage.h"
 #include "DemoDuctInsulation.h"
 #include "DemoDuctTakeOff.h"
 #include "DemoDucts.h"
 #include "DemoEquipment.h"
+#include "DemoExports.h"
 #include "DemoHiddenLine.h"
 #include "DemoInfoMarker.h"
+#include "DemoLayout.h"
 #include "DemoMarkerArea.h"
 #include "DemoNetComponent.h"
 #include "DemoPipeArea.h"
@@ -27,7 +31,13 @@
 #include <acad/AcRxDynamicLinker.h>
 #include <halcore/CNode.h>
 #include <acad/acrxEntryPoint.h>
+#include <win/CodePage.h>
 #include <win/Export.h>
+
+#include <cstdio>
+#include <string>
+
+#include <functional>
 
 ACRX_DEFINE_API_VERSION
 
@@ -46,34 +56,63 @@ extern "C" QEN_EXPORT AcRx::AppRetCode acrxEntryPoint(AcRx::AppMsgCode msg, void
 
 extern "C" QEN_EXPORT Acad::ErrorStatus cadhostDemoAddEntities(AcDbDatabase* db, AcDbBlockTableRecord* space)
 {
-    if (const Acad::ErrorStatus es = demo::addNetComponentEntities(db, space); es != Acad::eOk)
-        return es;
-    if (const Acad::ErrorStatus es = demo::addDuctEntities(db, space); es != Acad::eOk)
-        return es;
-    if (const Acad::ErrorStatus es = demo::addDuctInsulation(db, space); es != Acad::eOk)
-        return es;
-    if (const Acad::ErrorStatus es = demo::addEquipmentEntities(db, space); es != Acad::eOk)
-        return es;
-    if (const Acad::ErrorStatus es = demo::addPipeEntities(db, space); es != Acad::eOk)
-        return es;
-    if (const Acad::ErrorStatus es = demo::addCableTrayEntities(db, space); es != Acad::eOk)
-        return es;
-    if (const Acad::ErrorStatus es = demo::addContourArea(space); es != Acad::eOk)
-        return es;
-    if (const Acad::ErrorStatus es = demo::addDimension(space); es != Acad::eOk)
-        return es;
-    if (const Acad::ErrorStatus es = demo::addInfoMarkerAndMultiText(space); es != Acad::eOk)
-        return es;
-    if (const Acad::ErrorStatus es = demo::addMarkerArea(space); es != Acad::eOk)
-        return es;
-    if (const Acad::ErrorStatus es = demo::addVdiProduct(db, space); es != Acad::eOk)
-        return es;
-    return demo::addPipeArea(space);
+    using demo::Area;
+    demo::DemoLayout& layout = demo::layout();
+    layout.reset();
+    // What the host drew before.
+    layout.assign(Area::kDrawing, space);
+    const struct {
+        Area area;
+        std::function<Acad::ErrorStatus()> add;
+    } steps[] = {
+        {Area::kAnnotation, [&] { return demo::addNetComponentEntities(db, space); }},
+        {Area::kVentilation, [&] { return demo::addDuctEntities(db, space); }},
+        {Area::kVentilation, [&] { return demo::addDuctInsulation(db, space); }},
+        {Area::kVentilation, [&] { return demo::addEquipmentEntities(db, space); }},
+        {Area::kPiping, [&] { return demo::addPipeEntities(db, space); }},
+        {Area::kCableTrays, [&] { return demo::addCableTrayEntities(db, space); }},
+        {Area::kBuilding, [&] { return demo::addContourArea(space); }},
+        {Area::kBuilding, [&] { return demo::addDimension(space); }},
+        {Area::kAnnotation, [&] { return demo::addInfoMarkerAndMultiText(space); }},
+        {Area::kBuilding, [&] { return demo::addMarkerArea(space); }},
+        {Area::kVdi, [&] { return demo::addVdiProduct(db, space); }},
+        {Area::kHeating, [&] { return demo::addPipeArea(space); }},
+    };
+    for (const auto& step : steps) {
+        if (const Acad::ErrorStatus es = step.add(); es != Acad::eOk)
+            return es;
+        layout.assign(step.area, space);
+    }
+    return Acad::eOk;
 }
 
 extern "C" QEN_EXPORT const wchar_t* cadhostDemoAddLater(AcDbDatabase* db)
 {
-    return demo::addDuctTakeOff(db, demo::addHiddenLineView(db, demo::addAttributeTable(db)));
+    using demo::Area;
+    demo::DemoLayout& layout = demo::layout();
+    const wchar_t* drainage = demo::addDrainageRun(db, L"");
+    if (drainage == nullptr)
+        return nullptr;
+    layout.assign(Area::kDrainage, db);
+    const wchar_t* table = demo::addAttributeTable(db);
+    if (table == nullptr)
+        return nullptr;
+    layout.assign(Area::kTable, db);
+    static std::wstring text;
+    text = std::wstring(drainage + 1) + L"\n" + table + L"\n== Layout ==\nModel space in " +
+           std::to_wstring(layout.extents().size()) + L" titled areas at one scale (1 unit = 50 mm):";
+    if (layout.addTitles(db, text) != Acad::eOk) {
+        // The host only learns that the step failed: the areas tell why.
+        std::fputs(qenwin::wideToCodePage(text + L"\n", CP_UTF8).c_str(), stdout);
+        return nullptr;
+    }
+    return demo::addCableTrayTakeOff(db, demo::addDuctTakeOff(db, demo::addHiddenLineView(db, text.c_str())));
+}
+
+extern "C" QEN_EXPORT const wchar_t* cadhostDemoExportFiles(AcDbDatabase* db, const wchar_t* drawingPath,
+                                                            const wchar_t* folder)
+{
+    return demo::exportFiles(db, drawingPath, folder);
 }
 
 // Every model-space object as one element of the building, through the product export.
@@ -120,29 +159,17 @@ extern "C" QEN_EXPORT int cadhostDemoCompare(AcDbDatabase* saved, AcDbDatabase* 
     const int trays = demo::compareCableTrays(saved, read);
     const int equipment = demo::compareEquipment(saved, read);
     const int vdi = demo::compareVdiProducts(saved, read);
+    const int drainage = demo::compareDrainageRun(saved, read);
     return ducts < 0 || pipes < 0 || trays < 0 || markers < 0 || pipeAreas < 0 || info < 0 || equipment < 0 ||
-                   vdi < 0
+                   vdi < 0 || drainage < 0
                ? -1
-               : ducts + pipes + trays + markers + pipeAreas + info + equipment + vdi;
+               : ducts + pipes + trays + markers + pipeAreas + info + equipment + vdi + drainage;
 }
 
 extern "C" QEN_EXPORT const wchar_t* cadhostDemoDescription()
 {
-    return L", a net component of block DEMO_VALVE with two ends and a label of block DEMO_LABEL, a connection entity, "
-           L"3 joined ducts: 600x200 of 1500 mm (insulated with 30 mm, with two cut-outs and a divider plate), "
-           L"a reducer to 400x200, 400x200 of 800 and 1500 mm, a 90-degree bend, "
-           L"a transition to round DN 200, then a round duct DN 200 of 1500 mm (insulated with 30 mm) and a round tee "
-           L"with a branch DN 160, its run end capped, "
-           L"a round silencer DN 250 of 1000 mm made from graphics lines (body, insulation, flow symbol for supply air), "
-           L"a pipe fan DN 250 of 600 mm with a symbol-pipe body and a flow symbol for supply air, "
-           L"a joined pipe run DN 100: a pipe of 1500 mm, a 90-degree bend, a pipe of 1000 mm, a tee, a pipe of 1000 mm, "
-           L"a reducer to DN 50, "
-           L"the tee's branch closed by a welding-neck flange with 8 bolt holes and a blind flange, "
-           L"an insulated hose DN 100 with three bends, "
-           L"3 cable trays 300x60 of 2000 (with a cut-out), 900 and 2000 mm, a 90-degree bend and a tee, joined, "
-           L"a room contour with a hole, a dimension of its width, an info marker with a recording, a multi-text "
-           L"of two texts (not kept in the file), an area marker with a hole, a VDI product entity (a cuboid with a "
-           L"cylinder cut out) with a VDI connection entity on its face and a heating-circuit area with its meander";
+    return L"; ducts with a silencer and a fan, a pipe run with a flange and a hose, cable trays, a heating-circuit "
+           L"area, a room contour and an area marker, a VDI product, a valve with its label and annotations";
 }
 
 extern "C" QEN_EXPORT const wchar_t* const* cadhostDemoReportedClasses()

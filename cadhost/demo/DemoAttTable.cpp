@@ -1,4 +1,5 @@
 #include "DemoAttTable.h"
+#include "DemoLayout.h"
 
 #include "corvex/attributes/qenCadAttList.h"
 #include "corvex/attributes/qenCadAttTable.h"
@@ -14,6 +15,17 @@
 #include <string>
 
 namespace demo {
+
+void fillAttributeList(qenCadAttList& list, const AcArray<AcDbObjectId>& ids)
+{
+    list.setFullIdArray(ids, -1);
+    std::set<CString> types;
+    for (const auto& entry : list.getTypesInfo())
+        types.insert(entry.first);
+    list.setCheckedTypeKeys(types);
+    list.setCheckedParamNames({L"QEN_ELEMENT_TYPE", L"LAYER"});
+    list.setGroupers({L"QEN_ELEMENT_TYPE"});
+}
 
 const wchar_t* addAttributeTable(AcDbDatabase* db)
 {
@@ -31,15 +43,9 @@ const wchar_t* addAttributeTable(AcDbDatabase* db)
     if (ducts.isEmpty())
         return nullptr;
     qenCadAttList list(qenCadAttList::eListMode);
-    list.setFullIdArray(ducts, -1);
-    std::set<CString> types;
-    for (const auto& entry : list.getTypesInfo())
-        types.insert(entry.first);
-    list.setCheckedTypeKeys(types);
-    list.setCheckedParamNames({L"QEN_ELEMENT_TYPE", L"LAYER"});
-    list.setGroupers({L"QEN_ELEMENT_TYPE"});
+    fillAttributeList(list, ducts);
     const AcDbObjectId id =
-        qenCadAttTable::create(list, AcGePoint3d(0.0, -30.0, 0.0), false, L"Luftkanäle", AcDbObjectId::kNull);
+        qenCadAttTable::create(list, AcGePoint3d(0.0, -30.0, 0.0) + areaOffset(Area::kTable), false, L"Luftkanäle", AcDbObjectId::kNull);
     AcDbObjectPointer<AcDbTable> table(id, AcDb::kForRead);
     if (table.openStatus() != Acad::eOk)
         return nullptr;

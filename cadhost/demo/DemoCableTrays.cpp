@@ -1,4 +1,5 @@
 #include "DemoCableTrays.h"
+#include "DemoLayout.h"
 
 #include "tressa/tray/qenDbCableTray.h"
 #include "tressa/tray/qenDbCableTrayAusschnitt.h"
@@ -28,8 +29,6 @@ constexpr double kWidth = 300.0;
 constexpr double kHeight = 60.0;
 // Along X from (0, -40): lengths in millimetres; the types follow from them (1, 2, 1).
 constexpr double kLengths[] = {2000.0, 900.0, 2000.0};
-// Drawing units per millimetre, as the demo's ducts.
-constexpr double kUnit = 0.02;
 constexpr double kY = -40.0;
 
 // One variable catalogue record: widths 100 to 600 in steps of 50, height 60, sections of 3000.
@@ -133,7 +132,7 @@ Acad::ErrorStatus addCableTrayEntities(AcDbDatabase* db, AcDbBlockTableRecord* s
         return es;
     std::vector<AcDbObjectId> ids;
     // Section height along Z: the run along +X with the cross direction -Y.
-    AcGePoint3d start(0.0, kY, 0.0);
+    AcGePoint3d start = AcGePoint3d(0.0, kY, 0.0) + areaOffset(Area::kCableTrays);
     AcGeVector3d run = AcGeVector3d::kXAxis;
     AcGeVector3d cross = -AcGeVector3d::kYAxis;
     const auto add = [&](elektroBauteilTyp typ, std::initializer_list<std::pair<int, double>> parameters,

@@ -1,4 +1,5 @@
 #include "DemoContourArea.h"
+#include "DemoLayout.h"
 
 #include "corvex/annotation/qenDbContourArea.h"
 
@@ -12,10 +13,11 @@ namespace {
 AcGePoint3dArray rectangle(double x0, double y0, double width, double height)
 {
     AcGePoint3dArray points;
-    points.append(AcGePoint3d(x0, y0, 0.0));
-    points.append(AcGePoint3d(x0 + width, y0, 0.0));
-    points.append(AcGePoint3d(x0 + width, y0 + height, 0.0));
-    points.append(AcGePoint3d(x0, y0 + height, 0.0));
+    const AcGeVector3d at = areaOffset(Area::kBuilding);
+    points.append(AcGePoint3d(x0, y0, 0.0) + at);
+    points.append(AcGePoint3d(x0 + width, y0, 0.0) + at);
+    points.append(AcGePoint3d(x0 + width, y0 + height, 0.0) + at);
+    points.append(AcGePoint3d(x0, y0 + height, 0.0) + at);
     return points;
 }
 

@@ -1,4 +1,5 @@
 #include "DemoDimension.h"
+#include "DemoLayout.h"
 
 #include "corvex/annotation/LinearDim.h"
 #include "corvex/annotation/qenDbBemassung.h"
@@ -19,8 +20,8 @@ Acad::ErrorStatus addDimension(AcDbBlockTableRecord* space)
     LinearDim builder;
     if (builder.initParameter(AcDbObjectId::kNull) != 1)
         return Acad::eNotApplicable;
-    const AcGePoint3d first(0.0, -40.0, 0.0);
-    const AcGePoint3d second(40.0, -40.0, 0.0);
+    const AcGePoint3d first = AcGePoint3d(0.0, -40.0, 0.0) + areaOffset(Area::kBuilding);
+    const AcGePoint3d second = AcGePoint3d(40.0, -40.0, 0.0) + areaOffset(Area::kBuilding);
     const AcGeVector3d below(0.0, -builder.lineSpacing(), 0.0);
     AcDbObjectPointer<qenDbBemassung> dimension;
     dimension.create();

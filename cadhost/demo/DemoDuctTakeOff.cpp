@@ -67,9 +67,9 @@ const wchar_t* addDuctTakeOff(AcDbDatabase* db, const wchar_t* before)
     if (parts == 0)
         return before;
     static std::wstring line;
-    line = qenmfc::format(L"%s\nDuct take-off (DIN) of %d parts: %.2f m2 billed, %.3f m of duct", before, parts,
-                          billed, length) +
-           rows + L"\nEquipment take-off (DIN):" + equipmentRows + L"\nData rows (format 1):" + dataRows;
+    line = qenmfc::format(L"%s\n== Take-off ==\nDuct take-off (DIN) of %d parts: %.2f m2 billed, %.3f m of duct",
+                          before, parts, billed, length) +
+           rows + L"\nEquipment take-off (DIN):" + equipmentRows + L"\n== Data rows ==\nData rows (format 1):" + dataRows;
     return line.c_str();
 }
 

@@ -1,4 +1,5 @@
 #include "DemoDucts.h"
+#include "DemoLayout.h"
 #include "DemoPartsSet.h"
 
 #include "dravik/duct/qenDbDuct.h"
@@ -34,8 +35,6 @@ constexpr double kLengths[] = {1500.0, 800.0, 1500.0};
 // The drawing's divider-plate spacing: only the wide duct reaches it and carries a plate.
 constexpr double kDividerSpacing = kWideWidth;
 constexpr double kReducerLength = 300.0;
-// Drawing units per millimetre of the ducts, so that they sit beside the other demo objects.
-constexpr double kUnit = 0.02;
 constexpr double kStartX = 0.0;
 constexpr double kY = -20.0;
 constexpr const wchar_t* kPartsSetName = L"DEMO_LUEFTUNG";
@@ -180,7 +179,7 @@ Acad::ErrorStatus addDuctEntities(AcDbDatabase* db, AcDbBlockTableRecord* space)
         duct->setParameterDouble(1, kHeight);
         duct->setParameterDouble(2, width);
         // Height along Z: the inlet's X axis -Y with the run along +X.
-        if (duct->setDataWithStartPoint(first ? wideRecordId : recordId, AcGePoint3d(x, kY, 0.0), AcGeVector3d::kXAxis,
+        if (duct->setDataWithStartPoint(first ? wideRecordId : recordId, AcGePoint3d(x, kY, 0.0) + areaOffset(Area::kVentilation), AcGeVector3d::kXAxis,
                                         -AcGeVector3d::kYAxis) != 1)
             return Acad::eInvalidInput;
         duct->setColorIndex(4);

@@ -1,4 +1,5 @@
 #include "DemoEquipment.h"
+#include "DemoLayout.h"
 
 #include "dravik/equipment/qenDbVariant.h"
 
@@ -17,8 +18,6 @@ namespace demo {
 
 namespace {
 
-// Drawing units per millimetre, as the ducts.
-constexpr double kUnit = 0.02;
 const AcGeVector3d kPlace(0.0, -40.0, 0.0);
 // The fan beside the silencer.
 const AcGeVector3d kFanOffset(30.0, 0.0, 0.0);
@@ -111,7 +110,7 @@ Acad::ErrorStatus addEquipmentEntities(AcDbDatabase* db, AcDbBlockTableRecord* s
     variant->setIsoDicke(30.0);
     if (variant->generateIsoEntry() != 1)
         return Acad::eInvalidInput;
-    variant->transformBy(AcGeMatrix3d::translation(kPlace));
+    variant->transformBy(AcGeMatrix3d::translation(kPlace + areaOffset(Area::kVentilation)));
     variant->recalcGeometry();
     AcDbObjectId id;
     if (const Acad::ErrorStatus es = space->appendAcDbEntity(id, variant.get()); es != Acad::eOk)
@@ -129,7 +128,7 @@ Acad::ErrorStatus addEquipmentEntities(AcDbDatabase* db, AcDbBlockTableRecord* s
     fan->inputGraphics({L"203;Symbol;300;0;0;0;0;0;8;;;;;;EXT;250;600;Luefter;3;1;1;1"}, eDispRepBody);
     fan->inputGraphics({L"1;Pfeil;300;0;0;0;0;0;3;;;;;;EXT;Pfeil_Abluft;2;200;400;1;0;0"}, eDispRepDirection);
     fan->setAirDirection(1);
-    fan->transformBy(AcGeMatrix3d::translation(kPlace + kFanOffset));
+    fan->transformBy(AcGeMatrix3d::translation(kPlace + kFanOffset + areaOffset(Area::kVentilation)));
     fan->recalcGeometry();
     if (const Acad::ErrorStatus es = space->appendAcDbEntity(id, fan.get()); es != Acad::eOk)
         return es;

@@ -1,10 +1,11 @@
 #include "DemoHiddenLine.h"
+#include "DemoLayout.h"
 
 #include "corvex/hiddenline/qenHLR.h"
-#include "dravik/duct/qenDbDuct.h"
 
 #include <acad/AcDbBlockReference.h>
 #include <acad/AcDbBlockTableRecord.h>
+#include <acad/AcDbEntity.h>
 #include <acad/AcDbDatabase.h>
 #include <acad/AcDbObjectPointer.h>
 #include <acad/AcDbSymbolTable.h>
@@ -17,20 +18,28 @@ namespace demo {
 
 namespace {
 
-// The ducts of model space, their layers and extents, and the extents of them all.
-bool collectDucts(AcDbDatabase* db, AcArray<AcDbObjectId>& ids, AcArray<AcDbObjectId>& layers,
-                  AcArray<AcDbExtents>& extents, AcDbExtents& all)
+// The objects of model space, their layers and extents (what they draw where they have no
+// geometric extents, such as a net component without a body), and the extents of them all;
+// blank counts the objects that draw nothing.
+bool collectModel(AcDbDatabase* db, AcArray<AcDbObjectId>& ids, AcArray<AcDbObjectId>& layers,
+                  AcArray<AcDbExtents>& extents, AcDbExtents& all, int& blank)
 {
     AcDbBlockTableRecordPointer space(db->currentSpaceId(), AcDb::kForRead);
     if (space.openStatus() != Acad::eOk)
         return false;
     for (const AcDbObjectId& id : space->entityIds()) {
-        AcDbObjectPointer<qenDbDuct> duct(id, AcDb::kForRead);
+        AcDbObjectPointer<AcDbEntity> entity(id, AcDb::kForRead);
         AcDbExtents box;
-        if (duct.openStatus() != Acad::eOk || duct->getGeomExtents(box) != Acad::eOk)
+        if (entity.openStatus() != Acad::eOk)
             continue;
+        if (entity->getGeomExtents(box) != Acad::eOk || box.isEmpty())
+            box = drawnExtents(db, entity.object());
+        if (box.isEmpty()) {
+            ++blank;
+            continue;
+        }
         ids.append(id);
-        layers.append(duct->layerId());
+        layers.append(entity->layerId());
         extents.append(box);
         all.addExt(box);
     }
@@ -61,10 +70,12 @@ const wchar_t* addHiddenLineView(AcDbDatabase* db, const wchar_t* before)
     AcArray<AcDbObjectId> ids, layers;
     AcArray<AcDbExtents> extents;
     AcDbExtents all;
-    if (!collectDucts(db, ids, layers, extents, all))
+    int blank = 0;
+    if (!collectModel(db, ids, layers, extents, all, blank))
         return before;
     const AcGePoint3d center = all.minPoint() + (all.maxPoint() - all.minPoint()) / 2.0;
-    const double size = all.minPoint().distanceTo(all.maxPoint()) * 1.2;
+    // The whole plan seen from the south-east fits into the square viewport.
+    const double size = all.minPoint().distanceTo(all.maxPoint());
 
     AcDbBlockTable* table = nullptr;
     if (db->getBlockTable(table, AcDb::kForRead) != Acad::eOk)
@@ -111,9 +122,9 @@ const wchar_t* addHiddenLineView(AcDbDatabase* db, const wchar_t* before)
     if (!done)
         return before;
     static std::wstring line;
-    line = qenmfc::format(L"%s\nHidden-line view of %d ducts seen from the south-east: %d blocks of %d lines and "
-                          L"polylines in paper space",
-                          before, ids.length(), blocks, curves);
+    line = qenmfc::format(L"%s\n== Layout viewport ==\nHidden-line view of the whole model (%d objects, %d more that "
+                          L"draw nothing) seen from the south-east: %d blocks of %d lines and polylines in paper space",
+                          before, ids.length(), blank, blocks, curves);
     return line.c_str();
 }
 

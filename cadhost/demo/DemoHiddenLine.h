@@ -1,5 +1,5 @@
 #pragma once
-// The hidden-line view of the demo drawing: a layout viewport looking at the ducts from the
+// The hidden-line view of the demo drawing: a layout viewport looking at the whole model from the
 // south-east and above, and the blocks of their visible and hidden lines that the view
 // generation makes, placed in paper space over the viewport.
 class AcDbDatabase;

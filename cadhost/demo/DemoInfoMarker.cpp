@@ -1,4 +1,5 @@
 #include "DemoInfoMarker.h"
+#include "DemoLayout.h"
 
 #include "corvex/annotation/qenDbInfoEntity.h"
 #include "corvex/annotation/qenGraphMultiText.h"
@@ -56,7 +57,7 @@ Acad::ErrorStatus addInfoMarkerAndMultiText(AcDbBlockTableRecord* space)
     marker->setColorIndex(1);
     marker->setInfoType(qenDbInfoEntity::eInfoCircle);
     marker->setAnimateType(qenDbInfoEntity::eAnimBlinkColor);
-    marker->setCircle(AcGePoint3d(70.0, -30.0, 0.0), 4.0, AcGeVector3d::kZAxis);
+    marker->setCircle(AcGePoint3d(70.0, -30.0, 0.0) + areaOffset(Area::kAnnotation), 4.0, AcGeVector3d::kZAxis);
     {
         const qenPrivateFolder folder("DemoSound");
         const std::filesystem::path file = folder.path() / "demo.wav";
@@ -80,7 +81,8 @@ Acad::ErrorStatus addInfoMarkerAndMultiText(AcDbBlockTableRecord* space)
         const wchar_t* text;
         AcGePoint3d point;
         AcCmEntityColor color;
-    } lines[] = {{L"Zuluft", AcGePoint3d(0.0, 10.0, 0.0), blue}, {L"Abluft", AcGePoint3d(0.0, 13.0, 0.0), red}};
+    } lines[] = {{L"Zuluft", AcGePoint3d(0.0, 10.0, 0.0) + areaOffset(Area::kAnnotation), blue},
+                 {L"Abluft", AcGePoint3d(0.0, 13.0, 0.0) + areaOffset(Area::kAnnotation), red}};
     for (const auto& line : lines) {
         text->m_texts.append(CString(line.text));
         text->m_points.append(line.point);

@@ -1,4 +1,5 @@
 #include "DemoMarkerArea.h"
+#include "DemoLayout.h"
 
 #include "wexlo/marker/qenDbMarkerArea.h"
 
@@ -18,7 +19,7 @@ AcGePoint3dArray rectangle(double x0, double y0, double x1, double y1)
     AcGePoint3dArray points;
     for (const AcGePoint3d& p : {AcGePoint3d(x0, y0, 0), AcGePoint3d(x1, y0, 0), AcGePoint3d(x1, y1, 0),
                                  AcGePoint3d(x0, y1, 0)})
-        points.append(p);
+        points.append(p + areaOffset(Area::kBuilding));
     return points;
 }
 

@@ -1,4 +1,5 @@
 #include "DemoNetComponent.h"
+#include "DemoLayout.h"
 
 #include "DemoLabel.h"
 
@@ -83,7 +84,7 @@ Acad::ErrorStatus addNetComponentEntities(AcDbDatabase* db, AcDbBlockTableRecord
     AcDbObjectPointer<qenDbNetComponent> component;
     component.create();
     component->setColorIndex(6);
-    component->transformBy(AcGeMatrix3d::translation(AcGeVector3d(90.0, 12.0, 0.0)));
+    component->transformBy(AcGeMatrix3d::translation(AcGeVector3d(90.0, 12.0, 0.0) + areaOffset(Area::kAnnotation)));
     if (component->setMainData(valve, {}, {}, {}, {}) != 1 || component->getAnschlussCount(false) != 2)
         return Acad::eInvalidInput;
     if (const Acad::ErrorStatus es = space->appendAcDbEntity(component); es != Acad::eOk)
@@ -95,7 +96,7 @@ Acad::ErrorStatus addNetComponentEntities(AcDbDatabase* db, AcDbBlockTableRecord
 
     AcDbObjectPointer<AcDbAnschluss> marker;
     marker.create();
-    marker->setCoords(AcGePoint3d(110.0, 12.0, 0.0), AcGeVector3d::kXAxis, AcGeVector3d::kYAxis);
+    marker->setCoords(AcGePoint3d(110.0, 12.0, 0.0) + areaOffset(Area::kAnnotation), AcGeVector3d::kXAxis, AcGeVector3d::kYAxis);
     marker->setVerbindungsTyp(Flanschverbindung);
     marker->setDn(10.0);
     marker->setColorIndex(2);

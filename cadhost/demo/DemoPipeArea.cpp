@@ -1,4 +1,5 @@
 #include "DemoPipeArea.h"
+#include "DemoLayout.h"
 
 #include "zandor/areas/qenDbPipeArea.h"
 
@@ -38,7 +39,7 @@ Acad::ErrorStatus addPipeArea(AcDbBlockTableRecord* space)
     AcGePoint3dArray contour;
     for (const AcGePoint3d& p : {AcGePoint3d(60, -40, 0), AcGePoint3d(120, -40, 0), AcGePoint3d(120, 0, 0),
                                  AcGePoint3d(60, 0, 0)})
-        contour.append(p);
+        contour.append(p + areaOffset(Area::kHeating));
     if (!area->setKontur(contour))
         return Acad::eInvalidInput;
     area->setColorIndex(1);
@@ -48,7 +49,7 @@ Acad::ErrorStatus addPipeArea(AcDbBlockTableRecord* space)
     area->setEstrichHoehe(0.0);
     area->setDefaultAnschlussPosOnKontur(0);
     area->setDefaultAnschlussPosOnKontur(1);
-    if (!area->recalcVerlegung(AcGePoint3d(60, -40, 0), AcGeVector3d::kXAxis, true) ||
+    if (!area->recalcVerlegung(AcGePoint3d(60, -40, 0) + areaOffset(Area::kHeating), AcGeVector3d::kXAxis, true) ||
         area->getRohrPunkte(0).length() <= 4)
         return Acad::eInvalidInput;
     return space->appendAcDbEntity(area);

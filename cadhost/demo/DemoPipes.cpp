@@ -1,4 +1,5 @@
 #include "DemoPipes.h"
+#include "DemoLayout.h"
 #include "DemoPartsSet.h"
 
 #include "pelmor/fittings/qenDbBogen.h"
@@ -30,8 +31,6 @@ namespace demo {
 
 namespace {
 
-// Drawing units per millimetre, as the ducts; the run starts below them along X.
-constexpr double kUnit = 0.02;
 constexpr double kLength = 1500.0;
 const AcGePoint3d kStart(0.0, -40.0, 0.0);
 // A parts set of the piping trade.
@@ -166,7 +165,7 @@ Acad::ErrorStatus addHose(const AcDbObjectId& setId, AcDbBlockTableRecord* space
     if (const Acad::ErrorStatus es = loadCatalog(setId, L"Flexrohre rawData V1", kHoseCatalog, hoseRecord);
         es != Acad::eOk)
         return es;
-    const AcGePoint3d origin(-60.0, -40.0, 0.0);
+    const AcGePoint3d origin = AcGePoint3d(-60.0, -40.0, 0.0) + areaOffset(Area::kPiping);
     AcGePoint3dArray points;
     for (const AcGeVector3d& mm : {AcGeVector3d(0, 0, 0), AcGeVector3d(1000, 0, 0), AcGeVector3d(1000, -1000, 0),
                                    AcGeVector3d(2000, -1000, 0), AcGeVector3d(2000, -2000, 0)})
@@ -225,7 +224,7 @@ Acad::ErrorStatus addPipeEntities(AcDbDatabase* db, AcDbBlockTableRecord* space)
         AcDbObjectPointer<qenDbPipeBaseObject> part(id, AcDb::kForRead);
         return part.openStatus() == Acad::eOk ? part->getAnschluss(1)->getPosition() : AcGePoint3d::kOrigin;
     };
-    if (const Acad::ErrorStatus es = addPipe(kStart, AcGeVector3d::kXAxis, kLength); es != Acad::eOk)
+    if (const Acad::ErrorStatus es = addPipe(kStart + areaOffset(Area::kPiping), AcGeVector3d::kXAxis, kLength); es != Acad::eOk)
         return es;
     {
         AcDbObjectPointer<qenDbBogen> bend;

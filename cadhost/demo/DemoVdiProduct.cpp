@@ -1,4 +1,5 @@
 #include "DemoVdiProduct.h"
+#include "DemoLayout.h"
 
 #include "corvex/vdientities/qenDbVdiAnschluss.h"
 #include "corvex/vdientities/qenDbVdiEntity.h"
@@ -6,6 +7,7 @@
 #include <acad/AcDbBlockTableRecord.h>
 #include <acad/AcDbDatabase.h>
 #include <acad/AcDbObjectPointer.h>
+#include <mfc/Format.h>
 
 #include <string>
 #include <vector>
@@ -13,6 +15,17 @@
 namespace demo {
 
 namespace {
+
+// A length as the VDI values write it: plain, without trailing zeros.
+std::wstring number(double value)
+{
+    std::wstring text = qenmfc::format(L"%.4f", value);
+    while (text.ends_with(L"0"))
+        text.pop_back();
+    if (text.ends_with(L"."))
+        text.pop_back();
+    return text == L"-0" ? L"0" : text;
+}
 
 CArray<qenVdiValueParam> values(std::initializer_list<std::pair<const wchar_t*, const wchar_t*>> list)
 {
@@ -65,17 +78,24 @@ std::vector<std::wstring> records(AcDbDatabase* db, int& entities)
 
 Acad::ErrorStatus addVdiProduct(AcDbDatabase* db, AcDbBlockTableRecord* space)
 {
+    // A housing of 400 x 300 x 200 mm at the drawing's scale, like the ducts.
+    const AcGeVector3d at = areaOffset(Area::kVdi);
+    const auto x = [&](double mm) { return number(at.x + mm * kUnit); };
+    const auto y = [&](double mm) { return number(at.y + mm * kUnit); };
+    const auto z = [&](double mm) { return number(at.z + mm * kUnit); };
+    const auto size = [](double mm) { return number(mm * kUnit); };
     qenDbVdiEntity* body = product(
-        qenVdi::eQUAD, values({{L"Länge (x)", L"400"}, {L"Breite (y)", L"300"}, {L"Höhe (z)", L"200"}}), L"-1000",
-        L"-1000", L"0");
+        qenVdi::eQUAD,
+        values({{L"Länge (x)", size(400).c_str()}, {L"Breite (y)", size(300).c_str()}, {L"Höhe (z)", size(200).c_str()}}),
+        x(0).c_str(), y(0).c_str(), z(0).c_str());
     body->setDisplayName(L"Gehäuse");
     AcDbObjectId bodyId, holeId;
     if (const Acad::ErrorStatus es = space->appendAcDbEntity(bodyId, body); es != Acad::eOk) {
         delete body;
         return es;
     }
-    qenDbVdiEntity* hole =
-        product(qenVdi::eZYLI, values({{L"Länge (x)", L"400"}, {L"Radius", L"60"}}), L"-1000", L"-850", L"100");
+    qenDbVdiEntity* hole = product(qenVdi::eZYLI, values({{L"Länge (x)", size(400).c_str()}, {L"Radius", size(60).c_str()}}),
+                                   x(0).c_str(), y(150).c_str(), z(100).c_str());
     if (const Acad::ErrorStatus es = space->appendAcDbEntity(holeId, hole); es != Acad::eOk) {
         delete hole;
         body->close();
@@ -87,9 +107,10 @@ Acad::ErrorStatus addVdiProduct(AcDbDatabase* db, AcDbBlockTableRecord* space)
     if (!adopted)
         return Acad::eInvalidInput;
 
-    auto* connection = qenDbVdiAnschluss::create(AcGePoint3d(-600, -850, 100), AcGeVector3d::kXAxis,
-                                                 AcGeVector3d::kYAxis);
-    connection->setObjValues(values({{L"Nr", L"1"}, {L"Fkt.", L"A"}, {L"Form", L"LRUF"}, {L"MinD", L"120"}}));
+    auto* connection = qenDbVdiAnschluss::create(AcGePoint3d(at.x + 400 * kUnit, at.y + 150 * kUnit, at.z + 100 * kUnit),
+                                                 AcGeVector3d::kXAxis, AcGeVector3d::kYAxis);
+    connection->setObjValues(
+        values({{L"Nr", L"1"}, {L"Fkt.", L"A"}, {L"Form", L"LRUF"}, {L"MinD", size(120).c_str()}}));
     connection->setColorIndex(4);
     AcDbObjectId connectionId;
     if (const Acad::ErrorStatus es = space->appendAcDbEntity(connectionId, connection); es != Acad::eOk) {

@@ -29,6 +29,8 @@ CadHost::CadHost(int argc, char** argv) : m_program(argc > 0 ? argv[0] : "cadhos
         std::string_view arg = argv[i];
         if (arg == "--demo")
             m_demo = true;
+        else if (arg == "--classes")
+            m_classes = true;
         else if (arg == "--out") {
             if (i + 1 < argc)
                 m_outDir = argv[++i];
@@ -46,11 +48,12 @@ CadHost::CadHost(int argc, char** argv) : m_program(argc > 0 ? argv[0] : "cadhos
 
 void CadHost::printUsage() const
 {
-    consolePrint(qenmfc::format(L"usage: %S [--demo [--out DIR]] [module ...]\n"
+    consolePrint(qenmfc::format(L"usage: %S [--demo [--out DIR]] [--classes] [module ...]\n"
                          L"  Loads the modules (every module of release %s beside the host library\n"
                          L"  when none is named), lists the registered classes and unloads them.\n"
-                         L"  --demo also makes a drawing, saves it, reads it back and draws it to SVG,\n"
-                         L"  in DIR (default: a new folder under the temp folder).\n",
+                         L"  --demo also makes a drawing, saves it, reads it back, draws it to SVG and\n"
+                         L"  exports it, in DIR (default: a new folder under the temp folder); it lists\n"
+                         L"  one line per module instead of the classes, unless --classes is given.\n",
                          m_program.c_str(), acHostRelease().name));
 }
 
@@ -69,6 +72,20 @@ std::vector<std::wstring> CadHost::modulesOfThisRelease() const
     }
     std::sort(modules.begin(), modules.end());
     return modules;
+}
+
+void CadHost::printModules(const std::vector<std::wstring>& loaded) const
+{
+    consolePrint(L"== Modules ==\n");
+    for (const std::wstring& module : loaded) {
+        const void* base = GetModuleHandleW(module.c_str());
+        int classes = 0;
+        for (const AcRxClass* cls : acrxClassList()) {
+            if (base != nullptr && cls->module() == base)
+                ++classes;
+        }
+        consolePrint(qenmfc::format(L"%s: %d classes\n", fs::path(module).filename().wstring().c_str(), classes));
+    }
 }
 
 void CadHost::printClasses() const
@@ -106,24 +123,41 @@ int CadHost::run()
 
     int exitCode = kOk;
     std::vector<std::wstring> loaded;
+    // The demo's module lines replace the loader's.
     for (const std::wstring& module : modules) {
-        if (acrxDynamicLinker->loadModule(module.c_str(), true))
+        if (acrxDynamicLinker->loadModule(module.c_str(), !m_demo))
             loaded.push_back(module);
-        else
+        else {
+            if (m_demo)
+                consolePrint(L"Unable to load module \"" + module + L"\"\n");
             exitCode = kLoadFailed;
+        }
     }
     acrxBuildClassHierarchy();
-    printClasses();
-    consolePrint(qenmfc::format(L"Release %s: %d modules loaded, %d classes\n", acHostRelease().name,
-                         static_cast<int>(loaded.size()), static_cast<int>(acrxClassList().size())));
+    if (m_demo)
+        printModules(loaded);
+    if (!m_demo || m_classes)
+        printClasses();
+    consolePrint(qenmfc::format(L"Release %s: %d modules loaded, %d classes%s\n", acHostRelease().name,
+                         static_cast<int>(loaded.size()), static_cast<int>(acrxClassList().size()),
+                         m_demo && !m_classes ? L" (--classes lists them)" : L""));
 
     // The drawing's documents are closed before the modules go.
     if (m_demo && !DemoDrawing(m_outDir).run() && exitCode == kOk)
         exitCode = kDemoFailed;
 
+    int unloaded = 0;
     for (auto it = loaded.rbegin(); it != loaded.rend(); ++it) {
-        if (!acrxDynamicLinker->unloadModule(it->c_str(), true) && exitCode == kOk)
-            exitCode = kUnloadFailed;
+        if (acrxDynamicLinker->unloadModule(it->c_str(), !m_demo))
+            ++unloaded;
+        else {
+            if (m_demo)
+                consolePrint(L"Unable to unload module \"" + *it + L"\"\n");
+            if (exitCode == kOk)
+                exitCode = kUnloadFailed;
+        }
     }
+    if (m_demo)
+        consolePrint(qenmfc::format(L"Unloaded %d of %d modules\n", unloaded, static_cast<int>(loaded.size())));
     return exitCode;
 }

@@ -1,6 +1,7 @@
 #pragma once
 // The command-line stand-in for the CAD application: loads modules, lists what they registered,
-// with --demo works a drawing through (DemoDrawing) and unloads them again.
+// with --demo works a drawing through (DemoDrawing) and unloads them again. The demo lists one
+// line per module; --classes adds the full class list.
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -18,9 +19,12 @@ private:
     // Every module of this release beside the host library, ordered by file name.
     std::vector<std::wstring> modulesOfThisRelease() const;
     void printClasses() const;
+    // One line per loaded module: its file name and how many classes it registered.
+    void printModules(const std::vector<std::wstring>& loaded) const;
 
     std::vector<std::wstring> m_modules;
     bool m_demo = false;
+    bool m_classes = false;
     std::filesystem::path m_outDir;
     bool m_help = false;
     std::wstring m_usageError;

@@ -36,8 +36,25 @@ namespace {
 constexpr const wchar_t* kBlockName = L"DEMO_MARK";
 constexpr const wchar_t* kDrawingName = L"demo.dwg";
 constexpr const wchar_t* kSvgName = L"demo.svg";
+constexpr const wchar_t* kLayoutSvgName = L"demo-layout.svg";
+// The pictures' scale: a duct of 1500 mm (30 units) is 120 pixels long.
+constexpr double kPixelsPerUnit = 4.0;
+// Paper space is in millimetres of the sheet.
+constexpr double kLayoutPixelsPerUnit = 5.0;
+// Primitive counts per line of the report.
+constexpr int kCountsPerLine = 4;
 
 std::wstring wide(const fs::path& path) { return qenwin::codePageToWide(path.string(), CP_UTF8); }
+
+void section(const wchar_t* name) { consolePrint(qenmfc::format(L"== %s ==\n", name)); }
+
+AcGiSvgOptions pictureOptions(double pixelsPerUnit)
+{
+    AcGiSvgOptions options;
+    options.pixelsPerUnit = pixelsPerUnit;
+    options.margin = 24.0;
+    return options;
+}
 
 // The live entities of a block.
 int liveEntityCount(const AcDbBlockTableRecord* block)
@@ -150,7 +167,8 @@ DemoDrawing::~DemoDrawing()
 bool DemoDrawing::run()
 {
     const bool done = loadDemoModule() && prepareFolder() && createDocument() && addEntities() && save() &&
-                      readBack() && render() && renderViews() && exportIfc() && closeDocuments();
+                      readBack() && render() && renderViews() && renderLayout() && exportIfc() && exportFiles() &&
+                      closeDocuments();
     return unloadDemoModule() && done;
 }
 
@@ -159,7 +177,7 @@ bool DemoDrawing::loadDemoModule()
     const std::string host =
         qenwin::moduleNativePath(qenwin::moduleFromAddress(reinterpret_cast<const void*>(&acHostRelease)));
     m_demoModule = wide(fs::path(host).parent_path()) + L"/" + kCadHostDemoModule + acHostRelease().moduleSuffix;
-    if (!acrxDynamicLinker->loadModule(m_demoModule.c_str(), true)) {
+    if (!acrxDynamicLinker->loadModule(m_demoModule.c_str(), false)) {
         m_demoModule.clear();
         consolePrint(L"Demo failed: cannot load the demo module\n");
         return false;
@@ -172,6 +190,7 @@ bool DemoDrawing::loadDemoModule()
     m_compare = reinterpret_cast<CadHostDemoCompareFn>(GetProcAddress(module, kCadHostDemoCompare));
     m_addLater = reinterpret_cast<CadHostDemoAddLaterFn>(GetProcAddress(module, kCadHostDemoAddLater));
     m_exportIfc = reinterpret_cast<CadHostDemoExportIfcFn>(GetProcAddress(module, kCadHostDemoExportIfc));
+    m_exportFiles = reinterpret_cast<CadHostDemoExportFilesFn>(GetProcAddress(module, kCadHostDemoExportFiles));
     m_viewKeys = reinterpret_cast<CadHostDemoViewKeysFn>(GetProcAddress(module, kCadHostDemoViewKeys));
     m_showOnlyView = reinterpret_cast<CadHostDemoShowOnlyViewFn>(GetProcAddress(module, kCadHostDemoShowOnlyView));
     if (m_addEntities == nullptr || m_description == nullptr || m_reportedClasses == nullptr) {
@@ -189,11 +208,12 @@ bool DemoDrawing::unloadDemoModule()
     m_compare = nullptr;
     m_addLater = nullptr;
     m_exportIfc = nullptr;
+    m_exportFiles = nullptr;
     m_viewKeys = nullptr;
     m_showOnlyView = nullptr;
     if (m_demoModule.empty())
         return true;
-    const bool unloaded = acrxDynamicLinker->unloadModule(m_demoModule.c_str(), true);
+    const bool unloaded = acrxDynamicLinker->unloadModule(m_demoModule.c_str(), false);
     m_demoModule.clear();
     if (!unloaded)
         consolePrint(L"Demo failed: cannot unload the demo module\n");
@@ -232,6 +252,7 @@ bool DemoDrawing::prepareFolder()
         m_outDir = absolute.lexically_normal();
     m_drawingFile = m_outDir / kDrawingName;
     m_svgFile = m_outDir / kSvgName;
+    section(L"Drawing");
     consolePrint(L"Output folder: " + wide(m_outDir) + L"\n");
     return true;
 }
@@ -276,7 +297,7 @@ bool DemoDrawing::addEntities()
         return fail(L"add the modules' objects", es);
 
     consolePrint(qenmfc::format(L"Model space: %d entities (line, circle, polyline with a bulge, "
-                                L"2 references to block %s of a by-block circle and tick, one mirrored%s)\n",
+                                L"2 references to block %s, one mirrored%s)\n",
                                 liveEntityCount(space), kBlockName, m_description()));
     if (m_addLater != nullptr) {
         space.close();
@@ -290,6 +311,7 @@ bool DemoDrawing::addEntities()
 
 bool DemoDrawing::save()
 {
+    section(L"Saved and read back");
     AcDbDatabase* db = m_document->database();
     if (const Acad::ErrorStatus es = db->saveAs(wide(m_drawingFile).c_str()); es != Acad::eOk)
         return fail(L"save " + wide(m_drawingFile), es);
@@ -375,16 +397,26 @@ bool DemoDrawing::render()
     std::map<std::wstring, int> reportedPrimitives;
     if (!drawModelSpace(recording, drawn, reportedPrimitives))
         return false;
+    section(L"Pictures");
     // Each reported class must draw something, though not every entity of it does (a joined end
     // has no arrow).
+    std::wstring counts;
+    int onLine = 0;
     for (const wchar_t* const* name = m_reportedClasses(); *name != nullptr; ++name) {
         const int primitives = reportedPrimitives[*name];
         if (primitives == 0)
             return fail(std::wstring(L"draw ") + *name, Acad::eNotHandled);
-        consolePrint(qenmfc::format(L"%s drew %d primitives\n", *name, primitives));
+        counts += qenmfc::format(L"%s%s drew %d primitives", onLine == 0 ? L"" : L", ", *name, primitives);
+        if (++onLine == kCountsPerLine) {
+            consolePrint(counts + L"\n");
+            counts.clear();
+            onLine = 0;
+        }
     }
+    if (!counts.empty())
+        consolePrint(counts + L"\n");
 
-    const AcGiSvgRenderer renderer;  // top view
+    const AcGiSvgRenderer renderer(pictureOptions(kPixelsPerUnit));  // top view
     if (const Acad::ErrorStatus es = renderer.writeFile(recording, wide(m_svgFile).c_str()); es != Acad::eOk)
         return fail(L"write " + wide(m_svgFile), es);
     consolePrint(qenmfc::format(L"SVG written: %s (%d model-space entities, %d primitives, top view)\n",
@@ -406,7 +438,7 @@ bool DemoDrawing::renderViews()
         if (!drawModelSpace(recording, drawn, reportedPrimitives))
             return false;
         const fs::path file = m_outDir / (L"demo-" + std::wstring(*key) + L".svg");
-        const AcGiSvgRenderer renderer;
+        const AcGiSvgRenderer renderer(pictureOptions(kPixelsPerUnit));
         if (const Acad::ErrorStatus es = renderer.writeFile(recording, wide(file).c_str()); es != Acad::eOk)
             return fail(L"write " + wide(file), es);
         int modulePrimitives = 0;
@@ -421,8 +453,58 @@ bool DemoDrawing::renderViews()
     return true;
 }
 
+bool DemoDrawing::renderLayout()
+{
+    AcDbDatabase* db = m_readDocument->database();
+    AcDbBlockTable* table = nullptr;
+    if (const Acad::ErrorStatus es = db->getBlockTable(table, AcDb::kForRead); es != Acad::eOk)
+        return fail(L"open the block table of the read drawing", es);
+    AcDbObjectId paperId;
+    const Acad::ErrorStatus found = table->getAt(ACDB_PAPER_SPACE, paperId);
+    table->close();
+    if (found != Acad::eOk)
+        return fail(L"find paper space", found);
+    AcDbBlockTableRecordPointer paper(paperId, AcDb::kForRead);
+    if (paper.openStatus() != Acad::eOk)
+        return fail(L"open paper space", paper.openStatus());
+    AcGiRecording recording;
+    recording.setDatabase(db);
+    int drawn = 0;
+    for (const AcDbObjectId& id : paper->entityIds()) {
+        AcDbObjectPointer<AcDbEntity> entity(id, AcDb::kForRead);
+        if (entity.openStatus() != Acad::eOk)
+            continue;
+        recording.draw(entity.object());
+        ++drawn;
+    }
+    if (recording.primitives().empty())
+        return fail(L"draw paper space", Acad::eInvalidExtents);
+    const fs::path file = m_outDir / kLayoutSvgName;
+    const AcGiSvgRenderer renderer(pictureOptions(kLayoutPixelsPerUnit));
+    if (const Acad::ErrorStatus es = renderer.writeFile(recording, wide(file).c_str()); es != Acad::eOk)
+        return fail(L"write " + wide(file), es);
+    consolePrint(qenmfc::format(L"Layout SVG written: %s (%d paper-space entities, %d primitives)\n",
+                                wide(file).c_str(), drawn, static_cast<int>(recording.primitives().size())));
+    return true;
+}
+
+bool DemoDrawing::exportFiles()
+{
+    if (m_exportFiles == nullptr)
+        return true;
+    const wchar_t* report =
+        m_exportFiles(m_readDocument->database(), wide(m_drawingFile).c_str(), wide(m_outDir).c_str());
+    if (report == nullptr) {
+        consolePrint(L"Demo failed: an export did not write its file\n");
+        return false;
+    }
+    consolePrint(std::wstring(report) + L"\n");
+    return true;
+}
+
 bool DemoDrawing::exportIfc()
 {
+    section(L"Exchange");
     if (m_exportIfc == nullptr)
         return true;
     const fs::path file = m_outDir / L"demo.ifc";
@@ -437,6 +519,7 @@ bool DemoDrawing::exportIfc()
 
 bool DemoDrawing::closeDocuments()
 {
+    section(L"Closed");
     int closed = 0;
     for (AcApDocument** document : {&m_readDocument, &m_document}) {
         if (const Acad::ErrorStatus es = acDocManager->closeDocument(*document); es != Acad::eOk)

@@ -1,7 +1,9 @@
 #pragma once
 // The demo drawing, end to end through the host's own interface: a new document with a few
-// standard entities and the demo module's objects in model space, saved, read back into a second document, its model space
-// drawn to SVG (once more per view), and both documents closed again. Each step prints one line.
+// standard entities and the demo module's objects in model space, saved, read back into a
+// second document, its model space drawn to SVG (once more per view) and its paper space too,
+// exported, and both documents closed again. The output comes in sections ("== Name =="), each
+// step one line.
 #include "CadHostDemo.h"
 
 #include <acad/AcadErrorStatus.h>
@@ -45,8 +47,12 @@ private:
     // With the demo module's view switches: the read drawing once per registered view with only
     // that view on, as "demo-<view key>.svg"; every view is on again afterwards.
     bool renderViews();
+    // The read drawing's paper space (the layout viewport's hidden-line view) as "demo-layout.svg".
+    bool renderLayout();
     // With the demo module's IFC export: the read drawing as "demo.ifc".
     bool exportIfc();
+    // With the demo module's other exports: STEP, three.js and XLSX files beside it.
+    bool exportFiles();
     bool closeDocuments();
     // Prints the failed step with its status; answers false.
     static bool fail(std::wstring_view step, Acad::ErrorStatus status);
@@ -64,6 +70,7 @@ private:
     CadHostDemoCompareFn m_compare = nullptr;
     CadHostDemoAddLaterFn m_addLater = nullptr;
     CadHostDemoExportIfcFn m_exportIfc = nullptr;
+    CadHostDemoExportFilesFn m_exportFiles = nullptr;
     CadHostDemoViewKeysFn m_viewKeys = nullptr;
     CadHostDemoShowOnlyViewFn m_showOnlyView = nullptr;
 };

@@ -1,6 +1,7 @@
 # Runs `PROGRAM --demo --out OUT` and checks what the demo reports and leaves behind.
 # EXPECT=ok: exit code 0, the drawing read back with the saved object count, the SVG written and
-# both files in OUT. EXPECT=fail: exit code 4 (the demo failed) and the reason printed.
+# both files in OUT; then check_demo_files.py checks the sections, the layout, the pictures and
+# the exchange files. EXPECT=fail: exit code 4 (the demo failed) and the reason printed.
 foreach(var PROGRAM OUT EXPECT)
   if(NOT DEFINED ${var})
     message(FATAL_ERROR "CheckDemo: ${var} not set")
@@ -34,9 +35,10 @@ endif()
 if(NOT CMAKE_MATCH_1 EQUAL saved)
   message(FATAL_ERROR "read back ${CMAKE_MATCH_1} objects, saved ${saved}")
 endif()
-# The multi-text is not kept in the file: the drawing read back has the other forty.
-if(NOT out MATCHES "SVG written: [^\n]*demo\\.svg \\(40 model-space entities")
-  message(FATAL_ERROR "no SVG of the forty model-space entities reported")
+# The multi-text is not kept in the file: the drawing read back has the other forty, the titles
+# of the ten areas and the drainage run's twelve parts.
+if(NOT out MATCHES "SVG written: [^\n]*demo\\.svg \\(62 model-space entities")
+  message(FATAL_ERROR "no SVG of the sixty-two model-space entities reported")
 endif()
 if(NOT out MATCHES "SVG written: [^\n]*demo\\.svg \\([0-9]+ model-space entities, ([0-9]+) primitives")
   message(FATAL_ERROR "no primitive count of demo.svg reported")
@@ -55,8 +57,13 @@ foreach(view A_Koerper B_Daemmung I_Anschlusspfeile G_Stroemungsrichtung S_Innen
     message(FATAL_ERROR "${OUT}/demo-${view}.svg is not an SVG document")
   endif()
 endforeach()
-if(NOT out MATCHES "Compared 30 module objects: equal to those saved")
-  message(FATAL_ERROR "the three ducts, the reducer, the bend, the transition to round, the round duct and tee, the silencer, the fan, the six pipe parts, the flange and blind flange, the hose, the five cable-tray parts, the area marker, the heating-circuit area, the info marker, the multi-text, the VDI product and the VDI connection were not compared after reading back")
+# The drainage run: its three basins and the six pipes, two tees and bend the engine left are
+# compared with their joints (12), and its pipe parts once more with the pipes' own fields (9).
+if(NOT out MATCHES "Drainage run \\(pipe connection engine\\): 3 of 3 basins joined to the foul-water pipe \\(0 failed\\) with 2 tees, 1 bends and 6 pipes")
+  message(FATAL_ERROR "no drainage run of the three basins with two tees and an end bend reported")
+endif()
+if(NOT out MATCHES "Compared 51 module objects: equal to those saved")
+  message(FATAL_ERROR "the drainage run's twelve parts with their joints, its nine pipe parts, the three ducts, the reducer, the bend, the transition to round, the round duct and tee, the silencer, the fan, the six pipe parts, the flange and blind flange, the hose, the five cable-tray parts, the area marker, the heating-circuit area, the info marker, the multi-text, the VDI product and the VDI connection were not compared after reading back")
 endif()
 foreach(kind qenDbNetComponent qenDbLabel AcDbAnschluss qenDbDuct qenDbContourArea qenDbMarkerArea AcDbTable qenDbPipeArea
              qenDbInfoEntity qenDbBemassung qenDbRohr qenDbTStueck qenDbUebergang qenDbCableTray qenDbVariant
@@ -78,9 +85,10 @@ if(NOT out MATCHES "qenDbDuct drew ([0-9]+) primitives" OR NOT CMAKE_MATCH_1 EQU
 endif()
 # The three straight pipes draw their bodies (a tube and its two wall rings each) and axes, the
 # first one its insulation (a tube and two end rings), besides the arrows of the run's free first
-# pipe end (four polygons); the last pipe ends at the reducer.
-if(NOT out MATCHES "qenDbRohr drew ([0-9]+) primitives" OR NOT CMAKE_MATCH_1 EQUAL 19)
-  message(FATAL_ERROR "the pipes drew ${CMAKE_MATCH_1} primitives, not the 19 of their bodies, axes, insulation and the free-end arrows")
+# pipe end (four polygons); the last pipe ends at the reducer. The drainage run's six pipes add 32
+# of their bodies, axes and free-end arrows.
+if(NOT out MATCHES "qenDbRohr drew ([0-9]+) primitives" OR NOT CMAKE_MATCH_1 EQUAL 51)
+  message(FATAL_ERROR "the pipes drew ${CMAKE_MATCH_1} primitives, not the 19 of the run's bodies, axes, insulation and the free-end arrows and the 32 of the drainage run")
 endif()
 # The reducer at the end of the run draws its cone, the wall ring of its free thin-walled end and
 # its axis, besides the arrows of that end (four polygons).
@@ -163,10 +171,26 @@ endif()
 if(NOT out MATCHES "Attribute table \"[^\"]+\" in model space: 4 rows x 3 columns over 8 ducts")
   message(FATAL_ERROR "no attribute table reported")
 endif()
+# The cable trays' take-off beside the ducts': the three straight trays of 2000, 900 and 2000 mm
+# and the two fittings, each billed at least its group's minimum of 1 m2.
+if(NOT out MATCHES "Cable-tray take-off of 5 parts: [0-9.]+ m2 billed, 4\\.900 m of straight tray")
+  message(FATAL_ERROR "no cable-tray take-off of the five parts reported")
+endif()
+if(NOT out MATCHES "\n  BS 300x60: L 0, [0-9.]+ m2 billed 1\\.00 m2 \\(F1\\)")
+  message(FATAL_ERROR "the cable-tray bend's take-off row is missing")
+endif()
 if(NOT EXISTS "${OUT}/demo.dwg")
   message(FATAL_ERROR "${OUT}/demo.dwg missing")
 endif()
 file(READ "${OUT}/demo.svg" svg)
 if(NOT svg MATCHES "<svg " OR NOT svg MATCHES "</svg>")
   message(FATAL_ERROR "${OUT}/demo.svg is not an SVG document")
+endif()
+
+file(WRITE "${OUT}/demo-output.txt" "${out}")
+execute_process(COMMAND /usr/bin/python3 "${CMAKE_CURRENT_LIST_DIR}/check_demo_files.py" "${OUT}"
+                        "${OUT}/demo-output.txt" "${PROGRAM}"
+                RESULT_VARIABLE files_rc OUTPUT_VARIABLE files_out ERROR_VARIABLE files_err)
+if(NOT files_rc EQUAL 0)
+  message(FATAL_ERROR "the demo's files:\n${files_out}${files_err}")
 endif()

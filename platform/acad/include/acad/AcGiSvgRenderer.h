@@ -25,6 +25,9 @@ struct ACAD_API AcGiSvgOptions {
   AcGeVector3d upVector{0.0, 0.0, 0.0};
   // The longer side of the picture in pixels; the other follows the drawing's proportions.
   double width = 800.0;
+  // Above zero: the scale in pixels per drawing unit instead, the picture as large as the
+  // drawing's extents need (width is then not used).
+  double pixelsPerUnit = 0.0;
   double margin = 16.0;
   // "#rrggbb".
   std::string background = "#000000";

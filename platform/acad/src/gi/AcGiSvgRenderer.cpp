@@ -489,7 +489,7 @@ public:
       mBox.minY -= (least - h) / 2.0;
       h = least;
     }
-    mScale = inner / std::max(w, h);
+    mScale = options.pixelsPerUnit > 0.0 ? options.pixelsPerUnit : inner / std::max(w, h);
     mMargin = margin;
     mWidth = w * mScale + 2.0 * margin;
     mHeight = h * mScale + 2.0 * margin;

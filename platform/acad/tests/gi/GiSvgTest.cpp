@@ -134,6 +134,33 @@ TEST(GiSvg, ShellWithAHoleIsAnEvenOddPath) {
   EXPECT_EQ(occurrences(shell, "<line "), 8u);
 }
 
+// A fixed scale sizes the picture by the drawing's extents (300 x 100 units, margins of 16);
+// otherwise the longer side is the width.
+TEST(GiSvg, PixelsPerUnitSizesThePictureByTheExtents) {
+  TestDrawable drawable;
+  drawable.onWorldDraw = [](AcGiWorldDraw* wd) {
+    const AcGePoint3d points[2] = {{10, 5, 0}, {310, 105, 0}};
+    wd->geometry().polyline(2, points);
+    return true;
+  };
+  AcGiRecording recording;
+  recording.draw(&drawable);
+  struct Case {
+    double pixelsPerUnit;
+    const char* size;
+  } cases[] = {
+      {0.0, "width=\"800.00\" height=\"288.00\""},
+      {4.0, "width=\"1232.00\" height=\"432.00\""},
+      {0.5, "width=\"182.00\" height=\"82.00\""},
+  };
+  for (const Case& c : cases) {
+    AcGiSvgOptions options;
+    options.pixelsPerUnit = c.pixelsPerUnit;
+    const std::string svg = AcGiSvgRenderer(options).render(recording);
+    EXPECT_NE(svg.find(c.size), std::string::npos) << c.pixelsPerUnit << ": " << svg.substr(0, 200);
+  }
+}
+
 TEST(GiSvg, WriteFileReportsBadNames) {
   AcGiRecording recording;
   const AcGiSvgRenderer renderer;
