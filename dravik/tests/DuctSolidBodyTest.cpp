@@ -12,6 +12,7 @@
 #include <acad/AcDbPolyline.h>
 #include <acad/AcDbSweepOptions.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <map>
@@ -287,34 +288,74 @@ std::tuple<long long, long long, long long> keyOf(const AcGePoint3d& p)
 }
 
 // The volume of the body shell with each open end closed by a flat fan about the position of
-// the end whose plane holds the edge (divergence theorem over triangles).
+// the end whose plane holds the edge (divergence theorem over triangles). The faces are first
+// turned to one orientation, neighbour by neighbour.
 double closedShellVolume(const AcGiRecordedPrimitive& shell, const qenDbDuct& duct)
 {
-    double volume = 0.0;
-    const auto add = [&volume](const AcGePoint3d& a, const AcGePoint3d& b, const AcGePoint3d& c) {
-        volume += a.asVector().dotProduct(b.asVector().crossProduct(c.asVector())) / 6.0;
-    };
-    std::map<std::pair<std::tuple<long long, long long, long long>, std::tuple<long long, long long, long long>>,
-             std::pair<AcGePoint3d, AcGePoint3d>>
-        edges;
+    using Key = std::tuple<long long, long long, long long>;
+    std::vector<std::vector<AcGePoint3d>> faces;
     const std::vector<std::int32_t>& list = shell.faceList;
     for (std::size_t k = 0; k < list.size();) {
         const int n = list[k];
         const std::size_t count = static_cast<std::size_t>(std::abs(n));
         std::vector<AcGePoint3d> face;
-        for (std::size_t i = 0; i < count; ++i)
-            face.push_back(shell.worldPoint(static_cast<std::size_t>(list[k + 1 + i])));
-        k += count + 1;
-        if (n <= 0)
-            continue;
-        for (std::size_t i = 1; i + 1 < count; ++i)
-            add(face[0], face[i], face[i + 1]);
         for (std::size_t i = 0; i < count; ++i) {
-            const AcGePoint3d& a = face[i];
-            const AcGePoint3d& b = face[(i + 1) % count];
-            if (keyOf(a) != keyOf(b))
-                edges[{keyOf(a), keyOf(b)}] = {a, b};
+            const AcGePoint3d p = shell.worldPoint(static_cast<std::size_t>(list[k + 1 + i]));
+            if (face.empty() || keyOf(face.back()) != keyOf(p))
+                face.push_back(p);
         }
+        k += count + 1;
+        if (n > 0 && face.size() > 1 && keyOf(face.front()) == keyOf(face.back()))
+            face.pop_back();
+        if (n > 0 && face.size() >= 3)
+            faces.push_back(face);
+    }
+    // The faces along each undirected edge.
+    std::map<std::pair<Key, Key>, std::vector<std::size_t>> byEdge;
+    const auto undirected = [](const AcGePoint3d& a, const AcGePoint3d& b) {
+        return keyOf(a) < keyOf(b) ? std::pair{keyOf(a), keyOf(b)} : std::pair{keyOf(b), keyOf(a)};
+    };
+    const auto runs = [](const std::vector<AcGePoint3d>& face, const AcGePoint3d& a, const AcGePoint3d& b) {
+        for (std::size_t i = 0; i < face.size(); ++i)
+            if (keyOf(face[i]) == keyOf(a) && keyOf(face[(i + 1) % face.size()]) == keyOf(b))
+                return true;
+        return false;
+    };
+    for (std::size_t f = 0; f < faces.size(); ++f)
+        for (std::size_t i = 0; i < faces[f].size(); ++i)
+            byEdge[undirected(faces[f][i], faces[f][(i + 1) % faces[f].size()])].push_back(f);
+    std::vector<bool> done(faces.size(), false);
+    for (std::size_t seed = 0; seed < faces.size(); ++seed) {
+        if (done[seed])
+            continue;
+        done[seed] = true;
+        std::vector<std::size_t> queue{seed};
+        while (!queue.empty()) {
+            const std::size_t f = queue.back();
+            queue.pop_back();
+            for (std::size_t i = 0; i < faces[f].size(); ++i) {
+                const AcGePoint3d a = faces[f][i], b = faces[f][(i + 1) % faces[f].size()];
+                for (const std::size_t g : byEdge[undirected(a, b)]) {
+                    if (done[g])
+                        continue;
+                    if (runs(faces[g], a, b))
+                        std::reverse(faces[g].begin(), faces[g].end());
+                    done[g] = true;
+                    queue.push_back(g);
+                }
+            }
+        }
+    }
+    double volume = 0.0;
+    const auto add = [&volume](const AcGePoint3d& a, const AcGePoint3d& b, const AcGePoint3d& c) {
+        volume += a.asVector().dotProduct(b.asVector().crossProduct(c.asVector())) / 6.0;
+    };
+    std::map<std::pair<Key, Key>, std::pair<AcGePoint3d, AcGePoint3d>> edges;
+    for (const auto& face : faces) {
+        for (std::size_t i = 1; i + 1 < face.size(); ++i)
+            add(face[0], face[i], face[i + 1]);
+        for (std::size_t i = 0; i < face.size(); ++i)
+            edges[{keyOf(face[i]), keyOf(face[(i + 1) % face.size()])}] = {face[i], face[(i + 1) % face.size()]};
     }
     for (const auto& [key, edge] : edges) {
         if (edges.count({key.second, key.first}) != 0)
@@ -422,7 +463,7 @@ TEST_F(DuctLoftedSolidTest, EveryLoftedPartRunsThroughItsSectionsOneWayAsItsFace
     const auto R = KanalflanschRechteckig, O = KanalflanschRund, V = KanalflanschOval;
     for (const LoftedCase& c : {LoftedCase{9, R, 600, 400, R, 400, 200, 0}, LoftedCase{9, R, 600, 400, R, 400, 200, 50},
                                 LoftedCase{10, R, 600, 400, R, 400, 400, 50}, LoftedCase{11, R, 400, 400, O, 400, 400, 0},
-                                LoftedCase{11, R, 600, 300, O, 250, 250, 0}, LoftedCase{12, R, 400, 300, O, 200, 200, 0},
+                                LoftedCase{11, R, 600, 300, O, 250, 250, 50}, LoftedCase{12, R, 400, 300, O, 200, 200, 50},
                                 LoftedCase{13, R, 400, 200, V, 400, 200, 0}, LoftedCase{14, R, 600, 300, V, 400, 200, 50},
                                 LoftedCase{105, O, 300, 300, O, 200, 200, 0}, LoftedCase{106, O, 400, 400, O, 250, 250, 0}}) {
         SCOPED_TRACE(::testing::Message() << "type " << c.typ << ", extension " << c.extension);
