@@ -19,7 +19,10 @@
 #include <acad/AcDbSweepOptions.h>
 #include <acad/AcGiCommonDraw.h>
 #include <acad/AcGiGeometry.h>
+#include <acad/AcGePoint2d.h>
+#include <acad/AcGeVector2d.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <numbers>
@@ -50,17 +53,107 @@ Entity circleAt(const AcGePoint3d& centre, const AcGeVector3d& normal, double ra
     return Entity(new AcDbCircle(centre, normal.normal(), radius));
 }
 
-// The section of the end moved by shift into the part, grown by g (millimetres).
+// The direction of the run at an end: into the part at the first end, out of it at the others.
+AcGeVector3d runDirection(const qenDbDuct& duct, const qenDbDuctAnschluss& end)
+{
+    const AcGeVector3d n = end.getNormal().normal();
+    return &end == duct.getKanalAnschluss(0) ? -n : n;
+}
+
+// The section of the end moved by shift into the part, grown by g (millimetres). A round
+// section faces along the run, so that every section of a loft runs round the same way.
 Entity section(const qenDbDuctAnschluss& end, const qenDbDuct& duct, double g, double shift)
 {
     const double u = Utils::s_zeinh;
     if (end.istRund())
-        return circleAt(end.getPosition() - end.getNormal().normal() * shift, end.getNormal(),
+        return circleAt(end.getPosition() - end.getNormal().normal() * shift, runDirection(duct, end),
                         (end.getDurchmesser() / 2.0 + g) * u);
     auto* polyline = new AcDbPolyline();
     const_cast<qenDbDuctAnschluss&>(end).createAnschlussPolyline(polyline, &duct, CString(), Utils::s_segments, shift,
                                                                  g * u);
     return Entity(polyline);
+}
+
+// The quarter radius of an oval end's section as its outline has it (the outline's first point
+// lies where the first quarter arc meets the straight along the height).
+double ovalQuarterRadius(qenDbDuctAnschluss& end, const qenDbDuct& duct, double halfWidth)
+{
+    AcGePoint3dArray outline;
+    end.getAnschlussSectionPoints(&duct, Utils::s_segments > 0 ? Utils::s_segments : 16, outline, 0.0, 0.0);
+    if (outline.isEmpty())
+        return 0.0;
+    const double along = std::fabs((outline[0] - end.getPosition()).dotProduct(end.getXVec().normal()));
+    return halfWidth - along;
+}
+
+// A section of a transition between a rectangular and a round or oval end, in the plane of the
+// end moved by shift into the part, grown by g, drawn in the first end's axes (x across, y up):
+// twelve pieces, three for each corner of the rectangle in turn, namely the corner's two halves
+// and the side after it. On a rectangle the halves are a short step either side of the corner;
+// on a round or oval section they are the two halves of the quarter arc the corner faces, and
+// the side is the straight between two quarter arcs, or a short arc where they meet. A ruled
+// loft through such sections joins every corner to its quarter arc and every side to its
+// straight, as the faceted body's fans and strips do, and runs from the same start in the same
+// direction at every section.
+Entity transitionSection(qenDbDuctAnschluss& end, const qenDbDuct& duct, double g, double shift)
+{
+    const double u = Utils::s_zeinh;
+    const qenDbDuctAnschluss& first = *duct.getKanalAnschluss(0);
+    const AcGeVector3d x = first.getXVec().normal(), y = first.getYVec().normal();
+    double ax = 0.0, ay = 0.0, r = 0.0;
+    if (end.istRund()) {
+        ax = ay = r = (end.getDurchmesser() / 2.0 + g) * u;
+    } else {
+        ax = (end.getBreite() / 2.0 + g) * u;
+        ay = (end.getHoehe() / 2.0 + g) * u;
+        if (end.istOval())
+            r = ovalQuarterRadius(end, duct, end.getBreite() / 2.0 * u) + g * u;
+        // The end's width across the first end's height: turned by a quarter.
+        if (std::fabs(end.getXVec().normal().dotProduct(y)) > std::fabs(end.getXVec().normal().dotProduct(x)))
+            std::swap(ax, ay);
+    }
+    const bool rectangle = end.istRechteckig();
+    if (!rectangle && !(r > 0.0))
+        r = std::min(ax, ay);
+    const double step = 1e-3 * std::min(ax, ay);  // the rectangle's corner halves
+    const double turn = 1e-3;                     // the short arc where two quarter arcs meet
+    const double sx[4] = {1.0, -1.0, -1.0, 1.0}, sy[4] = {1.0, 1.0, -1.0, -1.0};
+    const AcGeVector2d along[4] = {{-1.0, 0.0}, {0.0, -1.0}, {1.0, 0.0}, {0.0, 1.0}};  // side k's direction
+    auto polyline = std::make_unique<AcDbPolyline>();
+    unsigned int index = 0;
+    const auto add = [&](const AcGePoint2d& point, double bulge) {
+        polyline->addVertexAt(index++, point, bulge, -1.0, -1.0);
+    };
+    if (rectangle) {
+        for (int k = 0; k < 4; ++k) {
+            const AcGePoint2d corner(sx[k] * ax, sy[k] * ay);
+            add(corner - along[(k + 3) % 4] * step, 0.0);
+            add(corner, 0.0);
+            add(corner + along[k] * step, 0.0);
+        }
+    } else {
+        const double cx = std::max(ax - r, 0.0), cy = std::max(ay - r, 0.0);
+        const auto centre = [&](int k) { return AcGePoint2d(sx[k] * cx, sy[k] * cy); };
+        // A side without straight: the quarter arcs on either side of it give up a short arc.
+        const auto closed = [&](int k) { return centre(k).distanceTo(centre((k + 1) % 4)) <= 1e-9 * (ax + ay); };
+        for (int k = 0; k < 4; ++k) {
+            const double from = k * kPi / 2.0 + (closed((k + 3) % 4) ? turn : 0.0);
+            const double to = (k + 1) * kPi / 2.0 - (closed(k) ? turn : 0.0);
+            const double middle = (from + to) / 2.0;
+            const auto at = [&](double angle) {
+                return centre(k) + AcGeVector2d(std::cos(angle), std::sin(angle)) * r;
+            };
+            const double half = std::tan((to - from) / 8.0);
+            add(at(from), half);
+            add(at(middle), half);
+            add(at(to), closed(k) ? std::tan(2.0 * turn / 4.0) : 0.0);
+        }
+    }
+    polyline->setClosed(true);
+    const AcGePoint3d origin = end.getPosition() - end.getNormal().normal() * shift;
+    polyline->transformBy(AcGeMatrix3d::alignCoordSys(AcGePoint3d::kOrigin, AcGeVector3d::kXAxis, AcGeVector3d::kYAxis,
+                                                      AcGeVector3d::kZAxis, origin, x, y, x.crossProduct(y)));
+    return Entity(polyline.release());
 }
 
 Solid loft(std::vector<AcDbEntity*> sections, AcDbEntity* path, bool ruled)
@@ -244,10 +337,26 @@ int qenDbDuctBodyUtils::drawSolidBody(QenStreamAcad& stream, QenDispRepTData& da
         break;
     }
     case 9: case 10: case 11: case 12: case 13: case 14: {
-        const double e = duct->getParameterDouble(17) * u;
-        Entity s0 = section(a, *duct, g, 0.0), s1 = section(a, *duct, g, e);
-        Entity s2 = section(b, *duct, g, e), s3 = section(b, *duct, g, 0.0);
-        solid = loft({s0.get(), s1.get(), s2.get(), s3.get()}, nullptr, true);
+        // Each end's own extension, as the faceted body has it (a round end of a rectangle-to-
+        // round transition keeps its own).
+        const double e0 = duct->getAnlaengung(0) * u, e1 = duct->getAnlaengung(1) * u;
+        // Between a rectangular and a round or oval end every section has the same pieces.
+        const bool mixed = a.istRechteckig() != b.istRechteckig();
+        const auto at = [&](qenDbDuctAnschluss& end, double shift) {
+            return mixed ? transitionSection(end, *duct, g, shift) : section(end, *duct, g, shift);
+        };
+        qenDbDuctAnschluss& a0 = *duct->getKanalAnschluss(0);
+        qenDbDuctAnschluss& b1 = *duct->getKanalAnschluss(1);
+        Entity s0 = at(a0, 0.0), s1 = at(a0, e0);
+        Entity s2 = at(b1, e1), s3 = at(b1, 0.0);
+        // An end without extension is its own inner section.
+        std::vector<AcDbEntity*> sections{s0.get()};
+        if (e0 != 0.0)
+            sections.push_back(s1.get());
+        if (e1 != 0.0)
+            sections.push_back(s2.get());
+        sections.push_back(s3.get());
+        solid = loft(sections, nullptr, true);
         break;
     }
     case 100: case 102: case 113: case 114: {

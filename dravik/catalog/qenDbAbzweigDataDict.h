@@ -31,7 +31,6 @@ public:
     ACRX_DECLARE_MEMBERS(qenDbRundAbzweigDataDict);
     qenDbRundAbzweigDataDict();
     ~qenDbRundAbzweigDataDict() override;
-    const qenDuctCatalogFamily& family() const override;
     // The first record is an eccentric branch (exzentrisch 1); false without one.
     virtual bool isExzentrisch() const;
 };
@@ -66,7 +65,6 @@ public:
     ACRX_DECLARE_MEMBERS(qenDbOvalAbzweigDataDict);
     qenDbOvalAbzweigDataDict();
     ~qenDbOvalAbzweigDataDict() override;
-    const qenDuctCatalogFamily& family() const override;
     virtual bool isExzentrisch() const;
 };
 
@@ -99,7 +97,6 @@ public:
     ACRX_DECLARE_MEMBERS(qenDbRechteckAbzweigDataDict);
     qenDbRechteckAbzweigDataDict();
     ~qenDbRechteckAbzweigDataDict() override;
-    const qenDuctCatalogFamily& family() const override;
     virtual bool isExzentrisch() const;
 };
 

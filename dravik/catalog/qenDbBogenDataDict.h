@@ -11,7 +11,6 @@ public:
     ACRX_DECLARE_MEMBERS(qenDbRechteckBogenDataDict);
     qenDbRechteckBogenDataDict();
     ~qenDbRechteckBogenDataDict() override;
-    const qenDuctCatalogFamily& family() const override;
 };
 
 class DRAVIK_API qenDbRechteckBogenDataDictRecord : public qenDuctDataDictRecord {
@@ -42,7 +41,6 @@ public:
     // Level formats: millimetres for levels 1 and 2, degrees for level 3.
     qenDbOvalBogenDataDict();
     ~qenDbOvalBogenDataDict() override;
-    const qenDuctCatalogFamily& family() const override;
 };
 
 class DRAVIK_API qenDbOvalBogenDataDictRecord : public qenDuctDataDictRecord {
@@ -78,7 +76,6 @@ public:
     // Level formats as the oval dictionary's.
     qenDbRundBogenDataDict();
     ~qenDbRundBogenDataDict() override;
-    const qenDuctCatalogFamily& family() const override;
 };
 
 class DRAVIK_API qenDbRundBogenDataDictRecord : public qenDuctDataDictRecord {

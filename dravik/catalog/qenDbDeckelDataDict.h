@@ -11,7 +11,6 @@ public:
     ACRX_DECLARE_MEMBERS(qenDbRechteckDeckelDataDict);
     qenDbRechteckDeckelDataDict();
     ~qenDbRechteckDeckelDataDict() override;
-    const qenDuctCatalogFamily& family() const override;
 };
 
 class DRAVIK_API qenDbRechteckDeckelDataDictRecord : public qenDuctDataDictRecord {
@@ -35,7 +34,6 @@ public:
     ACRX_DECLARE_MEMBERS(qenDbOvalDeckelDataDict);
     qenDbOvalDeckelDataDict();
     ~qenDbOvalDeckelDataDict() override;
-    const qenDuctCatalogFamily& family() const override;
 };
 
 class DRAVIK_API qenDbOvalDeckelDataDictRecord : public qenDuctDataDictRecord {
@@ -61,7 +59,6 @@ public:
     ACRX_DECLARE_MEMBERS(qenDbRundDeckelDataDict);
     qenDbRundDeckelDataDict();
     ~qenDbRundDeckelDataDict() override;
-    const qenDuctCatalogFamily& family() const override;
 };
 
 class DRAVIK_API qenDbRundDeckelDataDictRecord : public qenDuctDataDictRecord {

@@ -14,7 +14,6 @@ public:
     ACRX_DECLARE_MEMBERS(qenDbRundDoppelabzweigDataDict);
     qenDbRundDoppelabzweigDataDict();
     ~qenDbRundDoppelabzweigDataDict() override;
-    const qenDuctCatalogFamily& family() const override;
 };
 
 class DRAVIK_API qenDbRundDoppelabzweigDataDictRecord : public qenDuctDataDictRecord {
@@ -51,7 +50,6 @@ public:
     ACRX_DECLARE_MEMBERS(qenDbOvalDoppelabzweigDataDict);
     qenDbOvalDoppelabzweigDataDict();
     ~qenDbOvalDoppelabzweigDataDict() override;
-    const qenDuctCatalogFamily& family() const override;
 };
 
 class DRAVIK_API qenDbOvalDoppelabzweigDataDictRecord : public qenDuctDataDictRecord {
@@ -86,7 +84,6 @@ public:
     ACRX_DECLARE_MEMBERS(qenDbRechteckDoppelabzweigDataDict);
     qenDbRechteckDoppelabzweigDataDict();
     ~qenDbRechteckDoppelabzweigDataDict() override;
-    const qenDuctCatalogFamily& family() const override;
 };
 
 class DRAVIK_API qenDbRechteckDoppelabzweigDataDictRecord : public qenDuctDataDictRecord {

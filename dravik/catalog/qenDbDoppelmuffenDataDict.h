@@ -10,7 +10,6 @@ public:
     ACRX_DECLARE_MEMBERS(qenDbRundDoppelmuffenDataDict);
     qenDbRundDoppelmuffenDataDict();
     ~qenDbRundDoppelmuffenDataDict() override;
-    const qenDuctCatalogFamily& family() const override;
 };
 
 class DRAVIK_API qenDbRundDoppelmuffenDataDictRecord : public qenDuctDataDictRecord {
@@ -36,7 +35,6 @@ public:
     ACRX_DECLARE_MEMBERS(qenDbOvalDoppelmuffenDataDict);
     qenDbOvalDoppelmuffenDataDict();
     ~qenDbOvalDoppelmuffenDataDict() override;
-    const qenDuctCatalogFamily& family() const override;
 };
 
 class DRAVIK_API qenDbOvalDoppelmuffenDataDictRecord : public qenDuctDataDictRecord {
@@ -62,7 +60,6 @@ public:
     ACRX_DECLARE_MEMBERS(qenDbRechteckDoppelmuffenDataDict);
     qenDbRechteckDoppelmuffenDataDict();
     ~qenDbRechteckDoppelmuffenDataDict() override;
-    const qenDuctCatalogFamily& family() const override;
 };
 
 class DRAVIK_API qenDbRechteckDoppelmuffenDataDictRecord : public qenDuctDataDictRecord {

@@ -9,7 +9,6 @@ public:
     ACRX_DECLARE_MEMBERS(qenDbRundEtageDataDict);
     qenDbRundEtageDataDict();
     ~qenDbRundEtageDataDict() override;
-    const qenDuctCatalogFamily& family() const override;
 };
 
 class DRAVIK_API qenDbRundEtageDataDictRecord : public qenDuctDataDictRecord {
@@ -35,7 +34,6 @@ public:
     ACRX_DECLARE_MEMBERS(qenDbOvalEtageDataDict);
     qenDbOvalEtageDataDict();
     ~qenDbOvalEtageDataDict() override;
-    const qenDuctCatalogFamily& family() const override;
 };
 
 class DRAVIK_API qenDbOvalEtageDataDictRecord : public qenDuctDataDictRecord {
@@ -61,7 +59,6 @@ public:
     ACRX_DECLARE_MEMBERS(qenDbRechteckEtageDataDict);
     qenDbRechteckEtageDataDict();
     ~qenDbRechteckEtageDataDict() override;
-    const qenDuctCatalogFamily& family() const override;
 };
 
 class DRAVIK_API qenDbRechteckEtageDataDictRecord : public qenDuctDataDictRecord {

@@ -11,7 +11,6 @@ public:
     ACRX_DECLARE_MEMBERS(qenDbRundHosenstueckDataDict);
     qenDbRundHosenstueckDataDict();
     ~qenDbRundHosenstueckDataDict() override;
-    const qenDuctCatalogFamily& family() const override;
 };
 
 class DRAVIK_API qenDbRundHosenstueckDataDictRecord : public qenDuctDataDictRecord {
@@ -43,7 +42,6 @@ public:
     ACRX_DECLARE_MEMBERS(qenDbOvalHosenstueckDataDict);
     qenDbOvalHosenstueckDataDict();
     ~qenDbOvalHosenstueckDataDict() override;
-    const qenDuctCatalogFamily& family() const override;
 };
 
 class DRAVIK_API qenDbOvalHosenstueckDataDictRecord : public qenDuctDataDictRecord {
@@ -74,7 +72,6 @@ public:
     ACRX_DECLARE_MEMBERS(qenDbRechteckHosenstueckDataDict);
     qenDbRechteckHosenstueckDataDict();
     ~qenDbRechteckHosenstueckDataDict() override;
-    const qenDuctCatalogFamily& family() const override;
 };
 
 class DRAVIK_API qenDbRechteckHosenstueckDataDictRecord : public qenDuctDataDictRecord {

@@ -104,12 +104,6 @@ qenDbKanalDataDict::qenDbKanalDataDict() : qenDuctDataDict(qenDuctCatalogFamily:
 
 qenDbKanalDataDict::~qenDbKanalDataDict() = default;
 
-const qenDuctCatalogFamily& qenDbKanalDataDict::family() const
-{
-    static const qenDuctCatalogFamily& row = qenDuctCatalogFamily::of(L"qenDbKanalDataDict");
-    return row;
-}
-
 qenDbKanalDataDictRecord::qenDbKanalDataDictRecord() : a(level(1)), b(level(2))
 {
     qenFieldTable::setDefaults(*this, recordLayout().table);

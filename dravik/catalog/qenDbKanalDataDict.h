@@ -12,7 +12,6 @@ public:
 
     qenDbKanalDataDict();
     ~qenDbKanalDataDict() override;
-    const qenDuctCatalogFamily& family() const override;
     static const qenFieldTable::Table& fieldTable();
 
     // Article kind: the first record of that height (the level-1 lookup: within 0.001, any

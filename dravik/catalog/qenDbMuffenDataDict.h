@@ -11,7 +11,6 @@ public:
     ACRX_DECLARE_MEMBERS(qenDbRundMuffenDataDict);
     qenDbRundMuffenDataDict();
     ~qenDbRundMuffenDataDict() override;
-    const qenDuctCatalogFamily& family() const override;
 };
 
 class DRAVIK_API qenDbRundMuffenDataDictRecord : public qenDuctDataDictRecord {
@@ -34,7 +33,6 @@ public:
     ACRX_DECLARE_MEMBERS(qenDbOvalMuffenDataDict);
     qenDbOvalMuffenDataDict();
     ~qenDbOvalMuffenDataDict() override;
-    const qenDuctCatalogFamily& family() const override;
 };
 
 class DRAVIK_API qenDbOvalMuffenDataDictRecord : public qenDuctDataDictRecord {
@@ -58,7 +56,6 @@ public:
     ACRX_DECLARE_MEMBERS(qenDbRechteckMuffenDataDict);
     qenDbRechteckMuffenDataDict();
     ~qenDbRechteckMuffenDataDict() override;
-    const qenDuctCatalogFamily& family() const override;
 };
 
 class DRAVIK_API qenDbRechteckMuffenDataDictRecord : public qenDuctDataDictRecord {

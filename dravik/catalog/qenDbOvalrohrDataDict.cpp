@@ -86,12 +86,6 @@ qenDbOvalrohrDataDict::qenDbOvalrohrDataDict() : qenDuctDataDict(qenDuctCatalogF
 
 qenDbOvalrohrDataDict::~qenDbOvalrohrDataDict() = default;
 
-const qenDuctCatalogFamily& qenDbOvalrohrDataDict::family() const
-{
-    static const qenDuctCatalogFamily& row = qenDuctCatalogFamily::of(L"qenDbOvalrohrDataDict");
-    return row;
-}
-
 qenDbOvalrohrDataDictRecord::qenDbOvalrohrDataDictRecord() : a(level(1)), b(level(2))
 {
     qenFieldTable::setDefaults(*this, recordLayout().table);

@@ -11,7 +11,6 @@ public:
 
     qenDbOvalrohrDataDict();
     ~qenDbOvalrohrDataDict() override;
-    const qenDuctCatalogFamily& family() const override;
     static const qenFieldTable::Table& fieldTable();
 
     // The first record of that height (within 0.001; any height for the largest double) whose

@@ -118,12 +118,6 @@ qenDbRahmenverbinderDataDict::qenDbRahmenverbinderDataDict()
 
 qenDbRahmenverbinderDataDict::~qenDbRahmenverbinderDataDict() = default;
 
-const qenDuctCatalogFamily& qenDbRahmenverbinderDataDict::family() const
-{
-    static const qenDuctCatalogFamily& row = qenDuctCatalogFamily::of(L"qenDbRahmenverbinderDataDict");
-    return row;
-}
-
 AcDbObjectId qenDbRahmenverbinderDataDict::selectRahmenverbinderBySize(double size, double& below,
                                                                        double& reached) const
 {

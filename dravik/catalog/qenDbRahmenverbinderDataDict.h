@@ -15,7 +15,6 @@ public:
     ACRX_DECLARE_MEMBERS(qenDbRahmenverbinderDataDict);
     qenDbRahmenverbinderDataDict();
     ~qenDbRahmenverbinderDataDict() override;
-    const qenDuctCatalogFamily& family() const override;
 
     // The first record (stored order) whose size limit reaches the size, reached its limit;
     // below the limit of the last smaller record before it. All 0 and null when none reaches.

@@ -77,12 +77,6 @@ qenDbRundrohrDataDict::qenDbRundrohrDataDict() : qenDuctDataDict(qenDuctCatalogF
 
 qenDbRundrohrDataDict::~qenDbRundrohrDataDict() = default;
 
-const qenDuctCatalogFamily& qenDbRundrohrDataDict::family() const
-{
-    static const qenDuctCatalogFamily& row = qenDuctCatalogFamily::of(L"qenDbRundrohrDataDict");
-    return row;
-}
-
 qenDbRundrohrDataDictRecord::qenDbRundrohrDataDictRecord() : dn(level(1))
 {
     qenFieldTable::setDefaults(*this, recordLayout().table);

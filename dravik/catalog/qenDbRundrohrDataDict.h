@@ -10,7 +10,6 @@ public:
 
     qenDbRundrohrDataDict();
     ~qenDbRundrohrDataDict() override;
-    const qenDuctCatalogFamily& family() const override;
     static const qenFieldTable::Table& fieldTable();
 
     // The nearest DN (first of equals), id its record; without records the request, id unchanged.

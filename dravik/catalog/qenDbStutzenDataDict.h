@@ -12,7 +12,6 @@ public:
     ACRX_DECLARE_MEMBERS(qenDbRundStutzenDataDict);
     qenDbRundStutzenDataDict();
     ~qenDbRundStutzenDataDict() override;
-    const qenDuctCatalogFamily& family() const override;
 };
 
 class DRAVIK_API qenDbRundStutzenDataDictRecord : public qenDuctDataDictRecord {
@@ -38,7 +37,6 @@ public:
     ACRX_DECLARE_MEMBERS(qenDbOvalStutzenDataDict);
     qenDbOvalStutzenDataDict();
     ~qenDbOvalStutzenDataDict() override;
-    const qenDuctCatalogFamily& family() const override;
 };
 
 class DRAVIK_API qenDbOvalStutzenDataDictRecord : public qenDuctDataDictRecord {
@@ -64,7 +62,6 @@ public:
     ACRX_DECLARE_MEMBERS(qenDbRechteckStutzenDataDict);
     qenDbRechteckStutzenDataDict();
     ~qenDbRechteckStutzenDataDict() override;
-    const qenDuctCatalogFamily& family() const override;
 };
 
 class DRAVIK_API qenDbRechteckStutzenDataDictRecord : public qenDuctDataDictRecord {

@@ -11,7 +11,6 @@ public:
     // Millimetre formats for levels 1 and 2.
     qenDbRundUebergangDataDict();
     ~qenDbRundUebergangDataDict() override;
-    const qenDuctCatalogFamily& family() const override;
     // The first record's exzentrisch is 1; false without a record that opens.
     virtual bool isExzentrisch() const;
 };
@@ -42,7 +41,6 @@ public:
     // Millimetre formats for levels 1 to 4.
     qenDbOvalUebergangDataDict();
     ~qenDbOvalUebergangDataDict() override;
-    const qenDuctCatalogFamily& family() const override;
     virtual bool isExzentrisch() const;
 };
 
@@ -72,7 +70,6 @@ public:
     ACRX_DECLARE_MEMBERS(qenDbRechteckUebergangDataDict);
     qenDbRechteckUebergangDataDict();
     ~qenDbRechteckUebergangDataDict() override;
-    const qenDuctCatalogFamily& family() const override;
     virtual bool isExzentrisch() const;
     // The first record's ausgangRund (ausgangOval) is 1.
     virtual bool isAusgangRund() const;

@@ -1,6 +1,6 @@
 #pragma once
 // The class members shared by the dictionary and record classes of a duct catalogue family:
-// registration with its row's DXF names, the destructors, the row and the record layout. The
+// registration with its row's DXF names, the destructors and the record layout. The
 // constructors stay with the family (they bind size names and set formats), except for pairs
 // whose dictionary only gives its first levels the millimetre display format
 // (`QEN_DUCT_MM_PAIR_MEMBERS`).
@@ -19,11 +19,6 @@
     QEN_RX_DXF_DEFINE_MEMBERS(DICT##Record, qenPartsDataDictRecord,                                \
                               qenDuctCatalogFamily::of(L## #DICT).recordDxfName, dravikAppDescription()) \
     DICT::~DICT() = default;                                                                       \
-    const qenDuctCatalogFamily& DICT::family() const                                               \
-    {                                                                                              \
-        static const qenDuctCatalogFamily& row = qenDuctCatalogFamily::of(L## #DICT);              \
-        return row;                                                                                \
-    }                                                                                              \
     DICT##Record::~DICT##Record() = default;                                                       \
     const qenDuctRecordLayout& DICT##Record::layout() const { return recordLayout(); }
 

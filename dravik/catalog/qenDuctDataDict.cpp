@@ -8,7 +8,10 @@
 #include <halcore/CNode.h>
 #include <win/CRuntime.h>
 
-qenDuctDataDict::qenDuctDataDict(const qenDuctCatalogFamily& family) { m_levelCount = family.levels; }
+qenDuctDataDict::qenDuctDataDict(const qenDuctCatalogFamily& family) : m_family(&family)
+{
+    m_levelCount = family.levels;
+}
 
 qenDuctDataDict::~qenDuctDataDict() = default;
 

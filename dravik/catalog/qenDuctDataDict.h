@@ -18,8 +18,8 @@ class DRAVIK_API qenDuctDataDict : public qenPartsDataDict {
 public:
     ~qenDuctDataDict() override;
 
-    // The family row of the class.
-    virtual const qenDuctCatalogFamily& family() const = 0;
+    // The family row of the class, given by its constructor.
+    const qenDuctCatalogFamily& family() const { return *m_family; }
 
     // Base fields, Int32 version, the version's own fields; 301 for a version the row does not
     // accept (nothing more read).
@@ -91,5 +91,6 @@ protected:
     explicit qenDuctDataDict(const qenDuctCatalogFamily& family);
 
 private:
+    const qenDuctCatalogFamily* m_family;
     std::int32_t m_version = 0;
 };

@@ -162,16 +162,27 @@ void CBasicDrawElement::drawOvalSilhouette(QenStreamAcad& stream, QenDispRepTDat
     if (axis.isZeroLength() || axis.isParallelTo(view))
         return;
     AcGeVector3d across = axis.crossProduct(view).normal();
-    // The start section as two half circles joined by straight sides along g.
-    const bool wider = b > a;
-    const AcGeVector3d g = wider ? -y : z;
-    const double straight = u * std::fabs(b - a) / 2.0;
-    const double radius = u * (wider ? a : b) / 2.0;
-    // The line on the side the half circle's centre is moved to.
-    if (across.dotProduct(g) < 0.0)
+    // A section of the given height and width as two half circles joined by straight sides
+    // along g.
+    struct Section {
+        AcGeVector3d g;
+        double straight;
+        double radius;
+    };
+    const auto sectionOf = [&](double height, double width) {
+        const bool wider = width > height;
+        return Section{wider ? -y : z, u * std::fabs(width - height) / 2.0, u * (wider ? height : width) / 2.0};
+    };
+    const Section start = sectionOf(a, b), end = sectionOf(c, d);
+    // The line on the side the start's half circle centre is moved to.
+    if (across.dotProduct(start.g) < 0.0)
         across = -across;
-    const AcGePoint3d top = p + g * straight + across * radius;
-    const AcGePoint3d bottom = p - g * straight - across * radius;
-    stream.cachedLine(top, top + axis);
-    stream.cachedLine(bottom, bottom + axis);
+    // Each line runs between the points of the two sections farthest along ±across, so a
+    // tapering pipe is bounded by its end section too.
+    const auto farthest = [&](const AcGePoint3d& centre, const Section& section, double sign) {
+        const double side = section.g.dotProduct(across) < 0.0 ? -1.0 : 1.0;
+        return centre + section.g * (sign * side * section.straight) + across * (sign * section.radius);
+    };
+    for (const double sign : {1.0, -1.0})
+        stream.cachedLine(farthest(p, start, sign), farthest(p + axis, end, sign));
 }

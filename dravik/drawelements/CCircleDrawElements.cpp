@@ -112,11 +112,30 @@ int CCirclePipeDrawElement::appendPipe(CBasicDrawBuffer& buffer, int copy, doubl
     setUpRoundSection(o, d);
     int startCount = 0, endCount = 0;
     const int t = appendSectionOutline(buffer, 0.0, s_circleSegments, startCount);
-    s_scratchAnschluss.setPosition(o + xAxis * (s_drawElementZeinh * l));
+    const double u = s_drawElementZeinh;
+    const AcGePoint3d far = o + xAxis * (u * l);
+    s_scratchAnschluss.setPosition(far);
     s_scratchAnschluss.setDurchmesser(e);
     s_scratchAnschluss.setDn(e);
     s_anschlussGeo.setOnRadius(bodyDiameter / 2.0, 0.0, 0.0, 0.0);
+    // A far ring on a round body of diameter f: the body's axis runs across the pipe (along the
+    // section's width) f/2 beyond its end. The work object projects onto a body it is given as
+    // reference, from the ring's plane, and sets every point one unit deeper: the body it is
+    // given stands one unit back, and the ring is asked from a plane in front of it, so that
+    // the points land on the body itself. A body narrower than the ring cannot take it: the
+    // ring stays flat.
+    QenAnschluss body;
+    const bool onBody = bodyDiameter != 0.0 && std::fabs(bodyDiameter) >= std::fabs(e);
+    if (onBody) {
+        const AcGeVector3d back = xAxis * (bodyDiameter > 0.0 ? -u : u);
+        s_scratchAnschluss.setPosition(far + back * 2.0);
+        body.setVerbindungsTyp(KanalflanschRund);
+        body.setPosition(far + back + xAxis * (u * bodyDiameter / 2.0));
+        s_anschlussGeo.setOnRadius(bodyDiameter / 2.0, &body, nullptr);
+    }
     endRing = appendSectionOutline(buffer, 0.0, s_circleSegments, endCount);
+    if (onBody)
+        s_anschlussGeo.setOnRadius(0.0, nullptr, nullptr);
     const int count = std::min(startCount, endCount);
     appendRingStrip(buffer, t, endRing, count, alongEdgeFlag(buffer));
     return count;

@@ -120,6 +120,9 @@ public:
     // Every end selects its rectangular frame connector and refreshes its connector data; a
     // collar's connection 0 then loses its connector.
     virtual void updateRahmenverbinder();
+    // The values of catalogue level 1 to 3 as "<1!v||2!v>" entries; empty for level 0 or less,
+    // without dictionary or with fewer levels.
+    virtual CString getLevelOptions(int level) const;
     virtual void leerOp5();
     // Recomputes the derived geometry from the connections and parameters; ends with
     // updateBezugVec.
@@ -413,9 +416,6 @@ public:
     // The choices of "QEN_3D_MATERIAL", the dimension keys and the insulation keys of the part
     // of the id; empty when it does not open or the key has none.
     CString getPossibleAttributeValues(const CString& attributeKey, AcDbObjectId objectId) override;
-    // The values of catalogue level 1 to 3 as "<1!v||2!v>" entries; empty for level 0 or less,
-    // without dictionary or with fewer levels.
-    virtual CString getLevelOptions(int level) const;
     void summaryInfo(QenDesc* desc) const override;
     // The keyed values of outside modules: own data, catalogue values and "WHAT_<code>" object
     // variables; 1 when answered (stored), 0 otherwise with the data untouched for foreign codes.

@@ -57,15 +57,26 @@ public:
     // A capped end is not free unless the connection object snap is active.
     bool isFree() const override;
 
-    // Own protocol.
+    // Own protocol, in slot order.
     // Base record, connector record id, (not for file filers) dictionary and set ids, flag word,
     // fitting-length value. Reading: a round end with DN 0 takes its diameter; a connector record
     // that opens as a proxy answers 301 after the end's fields are read.
     virtual Acad::ErrorStatus dwgInFields(AcDbDwgFiler* filer);
     virtual Acad::ErrorStatus dwgOutFields(AcDbDwgFiler* filer) const;
+    // Carries the connector record into the clone's drawing when an insert clones between
+    // databases (sleeves and spigots selected anew, connector definitions and frame-connector
+    // catalogue records found or cloned there); eOk in every case.
+    virtual Acad::ErrorStatus deepClone(qenDbDuctAnschluss* clone, AcDbIdMapping& idMap, bool isPrimary);
     // Base data, 340 connector record id, 70 flag word, 40 fitting-length value.
     virtual Acad::ErrorStatus dxfInFields(AcDbDxfFiler* filer);
     virtual Acad::ErrorStatus dxfOutFields(AcDbDxfFiler* filer) const;
+    // The connector body, cap and shadow symbol of the end; 2 for a stream whose entity is not
+    // a connected object (duct part for drawIsoBody).
+    virtual int drawBody(QenStreamAcad& stream, QenDispRepTData& data, int count, double shift);
+    // The section symbol of a cut duct in a view along the end's axis; 0.
+    virtual int drawShadow(QenStreamAcad& stream, QenDispRepTData& data, const qenDbConnectedObject* owner, bool flag,
+                           bool secondFlag);
+    virtual int drawIsoBody(QenStreamAcad& stream, QenDispRepTData& data, int count, double thickness, double shift);
     // Stores the negated radius.
     virtual void setOnRadius(double radius);
     // The radius when the end lies on one, else 0.
@@ -136,11 +147,6 @@ public:
     // the parent's parts set for the DN, kept as the record while the parent is open for write.
     double getLaengeMuffeSchaft();
 
-    // Carries the connector record into the clone's drawing when an insert clones between
-    // databases (sleeves and spigots selected anew, connector definitions and frame-connector
-    // catalogue records found or cloned there); eOk in every case.
-    virtual Acad::ErrorStatus deepClone(qenDbDuctAnschluss* clone, AcDbIdMapping& idMap, bool isPrimary);
-
     // The connector's name: the designation of a connector definition, the manufacturer and name
     // of a frame-connector catalogue record; without record the name of the kind.
     CString getVerbinderName() const;
@@ -172,13 +178,6 @@ public:
     // plane moved by shift into the part; true.
     bool createAnschlussPolyline(AcDbPolyline* polyline, const qenDbConnectedObject* part, const CString& text,
                                  int count, double shift, double offset = 0.0);
-    // The connector body, cap and shadow symbol of the end; 2 for a stream whose entity is not
-    // a connected object (duct part for drawIsoBody).
-    int drawBody(QenStreamAcad& stream, QenDispRepTData& data, int count, double shift);
-    int drawIsoBody(QenStreamAcad& stream, QenDispRepTData& data, int count, double thickness, double shift);
-    // The section symbol of a cut duct in a view along the end's axis; 0.
-    int drawShadow(QenStreamAcad& stream, QenDispRepTData& data, const qenDbConnectedObject* owner, bool flag,
-                   bool secondFlag);
     // Success; the shadow blocks are cached per drawing by the module.
     static Acad::ErrorStatus resetBlockDefIds();
     int getSectionPointCount() const { return m_sectionPointCount; }

@@ -15,6 +15,9 @@ public:
     qenDbDuctAusschnitt& operator=(const qenDbDuctAusschnitt& other);
     ~qenDbDuctAusschnitt() override;
 
+    // The end's protocol in its slot order, then the cut-out's own.
+    // A free cut-out's arrow, lifted off a curved wall by its chord depth; success.
+    Acad::ErrorStatus draw(AcGiCommonDraw* mode, int color, double size) override;
     // Base connection record, rotation, local x, y, z. Reading derives the on-radius from the
     // owner's first end: half the diameter when round, half the height of an oval one at
     // rotation 0 or pi (else 0); a rectangular end leaves it.
@@ -27,13 +30,12 @@ public:
     void setOnRadius(double radius) override;
     double getOnRadius() const override;
     bool isOnRadius() const override;
-
-    // A free cut-out's arrow, lifted off a curved wall by its chord depth; success.
-    Acad::ErrorStatus draw(AcGiCommonDraw* mode, int color, double size) override;
-    // Outline (or cap) and shadow of a free cut-out; 2 unless the entity is a duct part.
-    int drawBody(QenStreamAcad& stream, QenDispRepTData& data, int index);
+    // Outline (or cap) and shadow of a free cut-out; 2 unless the entity is a duct part. The
+    // index names the cut-out; the shift of a connection end has no meaning here.
+    int drawBody(QenStreamAcad& stream, QenDispRepTData& data, int index, double shift = 0.0) override;
     // The insulation band between the outline and the outline grown by -thickness.
-    int drawIsoBody(QenStreamAcad& stream, QenDispRepTData& data, int index, double thickness);
+    virtual int drawIsoBody(QenStreamAcad& stream, QenDispRepTData& data, int index, double thickness);
+    using qenDbDuctAnschluss::drawIsoBody;
 
     bool isMarkedForRemoval() const { return m_removalMark != 0; }
     void setMarkedForRemoval(bool marked) { m_removalMark = marked ? 1 : 0; }

@@ -43,7 +43,7 @@ Acad::ErrorStatus qenDbDuctAusschnitt::draw(AcGiCommonDraw* mode, int color, dou
     return Acad::eOk;
 }
 
-int qenDbDuctAusschnitt::drawBody(QenStreamAcad& stream, QenDispRepTData& data, int)
+int qenDbDuctAusschnitt::drawBody(QenStreamAcad& stream, QenDispRepTData& data, int, double)
 {
     const qenDbDuct* duct = stream.m_pObject != nullptr ? qenDbDuct::cast(stream.m_pObject) : nullptr;
     if (duct == nullptr)

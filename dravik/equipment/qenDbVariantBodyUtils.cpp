@@ -19,6 +19,7 @@
 #include <acad/AcGiSubEntityTraits.h>
 
 #include <memory>
+#include <utility>
 #include <vector>
 
 qenDbVariant* qenDbVariantBodyUtils::s_variant = nullptr;
@@ -206,40 +207,56 @@ bool qenDbVariantBodyUtils::drawSolidGraphics(QenStreamAcad& stream, QenDispRepT
     const AcGeMatrix3d toWorld = alignMatrixOf(*variant);
     AcGiCommonDraw* draw = stream.commonDraw();
 
+    // Every copy of an element is a solid of its own, each from the origin of its copy.
     std::vector<std::unique_ptr<AcDb3dSolid>> solids;
-    std::vector<CBasicDrawElement*> symbols;
+    std::vector<std::pair<CBasicDrawElement*, int>> symbols;
     for (int k = 0; k < elements->length(); ++k) {
         CBasicDrawElement* element = (*elements)[k];
         if (element == nullptr || element->code < 202 || element->code > 204)
             return false;
-        if (element->code == 203)
-            symbols.push_back(element);
-        const AcGePoint3d p = element->position;
-        const AcGePoint3d e = p + element->xAxis * (element->l * z);
-        const AcGeVector3d normal = e - p;
-        if (normal.isZeroLength())
+        bool built = true;
+        forEachCopy(*element, [&](int j) {
+            if (!built)
+                return;
+            if (element->code == 203)
+                symbols.emplace_back(element, j);
+            const AcGePoint3d p = element->copyOrigin(j);
+            const AcGePoint3d e = p + element->xAxis * (element->l * z);
+            const AcGeVector3d normal = e - p;
+            if (normal.isZeroLength()) {
+                built = false;
+                return;
+            }
+            AcDbCircle start(p, normal.normal(), element->d * 0.5 * z);
+            AcDbCircle end(e, normal.normal(), element->e * 0.5 * z);
+            AcArray<AcDbEntity*> sections;
+            sections.append(&start);
+            sections.append(&end);
+            AcArray<AcDbEntity*> guides;
+            auto solid = std::make_unique<AcDb3dSolid>();
+            if (solid->createLoftedSolid(sections, guides, nullptr, options) != Acad::eOk) {
+                built = false;
+                return;
+            }
+            solid->transformBy(toWorld);
+            if (draw != nullptr)
+                setEntityPropsFromSubEntityTraits(solid.get(), draw->subEntityTraits());
+            solids.push_back(std::move(solid));
+        });
+        if (!built)
             return false;
-        AcDbCircle start(p, normal.normal(), element->d * 0.5 * z);
-        AcDbCircle end(e, normal.normal(), element->e * 0.5 * z);
-        AcArray<AcDbEntity*> sections;
-        sections.append(&start);
-        sections.append(&end);
-        AcArray<AcDbEntity*> guides;
-        auto solid = std::make_unique<AcDb3dSolid>();
-        if (solid->createLoftedSolid(sections, guides, nullptr, options) != Acad::eOk)
-            return false;
-        solid->transformBy(toWorld);
-        if (draw != nullptr)
-            setEntityPropsFromSubEntityTraits(solid.get(), draw->subEntityTraits());
-        solids.push_back(std::move(solid));
     }
 
-    // Every solid is built: the symbols first, then the solids in the order built.
+    // Every solid is built: the symbols first, each copy's with its index, then the solids in
+    // the order built.
     if (!symbols.empty()) {
         handOutBlockIds(*elements, variant->getBlockIds(dispRepType));
-        for (CBasicDrawElement* symbol : symbols) {
-            symbol->transformBy(toWorld);
-            symbol->drawBlock(stream, data, 0);
+        CBasicDrawElement* placed = nullptr;
+        for (const auto& [symbol, copy] : symbols) {
+            if (symbol != placed)
+                symbol->transformBy(toWorld);
+            placed = symbol;
+            symbol->drawBlock(stream, data, copy);
         }
     }
     if (AcGiGeometry* geometry = draw != nullptr ? draw->rawGeometry() : nullptr)

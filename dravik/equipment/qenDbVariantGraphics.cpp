@@ -20,6 +20,8 @@
 #include <halcore/qenSubStrUtil.h>
 #include <mfc/Format.h>
 
+#include <cmath>
+
 namespace {
 
 AcDbDatabase* workingDb() { return acdbHostApplicationServices()->workingDatabase(); }
@@ -278,12 +280,23 @@ int qenDbVariant::generateIsoEntry()
         lines.emplace_back(CString(qenmfc::format(format, values...)));
     };
     if (a->getVerbindungsTyp() == KanalflanschRechteckig) {
-        const double B = getAussenBreite(), H = getAussenHoehe(), w = a->getBreite();
+        const double B = getAussenBreite(), H = getAussenHoehe(), w = a->getBreite(), h = a->getHoehe();
         add(L"102;;%.0f;%.0f;%.0f;%.0f;%.0f;%.0f;%s;;%s;;;;EXT;%.0f;%.0f;%.0f", 0.0, (B + 2 * t) / 2.0,
             -(H + 2 * t) / 2.0, 0.0, 0.0, 0.0, colour.GetString(), material.GetString(), H + 2 * t, B + 2 * t, L);
-        for (const double x : {2.0, L - 2.0})
-            add(L"105;;%.0f;%.0f;%.0f;%.0f;%.0f;%.0f;%s;;%s;;;;EXT;%.0f;%.0f;%.0f", x, B / 2.0, -H / 2.0, 0.0, 0.0,
-                0.0, colour.GetString(), material.GetString(), H, w, (B - w) / 2.0 + t);
+        // Each end plate closes the box around the end's section, both centred on the axis: a
+        // frame where the margins beside and above the section are equal, else a plate of the
+        // box's section with the end's section as its hole.
+        for (const double x : {2.0, L - 2.0}) {
+            if (std::fabs((B - w) - (H - h)) < 1e-9) {
+                add(L"105;;%.0f;%.0f;%.0f;%.0f;%.0f;%.0f;%s;;%s;;;;EXT;%.0f;%.0f;%.0f", x, w / 2.0, -h / 2.0, 0.0,
+                    0.0, 0.0, colour.GetString(), material.GetString(), h, w, (B - w) / 2.0 + t);
+                continue;
+            }
+            add(L"101;;%.0f;0;0;%.0f;%.0f;%.0f;%s;;%s;;;;EXT;%.0f;%.0f;4", x, 0.0, 0.0, 0.0, colour.GetString(),
+                material.GetString(), H + 2 * t, B + 2 * t);
+            add(L"100;;%.0f;%.0f;%.0f;%.0f;%.0f;%.0f;%s;;%s;;;;EXT;%.0f;%.0f", x, w / 2.0, -h / 2.0, 0.0, 0.0, 0.0,
+                colour.GetString(), material.GetString(), h, w);
+        }
     } else if (a->getVerbindungsTyp() == KanalflanschRund) {
         const double D = getAussenDurchmesser(), n = a->getDn();
         add(L"202;;0.0;0.0;0.0;0.0;0.0;0.0;%s;;%s;;;;EXT;%.0f;%.0f", colour.GetString(), material.GetString(),

@@ -639,6 +639,70 @@ TEST_F(DrawElementShellTest, OvalSilhouettes)
     }
 }
 
+TEST_F(DrawElementShellTest, APipeEndingOnARoundBodyHasItsFarRingOnTheBodyWhereItsSilhouetteEnds)
+{
+    // DN 100 over 500 onto a body of diameter 400: the body's axis runs along Y at x = 700.
+    const ElementPtr pipe = parse(L"202;;0;0;0;0;0;0;1;;;;;;EXT;100;500;;400");
+    CBasicDrawBuffer buffer;
+    fill(buffer, {pipe.get()});
+    ASSERT_EQ(buffer.vertices.length(), 32);
+    double lo = 1e300, hi = -1e300;
+    for (int i = 16; i < 32; ++i) {
+        const AcGePoint3d& p = buffer.vertices[i];
+        EXPECT_NEAR(std::hypot(p.x - 700.0, p.z), 200.0, 1e-4) << "ring point " << i << " off the body";
+        lo = std::min(lo, p.x);
+        hi = std::max(hi, p.x);
+    }
+    const double rise = 200.0 - std::sqrt(200.0 * 200.0 - 50.0 * 50.0);
+    // The body's modeller cone narrows by a ten-millionth per unit along its axis.
+    EXPECT_NEAR(lo, 500.0, 1e-4);
+    EXPECT_NEAR(hi - lo, rise, 1e-4);
+    EXPECT_NEAR(rise, 6.35, 0.005);
+
+    // Seen from the side the silhouette runs to the ring's farthest points.
+    recording.clear();
+    recording.view().setViewDirection(AcGeVector3d(0.0, -1.0, 0.0));
+    QenDispRepTData data;
+    withStream([&](QenStreamAcad& stream) { pipe->drawRoundSilhouette(stream, data, AcGeMatrix3d::kIdentity, 0); });
+    const std::vector<Segment> drawn = lines();
+    ASSERT_EQ(drawn.size(), 2u);
+    for (const Segment& s : drawn) {
+        double nearest = 1e300;
+        for (int i = 16; i < 32; ++i)
+            nearest = std::min(nearest, s.to.distanceTo(buffer.vertices[i]));
+        EXPECT_NEAR(nearest, 0.0, 1e-4);
+        EXPECT_NEAR(s.to.x, 500.0 + rise, 1e-9);
+    }
+}
+
+TEST_F(DrawElementShellTest, ATaperedOvalPipeIsBoundedByItsEndSectionToo)
+{
+    QenDispRepTData data;
+    // 200 high and 400 wide tapering to 100 x 200 over 1000.
+    const ElementPtr oval = parse(L"302;;0;0;0;0;0;0;1;;;;;;EXT;200;400;1000;100;200");
+    const auto silhouette = [&](const AcGeVector3d& view) {
+        recording.clear();
+        recording.view().setViewDirection(view);
+        withStream([&](QenStreamAcad& stream) { oval->drawOvalSilhouette(stream, data, AcGeMatrix3d::kIdentity, 0); });
+        return lines();
+    };
+    std::vector<Segment> drawn = silhouette(AcGeVector3d(0.0, 0.0, 1.0));
+    ASSERT_EQ(drawn.size(), 2u);
+    EXPECT_NEAR(std::fabs(drawn[0].from.y - drawn[1].from.y), 400.0, 1e-9) << "at the start";
+    EXPECT_NEAR(std::fabs(drawn[0].to.y - drawn[1].to.y), 200.0, 1e-9) << "at the end";
+    for (const Segment& s : drawn)
+        EXPECT_NEAR(s.to.x, 1000.0, 1e-9);
+    drawn = silhouette(AcGeVector3d(0.0, -1.0, 0.0));
+    ASSERT_EQ(drawn.size(), 2u);
+    EXPECT_NEAR(std::fabs(drawn[0].from.z - drawn[1].from.z), 200.0, 1e-9);
+    EXPECT_NEAR(std::fabs(drawn[0].to.z - drawn[1].to.z), 100.0, 1e-9);
+    // Each line ends on a half circle of the end section (centres 50 off the axis, radius 50).
+    for (const Segment& s : drawn)
+        EXPECT_NEAR(std::min(s.to.distanceTo(AcGePoint3d(1000.0, -50.0, 0.0)),
+                             s.to.distanceTo(AcGePoint3d(1000.0, 50.0, 0.0))),
+                    50.0, 1e-9);
+}
+
 TEST_F(DrawElementShellTest, SvgRenderings)
 {
     const AcGeVector3d view(-1.0, -1.5, 1.0);

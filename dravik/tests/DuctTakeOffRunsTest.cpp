@@ -102,6 +102,48 @@ TEST_F(DuctTakeOffTest, RoundDuctReachesTheAxisCentresOfGenericBends)
     }
 }
 
+TEST_F(DuctTakeOffTest, TheDemoRoundDuctIsMeasuredToTheAxisCentreOfItsTee)
+{
+    // The demo's round run: a rectangle-to-round transition, a duct DN 200 of 1500 whose ends
+    // have no sleeves, then the tee DN 200 of 600 from the demo's catalogue line, its branch
+    // DN 160 at 250 along it. The 250 of "L 1750" is the over-measuring to the tee's axis centre:
+    // the variable cannot be read in the demo, which counts as set.
+    AcDbObjectId teeRecord =
+        record(L"RundAbzweigStandardV2", L"R=T200::200:0:200:0:160:0:0.6:0:1:1:1:0:600:250:180:90");
+    auto tee = std::make_unique<qenDbDuct>();
+    tee->setBauteilTyp(109);
+    for (int i = 0; i < 3; ++i)
+        ASSERT_NE(tee->addAnschluss(), nullptr);
+    tee->setAnschlussProfil(KanalflanschRund, -1);
+    ASSERT_EQ(tee->setDataWithStartPoint(teeRecord, AcGePoint3d(1500.0, 0.0, 0.0), AcGeVector3d::kXAxis,
+                                         -AcGeVector3d::kYAxis),
+              1);
+    ASSERT_TRUE(tee->hasMidpoint());
+    EXPECT_NEAR(tee->midpoint().distanceTo(AcGePoint3d(1500.0, 0.0, 0.0)), 250.0, 1e-9);
+    const AcDbObjectId teeId = addToModelSpace(tee.release());
+    auto transition = part(11, 300.0, KanalflanschRechteckig, 400.0, 200.0, 200.0, 200.0);
+    transition->getKanalAnschluss(1)->setVerbindungsTyp(KanalflanschRund);
+    transition->transformBy(AcGeMatrix3d::translation(AcGeVector3d(-300.0, 0.0, 0.0)));
+    ASSERT_FALSE(transition->hasMidpoint()) << "two ends, no angle";
+    const AcDbObjectId transitionId = addToModelSpace(transition.release());
+
+    auto duct = part(100, 1500.0, KanalflanschRund, 200.0, 200.0);
+    join(*duct, 0, transitionId, 1);
+    join(*duct, 1, teeId, 0);
+    ASSERT_FALSE(duct->getKanalAnschluss(0)->getPasslaenge() > 0.0);
+    ASSERT_FALSE(duct->getKanalAnschluss(1)->getPasslaenge() > 0.0);
+    int uebermessen = 0;
+    QENTARVARS* vars = GetQeNtarVarsPtr();
+    ASSERT_NE(vars, nullptr);
+    ASSERT_FALSE(vars->get(L"KANAL_UEBERMESSEN", uebermessen, eVarSaveDwgOrCfg)) << "not set, as in the demo";
+    EXPECT_DOUBLE_EQ(duct->getAufmassDaten(false, false, 0.0, CString()).stueckliste.dimL, 1750.0);
+    EXPECT_DOUBLE_EQ(duct->getAufmassDaten(true, false, 0.0, CString()).stueckliste.dimL, 1750.0)
+        << "no fitting lengths to add";
+    // With the variable set to 0 an article tee is not over-measured.
+    setVar(L"KANAL_UEBERMESSEN", 0);
+    EXPECT_DOUBLE_EQ(duct->getAufmassDaten(false, false, 0.0, CString()).stueckliste.dimL, 1500.0);
+}
+
 TEST_F(DuctTakeOffTest, EqualCutOutsAreCountedOnOneLine)
 {
     auto duct = part(1, 2000.0, KanalflanschRechteckig, 600.0, 400.0);

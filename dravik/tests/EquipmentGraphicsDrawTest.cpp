@@ -342,6 +342,57 @@ TEST_F(EquipmentGraphicsDrawTest, SymbolsOfTheSolidPassStandAtTheEquipmentAlsoBe
     EXPECT_FALSE(nestedDraws()[0]->solid);
 }
 
+TEST_F(EquipmentGraphicsDrawTest, EveryCopyOfARepeatedElementIsASolidOfItsOwnAndEverySymbolCopyIsDrawn)
+{
+    // Solids start at the extents' low x of each copy of a pipe from x = 100, 300 apart.
+    const auto solidStarts = [this] {
+        std::vector<double> starts;
+        for (const AcGiRecordedPrimitive* p : nestedDraws()) {
+            if (!p->solid)
+                continue;
+            double volume = 0.0, moments[3], products[3], principal[3], radii[3];
+            AcGePoint3d centroid;
+            AcGeVector3d axes[3];
+            AcDbExtents extents;
+            EXPECT_EQ(p->solid->getMassProp(volume, centroid, moments, products, principal, axes, radii, extents),
+                      Acad::eOk);
+            EXPECT_NEAR(volume, kPi * 100.0 * 100.0 * 200.0, 1e-3 * volume);
+            starts.push_back(tenth(extents.minPoint().x));
+        }
+        return starts;
+    };
+    const AcDbObjectId body = bodyOf({pipeLine(100.0, 200.0, 200.0, 200.0, L"1", 3, 300.0, L"x")});
+    recording.setRegenType(kAcGiForExplode);
+    ASSERT_TRUE(drawBodyView(body));
+    EXPECT_EQ(solidStarts(), (std::vector<double>{100.0, 400.0, 700.0}));
+
+    // The insulation graphics keep their copies the same way.
+    auto insulated = equipment(roundEnds(1000.0, 200.0),
+                               {{eDispRepBody, {pipeLine(0.0, 150.0, 1000.0, 150.0)}},
+                                {eDispRepIso, {pipeLine(100.0, 200.0, 200.0, 200.0, L"1", 3, 300.0, L"x")}}});
+    insulated->setIsoDicke(25.0);
+    insulated->setIsoRecordId(outerRecord);
+    const AcDbObjectId iso = addToModelSpace(insulated.release());
+    qenDbVariantIsoDispRep isoView;
+    ASSERT_TRUE(drawVariant(isoView, iso));
+    EXPECT_EQ(solidStarts(), (std::vector<double>{100.0, 400.0, 700.0}));
+
+    // A symbol pipe's block is drawn for every copy, each at its copy.
+    addBlock(db, L"Luefter");
+    const AcDbObjectId symbols = bodyOf({symbolPipeLine(0.0, 200.0, 100.0, L"Luefter", 3, 400.0)});
+    ASSERT_TRUE(drawBodyView(symbols));
+    std::set<double> middles;
+    int solids = 0;
+    for (const AcGiRecordedPrimitive* p : nestedDraws()) {
+        if (p->solid)
+            ++solids;
+        else
+            middles.insert(tenth((p->modelToWorld * AcGePoint3d::kOrigin).x));
+    }
+    EXPECT_EQ(solids, 3);
+    EXPECT_EQ(middles, (std::set<double>{50.0, 450.0, 850.0}));
+}
+
 TEST_F(EquipmentGraphicsDrawTest, EquipmentThatGoesAwayIsNoLongerTheCurrentOne)
 {
     auto variant = equipment(roundEnds(1000.0, 200.0), {{eDispRepBody, {pipeLine(0.0, 200.0, 1000.0, 200.0)}}});

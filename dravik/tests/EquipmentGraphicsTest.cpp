@@ -2,11 +2,15 @@
 // block ids), the air direction with its flow symbol, and the generated insulation graphics.
 #include "EquipmentTestSupport.h"
 
+#include "dravik/drawelements/CBasicDrawBuffer.h"
 #include "dravik/drawelements/qenDrawElementState.h"
 
 #include <halcore/qenStrUtil.h>
 
+#include <cmath>
 #include <memory>
+#include <set>
+#include <utility>
 
 using namespace equipmenttest;
 
@@ -207,4 +211,35 @@ TEST_F(EquipmentGraphicsTest, InsulationGraphicsOfStraightEquipment)
     EXPECT_EQ(bent.generateIsoEntry(), 0);
     ASSERT_EQ(elementCount(bent, eDispRepIso), 1);
     EXPECT_EQ(element(bent, eDispRepIso, 0)->name, L"Alt");
+}
+
+TEST_F(EquipmentGraphicsTest, RectangularEndPlatesCloseTheInsulationBoxAroundTheEndSection)
+{
+    // A body 500 x 300 between ends 400 wide, 20 of insulation: the box is 540 x 340, each plate
+    // fills it up to the end's section, centred on the axis, with equal or unequal margins.
+    for (const double endHeight : {200.0, 250.0}) {
+        SCOPED_TRACE(endHeight);
+        qenDbVariant rect;
+        rect.inputGraphics(rectEnds(800.0, 400.0, endHeight), eDispRepNone);
+        rect.inputGraphics({L"102;Koerper;0;0;0;0;0;0;1;;;;;;EXT;300;500;800"}, eDispRepBody);
+        rect.setIsoDicke(20.0);
+        ASSERT_EQ(rect.generateIsoEntry(), 1);
+        CBasicDrawElementList* elements = nullptr;
+        CBasicDrawBuffer* buffer = nullptr;
+        ASSERT_TRUE(rect.getGraphics(eDispRepIso, elements, buffer));
+        buffer->clear();
+        for (int k = 0; k < elements->length(); ++k)
+            (*elements)[k]->addToBuffer(*buffer, 0);
+        const std::set<std::pair<double, double>> corners{
+            {-270.0, -170.0}, {-270.0, 170.0}, {270.0, -170.0}, {270.0, 170.0},
+            {-200.0, -endHeight / 2.0}, {-200.0, endHeight / 2.0}, {200.0, -endHeight / 2.0}, {200.0, endHeight / 2.0}};
+        for (const double x : {2.0, 798.0}) {
+            std::set<std::pair<double, double>> plate;
+            for (int i = 0; i < buffer->vertices.length(); ++i)
+                if (std::fabs(buffer->vertices[i].x - x) < 1e-9)
+                    plate.insert({std::round(buffer->vertices[i].y * 1e6) / 1e6,
+                                  std::round(buffer->vertices[i].z * 1e6) / 1e6});
+            EXPECT_EQ(plate, corners) << "plate at " << x;
+        }
+    }
 }

@@ -217,7 +217,8 @@ Acad::ErrorStatus AcDb3dSolid::createLoftedSolid(AcArray<AcDbEntity*>& crossSect
     } else {
       BRepOffsetAPI_ThruSections loft(true, loftOptions.ruled() || guided);
       for (const TopoDS_Wire& wire : wires) loft.AddWire(wire);
-      loft.CheckCompatibility(false);
+      // Compatible wires are aligned first: each runs the same way from a matching start.
+      loft.CheckCompatibility(true);
       loft.Build();
       if (!loft.IsDone()) return Acad::eInvalidInput;
       body = positiveSolid(loft.Shape());

@@ -167,6 +167,28 @@ TEST(LoftBetweenRegions, GuidedLoftMatchesOpenCascade)
     EXPECT_TRUE(refused.isNull());
 }
 
+TEST(LoftBetweenRegions, CirclesFacingOppositeWaysAreAlignedBeforeTheyAreJoined)
+{
+    // A circle of radius 150 facing the run and one of radius 100 facing back: the frustum, not
+    // a loft twisted through itself.
+    AcDbCircle bottom(AcGePoint3d(0, 0, 0), AcGeVector3d::kZAxis, 150.0);
+    AcDbCircle top(AcGePoint3d(0, 0, 600), -AcGeVector3d::kZAxis, 100.0);
+    AcArray<AcDbEntity*> sections, guides;
+    sections.append(&bottom);
+    sections.append(&top);
+    AcDbLoftOptions options;
+    options.setRuled(true);
+    AcDb3dSolid solid;
+    ASSERT_EQ(solid.createLoftedSolid(sections, guides, nullptr, options), Acad::eOk);
+    double volume = 0.0, moments[3], products[3], principal[3], radii[3];
+    AcGePoint3d centroid;
+    AcGeVector3d axes[3];
+    AcDbExtents extents;
+    ASSERT_EQ(solid.getMassProp(volume, centroid, moments, products, principal, axes, radii, extents), Acad::eOk);
+    const double frustum = M_PI * 600.0 / 3.0 * (150.0 * 150.0 + 150.0 * 100.0 + 100.0 * 100.0);
+    EXPECT_NEAR(volume / frustum, 1.0, 1e-3);
+}
+
 TEST(LoftBetweenRegions, CleanBodyKeepsTheSolid)
 {
     std::unique_ptr<AcDbRegion> profile(rectangle(0, 10, 10));
