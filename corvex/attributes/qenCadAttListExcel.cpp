@@ -200,7 +200,9 @@ bool qenCadAttList::importFromExcel(const CString& path)
     OpenXLSX::XLDocument document;
     try {
         document.open(temp.string());
-    } catch (const OpenXLSX::XLException&) {
+    } catch (const std::exception& error) {
+        // A workbook that does not open (damaged, or too large to take) says why.
+        AfxMessageBox(fromUtf8(error.what()), MB_ICONERROR);
         return false;
     }
     try {
@@ -344,7 +346,7 @@ bool qenCadAttList::importFromExcel(const CString& path)
                       MB_ICONINFORMATION);
         filterFullIdArrayByTypes();
         rebuildRows();
-    } catch (const OpenXLSX::XLException& error) {
+    } catch (const std::exception& error) {
         AfxMessageBox(fromUtf8(error.what()), MB_ICONERROR);
         return false;
     }

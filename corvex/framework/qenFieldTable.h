@@ -18,9 +18,12 @@
 #include <acad/AcDbDwgFiler.h>
 #include <acad/AcDbObject.h>
 #include <acad/AcDbObjectId.h>
+#include <acad/acutPrint.h>
 #include <mfc/CString.h>
 
+#include <cmath>
 #include <cstdint>
+#include <limits>
 #include <string>
 #include <variant>
 #include <vector>
@@ -192,8 +195,63 @@ inline Acad::ErrorStatus readItem(AcDbDwgFiler* filer, Filed as, const Slot& slo
     return es;
 }
 
+// Whether a number is filed as it is in the form (integers: its whole part in the type's range).
+inline bool fits(Filed as, double value)
+{
+    const auto within = [value](auto type) {
+        using T = decltype(type);
+        return std::isfinite(value) && std::trunc(value) >= static_cast<double>(std::numeric_limits<T>::min()) &&
+               std::trunc(value) <= static_cast<double>(std::numeric_limits<T>::max());
+    };
+    switch (as) {
+    case Filed::Int8: return within(std::int8_t{});
+    case Filed::Int16: return within(std::int16_t{});
+    case Filed::Int32: return within(std::int32_t{});
+    default: return true;
+    }
+}
+
+// The first field of the version whose value does not fit the form it is filed in; -1 when all fit.
+inline int firstMisfit(const AcDbObject& record, const Table& table, const Version& version)
+{
+    AcDbObject& source = const_cast<AcDbObject&>(record);
+    for (const Item& item : version.items)
+        if (!fits(item.as, number(table.fields[static_cast<std::size_t>(item.field)].slot(source))))
+            return item.field;
+    return -1;
+}
+
+// Whether the field's own type holds the number (a 32-bit integer field: its whole part in range).
+inline bool holds(const Slot& slot, double value)
+{
+    return !std::holds_alternative<std::int32_t*>(slot) || fits(Filed::Int32, value);
+}
+
+// Reports on the command line a catalogue record skipped for a value its field cannot take.
+inline void reportMisfit(const CString& name, const wchar_t* member, double value)
+{
+    acutPrintf(L"\nCatalogue record %s skipped: %s = %.17g does not fit its field.", name.GetString(), member, value);
+}
+
+// Whether a record read from a catalogue fits the current version's forms; a record that does
+// not is reported (with what names it) for the caller to skip.
+inline bool fitsCurrent(const AcDbObject& record, const Table& table, const CString& name)
+{
+    if (table.versions.empty())
+        return true;
+    const int field = firstMisfit(record, table, table.versions.front());
+    if (field < 0)
+        return true;
+    const Field& f = table.fields[static_cast<std::size_t>(field)];
+    reportMisfit(name, f.member, number(f.slot(const_cast<AcDbObject&>(record))));
+    return false;
+}
+
+// eInvalidInput, nothing written, for a number its form cannot hold.
 inline Acad::ErrorStatus writeItem(AcDbDwgFiler* filer, Filed as, const Slot& slot)
 {
+    if (!fits(as, number(slot)))
+        return Acad::eInvalidInput;
     switch (as) {
     case Filed::Double: return filer->writeDouble(number(slot));
     case Filed::Int16: return filer->writeInt16(static_cast<std::int16_t>(number(slot)));

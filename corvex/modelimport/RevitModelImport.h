@@ -32,6 +32,7 @@
 #include <acad/AcDbObjectId.h>
 #include <mfc/CString.h>
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -50,9 +51,15 @@ class CORVEX_API RevitModelImport {
 public:
     // Package and records.
 
+    // A package's entries are far smaller than a general archive's: what one may declare, each
+    // and in all.
+    static constexpr std::uint64_t kMaxPackageEntrySize = std::uint64_t(256) << 20;
+    static constexpr std::uint64_t kMaxPackageSize = std::uint64_t(1) << 30;
+
     // Unpacks into a fresh private folder below the temporary folder (removed afterwards) and
     // reads the last drawing and the last tree file of the archive. An archive that cannot be
-    // opened, is refused as unsafe, holds no entry or does not unpack gives empty data.
+    // opened, is refused as unsafe (or above the package limits), holds no entry or does not
+    // unpack gives empty data.
     static ImportBaseData getFileContents(CFilePath path);
     static std::vector<RvtImportData::RvtImportDeviceData> readDevices(const CNode* root);
     static std::vector<RvtImportData::RvtImportFittingData> readFittings(const CNode* root);

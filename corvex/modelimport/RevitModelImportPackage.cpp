@@ -33,6 +33,7 @@ ImportBaseData RevitModelImport::getFileContents(CFilePath path)
 {
     ImportBaseData data;
     CUnzipper unzipper;
+    unzipper.SetLimits(kMaxPackageEntrySize, kMaxPackageSize);
     if (!unzipper.OpenZip(path.GetPath()))
         return data;
     FolderRemoval removal(unzipper);

@@ -247,6 +247,27 @@ TEST_F(AttListExcelTest, ImportAnswersAndRefusals)
     EXPECT_EQ(leftovers(), 0);
 }
 
+TEST_F(AttListExcelTest, AWorkbookTooLargeToTakeIsRefusedWithItsReason)
+{
+    // The sheet of a small workbook declares 4 GB unpacked.
+    const fs::path path = workbook("[['QEN_DATA_EXCHANGE_ID', 'QEN_G'], ['x', 'y']]");
+    python("import struct\n"
+           "p = r'''" + path.string() + "'''\n"
+           "b = bytearray(open(p, 'rb').read())\n"
+           "i = b.find(b'PK\\x01\\x02')\n"
+           "while i >= 0:\n"
+           "    n = struct.unpack_from('<H', b, i + 28)[0]\n"
+           "    if bytes(b[i + 46:i + 46 + n]) == b'xl/worksheets/sheet1.xml':\n"
+           "        struct.pack_into('<I', b, i + 24, 0xFFFFFFF0)\n"
+           "        struct.pack_into('<I', b, struct.unpack_from('<I', b, i + 42)[0] + 22, 0xFFFFFFF0)\n"
+           "    i = b.find(b'PK\\x01\\x02', i + 4)\n"
+           "open(p, 'wb').write(b)\n");
+    qenCadAttList list(qenCadAttList::eListMode);
+    EXPECT_FALSE(list.importFromExcel(CString(path.c_str())));
+    EXPECT_EQ(messages(), std::vector<std::wstring>{L"workbook part too large: xl/worksheets/sheet1.xml"});
+    EXPECT_EQ(leftovers(), 0);
+}
+
 TEST_F(AttListExcelTest, ReadStringFromExcel)
 {
     const fs::path path = workbook("[['x', 7, 2.5, True, None]]");

@@ -112,6 +112,14 @@ TEST_F(ModelImportPackageTest, AnUnsafePackageGivesEmptyDataAndWritesNothingOuts
         {"absolute", {"text:/escape.pro=" + ProFile().text()}},
         {"link", {"link:ln=" + qentest::testDir().string(), "file:m.pro=" + proFile.string()}},
         {"bomb", {"text:m.pro=" + ProFile().text() + std::string(50000, '#'), "size:m.pro=20"}},
+        {"dots and blank", {"file:m.pro=" + proFile.string(), "text:.. /escape.pro=" + ProFile().text()}},
+        // Sizes a general archive may declare but a package may not.
+        {"gib entry", {"file:m.pro=" + proFile.string(), "size:m.pro=1073741824"}},
+        {"entry above 256 MiB", {"file:m.pro=" + proFile.string(), "size:m.pro=268435457"}},
+        {"above 1 GiB in all",
+         {"file:a.pro=" + proFile.string(), "file:b.pro=" + proFile.string(), "file:c.pro=" + proFile.string(),
+          "file:d.pro=" + proFile.string(), "file:e.pro=" + proFile.string(), "size:a.pro=268435456",
+          "size:b.pro=268435456", "size:c.pro=268435456", "size:d.pro=268435456", "size:e.pro=1"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
@@ -125,7 +133,9 @@ TEST_F(ModelImportPackageTest, AnUnsafePackageGivesEmptyDataAndWritesNothingOuts
         for (const CLogger::Entry& e : CLogger::GetInstance()->GetEntries())
             logged = logged || e.level == L"ERROR";
         EXPECT_TRUE(logged);
+        EXPECT_TRUE(unpackFolders(tmp).empty()) << "refused before anything is unpacked";
     }
+    static_assert(RevitModelImport::kMaxPackageEntrySize == 256u << 20 && RevitModelImport::kMaxPackageSize == 1u << 30);
     EXPECT_FALSE(fs::exists(qentest::testDir() / "escape.pro"));
     EXPECT_FALSE(fs::exists(tmp.parent_path() / "escape.pro"));
     EXPECT_TRUE(unpackFolders(tmp).empty());

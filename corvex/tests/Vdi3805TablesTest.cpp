@@ -76,6 +76,26 @@ TEST_F(Vdi3805TablesTest, FieldsAndRawData)
     EXPECT_EQ(children, 2);
 }
 
+TEST_F(Vdi3805TablesTest, IntegersBeyondTheRangeGoToTheLogAndReadAsZero)
+{
+    const std::string digits(88, '9');
+    CMatTable* set = loadSet("Wide", {{0, "970-3", "Geometrie"}, {1, "970_02-5", "G;" + digits + ";-" + digits + ";12"}});
+    const Vdi3805TablePtr record = table(set, L"970-3.970_02-5");
+    ASSERT_TRUE(record && record->isValid());
+    const LogCapture log;
+    EXPECT_EQ(record->getIntAt(4), 0);
+    EXPECT_EQ(record->getIntAt(5), 0);
+    EXPECT_EQ(record->getRawIntAt(4), 0);
+    EXPECT_EQ(record->getRawIntAt(5), 0);
+    EXPECT_EQ(record->getIntAt(6), 12) << "a value in range as before";
+    EXPECT_EQ(record->getRawIntAt(6), 12);
+    const std::string text = log.text();
+    for (const std::string& field : {"4", "5"})
+        EXPECT_NE(text.find("field " + field + " is no integer in range: " + (field == "5" ? "-" : "") + digits), std::string::npos)
+            << text;
+    EXPECT_EQ(text.find("field 6"), std::string::npos);
+}
+
 TEST_F(Vdi3805TablesTest, HashCoversReferencedGeometry)
 {
     // 970-1 references 970-2 and (missing) 970-9; 970-2 references 970-1 back.

@@ -1,8 +1,12 @@
 #include "corvex/vdi/CVdi3805TableWrapperMatManagerImpl.h"
 
+#include "corvex/vdi/VdiLog.h"
+
 #include <vorimo/CMatManager.h>
 #include <vorimo/CMatTable.h>
 
+#include <cerrno>
+#include <climits>
 #include <cwchar>
 
 CVdi3805TableWrapperMatManagerImpl::CVdi3805TableWrapperMatManagerImpl(CMatTable* table) : m_table(table) {}
@@ -43,7 +47,15 @@ CString CVdi3805TableWrapperMatManagerImpl::getRawStringAt(int field) const
 
 int CVdi3805TableWrapperMatManagerImpl::getRawIntAt(int field) const
 {
-    return static_cast<int>(std::wcstol(getRawStringAt(field).GetString(), nullptr, 10));
+    const CString text = getRawStringAt(field);
+    errno = 0;
+    const long value = std::wcstol(text.GetString(), nullptr, 10);
+    if (errno == ERANGE || value < INT_MIN || value > INT_MAX) {
+        writeVdiLog(L"ERROR %s: field %i is no integer in range: %s\r\n", getTableName().GetString(), field,
+                    text.GetString());
+        return 0;
+    }
+    return static_cast<int>(value);
 }
 
 CString CVdi3805TableWrapperMatManagerImpl::getRawData(int firstField) const

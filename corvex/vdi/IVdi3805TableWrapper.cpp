@@ -1,5 +1,7 @@
 #include "corvex/vdi/IVdi3805TableWrapper.h"
 
+#include "corvex/vdi/VdiLog.h"
+
 #include <halcore/CFortranString.h>
 #include <halcore/CHashing.h>
 
@@ -83,7 +85,11 @@ int IVdi3805TableWrapper::getIntAt(int field) const
     CFortranString& reader = valueReader();
     reader = getRawStringAt(field);
     reader.MakeUpper();
-    return reader.Int();
+    const int value = reader.Int();
+    if (reader.IntOutOfRange())
+        writeVdiLog(L"ERROR %s: field %i is no integer in range: %s\r\n", getTableName().GetString(), field,
+                    reader.GetText().GetString());
+    return value;
 }
 
 CString IVdi3805TableWrapper::getStringAt(int field) const

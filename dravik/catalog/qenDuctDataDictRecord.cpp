@@ -148,7 +148,8 @@ bool qenDuctDataDictRecord::readLeaf(int level, CLeaf* leaf, const CString& type
     }
     if (found->after != nullptr)
         found->after(*this, dict, leaf);
-    return true;
+    // A value its field cannot file is refused here, not narrowed when the drawing is saved.
+    return qenFieldTable::fitsCurrent(*this, rows.table, getRecordText());
 }
 
 bool qenDuctDataDictRecord::setLevel1FromLeaf(CLeaf* leaf, const CString& type, const CString& blockFolder,

@@ -123,6 +123,7 @@ bool qenPipeDataDictRecord::readLeaf(int level, CLeaf* leaf, const CString& type
     if (found == nullptr)
         return l.acceptOtherTypes && level == 1;
     bool first = true;
+    const wchar_t* misfit = nullptr;
     for (const qenPipeLeafValue& v : found->values) {
         CString text;
         if (first)
@@ -166,6 +167,8 @@ bool qenPipeDataDictRecord::readLeaf(int level, CLeaf* leaf, const CString& type
                     const qenFieldTable::Slot slot = l.table.fields[static_cast<std::size_t>(target)].slot(*this);
                     if (CString* const* p = std::get_if<CString*>(&slot))
                         **p = text;
+                    else if (!qenFieldTable::holds(slot, number))
+                        misfit = l.table.fields[static_cast<std::size_t>(target)].member;
                     else
                         qenFieldTable::setNumber(slot, number);
                 }
@@ -175,10 +178,14 @@ bool qenPipeDataDictRecord::readLeaf(int level, CLeaf* leaf, const CString& type
         put(v.target);
         for (int other : v.alsoInto)
             put(other);
+        if (misfit != nullptr) {
+            qenFieldTable::reportMisfit(getRecordText(), misfit, number);
+            return false;
+        }
     }
     if (found->after != nullptr)
         found->after(*this, dict, blockFolder);
-    return true;
+    return qenFieldTable::fitsCurrent(*this, l.table, getRecordText());
 }
 
 bool qenPipeDataDictRecord::setLevel1FromLeaf(CLeaf* leaf, const CString& type, const CString& blockFolder,

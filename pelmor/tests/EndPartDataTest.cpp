@@ -4,6 +4,7 @@
 #include "EndPartTestSupport.h"
 
 #include <acad/AcDbDwgMemoryFiler.h>
+#include <acad/acutPrint.h>
 
 #include <cmath>
 
@@ -102,6 +103,18 @@ TEST_F(EndPartTest, ABlindFlangeKeepsItsBoltDataWhileAFlangeHalvesThem)
     EXPECT_DOUBLE_EQ(flange->screwSize, 16.0);
     EXPECT_EQ(flange->getAnsDesc(0), CString(L"F"));
     EXPECT_EQ(flange->getAnsDesc(1), CString(L"S"));
+}
+
+TEST_F(EndPartTest, AHoleCountBeyondItsIntIsRefusedWhenTheCatalogueIsRead)
+{
+    std::wstring text = BlindLeaf().text();
+    const std::size_t at = text.find(L":20:8:18:");
+    ASSERT_NE(at, std::wstring::npos) << "the hole count in the leaf";
+    EXPECT_FALSE(enterRecord(L"Blindflansch rawData V1", text).isNull());
+    qenacad::commandLine().clear();
+    text.replace(at, 9, L":20:99999999999:18:");
+    EXPECT_TRUE(enterRecord(L"Blindflansch rawData V1", text).isNull()) << "the record is skipped";
+    EXPECT_NE(qenacad::commandLine().text().find(L"skipped: holeCount = 99999999999"), std::wstring::npos);
 }
 
 TEST_F(EndPartTest, ASocketTableRowGivesTheFlangeHalfItsDiameter)

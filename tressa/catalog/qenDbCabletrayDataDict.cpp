@@ -143,7 +143,7 @@ bool qenDbCabletrayDataDictRecord::setLevel1FromLeaf(CLeaf* leaf, const CString&
         schusslaenge = values.number();
         readTail(*this, values);
     }
-    return true;
+    return qenFieldTable::fitsCurrent(*this, fieldTable(), getRecordText());
 }
 
 bool qenDbCabletrayDataDictRecord::setLevel2FromLeaf(CLeaf* leaf, const CString& dataTypeName, const CString&,
@@ -156,7 +156,7 @@ bool qenDbCabletrayDataDictRecord::setLevel2FromLeaf(CLeaf* leaf, const CString&
     setRecordText(values.text());
     setLevelValue(2, values.number());
     text = values.text();
-    return true;
+    return qenFieldTable::fitsCurrent(*this, fieldTable(), getRecordText());
 }
 
 CString qenDbCabletrayDataDictRecord::getStlText()

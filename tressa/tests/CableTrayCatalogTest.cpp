@@ -8,6 +8,7 @@
 
 #include <acad/AcDbDictionary.h>
 #include <acad/AcDbDwgMemoryFiler.h>
+#include <acad/acutPrint.h>
 #include <halcore/CNode.h>
 #include <halcore/TreeItems.h>
 
@@ -302,4 +303,21 @@ TEST(CableTrayCatalogGrid, RoundingWithoutTheGridAgreesWithTheGridOnRandomTables
             EXPECT_EQ(record.roundOnGrid(w), onList(grid, w)) << table << " " << w;
         }
     }
+}
+
+TEST_F(CableTrayCatalog, AStyleBeyondItsInt8IsRefusedOnReadAndOnSave)
+{
+    qenacad::commandLine().clear();
+    const AcDbObjectId dictId =
+        load(L"KabelKanalVariabel", L"D {\n Items {\n  R=A1:2.5:3000:100:60:600:0:50:0:1:200:200:20\n"
+                                    L"  R=A2:2.5:3000:100:60:600:0:50:0:1:-128:200:20\n }\n}\n");
+    const std::vector<AcDbObjectId> ids = records(dictId);
+    ASSERT_EQ(ids.size(), 1u) << "the record whose style does not fit is skipped";
+    EXPECT_NE(qenacad::commandLine().text().find(L"A1 skipped: style = 200"), std::wstring::npos);
+    AcDbObjectPointer<qenDbCabletrayDataDictRecord> record(ids[0], AcDb::kForWrite);
+    ASSERT_EQ(record.openStatus(), Acad::eOk);
+    EXPECT_EQ(record->style, -128);
+    record->style = 200;
+    AcDbDwgMemoryFiler filer(AcDb::kFileFiler);
+    EXPECT_EQ(record->dwgOutFields(&filer), Acad::eInvalidInput) << "never filed narrowed";
 }

@@ -1,6 +1,7 @@
 #include <halcore/CFortranString.h>
 
 #include <atomic>
+#include <climits>
 #include <cmath>
 #include <cwctype>
 #include <map>
@@ -140,6 +141,12 @@ CString CFortranString::StringValue() const
 int CFortranString::Int()
 {
     const double value = Value();
+    // Outside int's range the conversion is undefined: refused.
+    m_intOutOfRange = !(value >= static_cast<double>(INT_MIN) - 0.5 && value <= static_cast<double>(INT_MAX) + 0.5);
+    if (m_intOutOfRange) {
+        ErrorPrint(L"integer out of range: " + m_text);
+        return 0;
+    }
     const double nearest = std::round(value);
     if (std::abs(value - nearest) < 1e-9)
         return static_cast<int>(nearest);

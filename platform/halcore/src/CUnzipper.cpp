@@ -9,6 +9,7 @@
 
 #include <zip.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <fcntl.h>
@@ -58,8 +59,9 @@ const wchar_t* unsafeName(std::string_view name)
                        ((name[0] >= 'A' && name[0] <= 'Z') || (name[0] >= 'a' && name[0] <= 'z'));
     if (isSeparator(name[0]) || drive)
         return L"ZIP entry named absolute";
+    // A step of dots and blanks alone is ".." where trailing dots and blanks are dropped.
     for (const std::string& part : components(name))
-        if (part == "..")
+        if (part.find_first_not_of(". ") == std::string::npos)
             return L"ZIP entry with a \"..\" step";
     if (components(name).empty())
         return L"ZIP entry without name";
@@ -138,6 +140,8 @@ struct CUnzipper::Impl {
     zip_t* archive = nullptr;
     CString path;
     std::vector<Entry> entries;
+    std::uint64_t maxEntrySize = MaxEntrySize;
+    std::uint64_t maxTotalSize = MaxTotalSize;
     // Native target folder; empty while the private one is not made.
     std::string target;
     CString targetWindows;
@@ -270,6 +274,12 @@ CUnzipper::CUnzipper(const CString& targetFolder) : CUnzipper()
 
 CUnzipper::~CUnzipper() { CloseZip(); }
 
+void CUnzipper::SetLimits(std::uint64_t maxEntrySize, std::uint64_t maxTotalSize)
+{
+    m_impl->maxEntrySize = std::min(maxEntrySize, MaxEntrySize);
+    m_impl->maxTotalSize = std::min(maxTotalSize, MaxTotalSize);
+}
+
 bool CUnzipper::OpenZip(const CString& path)
 {
     CloseZip();
@@ -300,10 +310,10 @@ bool CUnzipper::OpenZip(const CString& path)
             return d.refuse(CString(why) + L" \"" + halcore::detail::fromUtf8(e.name).c_str() + L"\"");
         if (isLink(d.archive, static_cast<zip_uint64_t>(i)))
             return d.refuse(CString(L"ZIP entry stored as a link \"") + halcore::detail::fromUtf8(e.name).c_str() + L"\"");
-        if (e.size > MaxEntrySize)
+        if (e.size > d.maxEntrySize)
             return d.refuse(L"ZIP entry declares too large a size");
         total += e.size;
-        if (total > MaxTotalSize)
+        if (total > d.maxTotalSize)
             return d.refuse(L"ZIP archive declares too large a size");
         e.folder = isSeparator(e.name.back());
         d.entries.push_back(std::move(e));

@@ -7,6 +7,7 @@
 #include <curl/curl.h>
 
 #include <atomic>
+#include <cerrno>
 #include <cstdlib>
 #include <cstdio>
 #include <filesystem>
@@ -20,9 +21,42 @@ using halcore::detail::view;
 
 namespace {
 
-std::size_t writeToFile(char* data, std::size_t size, std::size_t count, void* file)
+// The default of QEN_DOWNLOAD_MAX_BYTES.
+constexpr curl_off_t kDefaultMaxBytes = curl_off_t(1) << 30;
+
+// The size limit of a download: the setting QEN_DOWNLOAD_MAX_BYTES when it is a positive
+// number, else the default.
+curl_off_t maxDownloadBytes()
 {
-    return std::fwrite(data, size, count, static_cast<std::FILE*>(file));
+    const char* text = std::getenv("QEN_DOWNLOAD_MAX_BYTES");
+    if (text == nullptr || *text == '\0')
+        return kDefaultMaxBytes;
+    char* end = nullptr;
+    errno = 0;
+    const long long value = std::strtoll(text, &end, 10);
+    if (errno != 0 || *end != '\0' || value <= 0)
+        return kDefaultMaxBytes;
+    return static_cast<curl_off_t>(value);
+}
+
+// The file being written and what it may still take; an answer that declares no length is cut
+// at the limit too.
+struct Sink {
+    std::FILE* file;
+    curl_off_t room;
+    bool tooLarge = false;
+};
+
+std::size_t writeToFile(char* data, std::size_t size, std::size_t count, void* user)
+{
+    Sink& sink = *static_cast<Sink*>(user);
+    const std::size_t bytes = size * count;
+    if (static_cast<curl_off_t>(bytes) > sink.room) {
+        sink.tooLarge = true;
+        return 0;
+    }
+    sink.room -= static_cast<curl_off_t>(bytes);
+    return std::fwrite(data, 1, bytes, sink.file);
 }
 
 struct EasyDeleter {
@@ -119,10 +153,13 @@ int qenCurlManager::downloadFile(const CString& localPath, const CString& url, b
     curl_easy_setopt(c, CURLOPT_URL, address.c_str());
     curl_easy_setopt(c, CURLOPT_ERRORBUFFER, errorBuffer);
     curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, writeToFile);
-    curl_easy_setopt(c, CURLOPT_WRITEDATA, file);
+    Sink sink{file, maxDownloadBytes()};
+    curl_easy_setopt(c, CURLOPT_WRITEDATA, &sink);
+    curl_easy_setopt(c, CURLOPT_MAXFILESIZE_LARGE, sink.room);
     curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(c, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(c, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    // A redirect never leaves https, not even for an http address.
+    curl_easy_setopt(c, CURLOPT_REDIR_PROTOCOLS_STR, "https");
     curl_easy_setopt(c, CURLOPT_FOLLOWLOCATION, 1L);
     curl_easy_setopt(c, CURLOPT_MAXREDIRS, 10L);
     curl_easy_setopt(c, CURLOPT_SSL_VERIFYPEER, 1L);
@@ -136,7 +173,10 @@ int qenCurlManager::downloadFile(const CString& localPath, const CString& url, b
     if (timeoutMs > 0)
         curl_easy_setopt(c, CURLOPT_TIMEOUT_MS, static_cast<long>(timeoutMs));
 
-    const CURLcode rc = curl_easy_perform(c);
+    const CURLcode performed = curl_easy_perform(c);
+    const CURLcode rc = sink.tooLarge ? CURLE_FILESIZE_EXCEEDED : performed;
+    if (sink.tooLarge)
+        std::snprintf(errorBuffer, sizeof errorBuffer, "larger than %lld bytes", static_cast<long long>(maxDownloadBytes()));
     long status = 0;
     curl_easy_getinfo(c, CURLINFO_RESPONSE_CODE, &status);
     const bool closed = std::fclose(file) == 0;

@@ -41,6 +41,28 @@ TEST_F(CFortranStringTest, NumbersTextsAndWholeNumbers)
     EXPECT_EQ(value.GetFormat(), L"%.10f");
 }
 
+TEST_F(CFortranStringTest, WholeNumbersOutsideTheRangeOfIntAnswerZeroAsAnError)
+{
+    CFortranString value;
+    const std::wstring digits(88, L'9');
+    const struct {
+        std::wstring text;
+        int whole;
+        bool refused;
+    } cases[] = {
+        {digits, 0, true}, {L"-" + digits, 0, true}, {L"2147483648", 0, true},
+        {L"-2147483649", 0, true}, {L"2147483647", 2147483647, false}, {L"-2147483648", -2147483647 - 1, false},
+        {L"2147483647.4", 2147483647, false}, {L"12", 12, false},
+    };
+    for (const auto& c : cases) {
+        const int errors = CFortranString::getErrorCount();
+        value = CString(c.text.c_str());
+        EXPECT_EQ(value.Int(), c.whole) << std::string(c.text.begin(), c.text.end());
+        EXPECT_EQ(value.IntOutOfRange(), c.refused) << std::string(c.text.begin(), c.text.end());
+        EXPECT_EQ(CFortranString::getErrorCount() - errors, c.refused ? 1 : 0) << std::string(c.text.begin(), c.text.end());
+    }
+}
+
 TEST_F(CFortranStringTest, VariablesAndErrors)
 {
     CFortranString::setMacro(L"_L", L"200");

@@ -5,13 +5,22 @@
 #include <gtest/gtest.h>
 
 #include <arpa/inet.h>
+#include <fcntl.h>
 #include <netinet/in.h>
+#include <signal.h>
+#include <spawn.h>
 #include <sys/socket.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <thread>
+#include <vector>
+
+extern char** environ;
 
 using namespace std::string_literals;
 
@@ -96,7 +105,135 @@ int closedPort()
     return ntohs(addr.sin_port);
 }
 
+// Runs the program (found on PATH) with the arguments in folder; its process id, -1 when it
+// does not start.
+pid_t spawn(const std::vector<std::string>& args, const std::filesystem::path& folder)
+{
+    std::vector<char*> argv;
+    for (const std::string& a : args)
+        argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addchdir_np(&actions, folder.c_str());
+    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+    pid_t pid = -1;
+    if (posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ) != 0)
+        pid = -1;
+    posix_spawn_file_actions_destroy(&actions);
+    return pid;
+}
+
+bool accepts(int port)
+{
+    const int s = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in addr{};
+    addr.sin_family = AF_INET;
+    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    addr.sin_port = htons(static_cast<std::uint16_t>(port));
+    const bool ok = ::connect(s, reinterpret_cast<sockaddr*>(&addr), sizeof addr) == 0;
+    ::close(s);
+    return ok;
+}
+
+// An HTTPS server on 127.0.0.1 (openssl s_server) with a self-signed certificate for that
+// address, answering each path with the file of that name in its folder, which holds the whole
+// HTTP answer. The certificate is the trusted extra one while the server runs.
+class TlsServer {
+public:
+    TlsServer() : m_folder(qentest::testDir() / "tls")
+    {
+        std::filesystem::create_directories(m_folder / "www");
+        const pid_t made = spawn({"openssl", "req", "-x509", "-newkey", "rsa:2048", "-nodes", "-keyout", "key.pem",
+                                  "-out", "cert.pem", "-days", "2", "-subj", "/CN=127.0.0.1", "-addext",
+                                  "subjectAltName=IP:127.0.0.1"},
+                                 m_folder);
+        int status = -1;
+        if (made < 0 || ::waitpid(made, &status, 0) != made || status != 0)
+            return;
+        m_port = closedPort();
+        m_pid = spawn({"openssl", "s_server", "-quiet", "-HTTP", "-accept", "127.0.0.1:" + std::to_string(m_port),
+                       "-cert", (m_folder / "cert.pem").string(), "-key", (m_folder / "key.pem").string()},
+                      m_folder / "www");
+        for (int i = 0; i < 200 && m_pid > 0 && !accepts(m_port); ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(25));
+        setenv("QEN_EXTRA_CA_FILE", (m_folder / "cert.pem").c_str(), 1);
+    }
+    ~TlsServer()
+    {
+        unsetenv("QEN_EXTRA_CA_FILE");
+        if (m_pid > 0) {
+            ::kill(m_pid, SIGTERM);
+            ::waitpid(m_pid, nullptr, 0);
+        }
+    }
+    bool running() const { return m_pid > 0 && accepts(m_port); }
+    void answer(const std::string& path, const std::string& response) const
+    {
+        qentest::writeFile("tls/www/" + path, response);
+    }
+    std::string address(const char* path) const { return "https://127.0.0.1:" + std::to_string(m_port) + path; }
+    CString url(const char* path) const { return CString(address(path).c_str()); }
+
+private:
+    std::filesystem::path m_folder;
+    int m_port = 0;
+    pid_t m_pid = -1;
+};
+
+// Sets an environment variable for the scope.
+class ScopedSetting {
+public:
+    ScopedSetting(const char* name, const char* value) : m_name(name) { setenv(name, value, 1); }
+    ~ScopedSetting() { unsetenv(m_name); }
+
+private:
+    const char* m_name;
+};
+
 }  // namespace
+
+TEST(Download, OverHttpsRedirectsStayOnHttpsAndTheSizeIsBounded)
+{
+    const TlsServer server;
+    ASSERT_TRUE(server.running()) << "openssl s_server did not start";
+    LoopbackServer plain(httpResponse("200 OK", "over plain http"));
+    server.answer("small", "HTTP/1.0 200 OK\r\nContent-Length: 5\r\n\r\nhello");
+    server.answer("hop", "HTTP/1.0 302 Found\r\nLocation: " + server.address("/small") +
+                             "\r\nContent-Length: 0\r\n\r\n");
+    server.answer("down", "HTTP/1.0 302 Found\r\nLocation: http://127.0.0.1:" + std::to_string(plain.port()) + "/plain" +
+                              "\r\nContent-Length: 0\r\n\r\n");
+    const std::string body(5000, 'b');
+    server.answer("big", "HTTP/1.0 200 OK\r\nContent-Length: 5000\r\n\r\n" + body);
+    server.answer("unsized", "HTTP/1.0 200 OK\r\n\r\n" + body);
+    qenCurlManager* curl = GetCurlManager(3);
+    const auto target = qentest::testDir() / "dl" / "drawing.dwg";
+    const CString local(target.c_str());
+
+    EXPECT_EQ(curl->downloadFile(local, server.url("/small"), true, 10000), 0);
+    EXPECT_EQ(qentest::readFile(target), "hello");
+    std::filesystem::remove(target);
+    EXPECT_EQ(curl->downloadFile(local, server.url("/hop"), true, 10000), 0) << "https to https is followed";
+    EXPECT_EQ(qentest::readFile(target), "hello");
+    std::filesystem::remove(target);
+
+    EXPECT_EQ(curl->downloadFile(local, server.url("/down"), true, 10000), 1) << "CURLE_UNSUPPORTED_PROTOCOL";
+    EXPECT_FALSE(std::filesystem::exists(target));
+    EXPECT_EQ(plain.request(), "") << "the http address is never asked";
+
+    // Within the default limit, then beyond a lower one, with and without a declared length.
+    EXPECT_EQ(curl->downloadFile(local, server.url("/unsized"), true, 10000), 0);
+    EXPECT_EQ(qentest::readFile(target), body);
+    {
+        const ScopedSetting limit("QEN_DOWNLOAD_MAX_BYTES", "1000");
+        for (const char* path : {"/big", "/unsized"}) {
+            EXPECT_EQ(curl->downloadFile(local, server.url(path), true, 10000), 63) << path << ": CURLE_FILESIZE_EXCEEDED";
+            EXPECT_EQ(qentest::readFile(target), body) << path << ": the file there stays";
+        }
+    }
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(target.parent_path()), {}), 1) << "no partial file";
+}
 
 TEST(Download, FileLandsInTarget)
 {

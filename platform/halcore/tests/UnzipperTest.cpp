@@ -112,6 +112,9 @@ TEST_F(Unzipper, ArchivesThatCouldEscapeOrFillTheDiskAreRefusedWhole)
         {"drive", {"text:C:abs.txt=x"}, L"named absolute"},
         {"dotdot", {"text:ok.txt=1", "text:a/../../escape.txt=x"}, L"\"..\" step"},
         {"dotdot backslash", {"text:..\\escape.txt=x"}, L"\"..\" step"},
+        {"dots and blank", {"text:ok.txt=1", "text:.. /escape.txt=x"}, L"\"..\" step"},
+        {"dots and blanks backslash", {"text:a\\. .\\..\\escape.txt=x"}, L"\"..\" step"},
+        {"three dots", {"text:.../escape.txt=x"}, L"\"..\" step"},
         {"link", {"link:ln=/etc", "text:ln/escape.txt=x"}, L"stored as a link"},
         {"entries", {"many:10001"}, L"too many entries"},
         {"entry size", {"text:big=x", "size:big=1073741825"}, L"entry declares too large a size"},
@@ -138,6 +141,17 @@ TEST_F(Unzipper, ArchivesThatCouldEscapeOrFillTheDiskAreRefusedWhole)
     CUnzipper unzipper;
     EXPECT_TRUE(unzipper.OpenZip(wide(zip("limit.zip", {"many:10000"}))));
     EXPECT_TRUE(unzipper.OpenZip(wide(zip("gib.zip", {"text:big=x", "size:big=1073741824"}))));
+    EXPECT_TRUE(unzipper.OpenZip(wide(zip("names.zip", {"text:a.b/x..y/.hidden= ", "text:c./d=x"}))));
+
+    // Lower limits of a caller: an entry and the whole, each up to the limit and no further; a
+    // limit above the general one keeps the general one.
+    CUnzipper lower;
+    lower.SetLimits(1000, 1500);
+    EXPECT_TRUE(lower.OpenZip(wide(zip("at.zip", {"text:a=x", "text:b=x", "size:a=1000", "size:b=500"}))));
+    EXPECT_FALSE(lower.OpenZip(wide(zip("entry.zip", {"text:a=x", "size:a=1001"}))));
+    EXPECT_FALSE(lower.OpenZip(wide(zip("whole.zip", {"text:a=x", "text:b=x", "size:a=1000", "size:b=501"}))));
+    lower.SetLimits(std::uint64_t(1) << 40, std::uint64_t(1) << 40);
+    EXPECT_FALSE(lower.OpenZip(wide(zip("entry2.zip", {"text:big=x", "size:big=1073741825"}))));
 }
 
 TEST_F(Unzipper, AnEntryInflatingPastItsDeclaredSizeStopsTheUnpacking)

@@ -133,26 +133,43 @@ public:
 
     bool has(const std::string& name) const { return zip_name_locate(m_zip, name.c_str(), 0) >= 0; }
 
-    void parse(const std::string& name, pugi::xml_document& document) const
+    // The part's bytes, read in blocks to its real end: a part that declares or holds more than
+    // XLDocument::MaxPartSize, or parts of more than XLDocument::MaxPackageSize in all, are
+    // refused before they are held.
+    void parse(const std::string& name, pugi::xml_document& document)
     {
         zip_stat_t st;
         zip_stat_init(&st);
         if (zip_stat(m_zip, name.c_str(), 0, &st) != 0 || !(st.valid & ZIP_STAT_SIZE))
             throw XLException("workbook part missing: " + name);
+        const std::uint64_t room = std::min(XLDocument::MaxPartSize, XLDocument::MaxPackageSize - m_read);
+        if (st.size > room)
+            throw XLException("workbook part too large: " + name);
         zip_file_t* file = zip_fopen(m_zip, name.c_str(), 0);
         if (!file)
             throw XLException("workbook part unreadable: " + name);
-        std::string data(static_cast<std::size_t>(st.size), '\0');
-        const zip_int64_t read = data.empty() ? 0 : zip_fread(file, &data[0], data.size());
+        std::string data;
+        data.reserve(static_cast<std::size_t>(st.size));
+        char block[64 * 1024];
+        zip_int64_t read = 0;
+        while ((read = zip_fread(file, block, sizeof block)) > 0) {
+            if (static_cast<std::uint64_t>(read) > room - data.size()) {
+                zip_fclose(file);
+                throw XLException("workbook part too large: " + name);
+            }
+            data.append(block, static_cast<std::size_t>(read));
+        }
         zip_fclose(file);
-        if (read != static_cast<zip_int64_t>(data.size()))
+        if (read < 0)
             throw XLException("workbook part unreadable: " + name);
+        m_read += data.size();
         if (!document.load_buffer(data.data(), data.size(), pugi::parse_default | pugi::parse_ws_pcdata))
             throw XLException("workbook part is no XML: " + name);
     }
 
 private:
     zip_t* m_zip = nullptr;
+    std::uint64_t m_read = 0;  // bytes of the parts read so far
 };
 
 // The target of a relationship, as a part name of the package.

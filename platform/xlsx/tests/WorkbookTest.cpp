@@ -8,7 +8,9 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <sys/resource.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 using namespace OpenXLSX;
 
@@ -41,8 +43,58 @@ protected:
         return out;
     }
 
+    // Sets the uncompressed size the package declares for the part, in its central directory and
+    // local header.
+    void declareSize(const std::string& path, const std::string& part, std::uint64_t size)
+    {
+        python("import struct\n"
+               "p = r'''" + path + "'''\n"
+               "b = bytearray(open(p, 'rb').read())\n"
+               "i = b.find(b'PK\\x01\\x02')\n"
+               "while i >= 0:\n"
+               "    n = struct.unpack_from('<H', b, i + 28)[0]\n"
+               "    if bytes(b[i + 46:i + 46 + n]) == b'" + part + "':\n"
+               "        struct.pack_into('<I', b, i + 24, " + std::to_string(size) + ")\n"
+               "        struct.pack_into('<I', b, struct.unpack_from('<I', b, i + 42)[0] + 22, " + std::to_string(size) + ")\n"
+               "    i = b.find(b'PK\\x01\\x02', i + 4)\n"
+               "open(p, 'wb').write(b)\n");
+    }
+
     std::filesystem::path dir;
 };
+
+// Opens the workbook in a child process whose address space may grow by 100 MB at the most;
+// the child's exit code: 0 refused with a message naming the part as too large, 1 opened,
+// 2 refused otherwise, 3 out of memory.
+int openWithin100MB(const std::string& path, const std::string& part)
+{
+    const pid_t child = ::fork();
+    if (child == 0) {
+#if !defined(__SANITIZE_ADDRESS__)
+        long pages = 0;
+        if (FILE* statm = std::fopen("/proc/self/statm", "r")) {
+            if (std::fscanf(statm, "%ld", &pages) != 1)
+                pages = 0;
+            std::fclose(statm);
+        }
+        const rlim_t limit = static_cast<rlim_t>(pages) * static_cast<rlim_t>(::sysconf(_SC_PAGESIZE)) + (100u << 20);
+        const rlimit bound{limit, limit};
+        ::setrlimit(RLIMIT_AS, &bound);
+#endif
+        try {
+            XLDocument document;
+            document.open(path);
+            ::_exit(1);
+        } catch (const XLException& error) {
+            ::_exit(std::string(error.what()) == "workbook part too large: " + part ? 0 : 2);
+        } catch (const std::bad_alloc&) {
+            ::_exit(3);
+        }
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+}
 
 TEST_F(WorkbookTest, AddressesBothWays)
 {
@@ -149,6 +201,42 @@ TEST_F(WorkbookTest, DamagedOrMissingFilesRaise)
     EXPECT_FALSE(document.isOpen());
     EXPECT_THROW(document.create((dir / "no" / "such" / "dir.xlsx").string()), XLException);
     EXPECT_THROW(document.save(), XLException);
+}
+
+TEST_F(WorkbookTest, PartsBeyondTheLimitsAreRefusedWithBoundedMemory)
+{
+    const std::string part = "xl/worksheets/sheet1.xml";
+    // A small workbook whose sheet declares 4 GB.
+    const std::string declared = (dir / "declared.xlsx").string();
+    {
+        XLDocument document;
+        document.create(declared);
+        document.workbook().worksheet("Sheet1").cell(1, 1) = XLCellValue(7);
+        document.save();
+    }
+    declareSize(declared, part, 0xFFFFFFF0u);
+    EXPECT_LT(std::filesystem::file_size(declared), 8u << 10);
+    EXPECT_EQ(openWithin100MB(declared, part), 0);
+
+    // A sheet that declares a few bytes and unpacks to more than a part may hold.
+    const std::string liar = (dir / "liar.xlsx").string();
+    python("import zipfile\n"
+           "z = zipfile.ZipFile(r'''" + liar + "''', 'w', zipfile.ZIP_DEFLATED)\n"
+           "z.writestr('xl/workbook.xml', '<workbook xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\"><sheets><sheet name=\"A\" sheetId=\"1\"/></sheets></workbook>')\n"
+           "z.writestr('" + part + "', '<worksheet><sheetData>' + ' ' * " + std::to_string(XLDocument::MaxPartSize + 1) + " + '</sheetData></worksheet>')\n"
+           "z.close()\n");
+    declareSize(liar, part, 100);
+    const int liarResult = openWithin100MB(liar, part);
+    EXPECT_TRUE(liarResult == 0 || liarResult == 2) << liarResult;
+
+    // Within the limits the same kind of sheet opens.
+    const std::string fine = (dir / "fine.xlsx").string();
+    python("import zipfile\n"
+           "z = zipfile.ZipFile(r'''" + fine + "''', 'w', zipfile.ZIP_DEFLATED)\n"
+           "z.writestr('xl/workbook.xml', '<workbook xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\"><sheets><sheet name=\"A\" sheetId=\"1\"/></sheets></workbook>')\n"
+           "z.writestr('" + part + "', '<worksheet><sheetData>' + ' ' * 1000000 + '</sheetData></worksheet>')\n"
+           "z.close()\n");
+    EXPECT_EQ(openWithin100MB(fine, part), 1);
 }
 
 }  // namespace

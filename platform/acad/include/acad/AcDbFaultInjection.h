@@ -4,6 +4,8 @@
 #include <acad/AcDbObjectId.h>
 #include <acad/AcadErrorStatus.h>
 
+#include <cstdint>
+
 namespace AcDbFaultInjection {
 
 // The next count calls of AcDbDictionary::setAt answer status and add nothing.
@@ -16,6 +18,9 @@ ACAD_API void failRegionsBeyond(double limit);
 // Until reset, solid operations fail (eInvalidInput) as a refusing modeller's do:
 // with creation the lofts and extrusions of AcDb3dSolid, with booleans its booleanOper.
 ACAD_API void failSolidOperations(bool creation, bool booleans);
+// Until reset, writing drawing files and their back-ups fails as on a full disk once bytes
+// bytes have been written by them in all, from this call on.
+ACAD_API void failFileWritesAfter(std::uint64_t bytes);
 // Removes every planted fault.
 ACAD_API void reset();
 

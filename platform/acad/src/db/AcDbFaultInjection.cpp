@@ -1,5 +1,6 @@
 #include <acad/AcDbFaultInjection.h>
 
+#include "DurableFile.h"
 #include "FaultInjection.h"
 
 #include <limits>
@@ -42,7 +43,10 @@ void failSolidOperations(bool creation, bool booleans) {
   gSolidBooleans = booleans;
 }
 
+void failFileWritesAfter(std::uint64_t bytes) { plantFileWriteLimit(bytes); }
+
 void reset() {
+  plantFileWriteLimit(std::numeric_limits<std::uint64_t>::max());
   gSolidCreation = false;
   gSolidBooleans = false;
   gRegionLimit = std::numeric_limits<double>::infinity();

@@ -363,3 +363,8 @@ void AcDbInternals::notify(const AcDbObject* obj, Transient transient, Persisten
 void forgetDatabaseFiles(AcDbDatabase* db);
 // Whether db may write the file of that native path (no other database holds it against it).
 bool mayWriteDrawingFile(AcDbDatabase* db, const std::string& nativePath);
+// Writes db's drawing file to a temporary file beside nativePath, flushed to disk, runs
+// beforeReplace (when given) and renames the file over nativePath. Whatever fails, nativePath
+// keeps its old contents and no temporary file is left.
+Acad::ErrorStatus writeDrawingFile(AcDbDatabase* db, const std::string& nativePath,
+                                   const std::function<Acad::ErrorStatus()>& beforeReplace);

@@ -33,6 +33,7 @@
 
 #include "Crc32.h"
 #include "DbInternal.h"
+#include "DurableFile.h"
 #include "../ent/EntFiling.h"
 
 using I = AcDbInternals;
@@ -139,9 +140,9 @@ public:
     return m_crc;
   }
   std::size_t size() const { return m_size; }
-  bool writeTo(std::FILE* f) const {
+  bool writeTo(DurableFile& f) const {
     for (const Block& b : m_blocks)
-      if (b.size > 0 && std::fwrite(b.buffer.bytes.get(), 1, b.size, f) != b.size) return false;
+      if (b.size > 0 && !f.write(b.buffer.bytes.get(), b.size)) return false;
     return true;
   }
 
@@ -460,10 +461,17 @@ Acad::ErrorStatus AcDbDatabase::getFilename(const ACHAR*& fileName) const {
 
 Acad::ErrorStatus AcDbDatabase::saveAs(const ACHAR* fileName) {
   if (!fileName || !*fileName) return Acad::eInvalidInput;
-  AcDbDatabaseImpl& d = *m_impl;
   const std::string native = qenwin::toNativePath(fileName);
   if (!mayOpen(fileKey(native), this, kForReadAndReadShare, true)) return Acad::eFileSharingViolation;
+  if (const Acad::ErrorStatus es = writeDrawingFile(this, native, nullptr); es != Acad::eOk) return es;
+  m_impl->filename = fileName;
+  m_impl->dbmod = 0;
+  return Acad::eOk;
+}
 
+Acad::ErrorStatus writeDrawingFile(AcDbDatabase* db, const std::string& native,
+                                   const std::function<Acad::ErrorStatus()>& beforeReplace) {
+  AcDbDatabaseImpl& d = *implOf(db);
   Writer head;
   head.append(kMagic, 8);
   const AcHostRelease& release = acHostRelease();
@@ -472,7 +480,7 @@ Acad::ErrorStatus AcDbDatabase::saveAs(const ACHAR* fileName) {
   head.put(static_cast<std::int32_t>(release.maintenanceVersion));
   head.put(static_cast<std::int32_t>(release.year));
   {
-    AcDbDwgMemoryFiler header(AcDb::kFileFiler, this);
+    AcDbDwgMemoryFiler header(AcDb::kFileFiler, db);
     writeHeader(d, header);
     head.block(header.data());
   }
@@ -487,7 +495,7 @@ Acad::ErrorStatus AcDbDatabase::saveAs(const ACHAR* fileName) {
 
   ClassTable classes;
   Writer objects;
-  AcDbDwgMemoryFiler filer(AcDb::kFileFiler, this);
+  AcDbDwgMemoryFiler filer(AcDb::kFileFiler, db);
   filer.setData(std::move(d.saveBytes));
   struct KeepBytes {
     AcDbDwgMemoryFiler& filer;
@@ -508,7 +516,7 @@ Acad::ErrorStatus AcDbDatabase::saveAs(const ACHAR* fileName) {
     if (es != Acad::eOk) return es;
     const auto [stream, streamSize] = I::stream(filer);
     const AcDbStub* owner = I::owner(obj).stub();
-    const std::uint64_t ownerHandle = owner && owner->database == this ? owner->handle : 0;
+    const std::uint64_t ownerHandle = owner && owner->database == db ? owner->handle : 0;
     const auto size = static_cast<std::uint32_t>(streamSize);
     std::uint8_t record[24];
     std::memcpy(record, &classIndex, 4);
@@ -531,16 +539,12 @@ Acad::ErrorStatus AcDbDatabase::saveAs(const ACHAR* fileName) {
   const std::uint32_t objectsCrc = objects.crc();
   const std::uint32_t crc = crc32Combine(head.crc(), objectsCrc, objects.size());
 
-  {
-    std::unique_ptr<std::FILE, FileCloser> out(std::fopen(native.c_str(), "wb"));
-    if (!out) return Acad::eFileAccessErr;
-    if (!head.writeTo(out.get()) || !objects.writeTo(out.get()) || std::fwrite(&crc, 4, 1, out.get()) != 1)
-      return Acad::eFileAccessErr;
-    if (std::fclose(out.release()) != 0) return Acad::eFileAccessErr;
-  }
-  d.filename = fileName;
-  d.dbmod = 0;
-  return Acad::eOk;
+  // Written beside the target and renamed over it: the old file stays until the new one is whole.
+  DurableFile out(native);
+  if (!out.open() || !head.writeTo(out) || !objects.writeTo(out) || !out.write(&crc, 4)) return Acad::eFileAccessErr;
+  if (beforeReplace)
+    if (const Acad::ErrorStatus es = beforeReplace(); es != Acad::eOk) return es;
+  return out.commit() ? Acad::eOk : Acad::eFileAccessErr;
 }
 
 Acad::ErrorStatus AcDbDatabase::readDwgFile(const ACHAR* fileName, OpenMode openMode, bool, const wchar_t*) {
@@ -563,6 +567,18 @@ Acad::ErrorStatus AcDbDatabase::readDwgFile(const ACHAR* fileName, OpenMode open
     const long end = std::ftell(in.get());
     if (end < 0 || std::fseek(in.get(), 0, SEEK_SET) != 0) return Acad::eFileAccessErr;
     size = static_cast<std::size_t>(end);
+    // The header is checked before the file is read whole: another file of any size is refused
+    // at once.
+    std::uint8_t start[8 + 8];
+    if (size < 8 + 16 + 4 || std::fread(start, 1, sizeof start, in.get()) != sizeof start) return Acad::eBadDwgHeader;
+    std::uint32_t startVersion;
+    std::int32_t startDwgVersion;
+    std::memcpy(&startVersion, start + 8, 4);
+    std::memcpy(&startDwgVersion, start + 12, 4);
+    if (std::memcmp(start, kMagic, 8) != 0 || startVersion < kFirstFormatVersion || startVersion > kFormatVersion)
+      return Acad::eBadDwgHeader;
+    if (startDwgVersion > acHostRelease().dwgVersion) return Acad::eNotImplementedYet;
+    if (std::fseek(in.get(), 0, SEEK_SET) != 0) return Acad::eFileAccessErr;
     data.emplace(size);
     if (std::fread(data->data(), 1, size, in.get()) != size) return Acad::eFileAccessErr;
   }

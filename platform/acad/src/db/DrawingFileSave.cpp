@@ -9,6 +9,7 @@
 #include <system_error>
 
 #include "DbInternal.h"
+#include "DurableFile.h"
 
 namespace fs = std::filesystem;
 
@@ -20,31 +21,20 @@ Acad::ErrorStatus AcDbDatabase::saveAs(const ACHAR* fileName, bool bakAndRename,
 
   const fs::path target(qenwin::toNativePath(fileName));
   if (!mayWriteDrawingFile(this, target.string())) return Acad::eFileSharingViolation;
-  const std::wstring partialName = std::wstring(fileName) + L".saving";
-  const fs::path partial(qenwin::toNativePath(partialName));
-  AcDbDatabaseImpl& d = *impl();
-  const long dbmod = d.dbmod;
-  const std::wstring name = d.filename;
-  const auto fail = [&](Acad::ErrorStatus es) {
-    std::error_code ignored;
-    fs::remove(partial, ignored);
-    d.dbmod = dbmod;
-    d.filename = name;
-    return es;
-  };
-  if (const Acad::ErrorStatus es = saveAs(partialName.c_str()); es != Acad::eOk) return fail(es);
-
-  std::error_code ec;
-  // The back-up is a copy: the target is there, old or new, at every moment.
+  // The back-up is a copy: the target is there, old or new, at every moment; the copy goes
+  // through a temporary name too, so that a failed copy leaves the earlier back-up whole.
   fs::path backup = target;
   backup.replace_extension(".bak");
-  if (backup != target && fs::is_regular_file(target, ec)) {
-    fs::copy_file(target, backup, fs::copy_options::overwrite_existing, ec);
-    if (ec) return fail(Acad::eFileAccessErr);
-  }
-  fs::rename(partial, target, ec);
-  if (ec) return fail(Acad::eFileAccessErr);
+  const auto backUp = [&]() -> Acad::ErrorStatus {
+    std::error_code ec;
+    if (backup == target || !fs::is_regular_file(target, ec)) return Acad::eOk;
+    DurableFile copy(backup.string());
+    return copy.open() && copy.append(target.string()) && copy.commit() ? Acad::eOk : Acad::eFileAccessErr;
+  };
+  if (const Acad::ErrorStatus es = writeDrawingFile(this, target.string(), backUp); es != Acad::eOk) return es;
+  AcDbDatabaseImpl& d = *impl();
   d.filename = fileName;
+  d.dbmod = 0;
   return Acad::eOk;
 }
 

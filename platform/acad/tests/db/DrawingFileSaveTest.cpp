@@ -1,10 +1,16 @@
 // Saving in a DWG version, with back-up and rename, and releasing the input file.
 #include <acad/AcDbDictionary.h>
+#include <acad/AcDbFaultInjection.h>
 #include <acad/AcHostRelease.h>
 
+#include <algorithm>
+#include <csignal>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include "DbTestSupport.h"
 
@@ -157,4 +163,117 @@ TEST(DrawingFileSaveTest, ClosingTheInputReleasesTheFileAndKeepsEveryObject) {
   const ACHAR* name = nullptr;
   ASSERT_EQ(db.getFilename(name), Acad::eOk);
   EXPECT_EQ(std::wstring(name), path);
+}
+
+namespace {
+
+// The names in the test folder that begin with prefix.
+std::vector<std::string> filesStartingWith(const std::string& prefix) {
+  std::vector<std::string> names;
+  for (const auto& entry : fs::directory_iterator(fs::path(testFile("")).parent_path()))
+    if (const std::string n = entry.path().filename().string(); n.rfind(prefix, 0) == 0) names.push_back(n);
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+struct ResetFaults {
+  ~ResetFaults() { AcDbFaultInjection::reset(); }
+};
+
+}  // namespace
+
+TEST(DrawingFileSaveTest, AFullDiskFailsTheSaveAndLeavesTheOldFilesWhole) {
+  ResetFaults resetFaults;
+  const std::wstring path = testFile("full.dwg");
+  saveWithValue(path, 1);
+  {
+    AcDbDatabase db;
+    addTestObject(db, L"v", 2);
+    ASSERT_EQ(db.saveAs(path.c_str(), true), Acad::eOk);
+  }
+  const std::string drawing = bytesOf(path);
+  const std::string backup = bytesOf(testFile("full.bak"));
+  ASSERT_FALSE(backup.empty());
+
+  AcDbDatabase db;
+  addTestObject(db, L"v", 3);
+  addTestObject(db, L"w", 4);
+  // The same drawing saved elsewhere first gives the new file's size, and the name to keep.
+  ASSERT_EQ(db.saveAs(testFile("probe.dwg").c_str()), Acad::eOk);
+  const std::uint64_t newSize = fs::file_size(fs::path(testFile("probe.dwg")));
+  {
+    // Modified again without a change of size.
+    QenDbTestObject* obj = nullptr;
+    AcDbDictionary* nod = nullptr;
+    ASSERT_EQ(db.getNamedObjectsDictionary(nod), Acad::eOk);
+    AcDbObjectId id;
+    nod->getAt(L"w", id);
+    nod->close();
+    ASSERT_EQ(acdbOpenObject(obj, id, AcDb::kForWrite), Acad::eOk);
+    obj->setValue(5);
+    obj->close();
+  }
+
+  // The disk fills up at the start, in the middle and at the end of the new file, and (with
+  // back-up) in the middle of the back-up copy.
+  struct Case {
+    bool bak;
+    std::uint64_t limit;
+  };
+  for (const Case c : {Case{false, 0}, Case{false, newSize / 2}, Case{false, newSize - 1}, Case{true, 10},
+                       Case{true, newSize + drawing.size() / 2}}) {
+    SCOPED_TRACE(testing::Message() << "back-up " << c.bak << ", disk full after " << c.limit);
+    AcDbFaultInjection::failFileWritesAfter(c.limit);
+    EXPECT_EQ(c.bak ? db.saveAs(path.c_str(), true) : db.saveAs(path.c_str()), Acad::eFileAccessErr);
+    AcDbFaultInjection::reset();
+    EXPECT_EQ(bytesOf(path), drawing);
+    EXPECT_EQ(valueIn(path), 2);
+    EXPECT_EQ(bytesOf(testFile("full.bak")), backup) << "the earlier back-up";
+    EXPECT_EQ(filesStartingWith("full."), (std::vector<std::string>{"full.bak", "full.dwg"})) << "no temporary file";
+    const ACHAR* name = nullptr;
+    ASSERT_EQ(db.getFilename(name), Acad::eOk);
+    EXPECT_EQ(std::wstring(name), testFile("probe.dwg"));
+    EXPECT_NE(acdbGetDbmod(&db), 0);
+  }
+  // With room again the save goes through.
+  EXPECT_EQ(db.saveAs(path.c_str(), true), Acad::eOk);
+  EXPECT_EQ(valueIn(path), 3);
+  EXPECT_EQ(bytesOf(testFile("full.bak")), drawing);
+  EXPECT_EQ(filesStartingWith("full."), (std::vector<std::string>{"full.bak", "full.dwg"}));
+}
+
+TEST(DrawingFileSaveTest, AProcessKilledWhileSavingLeavesTheOldDrawingOrTheNewWhole) {
+  const std::wstring path = testFile("killed.dwg");
+  saveWithValue(path, 1);
+  const std::string old = bytesOf(path);
+  // A drawing of some 30 MB takes a while to write.
+  const std::wstring text(8 << 20, L'x');
+  for (int round = 0; round < 4; ++round) {
+    SCOPED_TRACE(round);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      AcDbDatabase db;
+      QenDbTestObject* obj = nullptr;
+      if (acdbOpenObject(obj, addTestObject(db, L"v", 2), AcDb::kForWrite) != Acad::eOk) ::_exit(2);
+      obj->setText(text);
+      obj->close();
+      for (;;)
+        if (db.saveAs(path.c_str()) != Acad::eOk) ::_exit(3);
+    }
+    // Killed once the new file is being written, at a different point each round.
+    const auto writing = [&] { return filesStartingWith("killed.dwg.").size() > 0; };
+    for (int i = 0; i < 20000 && !writing(); ++i) ::usleep(500);
+    EXPECT_TRUE(writing());
+    ::usleep(static_cast<useconds_t>(round * 3000));
+    ::kill(child, SIGKILL);
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status)) << "the child failed on its own: " << status;
+    const std::string now = bytesOf(path);
+    if (now != old) {
+      EXPECT_EQ(valueIn(path), 2) << "the new drawing whole, " << now.size() << " bytes";
+    }
+    for (const std::string& stray : filesStartingWith("killed.dwg.")) fs::remove(fs::path(testFile(stray)));
+  }
 }

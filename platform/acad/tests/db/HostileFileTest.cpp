@@ -311,3 +311,29 @@ TEST(HostileStream, MergeStylesOutOfRangeAreRefused) {
     EXPECT_EQ(freshXrec.mergeStyle(), AcDb::kDrcIgnore) << style;
   }
 }
+
+TEST(HostileFileSize, AHugeFileWithoutADrawingHeaderIsRefusedBeforeItIsRead) {
+  // Sparse files of 64 GiB: read whole they would not even fit in memory.
+  struct Case {
+    const char* name;
+    std::string head;
+    Acad::ErrorStatus status;
+  };
+  std::string future("QENDWG\r\n", 8);
+  future.append("\x63\0\0\0\x21\0\0\0", 8);
+  std::string newer("QENDWG\r\n", 8);
+  newer.append("\x04\0\0\0\x7f\0\0\0", 8);
+  for (const Case& c : {Case{"foreign.dwg", "PK\x03\x04 no drawing", Acad::eBadDwgHeader},
+                        Case{"future.dwg", future, Acad::eBadDwgHeader},
+                        Case{"newer.dwg", newer, Acad::eNotImplementedYet}}) {
+    const std::wstring path = testFile(c.name);
+    {
+      std::ofstream out(std::filesystem::path(path), std::ios::binary);
+      out.write(c.head.data(), static_cast<std::streamsize>(c.head.size()));
+    }
+    std::filesystem::resize_file(std::filesystem::path(path), std::uintmax_t(64) << 30);
+    AcDbDatabase db(false, true);
+    EXPECT_EQ(db.readDwgFile(path.c_str()), c.status) << c.name;
+    std::filesystem::remove(std::filesystem::path(path));
+  }
+}

@@ -9,7 +9,8 @@
 //   gives no value.
 // StringValue answers the text itself, trimmed, with the quotes of a quoted text ('abc') taken
 // off. Value answers the number (0 when the text cannot be evaluated; that counts as an error);
-// Int that number as a whole number (the nearest one within 1e-9, else truncated).
+// Int that number as a whole number (the nearest one within 1e-9, else truncated); a number
+// outside the range of int is an error (ErrorPrint) and answers 0, IntOutOfRange tells.
 #include <halcore/CNumString.h>
 #include <halcore/HalcoreExport.h>
 #include <mfc/CString.h>
@@ -27,6 +28,8 @@ public:
 
     CString StringValue() const;
     int Int();
+    // Whether the last Int answered 0 for a number outside the range of int.
+    bool IntOutOfRange() const { return m_intOutOfRange; }
 
     // Variables. An undefined one reads as the empty text.
     static void setMacro(const CString& name, const CString& text);
@@ -46,4 +49,5 @@ public:
 
 private:
     CString m_text;
+    bool m_intOutOfRange = false;
 };

@@ -3,9 +3,10 @@
 //
 // Archives that could write outside the folder or fill the disk are refused as a whole when
 // they are opened (OpenZip answers false, the reason goes to the logger as an "ERROR"): an entry
-// named absolute ("/x", "\x", "C:x"), with a ".." step, or stored as a link; more than
-// MaxEntries entries; an entry declaring more than MaxEntrySize bytes; more than MaxTotalSize
-// bytes declared in all. An entry that inflates past its declared size stops there and its
+// named absolute ("/x", "\x", "C:x"), with a ".." step or a step made only of dots and blanks
+// (Windows reads ".. " as ".."), or stored as a link; more than MaxEntries entries; an entry
+// declaring more than MaxEntrySize bytes; more than MaxTotalSize bytes declared in all (or the
+// lower limits a caller sets). An entry that inflates past its declared size stops there and its
 // unpacking fails.
 //
 // Without a target folder the entries go to a fresh private folder (mode 0700) below the
@@ -30,6 +31,10 @@ public:
     ~CUnzipper();
     CUnzipper(const CUnzipper&) = delete;
     CUnzipper& operator=(const CUnzipper&) = delete;
+
+    // Limits below the general ones for the archives opened from now on (a larger value keeps
+    // the general limit).
+    void SetLimits(std::uint64_t maxEntrySize, std::uint64_t maxTotalSize);
 
     // Closes an open archive first; false when the file is no readable ZIP or is refused.
     bool OpenZip(const CString& path);

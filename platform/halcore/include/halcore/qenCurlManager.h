@@ -1,7 +1,10 @@
 #pragma once
 // Downloads over HTTP and HTTPS (libcurl). Certificates and host names are checked; only http
-// and https are followed, also on redirects. The setting QEN_EXTRA_CA_FILE may name one more
-// trusted certificate (PEM), added to the system's trusted ones.
+// and https addresses are fetched, and a redirect is followed to https only (never from https
+// down to http). A download larger than the setting QEN_DOWNLOAD_MAX_BYTES (default 1 GiB) is
+// refused (CURLE_FILESIZE_EXCEEDED), also when the answer declares no length. The setting
+// QEN_EXTRA_CA_FILE may name one more trusted certificate (PEM), added to the system's trusted
+// ones.
 #include <halcore/HalcoreExport.h>
 #include <mfc/CString.h>
 

@@ -109,6 +109,11 @@ private:
 
 class QENXLSX_API XLDocument {
 public:
+    // What open takes of a package: a part (declared or unpacked) and all parts together. A
+    // workbook beyond is refused (XLException) before its parts are held.
+    static constexpr std::uint64_t MaxPartSize = std::uint64_t(64) << 20;
+    static constexpr std::uint64_t MaxPackageSize = std::uint64_t(256) << 20;
+
     XLDocument();
     ~XLDocument();
     XLDocument(const XLDocument&) = delete;
