@@ -12,7 +12,9 @@
 #include <acad/AcDbDwgFiler.h>
 #include <acad/AcDbHostApplicationServices.h>
 #include <acad/AcDbXrefGraph.h>
+#include <acad/acutPrint.h>
 #include <acad/acutWcMatch.h>
+#include <halcore/CTranslationModule.h>
 #include <mfc/CStringList.h>
 
 #include <algorithm>
@@ -367,19 +369,26 @@ int qenDbNumberManager::getNextFreeNumber(bool fillGaps, int start) const
 int qenDbNumberManager::getNextFreeSubNumber(int mainNumber, bool fillGaps) const
 {
     assertReadEnabled();
-    const auto first = m_usedValues.lower_bound(mainNumber * kSubRange);
-    const auto last = m_usedValues.lower_bound((mainNumber + 1) * kSubRange);
-    if (first == last)
-        return m_subIncrement;
-    int lastSub = 0;
+    const int base = mainNumber * kSubRange;
+    const auto first = m_usedValues.lower_bound(base);
+    const auto last = m_usedValues.lower_bound(base + kSubRange);
+    int answer = m_subIncrement;
     for (auto it = first; it != last; ++it) {
-        const int sub = it->first - mainNumber * kSubRange;
+        const int sub = it->first - base;
         const auto next = std::next(it);
-        if (fillGaps && sub > 0 && next != last && next->first != it->first + 1)
-            return sub + 1;
-        lastSub = sub;
+        if (fillGaps && sub > 0 && next != last && next->first != it->first + 1) {
+            answer = sub + 1;
+            break;
+        }
+        answer = sub + m_subIncrement;
     }
-    return lastSub + m_subIncrement;
+    if (answer >= 1 && answer <= kMaxSubNumber && m_usedValues.count(base + answer) == 0)
+        return answer;
+    // Above 99 the value would be that of the next main number: the first free sub-number instead.
+    for (int sub = 1; sub <= kMaxSubNumber; ++sub)
+        if (m_usedValues.count(base + sub) == 0)
+            return sub;
+    return kNoFreeSubNumber;
 }
 
 int qenDbNumberManager::numberThisEnt(AcDbObjectId entityId, bool keepExisting, bool fillGaps, bool asSubNumber,
@@ -387,9 +396,16 @@ int qenDbNumberManager::numberThisEnt(AcDbObjectId entityId, bool keepExisting, 
 {
     if (const Entry* existing = findEntry(entityId); existing != nullptr && keepExisting)
         return existing->value;
-    const int value = asSubNumber ? start * kSubRange + getNextFreeSubNumber(start, fillGaps)
-                                  : getNextFreeNumber(fillGaps, start) * kSubRange;
-    return numberThisEnt(entityId, value / kSubRange, value % kSubRange);
+    if (!asSubNumber)
+        return numberThisEnt(entityId, getNextFreeNumber(fillGaps, start), 0);
+    const int sub = getNextFreeSubNumber(start, fillGaps);
+    if (sub == kNoFreeSubNumber) {
+        const wchar_t* const text = L"Die Hauptnummer %i hat keine freie Unternummer mehr.";
+        const CString format = pCorvexTranslation != nullptr ? pCorvexTranslation->TranslateText(text) : CString(text);
+        acutPrintf((L"\n" + format + L"\n").GetString(), start);
+        return 0;
+    }
+    return numberThisEnt(entityId, start, sub);
 }
 
 int qenDbNumberManager::numberThisEnt(AcDbObjectId entityId, bool fillGaps, int start)

@@ -22,6 +22,9 @@ public:
 
     static constexpr const wchar_t* kDictPrefix = L"QEN_NUMBER_MANAGER_";
     static constexpr const wchar_t* kReactorDictPrefix = L"QEN_NUMBER_MANAGER_REACTOR_";
+    // The largest sub-number, and getNextFreeSubNumber's answer when none is free.
+    static constexpr int kMaxSubNumber = 99;
+    static constexpr int kNoFreeSubNumber = -1;
 
     // Fixed type: another number is an unknown format that the setter refuses.
     enum enSubNrFormatType : int { eSubNrLowerCase = 0, eSubNrUpperCase = 1, eSubNrDigits = 2 };
@@ -68,14 +71,16 @@ public:
     // main number + increment. Only values without sub-number use a main number.
     int getNextFreeNumber(bool fillGaps, int start) const;
     // The next free sub-number of the main number: with fill gaps the first gap after a used
-    // sub-number above 0, else the last used sub-number + sub increment.
+    // sub-number above 0, else the last used sub-number + sub increment. Never above 99 (nor a used
+    // one or below 1): then the lowest free sub-number, kNoFreeSubNumber when all 99 are used.
     int getNextFreeSubNumber(int mainNumber, bool fillGaps) const;
 
     // Stores main x 100 + sub for the entity; answers the main number.
     int numberThisEnt(AcDbObjectId entityId, int mainNumber, int subNumber);
     // Keep existing: a numbered entity keeps its value, which is answered (main x 100 + sub).
     // Otherwise stores start x 100 + the next free sub-number of start (as sub-number) or the next
-    // free main number x 100, and answers its main number.
+    // free main number x 100, and answers its main number. When start has no free sub-number left,
+    // nothing is stored, the command line says so and the answer is 0.
     int numberThisEnt(AcDbObjectId entityId, bool keepExisting, bool fillGaps, bool asSubNumber, int start);
     // A numbered entity keeps its value, which is answered, unless fill gaps is set and the value
     // is not below the next free main number's: then, as an unnumbered entity, it gets that

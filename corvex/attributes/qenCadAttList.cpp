@@ -43,6 +43,14 @@ qenCadAttDef columnDef(const AcDbObjectId& id, const CString& name)
     return own ? *own : missingDef(name);
 }
 
+// The definition with its placeholders resolved for the object: objects whose values show
+// differently differ, even where their stored texts are alike ("<IFC_GUID>").
+qenCadAttDef resolvedFor(qenCadAttDef definition, const AcDbObjectId& id)
+{
+    definition.setStrValue(definition.getStrValue(false, true, id), true);
+    return definition;
+}
+
 // Group key part of one value: its length in front, so that different value sequences never
 // give the same key.
 void appendKeyPart(CString& key, const CString& value)
@@ -258,7 +266,7 @@ void qenCadAttList::createRowData()
                 continue;
             }
             qenCadAttDef own = columnDef(id, m_checkedParamNames[c]);
-            if (!(cell == own)) {
+            if (!(resolvedFor(cell, row.ids.first()) == resolvedFor(own, id))) {
                 cell.setStrValue(marker, true);
                 cell.m_unit = qenCadAttDef::kUnitText;
             }

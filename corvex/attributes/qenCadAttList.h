@@ -3,7 +3,9 @@
 // are attribute parameters, each cell a qenCadAttDef with value, unit and validity. The list keeps
 // no values of its own: it reads them through the attribute manager and writes edits back
 // through it. The caller hands it objects (setFullIdArray) and chooses the checked types, the
-// columns, value filters, groupers and sort keys; each setter rebuilds what depends on it.
+// columns, value filters, groupers and sort keys; each setter rebuilds what depends on it. The
+// objects of a grouped row share a cell where their values agree with placeholders resolved;
+// elsewhere the cell holds the mixed-value marker.
 //
 // Property mode builds the types info only, no rows. A build can be given a time budget in
 // milliseconds: an extrapolated overrun ends it early with the negative estimate, leaving the
@@ -108,7 +110,10 @@ public:
     // row. The export writes a private temporary workbook and moves it over the target only
     // when it is complete ("path" gets ".xlsx" unless its extension is one); second is not used.
     bool exportToExcel(const CString& path, const CString& second);
-    // Writes the workbook's values to the objects of the same data-exchange id.
+    // Writes the workbook's values to the objects of the same data-exchange id. A cell that reads
+    // as the export writes it for its object now is left alone (an unedited workbook changes
+    // nothing); the mixed-value marker is never written, and a row whose id is the marker (a group
+    // of differing ids) is not taken.
     bool importFromExcel(const CString& path);
     // The cell's value as text; a floating-point value with six decimals.
     CString ReadStringFromExcel(CWorksheet& worksheet, long row, long column);

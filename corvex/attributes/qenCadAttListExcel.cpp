@@ -262,6 +262,8 @@ bool qenCadAttList::importFromExcel(const CString& path)
 
         // Answers to remember for the rest of this import: parameter -> create.
         std::map<CString, bool> remembered;
+        // A grouped row's differing values: never a value of an object.
+        const CString marker = qenCadAttDef::mixedValueMarker();
         int dataRows = 0;
         int notTaken = 0;
         for (std::uint32_t r = 2;; ++r) {
@@ -270,7 +272,7 @@ bool qenCadAttList::importFromExcel(const CString& path)
             if (!readCell(sheet, r, idColumn, id, idUnit) || id.IsEmpty())
                 break;
             ++dataRows;
-            const auto object = objectOfId.find(id);
+            const auto object = id.Find(marker) >= 0 ? objectOfId.end() : objectOfId.find(id);
             if (object == objectOfId.end()) {
                 ++notTaken;
                 continue;
@@ -279,12 +281,14 @@ bool qenCadAttList::importFromExcel(const CString& path)
             m_checkedTypeKeys.insert(qenCadAttMan::getTypeKeyFromEnt(objectId));
 
             std::vector<qenCadAttDef> queue;
+            // Cells that show what the export gives for the object now: taken, nothing to write.
+            bool unchanged = false;
             // The map is rebuilt once per row; the row's further cells read that fresh map.
             bool fresh = false;
             for (const Column& column : columns) {
                 CString value;
                 std::int32_t cellUnit = 0;
-                if (!readCell(sheet, r, column.index, value, cellUnit))
+                if (!readCell(sheet, r, column.index, value, cellUnit) || value.Find(marker) >= 0)
                     continue;
                 const std::int32_t unit = column.unit != 0 ? column.unit : cellUnit;
                 const auto addColumn = [this, &column]() {
@@ -297,6 +301,10 @@ bool qenCadAttList::importFromExcel(const CString& path)
                 if (own) {
                     qenCadAttDef definition = *own;
                     addColumn();
+                    if (qenCadAttDef(definition).getStrValue(true, true, objectId) == value) {
+                        unchanged = true;
+                        continue;
+                    }
                     definition.setStrValue(value, false);
                     queue.push_back(definition);
                     continue;
@@ -333,10 +341,10 @@ bool qenCadAttList::importFromExcel(const CString& path)
                 queue.emplace_back(column.name, value, unit, false, false, eQenCadAttFmAttribs, 0, false, CString(),
                                    false);
             }
-            if (queue.empty())
-                ++notTaken;
-            else
+            if (!queue.empty())
                 qenCadAttMan::setVectorOfCadAttDefs(objectId, queue);
+            else if (!unchanged)
+                ++notTaken;
         }
 
         AfxMessageBox(notTaken == 0

@@ -87,7 +87,8 @@ public:
     // One stored attribute of a node-data leaf, ten values separated by ':':
     //   key[;alias...] : value : unit : : : read-only : saved value : property set : type-wide :
     //   edit-has-impact
-    // The value turns "&r", "&n" and U+00AE into CR, LF and ':'; a missing unit is 1000001;
+    // The value turns "&r", "&n" and U+00AE into CR, LF and ':', and "&" + U+00AE into U+00AE
+    // (how writeNodeData keeps that character of a value); a missing unit is 1000001;
     // old property-set names are mapped to the current ones. The key comes back with its aliases
     // joined by ':' (a successor of an obsolete key in front), aliases gets ";alias" per further
     // part. False for a leaf named "group", an empty key, a key with ".fmt", an obsolete key

@@ -15,12 +15,31 @@
 
 namespace {
 
-// The value as stored: "&r", "&n" and U+00AE stand for CR, LF and ':'.
-CString unescaped(CString value)
+constexpr wchar_t kColonStandIn = L'\u00AE';
+
+// The value as stored: "&r", "&n" and U+00AE stand for CR, LF and ':', and "&" before U+00AE
+// keeps that character itself (the writer's escape, see escaped).
+CString unescaped(const CString& value)
 {
-    value.Replace(L"&r", L"\r");
-    value.Replace(L"&n", L"\n");
-    value.Replace(L'\u00AE', L':');
+    CString text;
+    const int length = value.GetLength();
+    for (int i = 0; i < length; ++i) {
+        const wchar_t c = value[i];
+        const wchar_t next = i + 1 < length ? value[i + 1] : L'\0';
+        if (c == L'&' && (next == L'r' || next == L'n' || next == kColonStandIn)) {
+            text += next == L'r' ? L'\r' : (next == L'n' ? L'\n' : kColonStandIn);
+            ++i;
+        } else {
+            text += c == kColonStandIn ? L':' : c;
+        }
+    }
+    return text;
+}
+
+// The value to store: a U+00AE of the value itself is escaped, so that it does not read as ':'.
+CString escaped(CString value)
+{
+    value.Replace(CString(kColonStandIn), CString(L"&") + kColonStandIn);
     return value;
 }
 
@@ -51,7 +70,7 @@ void addLeaf(CNode& tree, const CString& key, const CString& value, const qenCad
     CLeaf* leaf = tree.AddLeaf(CString());
     leaf->InitSetValues(L':');
     leaf->SetFirstValue(key, L':');
-    leaf->SetNextValue(value);
+    leaf->SetNextValue(escaped(value));
     leaf->SetNextValue(decimal(def.m_unit));
     leaf->SetNextValue(CString());
     leaf->SetNextValue(CString());

@@ -112,10 +112,12 @@ BoundaryExporterImpl::Indices BoundaryExporterImpl::aggregateWalk(const Entry& e
                                                                  const AcGeVector3d& reference, bool oneBoundary,
                                                                  bool allFaces)
 {
+    // The parts lie beside the aggregate in its drawing: they are placed as that drawing is.
+    const AcGeMatrix3d placement = EntIdInfoCollector::drawingTransform(entry);
     Indices items;
     for (const CString& handle : spaceboundary::listOf(handles, L":")) {
         const Entry part{objIdFromHandleString(handle, entry.objectId.database(), nullptr, false), entry.origin,
-                         AcGeMatrix3d::kIdentity};
+                         placement};
         // A one-boundary aggregate gets one boundary over all its parts' faces; otherwise each
         // part is one boundary of the space.
         const Indices found = oneBoundary ? shapeItems(part, object, reference, true, allFaces)
@@ -301,7 +303,8 @@ BoundaryExporterImpl::Indices BoundaryExporterImpl::meshWalk(const Entry& entry,
             }
         }
         AcGeVector3d normal = kZero;
-        if (!IfcImportGeometryHelper::calcLoopNormal(loop, AcGeMatrix3d::kIdentity, normal))
+        // In the drawing's coordinates, as the reference direction and the B-rep walk's normals.
+        if (!IfcImportGeometryHelper::calcLoopNormal(loop, entry.transform, normal))
             normal = kZero;
         if (vertices.size() < 3 || !passes(normal, reference, allFaces))
             continue;

@@ -75,12 +75,22 @@ EntIdInfoCollector::entIdInfos EntIdInfoCollector::externalReferenceEntries(cons
         return {};
     Entries entries;
     collectFromModelSpace(database, &EntIdInfoCollector::plainEntries, entries);
+    // The reference places the external drawing: its transform applies after the entry's own.
     const AcGeMatrix3d placement = ref->blockTransform();
     for (entIdInfo& entry : entries) {
         entry.origin = 0;
-        entry.transform *= placement;
+        entry.transform.preMultBy(placement);
     }
     return entries;
+}
+
+AcGeMatrix3d EntIdInfoCollector::drawingTransform(const entIdInfo& entry)
+{
+    AcGeMatrix3d placement = entry.transform;
+    AcDbObjectPointer<AcDbBlockReference> ref(entry.objectId, AcDb::kForRead);
+    if (ref.openStatus() == Acad::eOk)
+        placement.postMultBy(ref->blockTransform().inverse());
+    return placement;
 }
 
 std::vector<CString> EntIdInfoCollector::roomNamesToSkip()

@@ -3,9 +3,9 @@
 // places each in the working drawing: model space of the working drawing (origin flag 1; a block
 // reference is one entry with its block transform, its contents are not expanded), then model
 // space of every resolved external reference attached there (origin flag 0, the entry's
-// transform T made T x R with the reference's block transform R). And the room labels among
-// them, less the rooms to skip ("GM_SKIP_ROOMS": names separated by ",", trimmed; the
-// comparison is case-sensitive).
+// transform T made R x T with the reference's block transform R: T first, then R). And the
+// room labels among them, less the rooms to skip ("GM_SKIP_ROOMS": names separated by ",",
+// trimmed; the comparison is case-sensitive).
 #include "corvex/framework/CorvexExport.h"
 
 #include <acad/AcDbObjectId.h>
@@ -36,6 +36,9 @@ public:
     static void collectFromModelSpace(AcDbDatabase* database, const Callback& callback, entIdInfos& entries);
     static entIdInfos plainEntries(const AcDbEntity* entity);
     static entIdInfos externalReferenceEntries(const AcDbEntity* entity);
+    // How the entry's drawing is placed in the working drawing: its transform without the block
+    // transform that a block reference's entry carries for its contents.
+    static AcGeMatrix3d drawingTransform(const entIdInfo& entry);
 
     static std::vector<CString> roomNamesToSkip();
     // The entries whose room data (read as from a room label) has a GUID and a room name that is

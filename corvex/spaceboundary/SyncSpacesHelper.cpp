@@ -213,9 +213,11 @@ AcDbObjectId SyncSpacesHelper::createRoomLabel(const Entry& space, const CString
     const double scaleVar = vars ? vars->getDouble(L"MASSSTAB", eVarSaveDwg, 1.0) : 1.0;
     const double unit = drawingUnit();
     const double factor = scaleVar * 2.0 * unit;
+    // Where the drawing shows the space: a space of an external reference is placed by the
+    // reference, whose transform the entry carries.
     AcGePoint3d point = labelPoint(space.objectId);
     if (space.origin == 0)
-        point.set(point.x * unit, point.y * unit, point.z * unit);
+        point.transformBy(EntIdInfoCollector::drawingTransform(space));
     const AcDbObjectId label = block.isNull() ? AcDbObjectId::kNull
                                               : qeNtarInsert(block, layer, point, 0.0, AcGeScale3d(factor),
                                                              AcGeVector3d::kZAxis, model, nullptr);

@@ -35,8 +35,8 @@ public:
     SyncSpacesHelper& operator=(const SyncSpacesHelper&) = delete;
 
     void prepareSpacesForAnalysis();
-    // A room label for the space at its label point (scaled by the drawing unit for a space in
-    // an external reference), entered under the key; the null id on failure.
+    // A room label for the space at its label point (placed by the reference for a space in an
+    // external reference), entered under the key; the null id on failure.
     AcDbObjectId createRoomLabel(const Entry& space, const CString& key);
     // Where a label of the entity goes: the lowest middle of a block reference or mesh, the
     // centroid of a solid's downward face, else the lowest corner of its extents.

@@ -2,10 +2,12 @@
 // the number of an erased entity, and the manager's DWG record.
 #include "ProjectDataFixture.h"
 
+#include <acad/acutPrint.h>
 #include <mfc/CStringList.h>
 
 #include <cstdint>
 #include <initializer_list>
+#include <set>
 #include <vector>
 
 namespace {
@@ -278,6 +280,55 @@ TEST_F(NextFreeNumberTest, FillGapsMovesFiveToTheFreeThree)
     manager->getNumbers(ids[2], mainNumber, subNumber);
     EXPECT_EQ(mainNumber, 3);
     EXPECT_EQ(manager->getNextFreeNumber(false, 1), 4) << "500 was released";
+}
+
+// Sub-numbers end at 99: past it the value would be the next main number's ("Pos.008").
+TEST_F(AnnotationNumberManagerTest, SubNumbersNeverReachTheNextMainNumber)
+{
+    struct Case {
+        int increment;
+        int parts;
+        std::vector<int> lastSubs;  // of the last parts, 0 = none given
+    } cases[] = {{10, 11, {90, 1, 2}}, {1, 100, {98, 99, 0}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.increment);
+        CString scope;
+        scope.Format(L"S%d", c.increment);
+        qenDbNumberManager* m = qenDbNumberManager::getInstanceFor(db, scope, AcDb::kForWrite);
+        ASSERT_NE(m, nullptr);
+        std::vector<AcDbObjectId> lines{addLine(), addLine()};
+        m->numberThisEnt(lines[0], 7, 0);
+        m->numberThisEnt(lines[1], 8, 0);
+        m->setNumberIncrement(1, c.increment);
+        qenacad::commandLine().clear();
+        std::vector<int> subs;
+        for (int k = 0; k < c.parts; ++k) {
+            lines.push_back(addLine());
+            m->numberThisEnt(lines.back(), false, false, true, 7);
+            int mainNumber = 0, subNumber = 0;
+            subs.push_back(m->getNumbers(lines.back(), mainNumber, subNumber) == 1 ? subNumber : 0);
+            if (subNumber != 0)
+                EXPECT_EQ(mainNumber, 7) << k;
+        }
+        EXPECT_EQ(std::vector<int>(subs.end() - 3, subs.end()), c.lastSubs);
+        std::set<CString> texts;
+        int given = 0;
+        for (const AcDbObjectId& id : lines) {
+            const CString text = m->getFormattedNumber(id);
+            if (!text.IsEmpty()) {
+                ++given;
+                texts.insert(text);
+            }
+        }
+        EXPECT_EQ(texts.size(), static_cast<std::size_t>(given)) << "no number given twice";
+        EXPECT_EQ(texts.count(L"Pos.007.1"), 1u);
+        const bool full = c.lastSubs.back() == 0;
+        EXPECT_EQ(qenacad::commandLine().text().find(L"Die Hauptnummer 7 hat keine freie Unternummer mehr.") !=
+                      std::wstring::npos,
+                  full);
+        EXPECT_EQ(m->getNextFreeSubNumber(7, true), full ? qenDbNumberManager::kNoFreeSubNumber : c.lastSubs.back() + 1);
+        m->close();
+    }
 }
 
 TEST_F(NextFreeNumberTest, DictNamesContainThePattern)

@@ -268,6 +268,93 @@ TEST_F(AttListExcelTest, AWorkbookTooLargeToTakeIsRefusedWithItsReason)
     EXPECT_EQ(leftovers(), 0);
 }
 
+// Grouped lines whose exchange ids differ: the id cell shows the marker, the row is not taken
+// and no object's value changes, the marker least of all.
+TEST_F(AttListExcelTest, AGroupOfDifferingIdsIsExportedMixedAndNotTaken)
+{
+    const AcDbObjectId a = item(L"Zuluft", L"1"), b = item(L"Zuluft", L"2"), c = item(L"Abluft", L"3");
+    qenCadAttList list(qenCadAttList::eListMode);
+    show(list, ids({a, b, c}));
+    list.setCheckedParamNames({L"QEN_G", L"QEN_V", L"QEN_DATA_EXCHANGE_ID"});
+    list.setGroupers({L"QEN_G"});
+    ASSERT_EQ(list.getRowDataVec().size(), 2u);
+    const std::vector<CString> before{storedTree(a, L"FmAttribs"), storedTree(b, L"FmAttribs"),
+                                      storedTree(c, L"FmAttribs")};
+
+    const fs::path path = qentest::testPath("gruppen.xlsx");
+    ASSERT_TRUE(list.exportToExcel(CString(path.c_str()), CString()));
+    const std::string out = python("import openpyxl\n"
+                                   "ws = openpyxl.load_workbook(r'''" + path.string() + "''')['QENTAR']\n"
+                                   "for row in sorted(ws.iter_rows(min_row=2, values_only=True)):\n"
+                                   "    print('|'.join(row))\n");
+    EXPECT_EQ(out, "1|Abluft|3|" + utf8(dxId(c)) + "\n2|Zuluft|*variiert*|*variiert*\n");
+
+    qenwin::UiService::instance().clear();
+    ASSERT_TRUE(list.importFromExcel(CString(path.c_str())));
+    EXPECT_EQ(messages(), std::vector<std::wstring>{L"Von 2 Einträgen konnten 1 nicht übernommen werden."});
+    EXPECT_EQ(w(value(a, L"QEN_V")), L"1");
+    EXPECT_EQ(w(value(b, L"QEN_V")), L"2");
+    EXPECT_EQ(w(value(c, L"QEN_V")), L"3");
+    EXPECT_EQ((std::vector<CString>{storedTree(a, L"FmAttribs"), storedTree(b, L"FmAttribs"),
+                                    storedTree(c, L"FmAttribs")}),
+              before);
+    EXPECT_NE(dxId(a), dxId(b));
+}
+
+// A workbook nobody edited changes nothing: the cells that read as the export writes them now
+// stay unwritten, so a length keeps its decimals and a composed value stays composed; the cell
+// the user changed in openpyxl is written.
+TEST_F(AttListExcelTest, UneditedCellsAreNotWrittenBack)
+{
+    // A length in mm (shown without decimals) and a value composed from "QEN_G".
+    const auto line = [this](const wchar_t* group, const wchar_t* v) {
+        const AcDbObjectId id = lineOn(L"LU_ROHR_VL");
+        const CString g = CString(L"QEN_G:") + group + L":1000001:::0::::0";
+        const CString text = CString(L"QEN_V:") + v + L":1000001:::0::::0";
+        storeTree(id, L"FmAttribs",
+                  {g.GetString(), text.GetString(), L"QEN_L:1234.56:1004:::0::::0",
+                   L"QEN_S:<QEN_G>-Strang:1000001:::0::::0"});
+        return id;
+    };
+    const AcDbObjectId a = line(L"Zuluft", L"x"), b = line(L"Abluft", L"y");
+    qenCadAttList list(qenCadAttList::eListMode);
+    show(list, ids({a, b}));
+    list.setCheckedParamNames({L"QEN_G", L"QEN_V", L"QEN_L", L"QEN_S", L"QEN_DATA_EXCHANGE_ID"});
+    list.setSorters({{L"QEN_G", false}});
+    ASSERT_EQ(w(qenCadAttMan::getStrValue(a, L"QEN_S", true, true)), L"Zuluft-Strang");
+
+    const fs::path exported = qentest::testPath("liste.xlsx");
+    ASSERT_TRUE(list.exportToExcel(CString(exported.c_str()), CString()));
+    const fs::path edited = qentest::testPath("bearbeitet.xlsx");
+    const std::string out = python("import openpyxl\n"
+                                   "wb = openpyxl.load_workbook(r'''" + exported.string() + "''')\n"
+                                   "ws = wb['QENTAR']\n"
+                                   "print('|'.join(ws.cell(2, c).value for c in range(1, 5)))\n"
+                                   "ws.cell(2, 2).value = 'z'\n"
+                                   "wb.save(r'''" + edited.string() + "''')\n");
+    EXPECT_EQ(out, "Zuluft|x|1235|Zuluft-Strang\n");
+
+    // Read back as exported: nothing changes.
+    qenwin::UiService::instance().clear();
+    ASSERT_TRUE(list.importFromExcel(CString(exported.c_str())));
+    EXPECT_EQ(messages(), std::vector<std::wstring>{L"Es wurden alle 2 Einträge übernommen."});
+    for (const AcDbObjectId& id : {a, b}) {
+        EXPECT_EQ(w(value(id, L"QEN_L")), L"1234.56");
+        EXPECT_EQ(w(value(id, L"QEN_S")), L"<QEN_G>-Strang");
+    }
+
+    // Edited in openpyxl: only the changed cell is written.
+    ASSERT_TRUE(list.importFromExcel(CString(edited.c_str())));
+    EXPECT_EQ(w(value(a, L"QEN_V")), L"z");
+    EXPECT_EQ(w(value(b, L"QEN_V")), L"y");
+    for (const AcDbObjectId& id : {a, b}) {
+        EXPECT_EQ(w(value(id, L"QEN_L")), L"1234.56");
+        EXPECT_EQ(w(value(id, L"QEN_S")), L"<QEN_G>-Strang");
+    }
+    EXPECT_EQ(w(qenCadAttMan::getStrValue(b, L"QEN_S", true, true)), L"Abluft-Strang");
+    EXPECT_EQ(leftovers(), 0);
+}
+
 TEST_F(AttListExcelTest, ReadStringFromExcel)
 {
     const fs::path path = workbook("[['x', 7, 2.5, True, None]]");

@@ -52,6 +52,7 @@ TEST_F(AttMapTest, LeavesOfNodeData)
     } cases[] = {
         {L"K;AL:v:1000001:::0::::0", true, L"K:AL", L";AL", L"v", 1000001, false, false},
         {L"K:a&nb\u00AEc", true, L"K", L"", L"a\nb:c", 1000001, false, false},
+        {L"K:M&\u00AE C\u00AEx&&\u00AE", true, L"K", L"", L"M\u00AE C:x&\u00AE", 1000001, false, false},
         {L"K:2:1004:::1:1:AN Heating:1:1", true, L"K", L"", L"2", 1004, true, true},
         {L":v:1000001", false},
         {L"K.fmt:v:1000001", false},
@@ -205,6 +206,23 @@ TEST_F(AttMapTest, NodeDataRoundTripOfObjectAndType)
     removed.m_removed = true;
     ASSERT_TRUE(qenCadAttMan::setAttDef(line, removed));
     EXPECT_EQ(find(qenCadAttMan::getCadAttributeDefMap(line), L"QEN_DATA"), nullptr);
+}
+
+// A '®' of a value is escaped when written (the stored form reads '®' as ':'), so the value comes
+// back from the object variables and through the drawing file as it was.
+TEST_F(AttMapTest, ARegisteredSignInAValueReadsBackUnchanged)
+{
+    const AcDbObjectId line = lineOn(L"LU_ROHR_VL");
+    const CString text(L"Mapress\u00AE C-Stahl: 1\u00AE&");
+    ASSERT_TRUE(qenCadAttMan::setAttDef(
+        line, qenCadAttDef(L"QEN_MATERIAL", text, eUnitText, false, false, eQenCadAttFmAttribs, 0, false, CString(),
+                           false)));
+    qenCadAttMan::clearDataCacheFor(line);
+    EXPECT_EQ(w(qenCadAttMan::getStrValue(line, L"QEN_MATERIAL", false, false)), w(text));
+    std::unique_ptr<AcDbDatabase> read = saveAndRead();
+    const AcDbObjectId copy = sameObjectIn(read.get(), line);
+    ASSERT_FALSE(copy.isNull());
+    EXPECT_EQ(w(qenCadAttMan::getStrValue(copy, L"QEN_MATERIAL", false, false)), w(text));
 }
 
 TEST_F(AttMapTest, DataExchangeIdIsTheIfcGuidAndComesFirst)

@@ -93,7 +93,7 @@ TEST_F(EntIdInfoCollectorTest, TheWorkingDrawingGivesFlagOneEntriesABlockReferen
     EXPECT_EQ(hashEntIdInfo(entries[1]), hashEntIdInfo(Collector::entIdInfo{ref, 1, placement}));
 }
 
-TEST_F(EntIdInfoCollectorTest, ResolvedReferencesGiveFlagZeroEntriesWithTTimesR)
+TEST_F(EntIdInfoCollectorTest, ResolvedReferencesGiveFlagZeroEntriesWithRTimesT)
 {
     const AcGeMatrix3d inner = AcGeMatrix3d::translation(AcGeVector3d(100, 0, 0));
     const AcGeMatrix3d placement = AcGeMatrix3d::rotation(0.25, AcGeVector3d::kZAxis, AcGePoint3d::kOrigin) *
@@ -112,9 +112,24 @@ TEST_F(EntIdInfoCollectorTest, ResolvedReferencesGiveFlagZeroEntriesWithTTimesR)
         EXPECT_NE(entries[i].objectId.database(), db);
     }
     EXPECT_TRUE(entries[1].transform.isEqualTo(placement));
-    AcGeMatrix3d expected = inner;
-    expected *= placement;
-    EXPECT_TRUE(entries[2].transform.isEqualTo(expected));
+    EXPECT_TRUE(entries[2].transform.isEqualTo(placement * inner));
+}
+
+// A door block inside a turned and moved reference is where the drawing shows it: its own
+// placement first, then the reference's.
+TEST_F(EntIdInfoCollectorTest, ADoorInATurnedReferenceIsPlacedByTheReferenceAfterItsOwnTransform)
+{
+    const AcGeMatrix3d door = AcGeMatrix3d::translation(AcGeVector3d(100, 0, 0));
+    const AcGeMatrix3d placement = AcGeMatrix3d::translation(AcGeVector3d(1000, 0, 0)) *
+                                   AcGeMatrix3d::rotation(std::atan(1.0) * 2.0, AcGeVector3d::kZAxis, AcGePoint3d::kOrigin);
+    attach(saveReferencedDrawing("Tuer.dwg", door), L"TUER", placement);
+    ASSERT_EQ(acdbLoadXrefs(db), Acad::eOk);
+    const Collector::entIdInfos entries = Collector::collectEntIdInfos();
+    ASSERT_EQ(entries.size(), 2u);
+    const AcGePoint3d origin = entries[1].transform * AcGePoint3d::kOrigin;
+    EXPECT_TRUE(origin.isEqualTo(AcGePoint3d(1000, 100, 0))) << origin.x << " " << origin.y << " " << origin.z;
+    // The door's x axis runs along the drawing's y.
+    EXPECT_TRUE((entries[1].transform * AcGeVector3d::kXAxis).isEqualTo(AcGeVector3d::kYAxis));
 }
 
 TEST_F(EntIdInfoCollectorTest, RoomLabelsNeedAGuidAndANameNotToBeSkipped)

@@ -205,6 +205,62 @@ TEST_F(ShapeWalkersTest, AnAggregatesPartsCountAsProcessed)
     EXPECT_TRUE(second.shapeToBoundaries(entry(part2), second.rooms(), AcGeVector3d(0, 0, 0), false, true).empty());
 }
 
+// Parts of an aggregate in a moved reference are placed by the aggregate's entry, not at the
+// reference's origin.
+TEST_F(ShapeWalkersTest, AnAggregatesPartsArePlacedByItsEntry)
+{
+    const AcDbObjectId part = ifcBox(L"IFCSLAB()", L"Part_1", {0, 0, 0}, {1000, 1000, 200});
+    const AcDbObjectId whole = addToModelSpace(new AcDbLine(AcGePoint3d(0, 0, 0), AcGePoint3d(1, 0, 0)));
+    setIfc(whole, L"IFCROOF()", L"Roof");
+    setVar(whole, L"AGGREGATED_OBJECT_HANDLES", L":" + handleOf(part) + L":");
+    BoundaryExporterImpl exporter(1.0);
+    RBX::RombexWrapper& c = exporter.components();
+    const Entry moved{whole, 0, AcGeMatrix3d::translation(AcGeVector3d(10000, 0, 0))};
+    ASSERT_EQ(exporter.shapeToBoundaries(moved, c, AcGeVector3d(0, 0, 0), true, true).size(), 1u);
+    ASSERT_EQ(faces(c), 6);
+    double lowest = 1e9, highest = -1e9;
+    for (int f = 0; f < faces(c); ++f)
+        for (const AcGePoint3d& p : vertices(c, f)) {
+            lowest = std::min(lowest, p.x);
+            highest = std::max(highest, p.x);
+        }
+    EXPECT_DOUBLE_EQ(lowest, 10000.0);
+    EXPECT_DOUBLE_EQ(highest, 11000.0);
+}
+
+// A wall in a reference turned by 90 degrees, exported as an opening (the filter keeps the faces
+// parallel to the turned normal): a mesh keeps its two large faces, as the solid does.
+TEST_F(ShapeWalkersTest, AMeshInATurnedReferenceKeepsTheFacesAlongItsTurnedNormal)
+{
+    const double x = 4000, y = 240, z = 3000;
+    AcGePoint3dArray corners;
+    for (const AcGePoint3d& p : {AcGePoint3d(0, 0, 0), AcGePoint3d(x, 0, 0), AcGePoint3d(x, y, 0), AcGePoint3d(0, y, 0),
+                                 AcGePoint3d(0, 0, z), AcGePoint3d(x, 0, z), AcGePoint3d(x, y, z), AcGePoint3d(0, y, z)})
+        corners.append(p);
+    AcArray<std::int32_t> quads;
+    for (int v : {4, 0, 3, 2, 1, 4, 4, 5, 6, 7, 4, 0, 1, 5, 4, 4, 2, 3, 7, 6, 4, 0, 4, 7, 3, 4, 1, 2, 6, 5})
+        quads.append(v);
+    auto* mesh = new AcDbSubDMesh();
+    ASSERT_EQ(mesh->setSubDMesh(corners, quads, 0), Acad::eOk);
+    const AcDbObjectId meshWall = addToModelSpace(mesh);
+    const AcDbObjectId solidWall = box({0, 0, 0}, {x, y, z});
+
+    const AcGeMatrix3d turned = AcGeMatrix3d::translation(AcGeVector3d(1000, 0, 0)) *
+                                AcGeMatrix3d::rotation(std::atan(1.0) * 2.0, AcGeVector3d::kZAxis, AcGePoint3d::kOrigin);
+    const AcGeVector3d normal = turned * AcGeVector3d(0, 1, 0);
+    for (const AcDbObjectId& wall : {meshWall, solidWall}) {
+        SCOPED_TRACE(wall == meshWall ? "mesh" : "solid");
+        BoundaryExporterImpl exporter(1.0);
+        RBX::RombexWrapper& c = exporter.components();
+        const auto result = exporter.shapeToBoundaries(Entry{wall, 0, turned}, c, normal, true, false);
+        ASSERT_EQ(result.size(), 1u);
+        const std::vector<int> kept = list(RBX::lib::rombex_getBoundaryFacesIndices(c.get(), result[0]));
+        ASSERT_EQ(kept.size(), 2u);
+        for (int f : kept)
+            EXPECT_TRUE(faceNormal(c, f).isParallelTo(normal)) << f;
+    }
+}
+
 TEST(LoopNormal, ALoopStartingAtAReflexCornerKeepsItsTurningSense)
 {
     // An L counter-clockwise about +z, starting at its inner (reflex) corner.

@@ -216,7 +216,7 @@ TEST_F(SyncSpacesTest, SideBySideRoomsAndAGroupOfOneStayApart)
     EXPECT_TRUE(SyncSpacesHelper::touches(labels().at(L"Links"), labels().at(L"Links"), 1.0));
 }
 
-TEST_F(SyncSpacesTest, ASpaceInAReferenceIsLabelledInDrawingUnitsAndUnitedWithTheReferencesTransform)
+TEST_F(SyncSpacesTest, ASpaceInAReferenceIsLabelledInItsRoomAndUnitedWithTheReferencesTransform)
 {
     CorvexDbData::instance(db)->setZeinh(2.0);
     const std::wstring file = qentest::testPath("Raeume.dwg").wstring();
@@ -244,9 +244,10 @@ TEST_F(SyncSpacesTest, ASpaceInAReferenceIsLabelledInDrawingUnitsAndUnitedWithTh
     const std::map<CString, AcDbObjectId> found = labels();
     ASSERT_EQ(found.count(L"Seite"), 1u);
     {
-        // The space's own floor centre (5500, 500, 0) times the drawing unit.
+        // The space's own floor centre (5500, 500, 0) where the reference shows it; the drawing
+        // unit scales the label, not its place.
         AcDbObjectPointer<AcDbBlockReference> label(found.at(L"Seite"), AcDb::kForRead);
-        EXPECT_TRUE(label->position().isEqualTo(AcGePoint3d(11000, 1000, 0)))
+        EXPECT_TRUE(label->position().isEqualTo(AcGePoint3d(15500, 500, 0)))
             << label->position().x << " " << label->position().y << " " << label->position().z;
     }
     ASSERT_EQ(unionBlocks(), (std::vector<CString>{L"SpaceUnion_Unten"}));

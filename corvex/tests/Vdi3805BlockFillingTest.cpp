@@ -6,6 +6,7 @@
 #include "corvex/vdi/CVdi3805Graphics.h"
 #include "corvex/vdi/VdiElementRoutine.h"
 #include "corvex/vdi/VdiLogoTests.h"
+#include "corvex/vdi/VdiReferenceElements.h"
 
 #include <acad/AcCmTransparency.h>
 #include <acad/AcDb3dSolid.h>
@@ -228,6 +229,31 @@ TEST_F(Vdi3805BlockFillingTest, ColoursAndMaterialsByDetailLevel)
     e->close();
 }
 
+// A colour met again, in the same table built again or in another product, is as transparent
+// as the first time: its material exists, its alpha still counts.
+TEST_F(Vdi3805BlockFillingTest, AColourKeepsItsAlphaWhenItsMaterialExists)
+{
+    const std::vector<Rec> first = {{0, "970-3", "Geometrie"},
+                                    {1, "970_02-1", geom("G", "QUAD", {"100", "50", "20"}, 1)},
+                                    {1, "970_04-1", kRed}};
+    const std::vector<Rec> second = {{0, "970-3", "Geometrie"},
+                                     {1, "970_02-1", geom("G", "QUAD", {"10", "10", "10"}, 3)},
+                                     {1, "970_04-3", kRed}};
+    const Vdi3805TablePtr product = table(loadSet("Alpha1", first), L"970-3");
+    const Vdi3805TablePtr other = table(loadSet("Alpha2", second), L"970-3");
+    const int before = materials();
+    for (const Vdi3805TablePtr& t : {product, product, other}) {
+        std::vector<AcDbObjectId> built;
+        ASSERT_EQ(fill(t, EDetailMode::e02_Coarse, built), 1);
+        AcDbEntity* e = nullptr;
+        ASSERT_EQ(acdbOpenObject(e, built[0], AcDb::kForRead), Acad::eOk);
+        EXPECT_NEAR(e->transparency().alphaPercent(), 0.5, 0.003);
+        EXPECT_FALSE(e->materialId().isNull());
+        e->close();
+    }
+    EXPECT_EQ(materials(), before + 1);
+}
+
 // The prototype cache of a filling builds each body once and places clones; switched off, every
 // record builds its own. The full-wall oval duct logs its warning each time it is built.
 TEST_F(Vdi3805BlockFillingTest, ThePrototypeCacheCanBeSwitchedOffPerFilling)
@@ -305,6 +331,40 @@ TEST_F(Vdi3805BlockFillingTest, RepetitionsCopyListedElementsByTheStep)
     EXPECT_EQ(blockCount(), blocksBefore + 4);
     EXPECT_NE(log.text().find("  WARNING: 0 Wiederholungen in Test: 970_02-6 (WIED)!\n"), std::string::npos)
         << log.text();
+}
+
+// Counts a data set asks for are bounded: a repetition of 10^9 copies, one whose copies of its
+// listed elements would exceed the entity limit and a prism of 10^9 edges are refused with a
+// message and build nothing.
+TEST_F(Vdi3805BlockFillingTest, RepetitionsAndPrismsAboveTheLimitsAreRefused)
+{
+    const std::vector<int> twenty(20, 1);
+    const std::string many = std::to_string(kMaxVdiRepeatedEntities / 20 + 1);
+    struct Case {
+        const char* name;
+        std::string record;
+        const char* message;
+    } cases[] = {
+        {"WiedBillion", geom("G", "WIED", {"1000000000", "500", "0", "0", "1", "0", "0", "0", "1", "0"}, 0, {1}),
+         "  ERROR WIED (id =     2): 1000000000 Wiederholungen von 1 Elementen in Test: 970_02-2 (WIED) "},
+        {"WiedTotal", geom("G", "WIED", {many, "500", "0", "0", "1", "0", "0", "0", "1", "0"}, 0, twenty),
+         "  ERROR WIED (id =     2): 5001 Wiederholungen von 20 Elementen"},
+        {"VkntBillion", geom("G", "VKNT", {"70", "10", "1000000000"}),
+         "  ERROR VKNT (id =     2): number of edges 1000000000 > 1000 => skipping\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CMatTable* set = loadSet(c.name, {{0, "970-3", "Geometrie"},
+                                          {1, "970_02-1", geom("D", "QUAD", {"100", "50", "20"})},
+                                          {1, "970_02-2", c.record}});
+        const LogCapture log;
+        const int blocksBefore = blockCount();
+        std::vector<AcDbObjectId> entities;
+        EXPECT_EQ(fill(table(set, L"970-3"), EDetailMode::e02_Coarse, entities), 0);
+        EXPECT_TRUE(entities.empty());
+        EXPECT_EQ(blockCount(), blocksBefore + 1) << "only the filled block";
+        EXPECT_NE(log.text().find(c.message), std::string::npos) << log.text();
+    }
 }
 
 // The list of a repetition ends with its record: an element 0 of the table, or the repetition's

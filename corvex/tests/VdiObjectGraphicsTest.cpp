@@ -399,6 +399,8 @@ TEST_F(VdiObjectGraphicsTest, ARepetitionRepeatsItsSourcesStepByStep)
     EXPECT_EQ(build(repetition({source}, {{L"Wiederholungen", L"1"}}))->solids(), 1);
     EXPECT_EQ(build(repetition({source, source}, {{L"Wiederholungen", L"2"}}))->solids(), 4);
     EXPECT_FALSE(build(repetition({source}, {{L"Wiederholungen", L"0"}}))->ok);
+    // More copies than the limit build nothing.
+    EXPECT_FALSE(build(repetition({source}, {{L"Wiederholungen", L"1000000000"}}))->ok);
 
     // A repetition of a repetition.
     const CVdiObject inner = repetition({source}, {{L"Wiederholungen", L"2"}, {L"Wdh-Versch. Y", L"20"}});

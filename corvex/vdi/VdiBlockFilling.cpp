@@ -96,8 +96,9 @@ AcGiMaterialColor overrideColor(double r, double g, double b)
     return color;
 }
 
-// The render material of the colour record (an existing one of that name, or a new one); null
-// when the dictionary cannot be opened or written.
+// The render material of the colour record (an existing one of that name, or a new one), its
+// alpha recorded in the creation context either way; null when the dictionary cannot be opened
+// or written.
 AcDbObjectId colourMaterial(AcDbDatabase* database, const Vdi3805TablePtr& record, Vdi3805GraphicsCreationObj& creation)
 {
     CString name = record->getRawData(3);
@@ -106,11 +107,7 @@ AcDbObjectId colourMaterial(AcDbDatabase* database, const Vdi3805TablePtr& recor
     if (database == nullptr || database->getMaterialDictionary(dictionary, AcDb::kForRead) != Acad::eOk ||
         dictionary == nullptr)
         return AcDbObjectId::kNull;
-    AcDbObjectId id;
-    if (dictionary->getAt(name.GetString(), id) == Acad::eOk) {
-        dictionary->close();
-        return id;
-    }
+    // The name is the definition: a material of that name has these numbers.
     double v[17] = {};
     int n = 0, start = 0;
     while (n < 17) {
@@ -119,6 +116,13 @@ AcDbObjectId colourMaterial(AcDbDatabase* database, const Vdi3805TablePtr& recor
         if (end < 0)
             break;
         start = end + 1;
+    }
+    const double alpha = (v[3] + v[7] + v[11] + v[16]) / 4.0;
+    AcDbObjectId id;
+    if (dictionary->getAt(name.GetString(), id) == Acad::eOk) {
+        dictionary->close();
+        creation.materialAlpha.SetAt(id.stub(), alpha);
+        return id;
     }
     auto* material = new AcDbMaterial;
     material->setName(name.GetString());
@@ -133,7 +137,7 @@ AcDbObjectId colourMaterial(AcDbDatabase* database, const Vdi3805TablePtr& recor
     }
     material->close();
     dictionary->close();
-    creation.materialAlpha.SetAt(id.stub(), (v[3] + v[7] + v[11] + v[16]) / 4.0);
+    creation.materialAlpha.SetAt(id.stub(), alpha);
     return id;
 }
 

@@ -163,6 +163,11 @@ bool createBausteinVKNT(AcDbEntity*& entity, const Vdi3805TablePtr& record, cons
         writeVdiLog(L"INFO %s (id = %5i): number of edges < 3 => skipping\r\n", code.GetString(), id);
         return false;
     }
+    if (n > kMaxVdiPrismEdges) {
+        writeVdiLog(L"ERROR %s (id = %5i): number of edges %i > %i => skipping\r\n", code.GetString(), id, n,
+                    kMaxVdiPrismEdges);
+        return false;
+    }
     const double g = 2.0 * M_PI / n;
     const double half = d * std::tan(g / 2);
     AcArray<AcDbEntity*> curves;

@@ -22,6 +22,8 @@ CORVEX_API bool createBausteinKEGL(AcDbEntity*& entity, const Vdi3805TablePtr& r
                                    const AcGeMatrix3d& placement);
 CORVEX_API bool createBausteinKUGL(AcDbEntity*& entity, const Vdi3805TablePtr& record, const CString& code, int id,
                                    const AcGeMatrix3d& placement);
+// The most edges of a regular prism (VKNT); a data set asking for more is refused.
+constexpr int kMaxVdiPrismEdges = 1000;
 CORVEX_API bool createBausteinVKNT(AcDbEntity*& entity, const Vdi3805TablePtr& record, const CString& code, int id,
                                    const AcGeMatrix3d& placement);
 CORVEX_API bool createBausteinEBEN(AcDbEntity*& entity, const Vdi3805TablePtr& record, const CString& code, int id,

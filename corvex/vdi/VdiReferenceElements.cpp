@@ -61,6 +61,16 @@ bool createBausteinWIED(AcDbEntity*& entity, const Vdi3805TablePtr& record, cons
         writeVdiLog(L"WARNING: 0 Wiederholungen in %s!\r\n", contextText.GetString());
         return false;
     }
+    int listed = 0;
+    for (int field = 25; !record->getRawData(field).IsEmpty(); ++field)
+        listed += record->getRawIntAt(field) != id;
+    if (n > kMaxVdiRepetitions || static_cast<long long>(n) * listed > kMaxVdiRepeatedEntities) {
+        writeVdiLog(L"ERROR %s (id = %5i): %i Wiederholungen von %i Elementen in %s übersteigen die Grenze (%i, "
+                    L"insgesamt %i)!\r\n",
+                    code.GetString(), id, n, listed, contextText.GetString(), kMaxVdiRepetitions,
+                    kMaxVdiRepeatedEntities);
+        return false;
+    }
     AcGeMatrix3d step;
     if (n != 1) {
         const AcGePoint3d origin(record->getDoubleAt(15), record->getDoubleAt(16), record->getDoubleAt(17));

@@ -13,7 +13,12 @@ class AcDbDatabase;
 class AcDbEntity;
 class VdiPrototypeCache;
 
-// False only for a repetition count of 0 or less.
+// The most copies a repetition makes, and the most entities (copies x listed elements) it
+// builds: a data set asking for more is refused.
+constexpr int kMaxVdiRepetitions = 10000;
+constexpr int kMaxVdiRepeatedEntities = 100000;
+
+// False for a repetition count of 0 or less and for one above the limits (nothing is built).
 CORVEX_API bool createBausteinWIED(AcDbEntity*& entity, const Vdi3805TablePtr& record, const CString& contextText,
                                    const CString& code, int id, AcDbDatabase* database,
                                    Vdi3805GraphicsCreationObj& creation, const AcGeMatrix3d& placement,

@@ -1,6 +1,7 @@
 #include "corvex/vdientities/CVdiObject.h"
 
 #include "corvex/vdientities/qenDbVdiEntity.h"
+#include "corvex/vdi/VdiPrimitiveElements.h"
 
 #include <acad/AcDbDwgFiler.h>
 #include <acad/AcDbLine.h>
@@ -530,7 +531,7 @@ bool CVdiObject::isValid() const
     case qenVdi::eQUAD:
         return length > 0.0 && width > 0.0 && height > 0.0;
     case qenVdi::eVKNT:
-        return length > 0.0 && radius > 0.0 && m_edges.GetValue() >= 3.0;
+        return length > 0.0 && radius > 0.0 && m_edges.GetValue() >= 3.0 && m_edges.GetValue() <= kMaxVdiPrismEdges;
     case qenVdi::eZYLI:
         return length > 0.0 && radius > 0.0;
     case qenVdi::eKEGL:

@@ -2,6 +2,8 @@
 
 #include "corvex/vdi/VdiCurveChains.h"
 #include "corvex/vdi/VdiLog.h"
+#include "corvex/vdi/VdiPrimitiveElements.h"
+#include "corvex/vdi/VdiReferenceElements.h"
 #include "corvex/vdientities/CVdiObject.h"
 #include "corvex/vdientities/qenDbVdiEntity.h"
 #include "halvik/qenDbIdUtil.h"
@@ -239,7 +241,13 @@ bool buildRepetition(const CVdiObject& o, AcArray<AcDbEntity*>& out)
     RepetitionChain& chain = repetitionChain();
     if (chain.active.empty())
         chain.cycle = false;
-    const int count = static_cast<int>(o.repetitions().GetValue());
+    const double asked = o.repetitions().GetValue();
+    if (asked > kMaxVdiRepetitions) {
+        writeVdiLog(L"ERROR WIED: %.0f Wiederholungen \u00FCbersteigen die Grenze von %i!\r\n", asked,
+                    kMaxVdiRepetitions);
+        return false;
+    }
+    const int count = static_cast<int>(asked);
     if (count <= 0)
         return true;
     Owned made;
@@ -268,6 +276,11 @@ bool buildRepetition(const CVdiObject& o, AcArray<AcDbEntity*>& out)
         source->close();
         if (chain.cycle)
             return false;
+    }
+    if (static_cast<long long>(count) * made.list.length() > kMaxVdiRepeatedEntities) {
+        writeVdiLog(L"ERROR WIED: %i Wiederholungen von %i Elementen \u00FCbersteigen die Grenze von %i!\r\n", count,
+                    made.list.length(), kMaxVdiRepeatedEntities);
+        return false;
     }
     const AcGeMatrix3d step = o.getRepetitionStep();
     int passStart = 0;

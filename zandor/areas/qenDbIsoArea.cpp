@@ -329,10 +329,13 @@ AcGeVector3d qenDbIsoArea::getVerlegeRichtung() const
     return n.perpVector().rotateBy(m_verlegeWinkel, n);
 }
 
-void qenDbIsoArea::setSystemKey(const CString& key)
+bool qenDbIsoArea::setSystemKey(const CString& key)
 {
     beginEdit();
+    if (key.Find(L'\u00A7') >= 0)
+        return false;
     m_systemKey = key;
+    return true;
 }
 
 CString qenDbIsoArea::getSystemKey() const { return m_systemKey; }
@@ -744,7 +747,8 @@ Acad::ErrorStatus qenDbIsoArea::dwgInFields(AcDbDwgFiler* filer)
         m_lochNamen.RemoveAll();
         if (version >= 2) {
             CString text = qenZandorText::readString(filer);
-            const int bar = text.Find(L'|');
+            // Version 2 separated the hole names by "|" after the first one; "§" alone since.
+            const int bar = version == 2 ? text.Find(L'|') : -1;
             if (bar >= 0)
                 text = text.Left(bar + 1) + [&] {
                     CString rest = text.Mid(bar + 1);

@@ -12,8 +12,9 @@
 // insulation height, element length, element width, laying angle, Int16 piece count and the
 // pieces (area blocks, format 2; format 1 before version 3), Int16 joint count and per joint its
 // polyline block and String type, Point3d laying start (DBL_MAX = unset), Bool reserved flag,
-// String system key followed by "§" and each hole name and a final "§" (from version 2). A
-// version outside 1 to 3 answers 301. DXF: refused for DXF files; other filers get the base
+// String system key followed by "§" and each hole name and a final "§" (from version 2; a
+// version-2 record may separate the names by "|" after the first "|" too). A version outside 1
+// to 3 answers 301. DXF: refused for DXF files; other filers get the base
 // area's fields, the subclass marker and group 90 = 3 (not for bag filers).
 #include "zandor/app/ZandorExport.h"
 #include "zandor/areas/qenTrennFuge.h"
@@ -82,7 +83,8 @@ public:
     double getVerlegeWinkel() const;
     // perpVector of the contour normal turned by the laying angle; X without contour points.
     AcGeVector3d getVerlegeRichtung() const;
-    void setSystemKey(const CString& key);
+    // False, the key unchanged, for a key holding "§" (the record's separator of the hole names).
+    bool setSystemKey(const CString& key);
     CString getSystemKey() const;
     void setIsoName(const CString& name);
     CString getIsoName() const;

@@ -322,6 +322,23 @@ TEST_F(IsoAreaTest, RecordKeepsEveryFieldAndNamesFollowTheKey)
     EXPECT_EQ(ownItems(read), items);
 }
 
+// The key and the hole names come back as written: "|" separates names in version-2 records
+// only, and a key with "§" (the separator) is refused.
+TEST_F(IsoAreaTest, SystemKeyAndHoleNamesReadBackAsWritten)
+{
+    auto area = isoArea(rectangle(0, 0, 2000, 1000));
+    ASSERT_TRUE(area->setLoch(L"Schacht", rectangle(100, 100, 200, 200)));
+    EXPECT_TRUE(area->setSystemKey(L"FH|Noppe|30"));
+    EXPECT_FALSE(area->setSystemKey(L"FH\u00A7Noppe"));
+    EXPECT_EQ(area->getSystemKey(), CString(L"FH|Noppe|30"));
+
+    qenDbIsoArea read;
+    ASSERT_EQ(copyRecord(*area, read), Acad::eOk);
+    EXPECT_EQ(read.getSystemKey(), CString(L"FH|Noppe|30"));
+    ASSERT_EQ(read.getLochNamen().GetSize(), 1);
+    EXPECT_EQ(read.getLochNamen()[0], CString(L"Schacht"));
+}
+
 namespace {
 
 // A record of an older version: the base area's record, then the fields of that version.
