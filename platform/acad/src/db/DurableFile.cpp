@@ -3,6 +3,7 @@
 #include <atomic>
 #include <cerrno>
 #include <cstdio>
+#include <filesystem>
 #include <limits>
 #include <string_view>
 
@@ -38,7 +39,14 @@ void plantFileWriteLimit(std::uint64_t bytes) {
   gWriteLimit = bytes;
 }
 
-DurableFile::DurableFile(std::string target) : m_target(std::move(target)) {}
+DurableFile::DurableFile(std::string target) : m_target(std::move(target)) {
+  // A link stays a link: the file it leads to is the one replaced, in that file's folder.
+  std::error_code ec;
+  if (std::filesystem::is_symlink(m_target, ec)) {
+    const std::filesystem::path real = std::filesystem::weakly_canonical(m_target, ec);
+    if (!ec) m_target = real.string();
+  }
+}
 
 DurableFile::~DurableFile() {
   if (m_fd >= 0) ::close(m_fd);

@@ -105,6 +105,21 @@ TEST(DrawingFileSaveTest, BackUpAndRenameKeepsTheOldFileAndReplacesItWhole) {
   EXPECT_FALSE(fs::exists(testFile("fresh.bak")));
 }
 
+TEST(DrawingFileSaveTest, SavingOverALinkReplacesTheFileItLeadsToAndKeepsTheLink) {
+  const std::wstring real = testFile("real.dwg");
+  const std::wstring link = testFile("link.dwg");
+  saveWithValue(real, 1);
+  fs::create_symlink(fs::path(real), fs::path(link));
+  for (const bool bak : {false, true}) {
+    AcDbDatabase db;
+    addTestObject(db, L"v", bak ? 3 : 2);
+    ASSERT_EQ(bak ? db.saveAs(link.c_str(), true, AcDb::kDHL_CURRENT) : db.saveAs(link.c_str()), Acad::eOk);
+    EXPECT_TRUE(fs::is_symlink(fs::path(link)));
+    EXPECT_EQ(valueIn(real), bak ? 3 : 2);
+  }
+  EXPECT_EQ(valueIn(testFile("link.bak")), 2);
+}
+
 TEST(DrawingFileSaveTest, AFailedBackUpAndRenameLeavesTargetAndDatabaseAsTheyWere) {
   // Held unshared by another database: refused before anything is written.
   const std::wstring held = testFile("held.dwg");
