@@ -14,28 +14,31 @@ using Point = qenBasePoint2d;
 
 double distance(const Point& a, const Point& b) { return std::hypot(a.x - b.x, a.y - b.y); }
 
-// The corners of the lattice part of the route (between the two leads) cut half a laying distance
-// back along both legs; a cut that comes nearer to an edge than the blocking distance stays a
-// corner, and so does the whole route when a cut spoils one of its leads.
+// Two right-angle turns between two runs longer than one laying distance (the turn at the end of
+// a run, a step between runs) are cut half a laying distance back along their legs, which leaves a
+// 45-degree chamfer; other corners stay square, so that cut and square corners never meet. A cut
+// that comes nearer to an edge than the blocking distance stays a corner, and so does the whole
+// route when a cut spoils one of its leads. Points 1 and n-2 carry the leads.
 std::vector<Point> chamfered(const std::vector<Point>& route, const CRohrweg::Eingabe& in)
 {
     const std::size_t n = route.size();
-    if (n < 5)
+    if (n < 6)
         return route;
     const double h = in.abstand / 2.0;
     const double eps = 1e-9 * in.abstand;
+    const auto leg = [&route](std::size_t k) { return distance(route[k], route[k + 1]); };
+    const auto isShort = [&](std::size_t k) { return leg(k) <= in.abstand + eps; };
     std::vector<Point> out{route[0], route[1]};
     for (std::size_t i = 2; i + 2 < n; ++i) {
         const Point& a = route[i - 1];
         const Point& v = route[i];
         const Point& c = route[i + 1];
-        const double la = distance(a, v), lc = distance(v, c);
-        // The first and last lattice points carry the leads and stay where they are.
-        const bool firstLeg = i == 2, lastLeg = i + 3 == n;
-        const double ta = firstLeg ? std::min(h, la / 2.0) : h, tc = lastLeg ? std::min(h, lc / 2.0) : h;
-        const Point p{v.x + (a.x - v.x) * ta / la, v.y + (a.y - v.y) * ta / la};
-        const Point q{v.x + (c.x - v.x) * tc / lc, v.y + (c.y - v.y) * tc / lc};
-        if (la <= eps || lc <= eps || CRohrweg::wandDistanz(p, q, in) < in.wandAbstand - eps) {
+        const double la = leg(i - 1), lc = leg(i);
+        const bool before = isShort(i) && !isShort(i - 1) && i + 3 < n && !isShort(i + 1);
+        const bool after = isShort(i - 1) && !isShort(i) && i >= 3 && !isShort(i - 2);
+        const Point p{v.x + (a.x - v.x) * h / la, v.y + (a.y - v.y) * h / la};
+        const Point q{v.x + (c.x - v.x) * h / lc, v.y + (c.y - v.y) * h / lc};
+        if (!(before || after) || CRohrweg::wandDistanz(p, q, in) < in.wandAbstand - eps) {
             out.push_back(v);
             continue;
         }

@@ -51,11 +51,14 @@ TEST_P(RasterRoute, RunsFromSupplyToReturnInsideTheArea)
     rule.spacing = d.distance;
     rule.wallOffset = 0.9 * r.cell();
     EXPECT_EQ(rule.check(area, route, supply, ret), "");
-    // Right-angle corners between runs along the axes are cut to chamfers.
+    // Two right-angle turns one laying distance apart between runs longer than that (the turn at
+    // the end of a run, a step) are cut to chamfers; the detours at the edges stay square.
     for (int i = 0; i + 3 < n; ++i) {
         const AcGeVector3d mid = route[i + 2] - route[i + 1];
-        const bool alongAxis = std::fabs(mid.x) < 1e-9 || std::fabs(mid.y) < 1e-9;
-        EXPECT_FALSE(alongAxis && turn(route[i], route[i + 1], route[i + 2]) == 90 &&
+        const bool alongAxis = (std::fabs(mid.x) < 1e-9 || std::fabs(mid.y) < 1e-9) && mid.length() <= d.distance + 1e-9;
+        const bool run = route[i].distanceTo(route[i + 1]) > d.distance + 1e-9 &&
+                         route[i + 2].distanceTo(route[i + 3]) > d.distance + 1e-9;
+        EXPECT_FALSE(run && alongAxis && turn(route[i], route[i + 1], route[i + 2]) == 90 &&
                      turn(route[i + 1], route[i + 2], route[i + 3]) == 90)
             << "right-angle turns at " << i + 1 << " and " << i + 2;
     }

@@ -63,7 +63,7 @@ double wandDistanz(const std::vector<Strecke>& walls, const Punkt& a, const Punk
     return d;
 }
 
-Gitter baueGitter(const CRohrweg::Eingabe& in, const std::vector<Strecke>& walls)
+Gitter baueGitter(const CRohrweg::Eingabe& in, const std::vector<Strecke>& walls, double phaseX, double phaseY)
 {
     Gitter g;
     g.s = in.abstand;
@@ -87,6 +87,13 @@ Gitter baueGitter(const CRohrweg::Eingabe& in, const std::vector<Strecke>& walls
     // The lattice centred in the box, so that a box-filling outline keeps the offset at both sides.
     g.x0 = minX + off + (w - (g.nx - 1) * g.s) / 2.0;
     g.y0 = minY + off + (h - (g.ny - 1) * g.s) / 2.0;
+    if (phaseX != 0.0 || phaseY != 0.0) {
+        // Shifted by a fraction of the spacing: one more cell each way.
+        g.x0 += phaseX - g.s;
+        g.y0 += phaseY - g.s;
+        g.nx += 2;
+        g.ny += 2;
+    }
     const std::size_t count = static_cast<std::size_t>(g.nx) * g.ny;
     g.frei.assign(count, 0);
     g.rechts.assign(count, 0);
@@ -119,6 +126,54 @@ Gitter baueGitter(const CRohrweg::Eingabe& in, const std::vector<Strecke>& walls
         }
     }
     return g;
+}
+
+// The most cells that 2 x 2 blocks of free, linked cells cover at one of the four block offsets.
+int blockZellen(const Gitter& g)
+{
+    int best = 0;
+    for (int ox : {0, 1}) {
+        for (int oy : {0, 1}) {
+            int count = 0;
+            for (int j = oy; j + 1 < g.ny; j += 2) {
+                for (int i = ox; i + 1 < g.nx; i += 2) {
+                    const int bl = g.id(i, j), br = g.id(i + 1, j), tl = g.id(i, j + 1);
+                    count += g.frei[bl] && g.frei[br] && g.frei[tl] && g.frei[g.id(i + 1, j + 1)] && g.rechts[bl] &&
+                             g.rechts[tl] && g.oben[bl] && g.oben[br];
+                }
+            }
+            best = std::max(best, 4 * count);
+        }
+    }
+    return best;
+}
+
+// The lattice of the outline: centred in its box, and where an edge runs askew to the axes the
+// one of nine shifts by thirds of the spacing that the blocks cover best.
+Gitter waehleGitter(const CRohrweg::Eingabe& in, const std::vector<Strecke>& walls)
+{
+    // Coordinates cut to whole units leave edges along the axes a unit askew.
+    const double tol = 0.02 * in.abstand;
+    bool askew = false;
+    for (const Strecke& w : walls)
+        askew = askew || (std::fabs(w.a.x - w.b.x) > tol && std::fabs(w.a.y - w.b.y) > tol);
+    Gitter best = baueGitter(in, walls, 0.0, 0.0);
+    if (!askew || best.nx <= 0)
+        return best;
+    int bestCells = blockZellen(best);
+    for (int kx = -1; kx <= 1; ++kx) {
+        for (int ky = -1; ky <= 1; ++ky) {
+            if (kx == 0 && ky == 0)
+                continue;
+            Gitter g = baueGitter(in, walls, kx * in.abstand / 3.0, ky * in.abstand / 3.0);
+            const int cells = blockZellen(g);
+            if (cells > bestCells) {
+                bestCells = cells;
+                best = std::move(g);
+            }
+        }
+    }
+    return best;
 }
 
 // The cells of the lattice sorted by their distance to p (the nearest count of them).
@@ -511,10 +566,15 @@ bool CRohrweg::zuleitungenFrei(const std::vector<qenBasePoint2d>& route, const E
         return false;
     const std::vector<Strecke> walls = kanten(in.umriss, in.loecher);
     const double eps = 1e-9 * std::max(1.0, in.abstand);
+    const double clearance = 0.25 * in.abstand;
     for (const bool first : {true, false}) {
         const Punkt& wall = first ? route[0] : route[n - 1];
         const Punkt& inner = first ? route[1] : route[n - 2];
-        const Punkt near{wall.x + (inner.x - wall.x) * 1e-3, wall.y + (inner.y - wall.y) * 1e-3};
+        // The lead may graze the wall near its connection (a connection point cut off the wall by
+        // rounding lies a little outside).
+        const double length = abstand(wall, inner);
+        const double t = length > 0.0 ? std::min(0.5, (0.1 * in.wandAbstand) / length + 1e-3) : 0.0;
+        const Punkt near{wall.x + (inner.x - wall.x) * t, wall.y + (inner.y - wall.y) * t};
         for (const Strecke& w : walls)
             if (schneiden(near, inner, w.a, w.b))
                 return false;
@@ -531,7 +591,8 @@ bool CRohrweg::zuleitungenFrei(const std::vector<qenBasePoint2d>& route, const E
                     return false;
                 continue;
             }
-            if (streckeStrecke(route[lead], route[lead + 1], route[j], route[j + 1]) <= eps)
+            // A pipe's width clear of the rest of the route.
+            if (streckeStrecke(route[lead], route[lead + 1], route[j], route[j + 1]) <= clearance)
                 return false;
         }
     }
@@ -548,7 +609,7 @@ std::vector<qenBasePoint2d> CRohrweg::lege(const Eingabe& in)
     if (in.umriss.size() < 3 || !(in.abstand > 0.0) || !(in.wandAbstand >= 0.0))
         return {};
     const std::vector<Strecke> walls = kanten(in.umriss, in.loecher);
-    const Gitter g = baueGitter(in, walls);
+    const Gitter g = waehleGitter(in, walls);
     if (g.nx <= 0 || g.ny <= 0)
         return {};
     Ergebnis result;
@@ -565,6 +626,16 @@ std::vector<qenBasePoint2d> CRohrweg::lege(const Eingabe& in)
             fern(g, g.frei, in, result);
     } else {
         fern(g, g.frei, in, result);
+        // The corridor may also run from the return: the route is then laid the other way round.
+        Eingabe back = in;
+        std::swap(back.vorlauf, back.ruecklauf);
+        back.imUhrzeigersinn = !in.imUhrzeigersinn;
+        Ergebnis reversed;
+        fern(g, g.frei, back, reversed);
+        if (reversed.path.size() > result.path.size()) {
+            std::reverse(reversed.route.begin(), reversed.route.end());
+            result = std::move(reversed);
+        }
         if (result.route.empty())
             nahe(g, g.frei, in, result);
     }

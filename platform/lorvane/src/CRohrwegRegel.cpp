@@ -64,7 +64,9 @@ std::string CRohrwegRegel::pruefe(const std::vector<qenBasePoint2d>& route) cons
             // A lead leaves the wall at its connection and crosses no edge on its way.
             const Punkt& wall = i == 0 ? a : b;
             const Punkt& inner = i == 0 ? b : a;
-            const Punkt near{wall.x + (inner.x - wall.x) * 1e-3, wall.y + (inner.y - wall.y) * 1e-3};
+            const double length = lorvane::abstand(wall, inner);
+            const double t = length > 0.0 ? std::min(0.5, 2.0 * eps / length + 1e-3) : 0.0;
+            const Punkt near{wall.x + (inner.x - wall.x) * t, wall.y + (inner.y - wall.y) * t};
             for (const Strecke& w : walls)
                 if (schneiden(near, inner, w.a, w.b))
                     return text("lead %.0f crosses a wall", double(i));

@@ -31,15 +31,28 @@ inline double punktStrecke(const Punkt& p, const Punkt& a, const Punkt& b)
     return std::hypot(a.x + t * dx - p.x, a.y + t * dy - p.y);
 }
 
+// The side of p to the line from o to a: 1 left, -1 right, 0 on it (within a billionth of the
+// line's length, so that rounding never splits collinear points).
+inline int seite(const Punkt& o, const Punkt& a, const Punkt& p)
+{
+    const double l = abstand(o, a);
+    if (l == 0.0)
+        return 0;
+    const double d = kreuz(o, a, p) / l;
+    const double tol = 1e-9 * std::max(1.0, l);
+    return d > tol ? 1 : d < -tol ? -1 : 0;
+}
+
 // True when the segments share a point (also touching or overlapping).
 inline bool schneiden(const Punkt& a, const Punkt& b, const Punkt& c, const Punkt& d)
 {
-    const double d1 = kreuz(c, d, a), d2 = kreuz(c, d, b), d3 = kreuz(a, b, c), d4 = kreuz(a, b, d);
-    if (((d1 > 0 && d2 < 0) || (d1 < 0 && d2 > 0)) && ((d3 > 0 && d4 < 0) || (d3 < 0 && d4 > 0)))
+    const int d1 = seite(c, d, a), d2 = seite(c, d, b), d3 = seite(a, b, c), d4 = seite(a, b, d);
+    if (d1 * d2 < 0 && d3 * d4 < 0)
         return true;
-    const auto on = [](const Punkt& p, const Punkt& q, const Punkt& r, double k) {
-        return k == 0.0 && std::min(p.x, q.x) <= r.x && r.x <= std::max(p.x, q.x) && std::min(p.y, q.y) <= r.y &&
-               r.y <= std::max(p.y, q.y);
+    const auto on = [](const Punkt& p, const Punkt& q, const Punkt& r, int k) {
+        const double tol = 1e-9 * std::max(1.0, abstand(p, q));
+        return k == 0 && std::min(p.x, q.x) - tol <= r.x && r.x <= std::max(p.x, q.x) + tol &&
+               std::min(p.y, q.y) - tol <= r.y && r.y <= std::max(p.y, q.y) + tol;
     };
     return on(c, d, a, d1) || on(c, d, b, d2) || on(a, b, c, d3) || on(a, b, d, d4);
 }

@@ -38,9 +38,9 @@ public:
     // The route from the supply point to the return point (both included), or empty.
     static std::vector<qenBasePoint2d> lege(const Eingabe& eingabe);
 
-    // False when a lead (first or last segment) crosses or touches another segment of the route
-    // other than its neighbour, or crosses an edge of the outline or a hole away from its end
-    // at the connection.
+    // False when a lead (first or last segment) comes within a quarter spacing of another segment
+    // of the route other than its neighbour, folds back onto its neighbour, or crosses an edge of
+    // the outline or a hole away from its end at the connection.
     static bool zuleitungenFrei(const std::vector<qenBasePoint2d>& route, const Eingabe& eingabe);
 
     // The distance of the segment from a to b to the nearest edge of the outline or a hole.
