@@ -100,18 +100,41 @@ Gitter baueGitter(const CRohrweg::Eingabe& in, const std::vector<Strecke>& walls
     g.oben.assign(count, 0);
     g.wand.assign(count, 0.0);
     const double tol = 1e-9 * std::max(1.0, g.s);
-    for (int c = 0; c < static_cast<int>(count); ++c) {
-        const Punkt p = g.mitte(c);
-        if (!imRing(in.umriss, p))
-            continue;
-        bool inHole = false;
-        for (const Ring& r : in.loecher)
-            inHole = inHole || (r.size() >= 3 && imRing(r, p));
-        if (inHole)
-            continue;
-        g.wand[c] = wandDistanz(walls, p, p);
-        g.frei[c] = g.wand[c] >= off - tol;
+    // Inside by the crossings of each row with the edges (outline and holes alike: even-odd).
+    std::vector<char> inside(count, 0);
+    std::vector<double> xs;
+    for (int j = 0; j < g.ny; ++j) {
+        const double y = g.y0 + j * g.s;
+        xs.clear();
+        for (const Strecke& w : walls)
+            if ((w.a.y > y) != (w.b.y > y))
+                xs.push_back(w.a.x + (y - w.a.y) * (w.b.x - w.a.x) / (w.b.y - w.a.y));
+        std::sort(xs.begin(), xs.end());
+        std::size_t k = 0;
+        for (int i = 0; i < g.nx; ++i) {
+            const double x = g.x0 + i * g.s;
+            while (k < xs.size() && xs[k] < x)
+                ++k;
+            inside[g.id(i, j)] = (k & 1) != 0;
+        }
     }
+    // The distance to the nearest wall, counted up to the offset and a spacing: each edge visits
+    // the cells within that reach of it.
+    const double reach = off + g.s;
+    std::fill(g.wand.begin(), g.wand.end(), reach);
+    for (const Strecke& w : walls) {
+        const int i0 = std::max(0, static_cast<int>(std::floor((std::min(w.a.x, w.b.x) - reach - g.x0) / g.s)));
+        const int i1 = std::min(g.nx - 1, static_cast<int>(std::ceil((std::max(w.a.x, w.b.x) + reach - g.x0) / g.s)));
+        const int j0 = std::max(0, static_cast<int>(std::floor((std::min(w.a.y, w.b.y) - reach - g.y0) / g.s)));
+        const int j1 = std::min(g.ny - 1, static_cast<int>(std::ceil((std::max(w.a.y, w.b.y) + reach - g.y0) / g.s)));
+        for (int j = j0; j <= j1; ++j)
+            for (int i = i0; i <= i1; ++i) {
+                const int c = g.id(i, j);
+                g.wand[c] = std::min(g.wand[c], punktStrecke(g.mitte(c), w.a, w.b));
+            }
+    }
+    for (int c = 0; c < static_cast<int>(count); ++c)
+        g.frei[c] = inside[c] && g.wand[c] >= off - tol;
     for (int c = 0; c < static_cast<int>(count); ++c) {
         if (!g.frei[c])
             continue;
@@ -148,15 +171,16 @@ int blockZellen(const Gitter& g)
     return best;
 }
 
-// The lattice of the outline: centred in its box, and where an edge runs askew to the axes the
-// one of nine shifts by thirds of the spacing that the blocks cover best.
+// The lattice of the outline: centred in its box, and where an edge longer than the spacing runs
+// askew to the axes the one of nine shifts by thirds of the spacing that the blocks cover best.
 Gitter waehleGitter(const CRohrweg::Eingabe& in, const std::vector<Strecke>& walls)
 {
     // Coordinates cut to whole units leave edges along the axes a unit askew.
     const double tol = 0.02 * in.abstand;
     bool askew = false;
     for (const Strecke& w : walls)
-        askew = askew || (std::fabs(w.a.x - w.b.x) > tol && std::fabs(w.a.y - w.b.y) > tol);
+        askew = askew || (std::fabs(w.a.x - w.b.x) > tol && std::fabs(w.a.y - w.b.y) > tol &&
+                          abstand(w.a, w.b) > in.abstand);
     Gitter best = baueGitter(in, walls, 0.0, 0.0);
     if (!askew || best.nx <= 0)
         return best;

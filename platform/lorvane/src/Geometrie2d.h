@@ -16,7 +16,11 @@ struct Strecke {
     Punkt a, b;
 };
 
-inline double abstand(const Punkt& p, const Punkt& q) { return std::hypot(p.x - q.x, p.y - q.y); }
+inline double abstand(const Punkt& p, const Punkt& q)
+{
+    const double dx = p.x - q.x, dy = p.y - q.y;
+    return std::sqrt(dx * dx + dy * dy);
+}
 
 inline double kreuz(const Punkt& o, const Punkt& a, const Punkt& b)
 {
@@ -28,7 +32,8 @@ inline double punktStrecke(const Punkt& p, const Punkt& a, const Punkt& b)
     const double dx = b.x - a.x, dy = b.y - a.y;
     const double l2 = dx * dx + dy * dy;
     const double t = l2 > 0.0 ? std::clamp(((p.x - a.x) * dx + (p.y - a.y) * dy) / l2, 0.0, 1.0) : 0.0;
-    return std::hypot(a.x + t * dx - p.x, a.y + t * dy - p.y);
+    const double ex = a.x + t * dx - p.x, ey = a.y + t * dy - p.y;
+    return std::sqrt(ex * ex + ey * ey);
 }
 
 // The side of p to the line from o to a: 1 left, -1 right, 0 on it (within a billionth of the
