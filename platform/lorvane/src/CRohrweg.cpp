@@ -476,12 +476,16 @@ struct Ergebnis {
     std::vector<Punkt> route;
 };
 
-// The first of the candidate paths whose leads are free.
-bool waehle(const Gitter& g, const std::vector<std::pair<double, std::vector<int>>>& candidates,
-            const std::vector<char>& domain, const CRohrweg::Eingabe& in, Ergebnis& result)
+// The first of the candidate paths (built by index, best first) whose leads are free, before and
+// after the detours; kept when it is longer than the result so far.
+template <typename Build>
+bool waehle(const Gitter& g, std::size_t count, const Build& build, const std::vector<char>& domain,
+            const CRohrweg::Eingabe& in, Ergebnis& result)
 {
-    for (const auto& c : candidates) {
-        std::vector<int> path = c.second;
+    for (std::size_t i = 0; i < count; ++i) {
+        std::vector<int> path = build(i);
+        if (in.mitAnschluessen && !CRohrweg::zuleitungenFrei(alsRoute(g, path, in), in))
+            continue;
         umwege(g, domain, path);
         std::vector<Punkt> route = alsRoute(g, path, in);
         if (route.size() >= 3 && (!in.mitAnschluessen || CRohrweg::zuleitungenFrei(route, in))) {
@@ -516,16 +520,15 @@ void nahe(const Gitter& g, const std::vector<char>& domain, const CRohrweg::Eing
             }
             const std::size_t m = std::min(kCandidates, cuts.size());
             std::partial_sort(cuts.begin(), cuts.begin() + static_cast<long>(m), cuts.end());
-            std::vector<std::pair<double, std::vector<int>>> candidates;
-            for (std::size_t i = 0; i < m; ++i) {
+            const auto build = [&](std::size_t i) {
                 const auto [score, k, forward] = cuts[i];
                 std::vector<int> path;
                 path.reserve(n);
                 for (std::size_t t = 0; t < n; ++t)
                     path.push_back(forward ? cyc[(k + 1 + t) % n] : cyc[(k + n - t) % n]);
-                candidates.push_back({score, std::move(path)});
-            }
-            waehle(g, candidates, domain, in, result);
+                return path;
+            };
+            waehle(g, m, build, domain, in, result);
         }
     }
 }
@@ -565,15 +568,14 @@ void fern(const Gitter& g, const std::vector<char>& domain, const CRohrweg::Eing
                 }
                 const std::size_t m = std::min(kCandidates, cuts.size());
                 std::partial_sort(cuts.begin(), cuts.begin() + static_cast<long>(m), cuts.end());
-                std::vector<std::pair<double, std::vector<int>>> candidates;
-                for (std::size_t i = 0; i < m; ++i) {
+                const auto build = [&](std::size_t i) {
                     const auto [score, k, forward] = cuts[i];
                     std::vector<int> path = lane;
                     for (std::size_t t = 0; t < n; ++t)
                         path.push_back(forward ? cyc[(k + t) % n] : cyc[(k + n - t) % n]);
-                    candidates.push_back({score, std::move(path)});
-                }
-                found = waehle(g, candidates, rest, in, result) || found;
+                    return path;
+                };
+                found = waehle(g, m, build, rest, in, result) || found;
             }
         }
         if (found)
