@@ -1,6 +1,8 @@
 // The pipe layout of 100 heating-circuit areas of 6 x 4 m per pattern (feed line, spiral through
-// Lorvane, meander through Lorvane, spiral and double meander through the raster), and the pipe
-// view of 1,000 laid areas of 2,000 pipe points each, drawn as lines and as tubes.
+// Lorvane, meander through Lorvane, spiral and double meander through the raster); one circuit
+// in a room of 100 m² at 100 mm and in one with 10 holes per pattern, timed per metre of pipe
+// laid; and the pipe view of 1,000 laid areas of 2,000 pipe points each, drawn as lines and as
+// tubes.
 #include "ZandorBench.h"
 
 #include "zandor/areas/qenDbPipeArea.h"
@@ -76,6 +78,53 @@ void BM_RecalcVerlegung(benchmark::State& state)
     state.counters["points"] = static_cast<double>(points);
 }
 
+double pipeLength(const AcGePoint3dArray& pipe)
+{
+    double length = 0.0;
+    for (int i = 1; i < pipe.length(); ++i)
+        length += pipe[i - 1].distanceTo(pipe[i]);
+    return length;
+}
+
+// One circuit in a room of 10 x 10 m at 100 mm, with the connections side by side on the bottom
+// edge; with holes, five shafts of 0.09 m² (kept clear as holes) and five islands of 0.36 m²
+// (reached through slits) in two rows.
+void BM_LayCircuit(benchmark::State& state)
+{
+    if (!loadModules() || workingDrawing() == nullptr) {
+        state.SkipWithError("modules not loaded");
+        return;
+    }
+    const auto pattern = static_cast<enVerlegeMuster>(state.range(0));
+    GetQeNtarVarsPtr()->set(L"FLHK_OLD_LAYOUT", static_cast<int>(state.range(1)), eVarSaveDwg);
+    auto area = std::make_unique<qenDbPipeArea>();
+    area->setKontur(rectangle(0, 0, 10000.0, 10000.0));
+    if (state.range(2) != 0) {
+        for (int k = 0; k < 5; ++k) {
+            const double x = 1000.0 + 1800.0 * k;
+            area->addLoch(rectangle(x, 2500.0, x + 300.0, 2800.0));
+            area->addLoch(rectangle(x, 6500.0, x + 600.0, 7100.0));
+        }
+    }
+    area->setVerlegeMuster(pattern);
+    area->setVerlegeAbstand(100.0);
+    area->setAnschlussDesc(0, 0, 1, 4000.0);
+    area->setAnschlussDesc(1, 0, 1, 4100.0);
+    double metres = 0.0;
+    for (auto _ : state) {
+        if (!area->recalcVerlegung(AcGePoint3d::kOrigin, AcGeVector3d::kXAxis, true)) {
+            state.SkipWithError("no route");
+            break;
+        }
+        metres = pipeLength(area->getRohrPunkte(0)) / 1000.0;
+        benchmark::DoNotOptimize(metres);
+    }
+    GetQeNtarVarsPtr()->set(L"FLHK_OLD_LAYOUT", 0, eVarSaveDwg);
+    state.counters["metres"] = metres;
+    state.counters["time_per_metre"] = benchmark::Counter(metres * static_cast<double>(state.iterations()),
+                                                          benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+
 void BM_DrawLaidAreas(benchmark::State& state)
 {
     AcDbDatabase* db = loadModules() ? workingDrawing() : nullptr;
@@ -135,4 +184,9 @@ BENCHMARK(BM_RecalcVerlegung)
     ->Args({4, 0})
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1);
+BENCHMARK(BM_LayCircuit)
+    ->ArgNames({"pattern", "old", "holes"})
+    ->ArgsProduct({{2}, {0, 1}, {0, 1}})
+    ->ArgsProduct({{3, 4}, {0}, {0, 1}})
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DrawLaidAreas)->ArgName("render")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(1);

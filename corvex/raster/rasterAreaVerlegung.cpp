@@ -94,7 +94,8 @@ bool rasterAreaVerlegung::initialize(const rasterInitData* data)
     m_initialized = false;
     m_counters.clear();
     m_prevCounters.clear();
-    m_route.clear();
+    m_holes.clear();
+    m_laid.setLogicalLength(0);
     m_points.setLogicalLength(0);
     if (!data || !data->area)
         return false;
@@ -119,6 +120,9 @@ bool rasterAreaVerlegung::initialize(const rasterInitData* data)
     m_supplyVector2 = d.supplyVector2;
     m_returnVector2 = d.returnVector2;
     m_contour = d.area->getKonturPoints();
+    for (const qenFlaecheMitPunkten* hole : d.area->getLoecher())
+        if (hole && hole->getKonturPoints().length() >= 3)
+            m_holes.push_back(hole->getKonturPoints());
     if (m_contour.length() < 3 || !(m_cell > 0.0))
         return false;
     m_origin = m_contour[0];
@@ -419,29 +423,10 @@ bool rasterAreaVerlegung::near(const rasterNode& a, const rasterNode& b, int tol
     return std::abs(a.col - b.col) <= tol && std::abs(a.row - b.row) <= tol;
 }
 
-bool rasterAreaVerlegung::countersChanged()
-{
-    const bool changed = m_counters != m_prevCounters;
-    m_prevCounters = m_counters;
-    return changed;
-}
-
 void rasterAreaVerlegung::recalc()
 {
-    if (!m_initialized)
+    m_laid.setLogicalLength(0);
+    if (!m_initialized || m_pattern < 2 || m_pattern > 4)
         return;
-    switch (m_pattern) {
-    case 2:
-        spiral();
-        break;
-    case 3:
-        meander();
-        break;
-    case 4:
-        doubleMeander();
-        break;
-    default:
-        break;
-    }
-    m_spiral = false;
+    layRoute();
 }

@@ -1,9 +1,13 @@
 #pragma once
 // The laying raster: lays one pipe as a route of straight runs through a planar area. After
-// `initialize` (grid, blocking, start and end exchange, four start walkers) `recalc` runs the
+// `initialize` (grid, blocking, start and end exchange, four start walkers) `recalc` lays the
 // pattern (2 spiral, 3 meander, 4 double meander) and `getRohrPunkte` reads the route from the
-// supply connection point to the return connection point. A failed `initialize` leaves nothing
-// to lay: `recalc` does nothing and `getRohrPunkte` answers no points until the next success.
+// supply connection point to the return connection point. The route is laid by the layout
+// library's `CRohrweg` at the laying distance along the raster axes turned by the laying angle,
+// keeping the blocking distance (0.9 node spacings) from every edge; it never crosses itself and
+// its right-angle corners are cut to 45-degree chamfers where the chamfer keeps that distance.
+// A failed `initialize` leaves nothing to lay, and where no route fits there is none:
+// `getRohrPunkte` then answers no points.
 #include "corvex/framework/CorvexExport.h"
 #include "corvex/raster/rasterArea.h"
 #include "corvex/raster/rasterInitData.h"
@@ -39,20 +43,15 @@ private:
     bool createWalker(int number, const rasterNode& at, bool f, rasterNode& entry);
     void mapAngle();
 
-    void spiral();
-    void meander();
-    void doubleMeander();
-    bool meanderStart(int& R, int& D, int& side);
-    bool feedLegs(int F, bool loopLegs);
-    bool runUntilStopped(int wi, int d, int& status, int& steps);
-    void join();
     bool near(const rasterNode& a, const rasterNode& b, int tol) const;
-    bool countersChanged();
+    // The route of the pattern in the grid's frame turned by the laying angle (supply first).
+    void layRoute();
 
     bool m_initialized = false;
     rasterInitData m_lastData;
     std::vector<int> m_counters;
     std::vector<int> m_prevCounters;
-    std::vector<rasterNode> m_route;
+    std::vector<AcGePoint3dArray> m_holes;
+    AcGePoint3dArray m_laid;
     AcGePoint3dArray m_points;
 };

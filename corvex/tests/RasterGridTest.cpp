@@ -4,6 +4,7 @@
 
 #include <halcore/qenWaitCursor.h>
 
+#include <iterator>
 #include <sstream>
 
 using namespace rastertest;
@@ -25,24 +26,16 @@ TEST(RasterGrid, NodesLieOneNodeSpacingApartAndTheMeanderSideStepIsOneLayingDist
     EXPECT_EQ(r.maxRow(), 20);
 
     r.recalc();
-    // Between two horizontal runs of the supply walker lies a side step of 100 (the first run is
-    // its start leg along the bottom).
-    const rasterPath& p = r.walker(0);
-    std::vector<int> runRows;
-    int runLength = 0;
-    for (int i = 1; i < p.count(); ++i) {
-        const bool horizontal = p.dirAt(i) == 2 || p.dirAt(i) == 6;
-        runLength = horizontal && (p.dirAt(i) == p.dirAt(i - 1)) ? runLength + 1 : 0;
-        if (runLength == 10)
-            runRows.push_back(p.node(i).row);
-    }
+    // The runs along X of the meander lie one laying distance (two nodes) apart.
+    AcGePoint3dArray route;
+    ASSERT_GT(r.getRohrPunkte(route), 4);
+    std::set<double> runRows;
+    for (int i = 0; i + 1 < route.length(); ++i)
+        if (route[i].y == route[i + 1].y && route[i].distanceTo(route[i + 1]) >= 500.0)
+            runRows.insert(route[i].y);
     ASSERT_GE(runRows.size(), 4u);
-    for (size_t i = 2; i < runRows.size(); ++i) {
-        AcGePoint3d lower, upper;
-        r.getPoint(lower, 0, runRows[i - 1]);
-        r.getPoint(upper, 0, runRows[i]);
-        EXPECT_DOUBLE_EQ(std::fabs(upper.y - lower.y), 100.0) << "run " << i;
-    }
+    for (auto it = std::next(runRows.begin()); it != runRows.end(); ++it)
+        EXPECT_DOUBLE_EQ(*it - *std::prev(it), 100.0) << "run at " << *it;
 }
 
 TEST(RasterGrid, AnOversizedGridIsRefusedAndLeavesNothingToLay)

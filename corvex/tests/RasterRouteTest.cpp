@@ -1,5 +1,7 @@
 #include "RasterTestSupport.h"
 
+#include "corvex/raster/rasterRouteRule.h"
+
 #include <gtest/gtest.h>
 
 #include <sstream>
@@ -45,18 +47,21 @@ TEST_P(RasterRoute, RunsFromSupplyToReturnInsideTheArea)
     ASSERT_GE(n, 4);
     EXPECT_EQ(route[0], supply);
     EXPECT_EQ(route[n - 1], ret);
-    const double cell = r.cell();
-    for (int i = 1; i + 1 < n; ++i) {
-        const AcGePoint3d& p = route[i];
-        EXPECT_TRUE(inRing(area.getKonturPoints(), p) || edgeDistance(area, p) <= cell + 1e-9)
-            << "point " << i << " " << p.x << "," << p.y;
-        for (const qenFlaecheMitPunkten* h : area.getLoecher())
-            EXPECT_FALSE(inRing(h->getKonturPoints(), p)) << "point " << i << " in a hole";
-    }
-    for (int i = 0; i + 3 < n; ++i)
-        EXPECT_FALSE(turn(route[i], route[i + 1], route[i + 2]) == 90 &&
+    rasterRouteRule rule;
+    rule.spacing = d.distance;
+    rule.wallOffset = 0.9 * r.cell();
+    EXPECT_EQ(rule.check(area, route, supply, ret), "");
+    // Two right-angle turns one laying distance apart between runs longer than that (the turn at
+    // the end of a run, a step) are cut to chamfers; the detours at the edges stay square.
+    for (int i = 0; i + 3 < n; ++i) {
+        const AcGeVector3d mid = route[i + 2] - route[i + 1];
+        const bool alongAxis = (std::fabs(mid.x) < 1e-9 || std::fabs(mid.y) < 1e-9) && mid.length() <= d.distance + 1e-9;
+        const bool run = route[i].distanceTo(route[i + 1]) > d.distance + 1e-9 &&
+                         route[i + 2].distanceTo(route[i + 3]) > d.distance + 1e-9;
+        EXPECT_FALSE(run && alongAxis && turn(route[i], route[i + 1], route[i + 2]) == 90 &&
                      turn(route[i + 1], route[i + 2], route[i + 3]) == 90)
             << "right-angle turns at " << i + 1 << " and " << i + 2;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Patterns, RasterRoute,
@@ -90,7 +95,7 @@ TEST(RasterRouteGolden, SmallMeanderKeepsItsPoints)
     std::ostringstream got;
     for (int i = 0; i < route.length(); ++i)
         got << route[i].x << ',' << route[i].y << ' ';
-    const std::string golden = "250,0 250,100 200,50 100,50 50,100 50,300 100,350 500,350 550,300 500,250 "
-                               "200,250 150,200 200,150 200,50 400,100 350,50 350,0 ";
+    const std::string golden = "250,0 250,50 100,50 50,100 100,150 200,150 250,200 200,250 100,250 50,300 100,350 "
+                               "500,350 550,300 500,250 400,250 350,200 400,150 500,150 550,100 500,50 350,50 350,0 ";
     EXPECT_EQ(got.str(), golden);
 }

@@ -268,8 +268,9 @@ private:
     // False when Lorvane gives 2 points or fewer.
     bool legeLorvane(const AcGePoint3d& start, const AcGeVector3d& direction, const VerlegeEingaben& in,
                      AcGePoint3dArray& pipe1, AcGePoint3dArray& pipe2) const;
-    // The outer contour with a 10 mm slit into every hole of at least 0.25 m².
-    AcGePoint3dArray lorvaneUmriss() const;
+    // The outer contour with a 10 mm slit into every hole of at least 0.25 m²; the holes left
+    // without a slit go to kept when given.
+    AcGePoint3dArray lorvaneUmriss(std::vector<AcGePoint3dArray>* kept = nullptr) const;
     bool legeRaster(const AcGePoint3d& start, const AcGeVector3d& direction, bool flag, const VerlegeEingaben& in,
                     AcGePoint3dArray& pipe1, AcGePoint3dArray& pipe2) const;
     bool legeZuleitung(AcGePoint3dArray& pipe1, AcGePoint3dArray& pipe2) const;

@@ -219,7 +219,24 @@ bool qenDbPipeArea::legeLorvane(const AcGePoint3d& start, const AcGeVector3d& di
                                     AcGeVector3d::kYAxis, AcGeVector3d::kZAxis);
     const AcGeMatrix3d toWorld = toLocal.inverse();
 
-    const AcGePoint3dArray outline = lorvaneUmriss();
+    // Holes without a slit are handed over as holes: the pipe keeps clear of every hole.
+    std::vector<AcGePoint3dArray> unbridged;
+    const AcGePoint3dArray outline = lorvaneUmriss(&unbridged);
+    std::vector<std::vector<qenBasePoint2d>> holePoints;
+    for (const AcGePoint3dArray& hole : unbridged) {
+        holePoints.emplace_back();
+        for (int i = 0; i < hole.length(); ++i) {
+            const AcGePoint3d local = toLocal * hole[i];
+            holePoints.back().push_back({local.x, local.y});
+        }
+    }
+    std::vector<qenBasePoint2dArray> holeArrays(holePoints.size());
+    CArray<qenBasePoint2dArray*, qenBasePoint2dArray*> holes;
+    for (std::size_t k = 0; k < holePoints.size(); ++k) {
+        for (qenBasePoint2d& p : holePoints[k])
+            holeArrays[k].Add(&p);
+        holes.Add(&holeArrays[k]);
+    }
     std::vector<qenBasePoint2d> points;
     qenBasePoint2dArray contourArray;
     points.reserve(static_cast<std::size_t>(outline.length()));
@@ -258,7 +275,7 @@ bool qenDbPipeArea::legeLorvane(const AcGePoint3d& start, const AcGeVector3d& di
     }
 
     qenBasePoint2dArray out;
-    CAusleger::legeAus(out, contourArray, nullptr, art == 1 ? CAusleger::eMaeander : CAusleger::eSchnecke,
+    CAusleger::legeAus(out, contourArray, holes.GetSize() > 0 ? &holes : nullptr, art == 1 ? CAusleger::eMaeander : CAusleger::eSchnecke,
                        CAusleger::eSystem2, m_clockwise ? CAusleger::eRechts : CAusleger::eLinks, supply, ret,
                        m_abstand, 0.0, wall, nullptr);
     if (out.GetSize() <= 2)
@@ -308,15 +325,20 @@ bool qenDbPipeArea::legeLorvane(const AcGePoint3d& start, const AcGeVector3d& di
     return true;
 }
 
-AcGePoint3dArray qenDbPipeArea::lorvaneUmriss() const
+AcGePoint3dArray qenDbPipeArea::lorvaneUmriss(std::vector<AcGePoint3dArray>* kept) const
 {
     const qenFlaecheMitPunkten& contour = getFlMp();
     const double z = objZeinh();
     AcGePoint3dArray polygon = contour.getKonturPoints();
     const bool contourClockwise = contour.sindPunkteImUhrzeigersinn();
     for (const qenFlaecheMitPunkten* hole : contour.getLoecher()) {
-        if (hole == nullptr || hole->getArea(false) / 1e6 / (z * z) < 0.25)
+        if (hole == nullptr)
             continue;
+        if (hole->getArea(false) / 1e6 / (z * z) < 0.25) {
+            if (kept != nullptr)
+                kept->push_back(hole->getKonturPoints());
+            continue;
+        }
         const AcGePoint3dArray& h = hole->getKonturPoints();
         const int m = h.length();
         double best = 99999999999.0;
@@ -338,8 +360,11 @@ AcGePoint3dArray qenDbPipeArea::lorvaneUmriss() const
                 }
             }
         }
-        if (bi < 0)
+        if (bi < 0) {
+            if (kept != nullptr)
+                kept->push_back(h);
             continue;
+        }
         // Along the edge (the direction of Q - P_i wherever Q leaves P_i).
         const AcGeVector3d o = (polygon[(bi + 1) % polygon.length()] - polygon[bi]).normal() * (10.0 * z);
         const int step = hole->sindPunkteImUhrzeigersinn() != contourClockwise ? 1 : -1;
@@ -400,7 +425,9 @@ bool qenDbPipeArea::legeRaster(const AcGePoint3d& start, const AcGeVector3d& dir
         return false;
     raster.recalc();
     AcGePoint3dArray route;
-    raster.getRohrPunkte(route);
+    // No route fits: nothing is laid.
+    if (raster.getRohrPunkte(route) < 2)
+        return false;
     pipe1 = route;
     if (!(m_paar1 && m_paar2))
         return true;

@@ -4,15 +4,11 @@
 // offset. The route's points are handed out as heap objects owned by the library: they stay
 // valid until the next layout and are freed by it (the caller frees nothing).
 //
-// Meander: runs parallel to the X axis at the spacing, the first at the wall offset above the
-// outline's lowest point; each run spans the outline at its height less the wall offset at both
-// ends (the widest span where a run meets the outline several times); runs alternate in
-// direction, the first one starting on the side nearer to the supply point; runs narrower than
-// twice the wall offset are left out. Spiral: a two-way rectangular spiral in the outline's box
-// less the wall offset, inwards at twice the spacing and out again between the inward rings.
-// The route runs from its end nearer to the supply point (the return point is the caller's to
-// join). The direction turns the spiral: 0 clockwise, 1 counter-clockwise. Outlines of fewer than three points, a spacing not above 0 or a
-// negative wall offset give no route.
+// The route is laid by CRohrweg (spiral or meander, the direction 0 turning the spiral clockwise,
+// 1 counter-clockwise) and handed out without its two end points, from the point next to the
+// supply point to the point next to the return point: the caller joins it to both. Holes handed
+// over are kept clear like the outline's own edges. Outlines of fewer than three points, a
+// spacing not above 0, a negative wall offset or an outline where no route fits give no route.
 //
 // Each call's inputs are kept (lastCall) so that callers' tests can see what they handed over.
 #include <lorvane/CDebugging.h>
