@@ -8,9 +8,8 @@
 
 namespace {
 
-// Below kExact (relative to the coordinates) a vertex lies on an edge for the engine; up to
-// kFuzzy the modeller would merge it with the edge, which the engine does not.
-constexpr double kExact = 1e-12;
+// A vertex this close to an edge but not on it the modeller merges with the edge; the engine,
+// exact, keeps them apart.
 constexpr double kFuzzy = 1e-7;
 
 GEOSContextHandle_t engine()
@@ -300,15 +299,15 @@ struct qenPlanarShape::Bands {
         const double t = l2 > 0.0 ? std::clamp(((px - ax[i]) * dx + (py - ay[i]) * dy) / l2, 0.0, 1.0) : 0.0;
         return std::hypot(ax[i] + dx * t - px, ay[i] + dy * t - py);
     }
-    // Some edge passes the point closer than far but not closer than near.
-    bool passesBetween(double px, double py, double near, double far) const
+    // Some edge passes the point at most far away, but not through it.
+    bool passesNear(double px, double py, double far) const
     {
         if (ax.empty() || py < y0 - far || py > top() + far)
             return false;
         for (std::size_t b = band(py - far); b <= band(py + far); ++b)
             for (std::uint32_t k = first[b]; k < first[b + 1]; ++k) {
                 const double d = distance(edges[k], px, py);
-                if (d > near && d <= far)
+                if (d > 0.0 && d <= far)
                     return true;
             }
         return false;
@@ -455,11 +454,9 @@ bool qenPlanarShape::nearlyMeets(const qenPlanarShape& other) const
     };
     const auto vertexNear = [](const qenPlanarShape& points, const Bands& edges) {
         for (const Ring& ring : points.m_engine->rings)
-            for (std::size_t i = 0; i < ring.size(); ++i) {
-                const double size = std::max({std::fabs(ring.x[i]), std::fabs(ring.y[i]), 1.0});
-                if (edges.passesBetween(ring.x[i], ring.y[i], kExact * size, kFuzzy))
+            for (std::size_t i = 0; i < ring.size(); ++i)
+                if (edges.passesNear(ring.x[i], ring.y[i], kFuzzy))
                     return true;
-            }
         return false;
     };
     return vertexNear(other, allBands(*this)) || vertexNear(*this, allBands(other));
