@@ -157,7 +157,8 @@ bool booleanOperOnRegions(qenFlaecheMitPunktenArray& result, AcDb::BoolOperType 
 // B's points lie in A's plane as the host sees coplanar regions.
 bool inPlaneOf(const qenPlanarFrame& frame, const qenFlaecheMitPunkten& b)
 {
-    const qenPlanarFrame other = qenPlanarFrame::of(b.getKonturPoints());
+    const qenPlanarShape* shape = b.getPlanarShape(false);
+    const qenPlanarFrame other = shape != nullptr ? shape->frame() : qenPlanarFrame::of(b.getKonturPoints());
     if (!other.isValid() || std::fabs(frame.normal().dotProduct(other.normal())) < 1.0 - 1e-10)
         return false;
     const AcGePoint3d& p = b.getKonturPoints().first();

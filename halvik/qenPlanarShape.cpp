@@ -8,8 +8,8 @@
 
 namespace {
 
-// A vertex this close to an edge but not on it the modeller merges with the edge; the engine,
-// exact, keeps them apart.
+// Points this close, or a point this close to an edge, the modeller merges; the engine, exact,
+// keeps them apart.
 constexpr double kFuzzy = 1e-7;
 
 GEOSContextHandle_t engine()
@@ -97,60 +97,87 @@ GEOSGeometry* validPolygon(const Ring& shell, const std::vector<Ring>& holes)
     return polygon;
 }
 
-// The ring's points in 3D with the sense asked, dropping points where the ring runs straight on.
-AcGePoint3dArray pointsOf(const GEOSGeometry* ring, const qenPlanarFrame& frame, bool counterClockwise)
+// The ring's 2D points with the sense asked, without the closing point, dropping points where the
+// ring runs straight on (as the modeller merges edges of one line). False when the ring holds an
+// edge shorter than the modeller's merging tolerance or is a sliver thinner than it: the engine
+// kept apart what the modeller would have merged.
+bool ringPoints(std::vector<double>& xy, const GEOSGeometry* ring, bool counterClockwise)
 {
     const GEOSCoordSequence* seq = GEOSGeom_getCoordSeq_r(engine(), ring);
     unsigned n = 0;
     GEOSCoordSeq_getSize_r(engine(), seq, &n);
-    std::vector<double> x(n), y(n);
-    for (unsigned i = 0; i < n; ++i)
-        GEOSCoordSeq_getXY_r(engine(), seq, i, &x[i], &y[i]);
-    if (n > 1 && x[0] == x[n - 1] && y[0] == y[n - 1]) {
-        x.pop_back();
-        y.pop_back();
+    xy.resize(2 * static_cast<std::size_t>(n));
+    if (n < 4 || GEOSCoordSeq_copyToBuffer_r(engine(), seq, xy.data(), 0, 0) == 0)
+        return false;
+    xy.resize(2 * static_cast<std::size_t>(n - 1));
+    std::size_t m = n - 1;
+    double twiceArea = 0.0, perimeter = 0.0;
+    for (std::size_t i = 0; i < m; ++i) {
+        const std::size_t j = (i + 1) % m;
+        const double dx = xy[2 * j] - xy[2 * i], dy = xy[2 * j + 1] - xy[2 * i + 1];
+        const double length2 = dx * dx + dy * dy;
+        if (length2 <= kFuzzy * kFuzzy)
+            return false;
+        perimeter += std::sqrt(length2);
+        twiceArea += (xy[2 * i] - xy[0]) * (xy[2 * j + 1] - xy[1]) - (xy[2 * j] - xy[0]) * (xy[2 * i + 1] - xy[1]);
     }
-    char ccw = 0;
-    GEOSCoordSeq_isCCW_r(engine(), seq, &ccw);
-    if ((ccw != 0) != counterClockwise) {
-        std::reverse(x.begin(), x.end());
-        std::reverse(y.begin(), y.end());
-    }
-    // Collinear points go, as a modeller merges edges of one line.
-    for (bool merged = true; merged && x.size() > 3;) {
+    if (std::fabs(twiceArea) <= 2.0 * kFuzzy * perimeter)
+        return false;
+    if ((twiceArea > 0.0) != counterClockwise)
+        for (std::size_t i = 0, k = m - 1; i < k; ++i, --k) {
+            std::swap(xy[2 * i], xy[2 * k]);
+            std::swap(xy[2 * i + 1], xy[2 * k + 1]);
+        }
+    for (bool merged = true; merged && m > 3;) {
         merged = false;
-        for (std::size_t i = 0; i < x.size() && x.size() > 3;) {
-            const std::size_t m = x.size();
-            const std::size_t a = (i + m - 1) % m, c = (i + 1) % m;
-            const double ux = x[i] - x[a], uy = y[i] - y[a], vx = x[c] - x[i], vy = y[c] - y[i];
+        std::size_t kept = 0;
+        for (std::size_t i = 0; i < m; ++i) {
+            // From the last point kept (the ring's last point for the first) to the next one.
+            const std::size_t a = kept > 0 ? kept - 1 : m - 1, c = (i + 1) % m;
+            const double ax = xy[2 * a], ay = xy[2 * a + 1];
+            const double ux = xy[2 * i] - ax, uy = xy[2 * i + 1] - ay;
+            const double vx = xy[2 * c] - xy[2 * i], vy = xy[2 * c + 1] - xy[2 * i + 1];
             const double cross = ux * vy - uy * vx;
-            const double lengths = std::hypot(ux, uy) * std::hypot(vx, vy);
-            if (ux * vx + uy * vy > 0.0 && std::fabs(cross) <= 1e-12 * lengths) {
-                x.erase(x.begin() + static_cast<std::ptrdiff_t>(i));
-                y.erase(y.begin() + static_cast<std::ptrdiff_t>(i));
+            if (m - (i - kept) > 3 && ux * vx + uy * vy > 0.0 &&
+                cross * cross <= 1e-24 * (ux * ux + uy * uy) * (vx * vx + vy * vy)) {
                 merged = true;
                 continue;
             }
-            ++i;
+            xy[2 * kept] = xy[2 * i];
+            xy[2 * kept + 1] = xy[2 * i + 1];
+            ++kept;
         }
+        m = kept;
     }
-    AcGePoint3dArray points(static_cast<int>(x.size()));
-    for (std::size_t i = 0; i < x.size(); ++i)
-        points.append(frame.point(x[i], y[i]));
+    xy.resize(2 * m);
+    return true;
+}
+
+AcGePoint3dArray pointsOf(const std::vector<double>& xy, const qenPlanarFrame& frame)
+{
+    const int n = static_cast<int>(xy.size() / 2);
+    AcGePoint3dArray points(n);
+    for (int i = 0; i < n; ++i)
+        points.append(frame.point(xy[2 * i], xy[2 * i + 1]));
     return points;
 }
 
-void appendPolygon(qenFlaecheMitPunktenArray& result, const GEOSGeometry* polygon, const qenPlanarFrame& frame)
+// False when a ring of the polygon is one the modeller would not have made.
+bool appendPolygon(qenFlaecheMitPunktenArray& result, const GEOSGeometry* polygon, const qenPlanarFrame& frame)
 {
     if (GEOSGeomTypeId_r(engine(), polygon) != GEOS_POLYGON || GEOSisEmpty_r(engine(), polygon) == 1)
-        return;
-    qenFlaecheMitPunkten area(pointsOf(GEOSGetExteriorRing_r(engine(), polygon), frame, true));
-    if (area.getKonturPoints().length() <= 2)
-        return;
+        return true;
+    std::vector<double> xy;
+    if (!ringPoints(xy, GEOSGetExteriorRing_r(engine(), polygon), true))
+        return false;
+    const INT_PTR k = result.Add(qenFlaecheMitPunkten(pointsOf(xy, frame)));
     const int holes = GEOSGetNumInteriorRings_r(engine(), polygon);
-    for (int h = 0; h < holes; ++h)
-        area.addLoch(pointsOf(GEOSGetInteriorRingN_r(engine(), polygon, h), frame, false));
-    result.Add(area);
+    for (int h = 0; h < holes; ++h) {
+        if (!ringPoints(xy, GEOSGetInteriorRingN_r(engine(), polygon, h), false))
+            return false;
+        result[k].addLoch(pointsOf(xy, frame));
+    }
+    return true;
 }
 
 }  // namespace
@@ -238,7 +265,7 @@ struct qenPlanarShape::Engine {
 // meets it.
 struct qenPlanarShape::Bands {
     std::vector<double> ax, ay, bx, by;
-    double y0 = 0.0, step = 1.0;
+    double x0 = 0.0, x1 = 0.0, y0 = 0.0, step = 1.0;
     std::vector<std::uint32_t> first;  // band b's edges are edges[first[b]] .. edges[first[b + 1] - 1]
     std::vector<std::uint32_t> edges;
 
@@ -258,6 +285,10 @@ struct qenPlanarShape::Bands {
             hi = *std::max_element(ay.begin(), ay.end());
         }
         y0 = lo;
+        if (n > 0) {
+            x0 = *std::min_element(ax.begin(), ax.end());
+            x1 = *std::max_element(ax.begin(), ax.end());
+        }
         std::size_t count = std::max<std::size_t>(1, n / 2);
         for (;;) {
             step = hi > lo ? (hi - lo) / static_cast<double>(count) : 1.0;
@@ -282,6 +313,21 @@ struct qenPlanarShape::Bands {
                 edges[fill[b]++] = static_cast<std::uint32_t>(i);
     }
 
+    // Some edge passes the point within far, but not through it.
+    bool passesNear(double px, double py, double far) const
+    {
+        if (ax.empty() || py < y0 - far || py > top() + far || px < x0 - far || px > x1 + far)
+            return false;
+        const double far2 = far * far;
+        for (std::size_t b = band(py - far); b <= band(py + far); ++b)
+            for (std::uint32_t k = first[b]; k < first[b + 1]; ++k) {
+                const double d2 = distance2(edges[k], px, py);
+                if (d2 > 0.0 && d2 <= far2)
+                    return true;
+            }
+        return false;
+    }
+
     std::size_t bands() const { return first.size() - 1; }
     double top() const { return y0 + step * static_cast<double>(bands()); }
     std::size_t band(double y, std::size_t count) const
@@ -292,25 +338,13 @@ struct qenPlanarShape::Bands {
         return std::min(count - 1, static_cast<std::size_t>(k));
     }
     std::size_t band(double y) const { return band(y, bands()); }
-    // The distance from the point to edge i.
-    double distance(std::size_t i, double px, double py) const
+    // The square of the distance from the point to edge i.
+    double distance2(std::size_t i, double px, double py) const
     {
         const double dx = bx[i] - ax[i], dy = by[i] - ay[i], l2 = dx * dx + dy * dy;
         const double t = l2 > 0.0 ? std::clamp(((px - ax[i]) * dx + (py - ay[i]) * dy) / l2, 0.0, 1.0) : 0.0;
-        return std::hypot(ax[i] + dx * t - px, ay[i] + dy * t - py);
-    }
-    // Some edge passes the point at most far away, but not through it.
-    bool passesNear(double px, double py, double far) const
-    {
-        if (ax.empty() || py < y0 - far || py > top() + far)
-            return false;
-        for (std::size_t b = band(py - far); b <= band(py + far); ++b)
-            for (std::uint32_t k = first[b]; k < first[b + 1]; ++k) {
-                const double d = distance(edges[k], px, py);
-                if (d > 0.0 && d <= far)
-                    return true;
-            }
-        return false;
+        const double ex = ax[i] + dx * t - px, ey = ay[i] + dy * t - py;
+        return ex * ex + ey * ey;
     }
 };
 
@@ -342,6 +376,7 @@ std::unique_ptr<qenPlanarShape> qenPlanarShape::create(const qenFlaecheMitPunkte
                 return nullptr;
         }
     shape->m_engine->rings.insert(shape->m_engine->rings.end(), holes.begin(), holes.end());
+
     GEOSGeometry* geometry = nested.empty() ? validPolygon(shape->m_engine->contour, holes) : nullptr;
     if (geometry == nullptr) {
         // Holes that cross the contour or each other, or holes of holes: each hole cut away in turn.
@@ -403,16 +438,21 @@ bool qenPlanarShape::combine(qenFlaecheMitPunktenArray& result, AcDb::BoolOperTy
     }
     if (combined == nullptr)
         return false;
-    failed = false;
+    bool made = true;
     const int type = GEOSGeomTypeId_r(engine(), combined);
     if (type == GEOS_POLYGON) {
-        appendPolygon(result, combined, m_frame);
+        made = appendPolygon(result, combined, m_frame);
     } else if (type == GEOS_MULTIPOLYGON || type == GEOS_GEOMETRYCOLLECTION) {
         const int parts = GEOSGetNumGeometries_r(engine(), combined);
-        for (int i = 0; i < parts; ++i)
-            appendPolygon(result, GEOSGetGeometryN_r(engine(), combined, i), m_frame);
+        for (int i = 0; i < parts && made; ++i)
+            made = appendPolygon(result, GEOSGetGeometryN_r(engine(), combined, i), m_frame);
     }
     destroy(combined);
+    if (!made) {
+        result.RemoveAll();
+        return false;
+    }
+    failed = false;
     return result.GetSize() > 0;
 }
 
@@ -425,14 +465,15 @@ qenPlanarShape::Where qenPlanarShape::locate(const AcGePoint3d& point, double to
         m_bands = std::make_unique<Bands>(std::vector<const Ring*>{&ring});
     const Bands& bands = *m_bands;
     const double px = m_frame.x(point), py = m_frame.y(point);
-    if (py < bands.y0 - tol || py > bands.top() + tol)
+    if (py < bands.y0 - tol || py > bands.top() + tol || px < bands.x0 - tol || px > bands.x1 + tol)
         return Where::kOutside;
     const std::size_t home = bands.band(py);
+    const double tol2 = tol * tol;
     bool inside = false;
     for (std::size_t b = bands.band(py - tol); b <= bands.band(py + tol); ++b)
         for (std::uint32_t k = bands.first[b]; k < bands.first[b + 1]; ++k) {
             const std::size_t i = bands.edges[k];
-            if (bands.distance(i, px, py) <= tol)
+            if (bands.distance2(i, px, py) <= tol2)
                 return Where::kOnBoundary;
             const double ax = bands.ax[i], ay = bands.ay[i], bx = bands.bx[i], by = bands.by[i];
             if (b == home && (ay > py) != (by > py) && px < ax + (py - ay) * (bx - ax) / (by - ay))
@@ -443,7 +484,7 @@ qenPlanarShape::Where qenPlanarShape::locate(const AcGePoint3d& point, double to
 
 bool qenPlanarShape::nearlyMeets(const qenPlanarShape& other) const
 {
-    const auto allBands = [](const qenPlanarShape& shape) -> const Bands& {
+    const auto edges = [](const qenPlanarShape& shape) -> const Bands& {
         if (!shape.m_edgeBands) {
             std::vector<const Ring*> rings;
             for (const Ring& ring : shape.m_engine->rings)
@@ -452,14 +493,14 @@ bool qenPlanarShape::nearlyMeets(const qenPlanarShape& other) const
         }
         return *shape.m_edgeBands;
     };
-    const auto vertexNear = [](const qenPlanarShape& points, const Bands& edges) {
+    const auto vertexNear = [](const qenPlanarShape& points, const Bands& bands) {
         for (const Ring& ring : points.m_engine->rings)
             for (std::size_t i = 0; i < ring.size(); ++i)
-                if (edges.passesNear(ring.x[i], ring.y[i], kFuzzy))
+                if (bands.passesNear(ring.x[i], ring.y[i], kFuzzy))
                     return true;
         return false;
     };
-    return vertexNear(other, allBands(*this)) || vertexNear(*this, allBands(other));
+    return vertexNear(other, edges(*this)) || vertexNear(*this, edges(other));
 }
 
 bool qenPlanarShape::holdsWithGap(const AcGePoint3dArray& points, double gap) const

@@ -48,7 +48,8 @@ public:
     const qenPlanarFrame& frame() const { return m_frame; }
     // A op B in A's frame: one area per piece (contour counter-clockwise about the frame's
     // normal, holes clockwise, collinear points merged), in the engine's order. False when no
-    // piece is left, or when the engine fails (failed then set).
+    // piece is left, or with failed set when the engine fails or its result holds what the
+    // modeller would have merged within its tolerance (points a hair apart, slivers).
     bool combine(qenFlaecheMitPunktenArray& result, AcDb::BoolOperType operation, const qenPlanarShape& other,
                  bool& failed) const;
 
@@ -58,7 +59,7 @@ public:
     Where locate(const AcGePoint3d& point, double tol) const;
 
     // A vertex of one shape lies a hair off an edge of the other: closer than the modeller's
-    // merging tolerance, yet not on it. The engine would keep such slivers apart.
+    // merging tolerance, yet not on it. The engine would keep apart what the modeller merges.
     bool nearlyMeets(const qenPlanarShape& other) const;
 
     // The polygon lies inside the shape, at least gap away from every edge.

@@ -31,9 +31,10 @@ AcGePoint3dArray circle(int n, double cx, double cy, double r)
 
 qenFlaecheMitPunkten holedArea(int n, double dx)
 {
+    // Holes of radius 140: at 150 a hole of the copy would touch one of the area's at (250, 0).
     qenFlaecheMitPunkten area(circle(n, dx, 0.0, 1000.0));
-    area.addLoch(circle(n / 10, dx - 400.0, 0.0, 150.0));
-    area.addLoch(circle(n / 10, dx + 400.0, 0.0, 150.0));
+    area.addLoch(circle(n / 10, dx - 400.0, 0.0, 140.0));
+    area.addLoch(circle(n / 10, dx + 400.0, 0.0, 140.0));
     return area;
 }
 
