@@ -154,6 +154,12 @@ bool booleanOperOnRegions(qenFlaecheMitPunktenArray& result, AcDb::BoolOperType 
     return qenFlaechenUtil::regionToFlaechen(result, ra.get());
 }
 
+// The area's region can be built: known without the host for a contour the engine takes.
+bool buildsRegion(const qenFlaecheMitPunkten& area)
+{
+    return area.getPlanarShape(false) != nullptr || area.isValid();
+}
+
 // B's points lie in A's plane as the host sees coplanar regions.
 bool inPlaneOf(const qenPlanarFrame& frame, const qenFlaecheMitPunkten& b)
 {
@@ -197,9 +203,16 @@ bool booleanOperOnShapes(qenFlaecheMitPunktenArray& result, AcDb::BoolOperType o
         own = qenPlanarShape::create(qenFlaecheMitPunkten(b.getKonturPoints()), frame, false);
         shapeB = own.get();
     }
-    // Near misses the modeller merges within its tolerance stay with it.
-    if (shapeB == nullptr || shapeA->nearlyMeets(*shapeB))
+    if (shapeB == nullptr)
         return false;
+    // B's vertices a hair off A's edges go onto them as the modeller merges them; near misses
+    // that remain stay with the modeller.
+    if (shapeA->nearlyMeets(*shapeB)) {
+        own = shapeB->snappedTo(*shapeA);
+        shapeB = own.get();
+        if (shapeB == nullptr || shapeA->nearlyMeets(*shapeB))
+            return false;
+    }
     bool failed = false;
     const bool ok = shapeA->combine(result, operation, *shapeB, failed);
     done = !failed;
@@ -304,7 +317,7 @@ bool qenFlaechenUtil::booleanOper(qenFlaecheMitPunktenArray& result, AcDb::BoolO
                                   const qenFlaecheMitPunkten& a, const qenFlaecheMitPunkten& b, bool outerOnly,
                                   const AcGeTol& tol)
 {
-    if (!a.isValid() || !b.isValid())
+    if (!buildsRegion(a) || !buildsRegion(b))
         return false;
     bool done = false;
     bool ok = booleanOperOnShapes(result, operation, a, b, outerOnly, tol, done);

@@ -244,8 +244,10 @@ AcGePoint3d qenPlanarFrame::point(double x, double y) const
 struct qenPlanarShape::Engine {
     GEOSGeometry* geometry = nullptr;
     Ring contour;
-    // Every ring that went into the geometry, the contour first.
+    // Every ring that went into the geometry, the contour first; plain when the geometry is
+    // the polygon of these rings.
     std::vector<Ring> rings;
+    bool plain = false;
     const GEOSPreparedGeometry* prepared = nullptr;
     GEOSGeometry* boundary = nullptr;
     const GEOSPreparedGeometry* preparedBoundary = nullptr;
@@ -328,6 +330,45 @@ struct qenPlanarShape::Bands {
         return false;
     }
 
+    // The nearest edge end within far of the point, else the nearest point of an edge within
+    // far, other than the point itself; false when there is none.
+    bool nearest(double px, double py, double far, double& qx, double& qy) const
+    {
+        if (ax.empty() || py < y0 - far || py > top() + far || px < x0 - far || px > x1 + far)
+            return false;
+        double best = far * far;
+        bool found = false;
+        for (std::size_t b = band(py - far); b <= band(py + far); ++b)
+            for (std::uint32_t k = first[b]; k < first[b + 1]; ++k) {
+                const std::size_t i = edges[k];
+                const double d2 = (ax[i] - px) * (ax[i] - px) + (ay[i] - py) * (ay[i] - py);
+                if (d2 <= best) {
+                    best = d2;
+                    qx = ax[i];
+                    qy = ay[i];
+                    found = true;
+                }
+            }
+        if (found)
+            return best > 0.0;  // at an end exactly there is nothing to move
+        for (std::size_t b = band(py - far); b <= band(py + far); ++b)
+            for (std::uint32_t k = first[b]; k < first[b + 1]; ++k) {
+                const std::size_t i = edges[k];
+                const double dx = bx[i] - ax[i], dy = by[i] - ay[i], l2 = dx * dx + dy * dy;
+                const double t = l2 > 0.0 ? ((px - ax[i]) * dx + (py - ay[i]) * dy) / l2 : 0.0;
+                const double ex = t <= 0.0 ? ax[i] : t >= 1.0 ? bx[i] : ax[i] + dx * t;
+                const double ey = t <= 0.0 ? ay[i] : t >= 1.0 ? by[i] : ay[i] + dy * t;
+                const double d2 = (ex - px) * (ex - px) + (ey - py) * (ey - py);
+                if (d2 > 0.0 && d2 <= best) {
+                    best = d2;
+                    qx = ex;
+                    qy = ey;
+                    found = true;
+                }
+            }
+        return found;
+    }
+
     std::size_t bands() const { return first.size() - 1; }
     double top() const { return y0 + step * static_cast<double>(bands()); }
     std::size_t band(double y, std::size_t count) const
@@ -378,6 +419,7 @@ std::unique_ptr<qenPlanarShape> qenPlanarShape::create(const qenFlaecheMitPunkte
     shape->m_engine->rings.insert(shape->m_engine->rings.end(), holes.begin(), holes.end());
 
     GEOSGeometry* geometry = nested.empty() ? validPolygon(shape->m_engine->contour, holes) : nullptr;
+    shape->m_engine->plain = geometry != nullptr;
     if (geometry == nullptr) {
         // Holes that cross the contour or each other, or holes of holes: each hole cut away in turn.
         geometry = validPolygon(shape->m_engine->contour, {});
@@ -482,17 +524,19 @@ qenPlanarShape::Where qenPlanarShape::locate(const AcGePoint3d& point, double to
     return inside ? Where::kInside : Where::kOutside;
 }
 
+const qenPlanarShape::Bands& qenPlanarShape::edgeBands() const
+{
+    if (!m_edgeBands) {
+        std::vector<const Ring*> rings;
+        for (const Ring& ring : m_engine->rings)
+            rings.push_back(&ring);
+        m_edgeBands = std::make_unique<Bands>(rings);
+    }
+    return *m_edgeBands;
+}
+
 bool qenPlanarShape::nearlyMeets(const qenPlanarShape& other) const
 {
-    const auto edges = [](const qenPlanarShape& shape) -> const Bands& {
-        if (!shape.m_edgeBands) {
-            std::vector<const Ring*> rings;
-            for (const Ring& ring : shape.m_engine->rings)
-                rings.push_back(&ring);
-            shape.m_edgeBands = std::make_unique<Bands>(rings);
-        }
-        return *shape.m_edgeBands;
-    };
     const auto vertexNear = [](const qenPlanarShape& points, const Bands& bands) {
         for (const Ring& ring : points.m_engine->rings)
             for (std::size_t i = 0; i < ring.size(); ++i)
@@ -500,7 +544,72 @@ bool qenPlanarShape::nearlyMeets(const qenPlanarShape& other) const
                     return true;
         return false;
     };
-    return vertexNear(other, edges(*this)) || vertexNear(*this, edges(other));
+    return vertexNear(other, edgeBands()) || vertexNear(*this, other.edgeBands());
+}
+
+std::unique_ptr<qenPlanarShape> qenPlanarShape::snappedTo(const qenPlanarShape& other) const
+{
+    if (!m_engine->plain)
+        return nullptr;
+    const Bands& bands = other.edgeBands();
+    std::vector<Ring> rings = m_engine->rings;
+    for (Ring& ring : rings)
+        for (std::size_t i = 0; i < ring.size(); ++i)
+            bands.nearest(ring.x[i], ring.y[i], kFuzzy, ring.x[i], ring.y[i]);
+    // The other's vertices a hair off these edges split them there.
+    std::vector<const Ring*> moved;
+    for (const Ring& ring : rings)
+        moved.push_back(&ring);
+    const Bands mine(moved);
+    struct Split {
+        std::size_t edge;
+        double t, x, y;
+    };
+    std::vector<Split> splits;
+    for (const Ring& ring : other.m_engine->rings)
+        for (std::size_t i = 0; i < ring.size(); ++i) {
+            double qx = 0.0, qy = 0.0;
+            if (!mine.nearest(ring.x[i], ring.y[i], kFuzzy, qx, qy))
+                continue;
+            for (std::size_t b = mine.band(ring.y[i] - kFuzzy); b <= mine.band(ring.y[i] + kFuzzy); ++b)
+                for (std::uint32_t k = mine.first[b]; k < mine.first[b + 1]; ++k) {
+                    const std::size_t e = mine.edges[k];
+                    const double d2 = mine.distance2(e, ring.x[i], ring.y[i]);
+                    const double dx = mine.bx[e] - mine.ax[e], dy = mine.by[e] - mine.ay[e];
+                    const double t = ((ring.x[i] - mine.ax[e]) * dx + (ring.y[i] - mine.ay[e]) * dy) / (dx * dx + dy * dy);
+                    if (d2 > 0.0 && d2 <= kFuzzy * kFuzzy && t > 0.0 && t < 1.0 &&
+                        std::none_of(splits.begin(), splits.end(),
+                                     [&](const Split& o) { return o.edge == e && o.x == ring.x[i] && o.y == ring.y[i]; }))
+                        splits.push_back({e, t, ring.x[i], ring.y[i]});
+                }
+        }
+    if (!splits.empty()) {
+        std::sort(splits.begin(), splits.end(),
+                  [](const Split& p, const Split& q) { return p.edge != q.edge ? p.edge < q.edge : p.t < q.t; });
+        std::size_t offset = 0, s = 0;
+        for (Ring& ring : rings) {
+            Ring split;
+            for (std::size_t i = 0; i < ring.size(); ++i) {
+                split.x.push_back(ring.x[i]);
+                split.y.push_back(ring.y[i]);
+                for (; s < splits.size() && splits[s].edge == offset + i; ++s) {
+                    split.x.push_back(splits[s].x);
+                    split.y.push_back(splits[s].y);
+                }
+            }
+            offset += ring.size();
+            ring = std::move(split);
+        }
+    }
+    std::unique_ptr<qenPlanarShape> shape(new qenPlanarShape(m_frame));
+    const std::vector<Ring> holes(rings.begin() + 1, rings.end());
+    shape->m_engine->geometry = validPolygon(rings.front(), holes);
+    if (shape->m_engine->geometry == nullptr || hasShortEdge(rings.front()))
+        return nullptr;
+    shape->m_engine->contour = rings.front();
+    shape->m_engine->rings = std::move(rings);
+    shape->m_engine->plain = true;
+    return shape;
 }
 
 bool qenPlanarShape::holdsWithGap(const AcGePoint3dArray& points, double gap) const

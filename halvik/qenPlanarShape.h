@@ -61,6 +61,10 @@ public:
     // A vertex of one shape lies a hair off an edge of the other: closer than the modeller's
     // merging tolerance, yet not on it. The engine would keep apart what the modeller merges.
     bool nearlyMeets(const qenPlanarShape& other) const;
+    // A copy with each vertex a hair off an edge of the other moved onto that edge (onto its end
+    // where that is nearest) and each edge a hair off a vertex of the other split there, as the
+    // modeller merges them; null when the shape has holes of holes or the rings are refused.
+    std::unique_ptr<qenPlanarShape> snappedTo(const qenPlanarShape& other) const;
 
     // The polygon lies inside the shape, at least gap away from every edge.
     bool holdsWithGap(const AcGePoint3dArray& points, double gap) const;
@@ -69,6 +73,7 @@ private:
     struct Engine;
     struct Bands;
     explicit qenPlanarShape(const qenPlanarFrame& frame);
+    const Bands& edgeBands() const;
 
     qenPlanarFrame m_frame;
     std::unique_ptr<Engine> m_engine;
