@@ -249,16 +249,11 @@ struct qenPlanarShape::Engine {
     std::vector<Ring> rings;
     bool plain = false;
     const GEOSPreparedGeometry* prepared = nullptr;
-    GEOSGeometry* boundary = nullptr;
-    const GEOSPreparedGeometry* preparedBoundary = nullptr;
 
     ~Engine()
     {
         if (prepared != nullptr)
             GEOSPreparedGeom_destroy_r(engine(), prepared);
-        if (preparedBoundary != nullptr)
-            GEOSPreparedGeom_destroy_r(engine(), preparedBoundary);
-        destroy(boundary);
         destroy(geometry);
     }
 };
@@ -615,19 +610,46 @@ std::unique_ptr<qenPlanarShape> qenPlanarShape::snappedTo(const qenPlanarShape& 
 bool qenPlanarShape::holdsWithGap(const AcGePoint3dArray& points, double gap) const
 {
     Engine& e = *m_engine;
-    if (e.prepared == nullptr) {
+    if (e.prepared == nullptr)
         e.prepared = GEOSPrepare_r(engine(), e.geometry);
-        e.boundary = GEOSBoundary_r(engine(), e.geometry);
-        if (e.boundary != nullptr)
-            e.preparedBoundary = GEOSPrepare_r(engine(), e.boundary);
-    }
-    if (e.prepared == nullptr || e.preparedBoundary == nullptr)
+    if (e.prepared == nullptr)
         return false;
-    GEOSGeometry* polygon = validPolygon(ringOf(points, m_frame), {});
+    const Ring ring = ringOf(points, m_frame);
+    GEOSGeometry* polygon = validPolygon(ring, {});
     if (polygon == nullptr)
         return false;
-    const bool holds = GEOSPreparedContainsProperly_r(engine(), e.prepared, polygon) == 1 &&
-                       GEOSPreparedDistanceWithin_r(engine(), e.preparedBoundary, polygon, gap) == 0;
+    const bool holds = GEOSPreparedContainsProperly_r(engine(), e.prepared, polygon) == 1;
     destroy(polygon);
-    return holds;
+    if (!holds)
+        return false;
+    // Inside without crossing, the polygon comes nearest to an edge at a vertex of either.
+    const Bands& bands = edgeBands();
+    const double gap2 = gap * gap;
+    const std::size_t n = ring.size();
+    double x0 = ring.x[0], x1 = ring.x[0], y0 = ring.y[0], y1 = ring.y[0];
+    for (std::size_t i = 0; i < n; ++i) {
+        x0 = std::min(x0, ring.x[i]);
+        x1 = std::max(x1, ring.x[i]);
+        y0 = std::min(y0, ring.y[i]);
+        y1 = std::max(y1, ring.y[i]);
+    }
+    for (std::size_t b = bands.band(y0 - gap); b <= bands.band(y1 + gap); ++b)
+        for (std::uint32_t k = bands.first[b]; k < bands.first[b + 1]; ++k) {
+            const std::size_t edge = bands.edges[k];
+            for (std::size_t i = 0; i < n; ++i)
+                if (bands.distance2(edge, ring.x[i], ring.y[i]) <= gap2)
+                    return false;
+            const double vx = bands.ax[edge], vy = bands.ay[edge];
+            if (vx < x0 - gap || vx > x1 + gap || vy < y0 - gap || vy > y1 + gap)
+                continue;
+            for (std::size_t i = 0; i < n; ++i) {
+                const std::size_t j = (i + 1) % n;
+                const double dx = ring.x[j] - ring.x[i], dy = ring.y[j] - ring.y[i], l2 = dx * dx + dy * dy;
+                const double t = l2 > 0.0 ? std::clamp(((vx - ring.x[i]) * dx + (vy - ring.y[i]) * dy) / l2, 0.0, 1.0) : 0.0;
+                const double ex = ring.x[i] + dx * t - vx, ey = ring.y[i] + dy * t - vy;
+                if (ex * ex + ey * ey <= gap2)
+                    return false;
+            }
+        }
+    return true;
 }
