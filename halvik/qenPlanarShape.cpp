@@ -532,14 +532,22 @@ const qenPlanarShape::Bands& qenPlanarShape::edgeBands() const
 
 bool qenPlanarShape::nearlyMeets(const qenPlanarShape& other) const
 {
-    const auto vertexNear = [](const qenPlanarShape& points, const Bands& bands) {
-        for (const Ring& ring : points.m_engine->rings)
-            for (std::size_t i = 0; i < ring.size(); ++i)
-                if (bands.passesNear(ring.x[i], ring.y[i], kFuzzy))
+    // The vertices (edge starts) of one within the other's box, against the other's edges.
+    const auto vertexNear = [](const Bands& points, const Bands& edges) {
+        if (points.ax.empty() || edges.ax.empty())
+            return false;
+        const double top = edges.top() + kFuzzy, bottom = edges.y0 - kFuzzy;
+        for (std::size_t b = points.band(bottom); b <= points.band(top); ++b)
+            for (std::uint32_t k = points.first[b]; k < points.first[b + 1]; ++k) {
+                const std::size_t i = points.edges[k];
+                const double x = points.ax[i], y = points.ay[i];
+                // Each vertex once: in the band that holds it.
+                if (points.band(y) == b && edges.passesNear(x, y, kFuzzy))
                     return true;
+            }
         return false;
     };
-    return vertexNear(other, edgeBands()) || vertexNear(*this, other.edgeBands());
+    return vertexNear(other.edgeBands(), edgeBands()) || vertexNear(edgeBands(), other.edgeBands());
 }
 
 std::unique_ptr<qenPlanarShape> qenPlanarShape::snappedTo(const qenPlanarShape& other) const
@@ -561,21 +569,23 @@ std::unique_ptr<qenPlanarShape> qenPlanarShape::snappedTo(const qenPlanarShape& 
         double t, x, y;
     };
     std::vector<Split> splits;
-    for (const Ring& ring : other.m_engine->rings)
-        for (std::size_t i = 0; i < ring.size(); ++i) {
+    const Bands& theirs = other.edgeBands();
+    for (std::size_t ob = theirs.band(mine.y0 - kFuzzy); ob <= theirs.band(mine.top() + kFuzzy); ++ob)
+        for (std::uint32_t ok = theirs.first[ob]; ok < theirs.first[ob + 1]; ++ok) {
+            const double px = theirs.ax[theirs.edges[ok]], py = theirs.ay[theirs.edges[ok]];
             double qx = 0.0, qy = 0.0;
-            if (!mine.nearest(ring.x[i], ring.y[i], kFuzzy, qx, qy))
+            if (theirs.band(py) != ob || !mine.nearest(px, py, kFuzzy, qx, qy))
                 continue;
-            for (std::size_t b = mine.band(ring.y[i] - kFuzzy); b <= mine.band(ring.y[i] + kFuzzy); ++b)
+            for (std::size_t b = mine.band(py - kFuzzy); b <= mine.band(py + kFuzzy); ++b)
                 for (std::uint32_t k = mine.first[b]; k < mine.first[b + 1]; ++k) {
                     const std::size_t e = mine.edges[k];
-                    const double d2 = mine.distance2(e, ring.x[i], ring.y[i]);
+                    const double d2 = mine.distance2(e, px, py);
                     const double dx = mine.bx[e] - mine.ax[e], dy = mine.by[e] - mine.ay[e];
-                    const double t = ((ring.x[i] - mine.ax[e]) * dx + (ring.y[i] - mine.ay[e]) * dy) / (dx * dx + dy * dy);
+                    const double t = ((px - mine.ax[e]) * dx + (py - mine.ay[e]) * dy) / (dx * dx + dy * dy);
                     if (d2 > 0.0 && d2 <= kFuzzy * kFuzzy && t > 0.0 && t < 1.0 &&
                         std::none_of(splits.begin(), splits.end(),
-                                     [&](const Split& o) { return o.edge == e && o.x == ring.x[i] && o.y == ring.y[i]; }))
-                        splits.push_back({e, t, ring.x[i], ring.y[i]});
+                                     [&](const Split& o) { return o.edge == e && o.x == px && o.y == py; }))
+                        splits.push_back({e, t, px, py});
                 }
         }
     if (!splits.empty()) {
