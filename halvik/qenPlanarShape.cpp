@@ -459,6 +459,15 @@ bool qenPlanarShape::combine(qenFlaecheMitPunktenArray& result, AcDb::BoolOperTy
     failed = true;
     const GEOSGeometry* a = m_engine->geometry;
     const GEOSGeometry* b = other.m_engine->geometry;
+    if (operation == AcDb::kBoolIntersect) {
+        // Apart: nothing in common, without clipping A's rings against B.
+        if (m_engine->prepared == nullptr)
+            m_engine->prepared = GEOSPrepare_r(engine(), a);
+        if (m_engine->prepared != nullptr && GEOSPreparedIntersects_r(engine(), m_engine->prepared, b) == 0) {
+            failed = false;
+            return false;
+        }
+    }
     GEOSGeometry* combined = nullptr;
     switch (operation) {
     case AcDb::kBoolUnite:
