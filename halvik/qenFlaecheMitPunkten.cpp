@@ -1,6 +1,7 @@
 #include "halvik/qenFlaecheMitPunkten.h"
 
 #include "halvik/qenFlaechenUtil.h"
+#include "halvik/qenPlanarShape.h"
 
 #include <acad/AcBrBrep.h>
 #include <acad/AcBrTraverser.h>
@@ -11,12 +12,14 @@
 
 #include <algorithm>
 #include <cfloat>
+#include <cmath>
 #include <cstdint>
 
 namespace {
 
 const AcGePoint3d kUnsetPoint(DBL_MAX, DBL_MAX, DBL_MAX);
 const AcGePoint3d kSharedOrigin;
+constexpr double kContainmentTolerance = 1e-7;
 
 bool isUnset(const AcGePoint3d& p)
 {
@@ -120,8 +123,12 @@ void qenFlaecheMitPunkten::cleanTmpData()
     m_plane.reset();
     m_extents.reset();
     m_kanten.setLogicalLength(0);
+    m_shapeWithHoles.reset();
+    m_shapeContour.reset();
     m_triedWithHoles = false;
     m_triedContour = false;
+    m_triedShapeWithHoles = false;
+    m_triedShapeContour = false;
 }
 
 bool qenFlaecheMitPunkten::readDwgFields(AcDbDwgFiler* filer, int version)
@@ -311,6 +318,26 @@ AcDbRegion* qenFlaecheMitPunkten::getRegion(bool withHoles) const
     return m_regionContour.get();
 }
 
+const qenPlanarShape* qenFlaecheMitPunkten::getPlanarShape(bool withHoles) const
+{
+    const bool holes = withHoles && hasLoecher();
+    std::unique_ptr<qenPlanarShape>& shape = holes ? m_shapeWithHoles : m_shapeContour;
+    bool& tried = holes ? m_triedShapeWithHoles : m_triedShapeContour;
+    if (!tried) {
+        tried = true;
+        const qenPlanarFrame frame = qenPlanarFrame::of(m_kontur);
+        // The contour lies in its plane as the host's face would.
+        bool flat = frame.isValid();
+        for (int i = 0; flat && i < m_kontur.length(); ++i) {
+            const AcGePoint3d& p = m_kontur[i];
+            flat = std::fabs(frame.height(p)) <= 1e-9 * std::max({std::fabs(p.x), std::fabs(p.y), std::fabs(p.z), 1.0});
+        }
+        if (flat)
+            shape = qenPlanarShape::create(*this, frame, holes);
+    }
+    return shape.get();
+}
+
 double qenFlaecheMitPunkten::getArea(bool withHoles) const
 {
     const AcDbRegion* region = getRegion(withHoles);
@@ -416,6 +443,12 @@ bool qenFlaecheMitPunkten::isPointInside(const AcGePoint3d& point, bool a, bool 
         for (const qenFlaecheMitPunkten* hole : m_loecher)
             if (hole->isPointInside(point, true, !c, true))
                 return false;
+    if (const qenPlanarShape* shape = getPlanarShape(false)) {
+        // The host's tolerance of a point against a face.
+        const double size = std::max({std::fabs(point.x), std::fabs(point.y), std::fabs(point.z), 1.0});
+        const qenPlanarShape::Where where = shape->locate(point, kContainmentTolerance * size);
+        return where == qenPlanarShape::Where::kInside || (where == qenPlanarShape::Where::kOnBoundary && b);
+    }
     AcBrBrep brep;
     if (brep.set(*region) != Acad::eOk)
         return false;
@@ -432,4 +465,10 @@ bool qenFlaecheMitPunkten::isPointInside(const AcGePoint3d& point, bool a, bool 
             return true;
     }
     return false;
+}
+
+bool qenFlaecheMitPunkten::isInsideWithGap(const AcGePoint3dArray& polygon, double gap) const
+{
+    const qenPlanarShape* shape = getPlanarShape(true);
+    return shape != nullptr && shape->holdsWithGap(polygon, gap);
 }

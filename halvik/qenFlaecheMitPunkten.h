@@ -3,7 +3,9 @@
 // first) with any number of holes, each hole an area of its own. It may carry a stored normal
 // and a fixed coordinate system (origin and X axis); a zero vector and the undefined point mark
 // them as unset. Host regions, plane, contour edges and extents are caches built on demand and
-// dropped by every change of the points; copies never take them along.
+// dropped by every change of the points; copies never take them along. Booleans and point tests
+// run on the point lists with a polygon engine (qenPlanarShape); the host regions serve validity,
+// measures and solids, and the inputs the engine cannot take as they are.
 //
 // The area block (inside other records' DWG streams, block version 1 or 2): Int16 contour
 // count, the points, Int16 hole count, each hole as a block of the same version, the normal
@@ -26,6 +28,7 @@ class AcDbDwgFiler;
 class AcDbRegion;
 class AcGeMatrix3d;
 class qenFlaecheMitPunkten;
+class qenPlanarShape;
 class qenStreckeMitPunkten;
 
 using qenFlaecheMitPunktenArray = CArray<qenFlaecheMitPunkten, const qenFlaecheMitPunkten&>;
@@ -80,6 +83,10 @@ public:
     const AcGePoint3d& getFixOrigin() const { return m_origin; }
     // The region of the outer contour can be built.
     bool isValid() const;
+    // The area on the polygon engine in its own plane frame, cached like the regions; null when
+    // the engine cannot take the area as it is (a contour off its plane, touching or crossing
+    // itself, holes that are not simple).
+    const qenPlanarShape* getPlanarShape(bool withHoles) const;
 
     // A cached region owned by the area (do not delete); null when it cannot be built.
     AcDbRegion* getRegion(bool withHoles) const;
@@ -97,6 +104,9 @@ public:
     // a, b, c: see the holes' rule (b lets the outer boundary count as inside; with c false a
     // hole's edge counts as outside; with a and c true holes are not consulted).
     bool isPointInside(const AcGePoint3d& point, bool a, bool b, bool c) const;
+    // The polygon (in this area's plane) lies inside the area, holes included, and at least gap
+    // away from every edge; false also when the polygon engine cannot take the area.
+    bool isInsideWithGap(const AcGePoint3dArray& polygon, double gap) const;
 
     // Point and hole editing; each drops the caches unless said otherwise.
     bool appendKonturPoint(const AcGePoint3d& point);
@@ -152,7 +162,11 @@ private:
     mutable std::unique_ptr<AcGePlane> m_plane;
     mutable AcArray<AcGeLineSeg3d> m_kanten;
     mutable std::unique_ptr<AcDbExtents> m_extents;
-    // Whether building a region was tried since the last change (a failed build is not retried).
+    mutable std::unique_ptr<qenPlanarShape> m_shapeWithHoles;
+    mutable std::unique_ptr<qenPlanarShape> m_shapeContour;
+    // Whether building a region or shape was tried since the last change (a failed build is not retried).
     mutable bool m_triedWithHoles = false;
     mutable bool m_triedContour = false;
+    mutable bool m_triedShapeWithHoles = false;
+    mutable bool m_triedShapeContour = false;
 };

@@ -2,6 +2,7 @@
 #include "halvik/qenFlaecheMitPunkten.h"
 
 #include "halvik/qenFlaechenUtil.h"
+#include "halvik/qenPlanarShape.h"
 #include "halvik/qenStreckeMitPunkten.h"
 
 #include <acad/AcDbRegion.h>
@@ -282,6 +283,10 @@ qenFlaecheMitPunkten& qenFlaecheMitPunkten::transformBy(const AcGeMatrix3d& xfor
     for (AcGeLineSeg3d& edge : m_kanten)
         edge.transformBy(xform);
     m_extents.reset();
+    m_shapeWithHoles.reset();
+    m_shapeContour.reset();
+    m_triedShapeWithHoles = false;
+    m_triedShapeContour = false;
     for (qenFlaecheMitPunkten* hole : m_loecher)
         hole->transformBy(xform);
     m_normal.transformBy(xform);

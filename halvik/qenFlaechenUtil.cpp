@@ -1,5 +1,6 @@
 #include "halvik/qenFlaechenUtil.h"
 
+#include "halvik/qenPlanarShape.h"
 #include "halvik/qenStreckeMitPunkten.h"
 
 #include <acad/AcBrBrep.h>
@@ -92,6 +93,130 @@ AcGePoint3dArray loopPoints(const AcBrLoop& loop, const AcGeTol& tol)
         points.append(current);
     }
     return points;
+}
+
+// The operation on host regions, for inputs the polygon engine cannot take as they are.
+bool booleanOperOnRegions(qenFlaecheMitPunktenArray& result, AcDb::BoolOperType operation,
+                          const qenFlaecheMitPunkten& a, const qenFlaecheMitPunkten& b, bool outerOnly,
+                          const AcGeTol& tol)
+{
+    const AcDbRegion* ra = a.getRegion(!outerOnly);
+    const AcDbRegion* rb = b.getRegion(true);
+    if (ra == nullptr || rb == nullptr)
+        return false;
+    std::unique_ptr<AcDbRegion> copyA(cloneRegion(ra));
+    std::unique_ptr<AcDbRegion> copyB(cloneRegion(rb));
+    if (!copyA || !copyB)
+        return false;
+    Acad::ErrorStatus es = copyA->booleanOper(operation, copyB.get());
+    if (es == Acad::eNonCoplanarGeometry) {
+        const AcGePlane& planeA = a.getPlane();
+        const AcGePlane& planeB = b.getPlane();
+        const double distance = std::fabs(planeA.signedDistanceTo(b.getOrigin()));
+        if (!planeA.isParallelTo(planeB, tol) || distance >= std::max(tol.equalPoint(), 0.0001))
+            return false;
+        AcGePoint3dArray projected(b.getKonturPoints().length());
+        for (const AcGePoint3d& p : b.getKonturPoints())
+            projected.append(planeA.closestPointTo(p));
+        const qenFlaecheMitPunkten flat(projected);
+        const AcDbRegion* rflat = flat.getRegion(false);
+        if (rflat == nullptr)
+            return false;
+        copyA.reset(cloneRegion(ra));
+        copyB.reset(cloneRegion(rflat));
+        const bool farOff = std::fabs(a.getKonturPoint(0).x) > kFarOff;
+        if (farOff) {
+            copyA->transformBy(AcGeMatrix3d::scaling(0.001));
+            copyB->transformBy(AcGeMatrix3d::scaling(0.001));
+        }
+        es = copyA->booleanOper(operation, copyB.get());
+        if (farOff && es == Acad::eOk) {
+            copyA->transformBy(AcGeMatrix3d::scaling(1000.0));
+            copyB->transformBy(AcGeMatrix3d::scaling(1000.0));
+        }
+    }
+    if (es != Acad::eOk)
+        return false;
+    if (!qenFlaechenUtil::regionToFlaechen(result, copyA.get()))
+        qenFlaechenUtil::regionToFlaechen(result, copyB.get());
+    return result.GetSize() > 0;
+}
+
+bool booleanOperOnRegions(qenFlaecheMitPunktenArray& result, AcDb::BoolOperType operation,
+                          const AcGePoint3dArray& a, const AcGePoint3dArray& b)
+{
+    std::unique_ptr<AcDbRegion> ra(qenFlaechenUtil::createRegion(a));
+    std::unique_ptr<AcDbRegion> rb(qenFlaechenUtil::createRegion(b));
+    if (!ra || !rb)
+        return false;
+    if (ra->booleanOper(operation, rb.get()) != Acad::eOk)
+        return false;
+    return qenFlaechenUtil::regionToFlaechen(result, ra.get());
+}
+
+// The area's region can be built: known without the host for a contour the engine takes.
+bool buildsRegion(const qenFlaecheMitPunkten& area)
+{
+    return area.getPlanarShape(false) != nullptr || area.isValid();
+}
+
+// B's points lie in A's plane as the host sees coplanar regions.
+bool inPlaneOf(const qenPlanarFrame& frame, const qenFlaecheMitPunkten& b)
+{
+    const qenPlanarShape* shape = b.getPlanarShape(false);
+    const qenPlanarFrame other = shape != nullptr ? shape->frame() : qenPlanarFrame::of(b.getKonturPoints());
+    if (!other.isValid() || std::fabs(frame.normal().dotProduct(other.normal())) < 1.0 - 1e-10)
+        return false;
+    const AcGePoint3d& p = b.getKonturPoints().first();
+    const double size = std::max({std::fabs(p.x), std::fabs(p.y), std::fabs(p.z), 1.0});
+    return std::fabs(frame.height(p)) <= std::max(1e-6, size * 1e-12);
+}
+
+// A op B on the polygon engine; done false when the engine cannot take them or fails.
+bool booleanOperOnShapes(qenFlaecheMitPunktenArray& result, AcDb::BoolOperType operation,
+                         const qenFlaecheMitPunkten& a, const qenFlaecheMitPunkten& b, bool outerOnly,
+                         const AcGeTol& tol, bool& done)
+{
+    done = false;
+    const qenPlanarShape* shapeA = a.getPlanarShape(!outerOnly);
+    if (shapeA == nullptr)
+        return false;
+    const qenPlanarFrame& frame = shapeA->frame();
+    std::unique_ptr<qenPlanarShape> own;
+    const qenPlanarShape* shapeB = nullptr;
+    if (inPlaneOf(frame, b)) {
+        shapeB = b.getPlanarShape(true);
+        if (shapeB != nullptr && !shapeB->frame().isSameAs(frame)) {
+            own = qenPlanarShape::create(b, frame, true);
+            shapeB = own.get();
+        }
+    } else {
+        // Parallel planes a tiny distance apart: B's contour is taken onto A's plane.
+        const AcGePlane& planeA = a.getPlane();
+        const double distance = std::fabs(planeA.signedDistanceTo(b.getOrigin()));
+        if (!planeA.isParallelTo(b.getPlane(), tol) || distance >= std::max(tol.equalPoint(), 0.0001)) {
+            done = true;
+            return false;
+        }
+        if (b.getPlanarShape(false) == nullptr)
+            return false;
+        own = qenPlanarShape::create(qenFlaecheMitPunkten(b.getKonturPoints()), frame, false);
+        shapeB = own.get();
+    }
+    if (shapeB == nullptr)
+        return false;
+    // B's vertices a hair off A's edges go onto them as the modeller merges them; near misses
+    // that remain stay with the modeller.
+    if (shapeA->nearlyMeets(*shapeB)) {
+        own = shapeB->snappedTo(*shapeA);
+        shapeB = own.get();
+        if (shapeB == nullptr || shapeA->nearlyMeets(*shapeB))
+            return false;
+    }
+    bool failed = false;
+    const bool ok = shapeA->combine(result, operation, *shapeB, failed);
+    done = !failed;
+    return ok;
 }
 
 }  // namespace
@@ -192,45 +317,14 @@ bool qenFlaechenUtil::booleanOper(qenFlaecheMitPunktenArray& result, AcDb::BoolO
                                   const qenFlaecheMitPunkten& a, const qenFlaecheMitPunkten& b, bool outerOnly,
                                   const AcGeTol& tol)
 {
-    const AcDbRegion* ra = a.getRegion(!outerOnly);
-    const AcDbRegion* rb = b.getRegion(true);
-    if (ra == nullptr || rb == nullptr)
+    if (!buildsRegion(a) || !buildsRegion(b))
         return false;
-    std::unique_ptr<AcDbRegion> copyA(cloneRegion(ra));
-    std::unique_ptr<AcDbRegion> copyB(cloneRegion(rb));
-    if (!copyA || !copyB)
+    bool done = false;
+    bool ok = booleanOperOnShapes(result, operation, a, b, outerOnly, tol, done);
+    if (!done)
+        ok = booleanOperOnRegions(result, operation, a, b, outerOnly, tol);
+    if (!ok)
         return false;
-    Acad::ErrorStatus es = copyA->booleanOper(operation, copyB.get());
-    if (es == Acad::eNonCoplanarGeometry) {
-        const AcGePlane& planeA = a.getPlane();
-        const AcGePlane& planeB = b.getPlane();
-        const double distance = std::fabs(planeA.signedDistanceTo(b.getOrigin()));
-        if (!planeA.isParallelTo(planeB, tol) || distance >= std::max(tol.equalPoint(), 0.0001))
-            return false;
-        AcGePoint3dArray projected(b.getKonturPoints().length());
-        for (const AcGePoint3d& p : b.getKonturPoints())
-            projected.append(planeA.closestPointTo(p));
-        const qenFlaecheMitPunkten flat(projected);
-        const AcDbRegion* rflat = flat.getRegion(false);
-        if (rflat == nullptr)
-            return false;
-        copyA.reset(cloneRegion(ra));
-        copyB.reset(cloneRegion(rflat));
-        const bool farOff = std::fabs(a.getKonturPoint(0).x) > kFarOff;
-        if (farOff) {
-            copyA->transformBy(AcGeMatrix3d::scaling(0.001));
-            copyB->transformBy(AcGeMatrix3d::scaling(0.001));
-        }
-        es = copyA->booleanOper(operation, copyB.get());
-        if (farOff && es == Acad::eOk) {
-            copyA->transformBy(AcGeMatrix3d::scaling(1000.0));
-            copyB->transformBy(AcGeMatrix3d::scaling(1000.0));
-        }
-    }
-    if (es != Acad::eOk)
-        return false;
-    if (!regionToFlaechen(result, copyA.get()))
-        regionToFlaechen(result, copyB.get());
     for (INT_PTR i = 0; i < result.GetSize(); ++i) {
         qenFlaecheMitPunkten& area = result[i];
         area.setFixCoordSys(a.getFixOrigin(), a.getFixXAxis());
@@ -244,13 +338,25 @@ bool qenFlaechenUtil::booleanOper(qenFlaecheMitPunktenArray& result, AcDb::BoolO
 bool qenFlaechenUtil::booleanOper(qenFlaecheMitPunktenArray& result, AcDb::BoolOperType operation,
                                   const AcGePoint3dArray& a, const AcGePoint3dArray& b)
 {
-    std::unique_ptr<AcDbRegion> ra(createRegion(a));
-    std::unique_ptr<AcDbRegion> rb(createRegion(b));
-    if (!ra || !rb)
+    const qenFlaecheMitPunkten areaA(a), areaB(b);
+    if (!areaA.isValid() || !areaB.isValid())
         return false;
-    if (ra->booleanOper(operation, rb.get()) != Acad::eOk)
-        return false;
-    return regionToFlaechen(result, ra.get());
+    const qenPlanarShape* shapeA = areaA.getPlanarShape(false);
+    if (shapeA != nullptr && inPlaneOf(shapeA->frame(), areaB)) {
+        std::unique_ptr<qenPlanarShape> own;
+        const qenPlanarShape* shapeB = areaB.getPlanarShape(false);
+        if (shapeB != nullptr && !shapeB->frame().isSameAs(shapeA->frame())) {
+            own = qenPlanarShape::create(areaB, shapeA->frame(), false);
+            shapeB = own.get();
+        }
+        bool failed = true;
+        if (shapeB != nullptr && !shapeA->nearlyMeets(*shapeB)) {
+            const bool ok = shapeA->combine(result, operation, *shapeB, failed);
+            if (!failed)
+                return ok;
+        }
+    }
+    return booleanOperOnRegions(result, operation, a, b);
 }
 
 bool qenFlaechenUtil::createRegions(AcArray<AcDbRegion*>& regions, const qenFlaecheMitPunkten& area,

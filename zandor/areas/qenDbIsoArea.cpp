@@ -32,6 +32,8 @@ namespace {
 
 constexpr const wchar_t* kClassName = L"qenDbIsoArea";
 constexpr double kHalfPi = 1.5707963267948966;
+// How far a board stays from every edge to be its own piece.
+constexpr double kClearGap = 1e-6;
 
 bool isUnset(const AcGePoint3d& p) { return p.x == DBL_MAX && p.y == DBL_MAX && p.z == DBL_MAX; }
 
@@ -121,7 +123,7 @@ private:
     // The segments meet or come closer than a small tolerance (boxes overlapping included).
     static bool touches(const Pt& a, const Pt& b, const Pt& c, const Pt& d)
     {
-        constexpr double eps = 1e-6;
+        constexpr double eps = kClearGap;
         if (std::max(a.u, b.u) + eps < std::min(c.u, d.u) || std::max(c.u, d.u) + eps < std::min(a.u, b.u) ||
             std::max(a.v, b.v) + eps < std::min(c.v, d.v) || std::max(c.v, d.v) + eps < std::min(a.v, b.v))
             return false;
@@ -463,7 +465,9 @@ bool qenDbIsoArea::layQuadrant(int q, const AcGeVector3d& direction, const AcGeP
     const bool even = q % 2 == 0;
     const AcGeVector3d a = u * (even ? length : width);
     const AcGeVector3d b = v * (even ? width : length);
-    const BoardFilter filter(getFlMp());
+    // The polygon engine decides the clear boards where it takes the area; the filter otherwise.
+    const bool engine = getFlMp().getPlanarShape(true) != nullptr;
+    const BoardFilter filter(engine ? qenFlaecheMitPunkten() : getFlMp());
     const AcGeVector3d ua = a.normal() * reach;
     const AcGeVector3d ub = b.normal() * reach;
     constexpr double tol = 1e-10;
@@ -502,7 +506,7 @@ bool qenDbIsoArea::layQuadrant(int q, const AcGeVector3d& direction, const AcGeP
             for (const AcGePoint3d& corner : corners)
                 board.append(corner);
             qenFlaecheMitPunkten boardArea(board);
-            if (filter.isClear(corners)) {
+            if (engine ? getFlMp().isInsideWithGap(board, kClearGap) : filter.isClear(corners)) {
                 if (m_platten.GetSize() >= kMaxPieces)
                     return false;
                 m_platten.Add(boardArea);

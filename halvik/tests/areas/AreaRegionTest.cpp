@@ -183,3 +183,18 @@ TEST_F(AreaRegion, BecomingOneOfItsOwnHolesKeepsThatHole)
     EXPECT_EQ(area.getLoecher().length(), 1);
     EXPECT_NEAR(area.getArea(true), 3.0, 1e-9);
 }
+
+TEST_F(AreaRegion, InsideWithGapKeepsClearOfEdgesAndHoles)
+{
+    qenFlaecheMitPunkten area(rect(0, 0, 10, 10));
+    area.addLoch(rect(4, 4, 2, 2));
+    EXPECT_TRUE(area.isInsideWithGap(rect(1, 1, 2, 2), 1e-6));
+    EXPECT_FALSE(area.isInsideWithGap(rect(0, 1, 2, 2), 1e-6)) << "on the contour";
+    EXPECT_FALSE(area.isInsideWithGap(rect(5e-7, 1, 2, 2), 1e-6)) << "within the gap of the contour";
+    EXPECT_TRUE(area.isInsideWithGap(rect(2e-6, 1, 2, 2), 1e-6));
+    EXPECT_FALSE(area.isInsideWithGap(rect(3, 3, 2, 2), 1e-6)) << "over the hole";
+    EXPECT_FALSE(area.isInsideWithGap(rect(3.9, 4, 0.1, 1), 1e-6)) << "touching the hole";
+    EXPECT_FALSE(area.isInsideWithGap(rect(4.5, 4.5, 1, 1), 1e-6)) << "inside the hole";
+    EXPECT_FALSE(area.isInsideWithGap(rect(8, 8, 4, 1), 1e-6)) << "across the contour";
+    EXPECT_FALSE(qenFlaecheMitPunkten(points({{0, 0, 0}, {4, 0, 0}})).isInsideWithGap(rect(1, 1, 1, 1), 1e-6));
+}
