@@ -10,7 +10,7 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <chrono>
+#include <ctime>
 #include <vector>
 
 namespace {
@@ -55,7 +55,8 @@ BENCHMARK(BM_GetIntDrawingVariable)->Iterations(1000000)->Unit(benchmark::kNanos
 
 // getInt of one of 101 drawing variables against a getAt of the same name in the variables
 // dictionary, opened once, alternating in rounds of 10,000 calls. The time shown is getInt's;
-// "ratio" is the multiple of a getAt a getInt costs, from the median round of each.
+// "ratio" is the multiple of a getAt a getInt costs, from the median round of each, on the
+// thread's CPU time (which other work on the machine changes least).
 void BM_GetIntAgainstDictionaryGetAt(benchmark::State& state)
 {
     Drawing drawing;
@@ -70,23 +71,28 @@ void BM_GetIntAgainstDictionaryGetAt(benchmark::State& state)
         return state.SkipWithError("the variables dictionary could not be opened");
     const CString name(L"ZEICHNUNGSEINHEIT");
     constexpr int kRound = 10000;
+    const auto cpuSeconds = [] {
+        timespec t{};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+        return static_cast<double>(t.tv_sec) + 1e-9 * static_cast<double>(t.tv_nsec);
+    };
     std::vector<double> getIntTimes, getAtTimes;
     for (auto _ : state) {
         dict->close();
-        auto t0 = std::chrono::steady_clock::now();
+        double t0 = cpuSeconds();
         int sum = 0;
         for (int i = 0; i < kRound; ++i)
             sum += vars->getInt(name, eVarSaveDwg, 0);
-        const double getInt = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+        const double getInt = cpuSeconds() - t0;
         benchmark::DoNotOptimize(sum);
         vars->openDict(dict, AcDb::kForRead);
-        t0 = std::chrono::steady_clock::now();
+        t0 = cpuSeconds();
         AcDbObjectId id;
         for (int i = 0; i < kRound; ++i) {
             dict->getAt(name, id);
             benchmark::DoNotOptimize(id);
         }
-        const double getAt = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+        const double getAt = cpuSeconds() - t0;
         state.SetIterationTime(getInt);
         getIntTimes.push_back(getInt);
         getAtTimes.push_back(getAt);
