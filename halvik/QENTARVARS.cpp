@@ -1,5 +1,6 @@
 // QENTARVARS: construction, binding, init functions, reset and the variables dictionaries.
 #include "halvik/QENTARVARS.h"
+#include "halvik/qenVarsLookupCache.h"
 
 #include <acad/AcAxDocLock.h>
 #include <acad/AcDbDatabase.h>
@@ -19,6 +20,17 @@ constexpr const wchar_t* kDictName = L"qeNtar";
 constexpr const wchar_t* kObjectDictName = L"qeNtarObjectDict";
 
 QENTARVARS* gQeNtarVars = nullptr;
+
+// The opened entry as a dictionary; an entry of another class is closed again.
+Acad::ErrorStatus castToDict(AcDbObject* entry, AcDbDictionary*& dict)
+{
+    dict = AcDbDictionary::cast(entry);
+    if (!dict) {
+        entry->close();
+        return Acad::eNotThatKindOfClass;
+    }
+    return Acad::eOk;
+}
 
 void addOnce(std::vector<VarsInitFunc>& funcs, VarsInitFunc func)
 {
@@ -169,6 +181,13 @@ Acad::ErrorStatus QENTARVARS::openDict(AcDbDictionary*& dict, AcDb::OpenMode mod
     if (es != Acad::eOk)
         return es;
     AcDbObject* entry = nullptr;
+    // The entry's id from the last look-up while the drawing has not changed since.
+    qenVarsLookupCache& cache = qenVarsLookupCache::instance();
+    if (AcDbObjectId known; cache.dictId(db, m_dictName, known)) {
+        es = acdbOpenObject(entry, known, mode);
+        nod->close();
+        return es != Acad::eOk ? es : castToDict(entry, dict);
+    }
     es = nod->getAt(m_dictName, entry, mode);
     if (es == Acad::eKeyNotFound) {
         auto* created = new AcDbDictionary;
@@ -182,12 +201,8 @@ Acad::ErrorStatus QENTARVARS::openDict(AcDbDictionary*& dict, AcDb::OpenMode mod
     nod->close();
     if (es != Acad::eOk)
         return es;
-    dict = AcDbDictionary::cast(entry);
-    if (!dict) {
-        entry->close();
-        return Acad::eNotThatKindOfClass;
-    }
-    return Acad::eOk;
+    cache.keepDictId(db, m_dictName, entry->objectId());
+    return castToDict(entry, dict);
 }
 
 Acad::ErrorStatus QENTARVARS::openWirtDict(AcDbDictionary*& dict, const AcDbObject* obj, AcDb::OpenMode mode)

@@ -1,6 +1,7 @@
 // QENTARVARS: get, set and make in every store.
 #include "halvik/QENTARVARS.h"
 #include "halvik/QeNtarVarsRecord.h"
+#include "halvik/qenVarsLookupCache.h"
 
 #include <acad/AcAxDocLock.h>
 #include <acad/AcDbDictionary.h>
@@ -23,6 +24,40 @@ struct QENTARVARS::Access {
 };
 
 namespace {
+
+// dict->getAt(name, entry, mode), the key looked up once per state of the drawing.
+Acad::ErrorStatus getEntry(const AcDbDictionary* dict, const CString& name, AcDbObject*& entry, AcDb::OpenMode mode)
+{
+    entry = nullptr;
+    const AcDbDatabase* db = dict->database();
+    qenVarsLookupCache& cache = qenVarsLookupCache::instance();
+    Acad::ErrorStatus es = Acad::eOk;
+    AcDbObjectId id;
+    if (!cache.entry(db, dict->objectId(), name, es, id)) {
+        es = dict->getAt(name, id);
+        cache.keepEntry(db, dict->objectId(), name, es, id);
+    }
+    if (es != Acad::eOk)
+        return es;
+    return acdbOpenAcDbObject(entry, id, mode);
+}
+
+// qenvars::readEntry of an integer, read once per state of the drawing.
+bool readIntEntry(const AcDbObject* entry, int& value)
+{
+    qenVarsLookupCache& cache = qenVarsLookupCache::instance();
+    const AcDbDatabase* db = entry->database();
+    bool found = false;
+    int read = 0;
+    if (!cache.intOf(db, entry->objectId(), found, read)) {
+        found = qenvars::readEntry(entry, read);
+        cache.keepIntOf(db, entry->objectId(), found, read);
+    }
+    // A failed read leaves the value as it was.
+    if (found)
+        value = read;
+    return found;
+}
 
 using Store = CQeNtarVarsMgr::EVarSaveType;
 constexpr Store kStore0 = CQeNtarVarsMgr::eCfgStore;
@@ -60,7 +95,7 @@ QENTARVARS::Access QENTARVARS::accessEntry(OpenDict&& openDictionary, const CStr
     if (Acad::ErrorStatus es = openDictionary(dict); es != Acad::eOk)
         return {es, false, true};
     AcDbObject* entry = nullptr;
-    const Acad::ErrorStatus es = dict->getAt(name, entry, mode);
+    const Acad::ErrorStatus es = getEntry(dict, name, entry, mode);
     dict->close();
     if (es != Acad::eOk)
         return {es};
@@ -73,7 +108,12 @@ template <class T>
 QENTARVARS::Access QENTARVARS::readDrawing(const CString& name, T& value)
 {
     return accessEntry([&](AcDbDictionary*& dict) { return openDict(dict, AcDb::kForRead); }, name, AcDb::kForRead,
-                       [&](AcDbObject* entry) { return qenvars::readEntry(entry, value); });
+                       [&](AcDbObject* entry) {
+                           if constexpr (std::is_same_v<T, int>)
+                               return readIntEntry(entry, value);
+                           else
+                               return qenvars::readEntry(entry, value);
+                       });
 }
 
 template <class T>

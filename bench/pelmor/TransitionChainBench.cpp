@@ -2,8 +2,9 @@
 // ladder with reducers one and two steps down), a target reachable in a few reducers and one of
 // a connection type no item leaves with (the search runs into its step limit): cold (the item
 // cache dropped first, so the list is built from the parts set) and cached, each a whole find
-// with its parts placed; the search alone over the cached list beside a breadth-first search over
-// the same items and candidate rule ("ratio": breadth-first time / search time, same iterations).
+// with its parts placed ("us_per_item": a find per item of the list, for the growth); the search
+// alone over the cached list beside a breadth-first search over the same items and candidate rule
+// ("ratio": breadth-first time / search time, same iterations).
 // Rule 6 of checkItem answered from the index of first positions against the literal scan of
 // every way, on seeded random lists to their last item's end and to a type no item leaves with
 // (the item counts of the chains found must agree; "at_step_limit" counts searches stopped by
@@ -113,7 +114,9 @@ void BM_FindChain(benchmark::State& state)
     const QenAnschluss a = end(10.0 * m, Schweissverbindung, 0, AcGeVector3d::kXAxis);
     const QenAnschluss b = end(10.0 * (m - 6), reachable ? Schweissverbindung : Innengewinde, 500, -AcGeVector3d::kXAxis);
     int parts = 0;
+    double seconds = 0.0;
     for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
         if (cold)
             qenPipeUebergangsVerbindungen::resetStaticData();
         AcArray<qenDbPipeBaseObject*> result;
@@ -125,10 +128,13 @@ void BM_FindChain(benchmark::State& state)
                                                               eTLFitNone, eTeFit0, 0);
         benchmark::DoNotOptimize(found);
         parts = result.length();
+        seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         for (int i = 0; i < result.length(); ++i)
             delete result[i];
     }
     state.counters["parts"] = parts;
+    // The growth with the list: microseconds of a find per item of the list.
+    state.counters["us_per_item"] = 1e6 * seconds / static_cast<double>(state.iterations()) / static_cast<double>(state.range(0));
 }
 BENCHMARK(BM_FindChain)
     ->ArgsProduct({{100, 500, 2000}, {1, 0}, {1, 0}})

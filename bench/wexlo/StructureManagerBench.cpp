@@ -12,12 +12,27 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <memory>
 #include <string>
 #include <unistd.h>
+#include <unordered_map>
+#include <vector>
 
 namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double seconds(Clock::time_point since) { return std::chrono::duration<double>(Clock::now() - since).count(); }
+
+// The middle one of the values.
+double median(std::vector<double> values)
+{
+    std::nth_element(values.begin(), values.begin() + static_cast<std::ptrdiff_t>(values.size() / 2), values.end());
+    return values[values.size() / 2];
+}
 
 constexpr int kRooms = 10'000;
 constexpr int kComponentsPerRoom = 10;
@@ -134,5 +149,54 @@ void BM_FindRecAtName(benchmark::State& state)
         state.SkipWithError("a room was not found");
 }
 BENCHMARK(BM_FindRecAtName)->Unit(benchmark::kMillisecond);
+
+// The same 1,000 searches, names made beforehand, against a hash look-up of the same names in an
+// unordered map of the 10,000 room names, alternating. The time shown is the searches';
+// "ns_per_name" a search, "hash_ns" a look-up, "ratio" the multiple of a look-up a search costs
+// (from the median round of each). The first search after reading fills the manager's index: it is
+// made before the rounds and shown as "first_ms".
+void BM_FindRecAtNameAgainstHashLookUp(benchmark::State& state)
+{
+    if (!loadModules())
+        return state.SkipWithError("the module could not be loaded");
+    std::unique_ptr<AcDbDatabase> db = readDrawing();
+    if (db == nullptr)
+        return state.SkipWithError("the drawing could not be read");
+    std::vector<CString> names;
+    for (int i = 0; i < kSearches; ++i)
+        names.push_back(text(L"RAUM %d", (i * 7919) % kRooms));
+    std::unordered_map<std::wstring, AcDbObjectId> map;
+    for (int r = 0; r < kRooms; ++r)
+        map.emplace(text(L"RAUM %d", r).GetString(), AcDbObjectId::kNull);
+    WexloRaumManager* rooms = WexloRaumManager::instance();
+    const auto start = Clock::now();
+    if (rooms->findRecAtName(names.front(), AcDbObjectId::kNull, db.get()).isNull())
+        return state.SkipWithError("a room was not found");
+    const double first = seconds(start);
+    std::vector<double> searchTimes, hashTimes;
+    for (auto _ : state) {
+        auto t0 = Clock::now();
+        int found = 0;
+        for (const CString& name : names)
+            found += !rooms->findRecAtName(name, AcDbObjectId::kNull, db.get()).isNull();
+        const double search = seconds(t0);
+        t0 = Clock::now();
+        std::size_t hits = 0;
+        for (const CString& name : names)
+            hits += map.count(std::wstring(name.GetString(), static_cast<std::size_t>(name.GetLength())));
+        const double hash = seconds(t0);
+        if (found != kSearches || hits != static_cast<std::size_t>(kSearches))
+            return state.SkipWithError("a room was not found");
+        state.SetIterationTime(search);
+        searchTimes.push_back(search);
+        hashTimes.push_back(hash);
+    }
+    const double search = median(searchTimes), hash = median(hashTimes);
+    state.counters["first_ms"] = 1e3 * first;
+    state.counters["ns_per_name"] = 1e9 * search / kSearches;
+    state.counters["hash_ns"] = 1e9 * hash / kSearches;
+    state.counters["ratio"] = hash > 0 ? search / hash : 0;
+}
+BENCHMARK(BM_FindRecAtNameAgainstHashLookUp)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace

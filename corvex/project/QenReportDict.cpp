@@ -1,4 +1,5 @@
 #include "corvex/project/QenReportDict.h"
+#include "corvex/project/QenReportIndex.h"
 
 #include "corvex/display/CorvexAppDescription.h"
 #include "corvex/framework/CorvexModule.h"
@@ -7,6 +8,7 @@
 #include "corvex/framework/qenDxfRecord.h"
 #include "corvex/framework/qenRecordField.h"
 
+#include <acad/AcDbChangeStamp.h>
 #include <acad/AcDbDatabase.h>
 #include <acad/AcDbDictionary.h>
 #include <acad/AcDbDwgFiler.h>
@@ -33,7 +35,7 @@ bool sameIds(const AcDbObjectIdArray& a, const AcDbObjectIdArray& b)
 
 }  // namespace
 
-QenReportDict::QenReportDict() = default;
+QenReportDict::QenReportDict() : m_index(std::make_unique<QenReportIndex>()) {}
 QenReportDict::~QenReportDict() = default;
 
 AcDbObjectId QenReportDict::getInstanceId(AcDbDatabase* db)
@@ -83,9 +85,45 @@ QenReports::enReportRetVal QenReportDict::findEqual(const CString& group, const 
                                                     QenReports::enReportType type, const AcDbObjectIdArray& ids,
                                                     const AcGePoint3d& point) const
 {
-    for (const AcDbObjectId& reportId : m_reportIds) {
+    if (m_index->holds(acdbChangeStamp(database())) || buildIndex())
+        return firstEqual(m_index->candidates(group, text, type, ids, point), group, text, type, ids, point);
+    std::vector<int> all(static_cast<std::size_t>(m_reportIds.length()));
+    for (int i = 0; i < m_reportIds.length(); ++i)
+        all[static_cast<std::size_t>(i)] = i;
+    return firstEqual(all, group, text, type, ids, point);
+}
+
+bool QenReportDict::buildIndex() const
+{
+    AcDbDatabase* db = database();
+    m_index->clear();
+    if (db == nullptr)
+        return false;
+    const std::uint64_t stamp = acdbChangeStamp(db);
+    for (int i = 0; i < m_reportIds.length(); ++i) {
         QenReportRecord* report = nullptr;
-        if (acdbOpenObject(report, reportId, AcDb::kForRead) != Acad::eOk)
+        if (acdbOpenObject(report, m_reportIds[i], AcDb::kForRead) != Acad::eOk) {
+            m_index->clear();
+            return false;
+        }
+        m_index->add(i, *report);
+        report->close();
+    }
+    if (acdbChangeStamp(db) != stamp) {
+        m_index->clear();
+        return false;
+    }
+    m_index->keep(stamp);
+    return true;
+}
+
+QenReports::enReportRetVal QenReportDict::firstEqual(const std::vector<int>& positions, const CString& group,
+                                                     const CString& text, QenReports::enReportType type,
+                                                     const AcDbObjectIdArray& ids, const AcGePoint3d& point) const
+{
+    for (const int position : positions) {
+        QenReportRecord* report = nullptr;
+        if (acdbOpenObject(report, m_reportIds[position], AcDb::kForRead) != Acad::eOk)
             continue;
         bool equal = report->group() == group && report->text() == text && report->type() == type;
         if (equal) {
@@ -112,6 +150,8 @@ AcDbObjectId QenReportDict::appendReport(const CString& group, const CString& te
     AcDbDatabase* db = database();
     if (db == nullptr)
         return AcDbObjectId::kNull;
+    // The index describes the container until now: it takes the new report and the changes made here.
+    const bool indexed = m_index->holds(acdbChangeStamp(db));
     assertWriteEnabled();
     auto report = std::make_unique<QenReportRecord>();
     report->setGroup(group);
@@ -129,6 +169,10 @@ AcDbObjectId QenReportDict::appendReport(const CString& group, const CString& te
     added->setOwnerId(objectId());
     added->close();
     m_reportIds.append(id);
+    if (indexed) {
+        m_index->add(m_reportIds.length() - 1, group, text, type, ids, point);
+        m_index->keep(acdbChangeStamp(db));
+    }
     return id;
 }
 

@@ -7,6 +7,11 @@
 #include <acad/AcDbObject.h>
 #include <mfc/CStringArray.h>
 
+#include <memory>
+#include <vector>
+
+class QenReportIndex;
+
 class CORVEX_API QenReportDict : public AcDbObject {
 public:
     ACRX_DECLARE_MEMBERS(QenReportDict);
@@ -73,6 +78,15 @@ private:
     // false.
     template <typename Visit> void forEachReport(Visit visit) const;
 
+    // Compares with the reports at the positions ascending; the answer as findEqual's.
+    QenReports::enReportRetVal firstEqual(const std::vector<int>& positions, const CString& group, const CString& text,
+                                          QenReports::enReportType type, const AcDbObjectIdArray& ids,
+                                          const AcGePoint3d& point) const;
+    // Fills the index from every report; false (the index not kept) when one does not open.
+    bool buildIndex() const;
+
     int m_fileVersion = 0;
     AcDbObjectIdArray m_reportIds;
+    // Where findEqual looks; kept while no object of the drawing changes but through appendReport.
+    mutable std::unique_ptr<QenReportIndex> m_index;
 };

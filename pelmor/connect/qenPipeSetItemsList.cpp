@@ -6,6 +6,7 @@
 #include "pelmor/partsdata/qenDbUebergangDataDict.h"
 
 #include "corvex/framework/QenAnschlussBauteilData.h"
+#include "corvex/project/qenPartsDataLevelTable.h"
 #include "corvex/project/qenPartsSet.h"
 #include "halvik/qenDbIdUtil.h"
 
@@ -150,11 +151,13 @@ void qenPipeSetItemsList::build(qenPartsSet* set)
             const eVerbindungsTyp typeA = dict->getVerbindungstypAt(0);
             const eVerbindungsTyp typeB = dict->getVerbindungstypAt(1);
             const double pMin = dict->minPressure(), pMax = dict->maxPressure();
+            // The dictionary's look-ups, from one walk over its records.
+            const qenPartsDataLevelTable levels(*dict);
             std::vector<double> dns;
-            dict->getL1DataArray(dns);
+            levels.getL1DataArray(dns);
             if (dict->getLeveldataCount() == 1) {
                 for (double dn : dns) {
-                    const AcDbObjectId recordId = dict->getAt(dn);
+                    const AcDbObjectId recordId = levels.getAt(dn);
                     const RecordRole role = roleOf(recordId);
                     if (role.isPipe) {
                         if (std::any_of(pipeDns.begin(), pipeDns.end(),
@@ -168,9 +171,9 @@ void qenPipeSetItemsList::build(qenPartsSet* set)
             } else {
                 for (double dn1 : dns) {
                     std::vector<double> dn2s;
-                    dict->getL2DataArray(dn1, dn2s);
+                    levels.getL2DataArray(dn1, dn2s);
                     for (double dn2 : dn2s) {
-                        const AcDbObjectId recordId = dict->getAt(dn1, dn2);
+                        const AcDbObjectId recordId = levels.getAt(dn1, dn2);
                         const RecordRole role = roleOf(recordId);
                         appendRecord(recordId, group.item, dn1, dn2, typeA, typeB, pMin, pMax, role.length,
                                      role.depthA, role.depthB, role.eccentric, 0);

@@ -1,8 +1,10 @@
 #include "wexlo/managers/WexloBaseManager.h"
 
 #include "wexlo/managers/WexloManagers.h"
+#include "wexlo/managers/WexloNameIndex.h"
 #include "wexlo/records/WexloBaseRecord.h"
 
+#include <acad/AcDbChangeStamp.h>
 #include <acad/AcDbDatabase.h>
 #include <acad/AcDbDictionary.h>
 #include <acad/AcDbHostApplicationServices.h>
@@ -44,7 +46,13 @@ void dropRecord(WexloBaseRecord* record)
 
 }  // namespace
 
-WexloBaseManager::WexloBaseManager(const wchar_t* dictName) : m_dictName(dictName) { updateLaufnummer(); }
+WexloBaseManager::WexloBaseManager(const wchar_t* dictName)
+    : m_dictName(dictName), m_names(std::make_unique<WexloNameIndex>())
+{
+    updateLaufnummer();
+}
+
+WexloBaseManager::~WexloBaseManager() = default;
 
 AcDbDictionary* WexloBaseManager::getDict(AcDbDatabase* db, AcDb::OpenMode mode)
 {
@@ -126,19 +134,30 @@ AcDbObjectId WexloBaseManager::appendRec(WexloBaseRecord* record, AcDbDatabase* 
 
 AcDbObjectId WexloBaseManager::findRecAtName(const CString& name, AcDbObjectId parentId, AcDbDatabase* db)
 {
+    if (m_names->holds(db))
+        return m_names->find(name, parentId);
+    // One walk over every record answers this search and fills the index for the next ones.
+    const std::uint64_t stamp = acdbChangeStamp(db);
     const std::unique_ptr<AcDbDictionaryIterator> it(newIterator(0, db));
     if (it == nullptr)
         return AcDbObjectId::kNull;
+    m_names->begin(db);
+    bool complete = true;
+    AcDbObjectId found;
     for (; !it->done(); it->next()) {
         WexloBaseRecord* record = nullptr;
-        if (acdbOpenObject(record, it->objectId(), AcDb::kForRead) != Acad::eOk)
+        if (acdbOpenObject(record, it->objectId(), AcDb::kForRead) != Acad::eOk) {
+            complete = false;
             continue;
-        const bool found = record->getParentId() == parentId && record->getName().CompareNoCase(name) == 0;
+        }
+        if (found.isNull() && record->getParentId() == parentId && record->getName().CompareNoCase(name) == 0)
+            found = it->objectId();
+        m_names->add(record->getName(), record->getParentId(), it->objectId());
         record->close();
-        if (found)
-            return it->objectId();
     }
-    return AcDbObjectId::kNull;
+    if (complete)
+        m_names->end(stamp);
+    return found;
 }
 
 int WexloBaseManager::getCount(AcDbDatabase* db)

@@ -12,12 +12,14 @@
 #include <mfc/CString.h>
 
 #include <cstdint>
+#include <memory>
 #include <unordered_set>
 
 class AcDbDatabase;
 class AcDbDictionary;
 class AcDbDictionaryIterator;
 class WexloBaseRecord;
+class WexloNameIndex;
 
 class WEXLO_API WexloBaseManager {
 public:
@@ -39,7 +41,8 @@ public:
     // pointer afterwards.
     AcDbObjectId appendRec(WexloBaseRecord* record, AcDbDatabase* db);
     // The first record of db whose name equals name ignoring case and whose parent is parentId;
-    // null when there is none.
+    // null when there is none. A walk over every record also fills an index that answers the
+    // following searches until any object of the drawing changes.
     AcDbObjectId findRecAtName(const CString& name, AcDbObjectId parentId, AcDbDatabase* db);
     // The entries of the dictionary (0 without one: an empty one is made).
     int getCount(AcDbDatabase* db);
@@ -62,11 +65,13 @@ public:
 protected:
     // Sets the name and updates the counter from the working drawing.
     explicit WexloBaseManager(const wchar_t* dictName);
-    ~WexloBaseManager() = default;
+    ~WexloBaseManager();
 
 private:
     static bool collect(AcDbObjectId id, AcDbObjectIdArray& ids, std::unordered_set<AcDbObjectId>& met);
 
     CString m_dictName;
     std::int32_t m_laufnummer = 0;
+    // The records by name and parent for findRecAtName.
+    std::unique_ptr<WexloNameIndex> m_names;
 };

@@ -1,5 +1,6 @@
 #include <acad/AcDbDatabase.h>
 
+#include <acad/AcDbChangeStamp.h>
 #include <acad/AcDbDictionary.h>
 #include <acad/AcDbHostApplicationServices.h>
 #include <acad/AcDbLayout.h>
@@ -8,6 +9,7 @@
 #include <acad/AcDbTableStyle.h>
 #include <acad/AcTransactionManager.h>
 
+#include <atomic>
 #include <cstdio>
 #include <cstring>
 #include <cwctype>
@@ -240,6 +242,7 @@ Acad::ErrorStatus AcDbDatabase::addAcDbObject(AcDbObjectId& objId, AcDbObject* o
   I::setFlag(obj, kFlagNew, true);
   m_impl->recordNew(stub);
   m_impl->dbmod |= 1;
+  m_impl->changed();
   objId = AcDbObjectId(stub);
   return Acad::eOk;
 }
@@ -489,6 +492,13 @@ bool AcDbDatabase::undoLastGroup() {
 AcDbTransactionManager* AcDbDatabase::transactionManager() const { return actrTransactionManager; }
 
 long acdbGetDbmod(AcDbDatabase* db) { return db ? db->impl()->dbmod : 0; }
+
+std::uint64_t acdbChangeStamp(const AcDbDatabase* db) { return db ? db->impl()->changeStamp : 0; }
+
+std::uint64_t AcDbDatabaseImpl::nextChangeStamp() {
+  static std::atomic<std::uint64_t> last{0};
+  return last.fetch_add(1, std::memory_order_relaxed) + 1;
+}
 
 long acdbSetDbmod(AcDbDatabase* db, long newValue) {
   if (!db) return 0;

@@ -82,8 +82,11 @@ void AcDbObject::assertReadEnabled() const {}
 void AcDbObject::assertNotifyEnabled() const {}
 
 void AcDbObject::assertWriteEnabled(bool autoUndo, bool recordModified) {
-  if (!m_stub || isUndoing() || static_cast<OpenState>(m_mode) != OpenState::kWrite) return;
+  if (!m_stub) return;
   AcDbDatabaseImpl* impl = implOf(m_stub->database);
+  // Every change comes through here, also one while undoing or reading, or a wrongful one.
+  if (impl) impl->changed();
+  if (isUndoing() || static_cast<OpenState>(m_mode) != OpenState::kWrite) return;
   if (!isModified() && !(m_more & kMoreOpenedForModify)) {
     if (!isNewObject() && impl) impl->cancelStates.try_emplace(m_stub, I::keepState(this));
   }
@@ -138,7 +141,8 @@ void endWriteSession(AcDbObject* obj) {
   I::setFlag(obj, kFlagNew, false);
   I::setFlag(obj, kFlagEraseToggled, false);
   I::setMore(obj, kMoreOpenedForModify, false);
-  if (AcDbDatabaseImpl* impl = implOf(obj->database())) impl->cancelStates.erase(I::stub(obj));
+  if (AcDbDatabaseImpl* impl = implOf(obj->database()); impl && !impl->cancelStates.empty())
+    impl->cancelStates.erase(I::stub(obj));
 }
 
 }  // namespace

@@ -184,6 +184,11 @@ struct AcDbDatabaseImpl {
       regAppTable, dimStyleTable, nod;
   HeaderVars header;
   long dbmod = 0;
+  // Grows with every change of an object (acdbChangeStamp); drawn from one process-wide count, so
+  // that no two databases ever show the same stamp.
+  std::uint64_t changeStamp = nextChangeStamp();
+  void changed() { changeStamp = nextChangeStamp(); }
+  static std::uint64_t nextChangeStamp();
   std::wstring filename;
 
   // Undo.
@@ -221,7 +226,10 @@ struct AcDbInternals {
   }
   // Tells obj's database that one of its objects is erased (AcDbDatabaseImpl::someErased).
   static void noteErased(const AcDbObject* obj) {
-    if (AcDbDatabase* db = obj->m_stub ? obj->m_stub->database : nullptr) db->impl()->someErased = true;
+    if (AcDbDatabase* db = obj->m_stub ? obj->m_stub->database : nullptr) {
+      db->impl()->someErased = true;
+      db->impl()->changed();
+    }
   }
   static bool more(const AcDbObject* obj, ObjectMoreFlag f) { return (obj->m_more & f) != 0; }
   static void setMore(AcDbObject* obj, ObjectMoreFlag f, bool on) {

@@ -37,6 +37,7 @@ AcDbStub* AcDbDatabaseImpl::findSparse(std::uint64_t handle) const {
 }
 
 void AcDbDatabaseImpl::dropObjects() {
+  changed();
   cancelStates.clear();
   undoGroups.clear();
   undoDepth = 0;
@@ -112,6 +113,7 @@ template <class In>
 void fileIn(AcDbObject* obj, const std::vector<std::uint8_t>& state, bool erased, In in) {
   AcDbDwgMemoryFiler filer(AcDb::kUndoFiler, obj->database());
   filer.setData(state);
+  if (AcDbDatabaseImpl* impl = implOf(obj->database())) impl->changed();
   const OpenState mode = AcDbInternals::mode(obj);
   const bool wasUndoing = AcDbInternals::flag(obj, kFlagUndoing);
   AcDbInternals::setFlag(obj, kFlagUndoing, true);
