@@ -18,6 +18,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -121,14 +122,20 @@ void import(benchmark::State& state, int walls, int windows)
     for (const enIfcInstance k : {kIfcWall, kIfcOpeningElement, kIfcWindow})
         kinds.append(k);
     int imported = 0;
+    double seconds = 0.0;
     for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
         IfcImporter importer;
         importer.noProgressWindow = 1;
         if (importer.startImporting(CFilePath(CString(file.wstring().c_str())), CFilePath(target), kinds) != 1)
             state.SkipWithError("the import failed");
         imported = importer.importedCount;
+        seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     }
     state.counters["objects"] = imported;
+    // The growth: milliseconds per imported object, to compare across the sizes.
+    if (imported > 0)
+        state.counters["ms_per_object"] = seconds * 1000.0 / state.iterations() / imported;
 }
 
 void BM_IfcImportWallsParse(benchmark::State& state) { parse(state, static_cast<int>(state.range(0)), 0); }
