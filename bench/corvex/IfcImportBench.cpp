@@ -1,8 +1,9 @@
 // The IFC import of generated files: walls with 50 openings each (an opening body cut from the
 // wall per opening), and windows of one mapped representation (one block, references). Per
 // phase: parsing alone (the reader and its relation passes), then the whole import (parsing,
-// drawing, element data, reports and save); the drawing phases are the difference. Sizes: the
-// walls at 10, 100 and 1,000, the windows at 1,000 (--benchmark_filter picks one).
+// drawing, element data, reports and save); the drawing phases are the difference, and
+// ms_per_object shows the growth. Sizes: the walls at 10, 100 and 1,000, the windows at 1,000
+// (--benchmark_filter picks one).
 #include "corvex/ifcimport/IfcImporter.h"
 #include "corvex/ifcimport/IfcParser.h"
 #include "corvex/project/QenReportDict.h"
