@@ -1,7 +1,9 @@
 // The IFC export of whole drawings: 10,000 joined tube parts, and 1,000 blocks of one tube part
 // placed 100 times each, exported through the product road and saved; web-ifc (when node and
 // the package are there) opens each file in the same run, its time the counter "webifc_ms".
+// ratio: the share of fwrite's speed (fwrite of the same bytes over the export's time).
 #include "ConnectedChain.h"
+#include "FwriteReference.h"
 
 #include "corvex/ifcexport/IfcGiWrapper.h"
 #include "corvex/ifcexport/ifcMaker.h"
@@ -136,8 +138,12 @@ int exportAll(AcDbDatabase& db, const fs::path& file)
     return ok == 1 ? static_cast<int>(maker.elementTable().size()) : -1;
 }
 
-void report(benchmark::State& state, const fs::path& file, int elements)
+void report(benchmark::State& state, const fs::path& file, int elements, double exportMs)
 {
+    const double fwriteMs = qenbench::fwriteMilliseconds(file);
+    state.counters["ours_ms"] = exportMs;
+    state.counters["fwrite_ms"] = fwriteMs;
+    state.counters["ratio"] = qenbench::ratioToFwrite(exportMs, fwriteMs);
     state.counters["elements"] = elements;
     state.counters["file_MB"] = static_cast<double>(fs::file_size(file)) / 1e6;
     state.counters["webifc_ms"] = webIfcMilliseconds(file);
@@ -158,12 +164,16 @@ void BM_ExportTubeParts(benchmark::State& state)
     space->close();
     const fs::path file = fs::temp_directory_path() / "qen_bench_tubes.ifc";
     int elements = 0;
-    for (auto _ : state)
+    double ms = 0.0;
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
         elements = exportAll(db, file);
+        ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    }
     if (elements != count)
         state.SkipWithError("not every part was exported");
     state.SetItemsProcessed(state.iterations() * count);
-    report(state, file, elements);
+    report(state, file, elements, ms);
 }
 BENCHMARK(BM_ExportTubeParts)->Arg(10'000)->Unit(benchmark::kMillisecond)->Iterations(1);
 
@@ -198,12 +208,16 @@ void BM_ExportBlockReferences(benchmark::State& state)
     space->close();
     const fs::path file = fs::temp_directory_path() / "qen_bench_blocks.ifc";
     int elements = 0;
-    for (auto _ : state)
+    double ms = 0.0;
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
         elements = exportAll(db, file);
+        ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    }
     if (elements != blocks * references)
         state.SkipWithError("not every reference was exported");
     state.SetItemsProcessed(state.iterations() * blocks * references);
-    report(state, file, elements);
+    report(state, file, elements, ms);
 }
 BENCHMARK(BM_ExportBlockReferences)->Args({1'000, 100})->Unit(benchmark::kMillisecond)->Iterations(1);
 

@@ -1,8 +1,9 @@
 // The IFC import of generated files: walls with 50 openings each (an opening body cut from the
 // wall per opening), and windows of one mapped representation (one block, references). Per
 // phase: parsing alone (the reader and its relation passes), then the whole import (parsing,
-// drawing, element data, reports and save); the drawing phases are the difference. Sizes: the
-// walls at 10, 100 and 1,000, the windows at 1,000 (--benchmark_filter picks one).
+// drawing, element data, reports and save); the drawing phases are the difference, and
+// ms_per_object shows the growth. Sizes: the walls at 10, 100 and 1,000, the windows at 1,000
+// (--benchmark_filter picks one).
 #include "corvex/ifcimport/IfcImporter.h"
 #include "corvex/ifcimport/IfcParser.h"
 #include "corvex/project/QenReportDict.h"
@@ -18,6 +19,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -121,14 +123,20 @@ void import(benchmark::State& state, int walls, int windows)
     for (const enIfcInstance k : {kIfcWall, kIfcOpeningElement, kIfcWindow})
         kinds.append(k);
     int imported = 0;
+    double seconds = 0.0;
     for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
         IfcImporter importer;
         importer.noProgressWindow = 1;
         if (importer.startImporting(CFilePath(CString(file.wstring().c_str())), CFilePath(target), kinds) != 1)
             state.SkipWithError("the import failed");
         imported = importer.importedCount;
+        seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     }
     state.counters["objects"] = imported;
+    // The growth: milliseconds per imported object, to compare across the sizes.
+    if (imported > 0)
+        state.counters["ms_per_object"] = seconds * 1000.0 / state.iterations() / imported;
 }
 
 void BM_IfcImportWallsParse(benchmark::State& state) { parse(state, static_cast<int>(state.range(0)), 0); }

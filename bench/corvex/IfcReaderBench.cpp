@@ -157,14 +157,28 @@ void BM_IfcReadFile(benchmark::State& state)
 
 // Reading and the relation passes (IfcParser::parse); the passes alone are this minus the
 // reading of BM_IfcReadFile.
+// With web-ifc: its OpenModel of the same file and ratio (ours / web-ifc, below 0.5 is twice
+// as fast).
 void BM_IfcParse(benchmark::State& state)
 {
     const Generated& g = generated(static_cast<int>(state.range(0)));
+    // web-ifc first: once the parser has run, the child's run is not reported.
+    const double webIfc = webIfcOpenMilliseconds(g.path);
+    double seconds = 0.0;
+    int runs = 0;
     for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
         IfcParser parser;
         benchmark::DoNotOptimize(parser.parse(CString(g.path.wstring().c_str()), {}));
+        seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        ++runs;
     }
     state.counters["peak_MB"] = peakMegabytes();
+    if (webIfc > 0.0) {
+        state.counters["ours_ms"] = seconds / runs * 1000.0;
+        state.counters["webifc_open_ms"] = webIfc;
+        state.counters["ratio"] = (seconds / runs * 1000.0) / webIfc;
+    }
 }
 
 void BM_IfcGetEveryElement(benchmark::State& state)

@@ -1,8 +1,12 @@
 // The STEP export of faceted objects against OpenCASCADE's STEPControl_Writer writing the same
 // faceted shells (its shapes made beforehand, outside the timing; written as they are), both in one run: 10,000
 // boxes of 12 triangles, and 1,000 spheres of 2,000 triangles. Counters: ours_ms, occt_ms and
-// ratio (ours / OpenCASCADE's). And the three.js export of a drawing of 100,000 line segments,
-// read from its file, written as JSON and packed with gzip.
+// ratio (ours / OpenCASCADE's); fwrite_ratio, the share of fwrite's speed (fwrite of our file's
+// bytes over our time). And the three.js export of a drawing of 100,000 line segments, read from
+// its file, written as JSON and packed with gzip; beside it gzip at its default level packing
+// the same JSON, and ratio (ours / that gzip) with us_per_segment.
+#include "FwriteReference.h"
+
 #include "corvex/step/StpGiWrapper.h"
 #include "corvex/step/StpMaker.h"
 #include "corvex/threejs/ThreeJsGenerator.h"
@@ -28,6 +32,8 @@
 #include <TopoDS_Shell.hxx>
 
 #include <benchmark/benchmark.h>
+
+#include <zlib.h>
 
 #include <chrono>
 #include <cmath>
@@ -201,6 +207,7 @@ void exportAgainstOcct(benchmark::State& state, const Facets& facets, int count,
     state.counters["ours_ms"] = oursMs;
     state.counters["occt_ms"] = occtMs;
     state.counters["ratio"] = occtMs > 0 ? oursMs / occtMs : 0;
+    state.counters["fwrite_ratio"] = qenbench::ratioToFwrite(oursMs, qenbench::fwriteMilliseconds(ours));
     state.counters["ours_MB"] = fs::exists(ours) ? static_cast<double>(fs::file_size(ours)) / 1e6 : 0;
     state.counters["occt_MB"] = fs::exists(theirs) ? static_cast<double>(fs::file_size(theirs)) / 1e6 : 0;
     fs::remove(ours);
@@ -221,6 +228,30 @@ void BM_StpExportSpheres(benchmark::State& state)
 }
 BENCHMARK(BM_StpExportSpheres)->Arg(1'000)->Unit(benchmark::kMillisecond)->Iterations(1);
 
+// gzip at its default level packing the JSON inside the archive, in milliseconds (the JSON
+// unpacked beforehand); -1 when the archive cannot be read.
+double gzipDefaultMilliseconds(const fs::path& archive)
+{
+    std::string json;
+    gzFile in = gzopen(archive.c_str(), "rb");
+    if (in == nullptr)
+        return -1;
+    char buffer[1 << 16];
+    for (int n; (n = gzread(in, buffer, sizeof buffer)) > 0;)
+        json.append(buffer, static_cast<std::size_t>(n));
+    gzclose(in);
+    const fs::path packed = archive.string() + ".default.gz";
+    const auto start = std::chrono::steady_clock::now();
+    gzFile out = gzopen(packed.c_str(), "wb");
+    if (out == nullptr)
+        return -1;
+    const bool ok = gzwrite(out, json.data(), static_cast<unsigned>(json.size())) == static_cast<int>(json.size());
+    const bool closed = gzclose(out) == Z_OK;
+    const double ms = msSince(start);
+    fs::remove(packed);
+    return ok && closed ? ms : -1;
+}
+
 void BM_ThreeJsExportSegments(benchmark::State& state)
 {
     const int count = static_cast<int>(state.range(0));
@@ -240,14 +271,22 @@ void BM_ThreeJsExportSegments(benchmark::State& state)
     const fs::path json = fs::temp_directory_path() / "qen_bench_segments.json";
     const fs::path archive = fs::temp_directory_path() / "qen_bench_segments.json.gz";
     ThreeJsGenerator generator;
+    double oursMs = 0;
     for (auto _ : state) {
         fs::remove(archive);
+        const auto start = std::chrono::steady_clock::now();
         generator.convert(CString(drawing.wstring().c_str()), CString(json.wstring().c_str()));
+        oursMs = msSince(start);
     }
     if (!fs::exists(archive))
         state.SkipWithError("no archive written");
     state.SetItemsProcessed(state.iterations() * count);
     state.counters["archive_MB"] = fs::exists(archive) ? static_cast<double>(fs::file_size(archive)) / 1e6 : 0;
+    state.counters["us_per_segment"] = oursMs * 1000.0 / count;
+    const double gzipMs = gzipDefaultMilliseconds(archive);
+    state.counters["ours_ms"] = oursMs;
+    state.counters["gzip_ms"] = gzipMs;
+    state.counters["ratio"] = gzipMs > 0 ? oursMs / gzipMs : 0;
     fs::remove(archive);
     fs::remove(drawing);
 }

@@ -2,6 +2,8 @@
 
 #include "corvex/ifcexport/ifcPlacementWriters.h"
 
+#include "corvex/framework/qenFixedText.h"
+
 namespace {
 
 std::vector<int> pointNumbers(ifcOutputFile& file, const AcGePoint3dArray& points, const ifcSharedItemTable& items)
@@ -21,9 +23,7 @@ std::vector<int> pointNumbers(ifcOutputFile& file, const AcGePoint3dArray& point
 
 CString ifcSharedItemTable::pointKey(const AcGePoint3d& point)
 {
-    CString key;
-    key.Format(L"%f %f %f", point.x, point.y, point.z);
-    return key;
+    return qenFixedTriple(point.x, point.y, point.z, 6, L' ');
 }
 
 int ifcCircleArgs::write(ifcOutputFile& file, const AcGeCircArc3d& arc)

@@ -1,17 +1,16 @@
 #include "corvex/ifcexport/ifcLineText.h"
 
-CString ifcNumberText(int number)
-{
-    CString text;
-    text.Format(L"%i", number);
-    return text;
-}
+#include "corvex/framework/qenFixedText.h"
+
+#include <string>
+
+CString ifcNumberText(int number) { return CString(std::to_wstring(number)); }
 
 CString ifcRealText(double value)
 {
-    CString text;
-    text.Format(L"%f", value);
-    return text;
+    std::wstring text;
+    qenAppendFixed(text, value, 6);
+    return CString(std::move(text));
 }
 
 CString ifcRefList(const std::vector<int>& numbers, const wchar_t* separator)
@@ -20,7 +19,8 @@ CString ifcRefList(const std::vector<int>& numbers, const wchar_t* separator)
     for (std::size_t i = 0; i < numbers.size(); ++i) {
         if (i > 0)
             text += separator;
-        text.AppendFormat(L"#%i", numbers[i]);
+        text += L'#';
+        text += std::to_wstring(numbers[i]).c_str();
     }
     return text;
 }

@@ -1,5 +1,9 @@
 #include "corvex/ifcexport/ifcPlacementWriters.h"
 
+#include "corvex/framework/qenFixedText.h"
+
+#include <string>
+
 int ifcCartesianPointArgs::write(ifcOutputFile& file, const AcGePoint2d& point)
 {
     takeNumber(file);
@@ -11,9 +15,15 @@ int ifcCartesianPointArgs::write(ifcOutputFile& file, const AcGePoint2d& point)
 int ifcCartesianPointArgs::write(ifcOutputFile& file, const AcGePoint3d& point)
 {
     takeNumber(file);
-    CString text;
-    text.Format(L"#%s = IFCCARTESIANPOINT((%f,%f,%f));", number.GetString(), point.x, point.y, point.z);
-    return finish(file, text);
+    // "#%s = IFCCARTESIANPOINT((%f,%f,%f));" without the formatter: the most written line.
+    std::wstring text;
+    text.reserve(72);
+    text += L'#';
+    text += number.str();
+    text += L" = IFCCARTESIANPOINT((";
+    text += qenFixedTriple(point.x, point.y, point.z, 6, L',').str();
+    text += L"));";
+    return finish(file, CString(std::move(text)));
 }
 
 int ifcDirectionArgs::write(ifcOutputFile& file, const AcGeVector2d& direction)

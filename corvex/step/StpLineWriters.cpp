@@ -2,19 +2,16 @@
 
 #include "corvex/step/StpGenerator.h"
 #include "corvex/ifcexport/ifcSharedItemTable.h"
+#include "corvex/framework/qenFixedText.h"
 
 #include <acad/AcGeTol.h>
 
 #include <cmath>
+#include <string>
 
 namespace {
 
-CString number(int n)
-{
-    CString text;
-    text.Format(L"#%i", n);
-    return text;
-}
+CString number(int n) { return L'#' + CString(std::to_wstring(n)); }
 
 void line(StpGenerator& file, int n, const CString& rest) { file.addLine(number(n) + rest); }
 
@@ -34,10 +31,8 @@ CString stpReferences(const std::vector<int>& numbers, const wchar_t* separator)
 int stpCartesianPoint(StpGenerator& file, const AcGePoint3d& point)
 {
     const int n = file.takeNumber();
-    CString id, text;
-    id.Format(L"%i", n);
-    text.Format(L"#%s = CARTESIAN_POINT('',(%f,%f,%f));", id.GetString(), point.x, point.y, point.z);
-    file.addLine(text);
+    file.addLine(L'#' + CString(std::to_wstring(n)) + L" = CARTESIAN_POINT('',(" +
+                 qenFixedTriple(point.x, point.y, point.z, 6, L',') + L"));");
     return n;
 }
 
@@ -46,10 +41,8 @@ int stpDirection(StpGenerator& file, const AcGeVector3d& direction)
     const int n = file.takeNumber();
     AcGeVector3d v = direction;
     v.normalize(AcGeContext::gTol);
-    CString id, text;
-    id.Format(L"%i", n);
-    text.Format(L"#%s = DIRECTION('',(%f,%f,%f));", id.GetString(), v.x, v.y, v.z);
-    file.addLine(text);
+    file.addLine(L'#' + CString(std::to_wstring(n)) + L" = DIRECTION('',(" + qenFixedTriple(v.x, v.y, v.z, 6, L',') +
+                 L"));");
     return n;
 }
 

@@ -34,18 +34,24 @@ CStopWatch& watch(int number)
 
 bool readBytes(const std::string& path, std::string& bytes)
 {
-    std::ifstream in(path, std::ios::binary);
+    std::ifstream in(path, std::ios::binary | std::ios::ate);
     if (!in)
         return false;
-    bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    return !in.bad();
+    const std::streamoff size = in.tellg();
+    if (size < 0)
+        return false;
+    bytes.resize(static_cast<std::size_t>(size));
+    in.seekg(0);
+    in.read(bytes.data(), size);
+    return in.gcount() == size && !in.bad();
 }
 
-// The bytes as a gzip file at the path, written beside it first and moved into place whole.
+// The bytes as a gzip file at the path (zlib's default level), written beside it first and
+// moved into place whole.
 bool writeGzip(const std::string& path, const std::string& bytes)
 {
     const std::string part = path + ".part";
-    gzFile out = gzopen(part.c_str(), "wb9");
+    gzFile out = gzopen(part.c_str(), "wb");
     if (out == nullptr)
         return false;
     bool ok = true;

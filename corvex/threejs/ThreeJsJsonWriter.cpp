@@ -2,21 +2,21 @@
 #include "corvex/threejs/ThreeJsJsonWriter.h"
 #include "corvex/threejs/ThreeJsModel.h"
 
+#include "corvex/framework/qenFixedText.h"
+
 #include <halcore/qenStrUtil.h>
+
+#include <string>
 
 namespace {
 
-CString formatted(const wchar_t* format, double x, double y, double z)
-{
-    CString text;
-    text.Format(format, x, y, z);
-    return text;
-}
+// "%.6f,%.6f,%.6f" of the three values.
+CString sixDecimals(double x, double y, double z) { return qenFixedTriple(x, y, z, 6, L','); }
 
 // A drawing vertex or normal in the three.js axes.
-CString yUp(const jsonVertex& v) { return formatted(L"%.6f,%.6f,%.6f", v.x, v.z, -v.y); }
+CString yUp(const jsonVertex& v) { return sixDecimals(v.x, v.z, -v.y); }
 
-CString vector(const AcGeVector3d& v) { return formatted(L"%.6f,%.6f,%.6f", v.x, v.y, v.z); }
+CString vector(const AcGeVector3d& v) { return sixDecimals(v.x, v.y, v.z); }
 
 // The entries of a block, the first after "\n", the others after ",\n".
 template <class T, class F>
@@ -95,12 +95,12 @@ CString ThreeJsModel::jsonText(const CString& sourceFile) const
     text += L"\t\"materials\": [";
     entries(text, materials, L"\n", L",\n", [](const jsonMaterial& m) {
         CString entry = L"\t\t{\n\t\t\t\"shading\"       : \"phong\",\n";
-        entry += L"\t\t\t\"colorAmbient\"  : [" + formatted(L"%.6f,%.6f,%.6f", m.ambient.x, m.ambient.y, m.ambient.z) +
+        entry += L"\t\t\t\"colorAmbient\"  : [" + sixDecimals(m.ambient.x, m.ambient.y, m.ambient.z) +
                  L"],\n";
-        entry += L"\t\t\t\"colorDiffuse\"  : [" + formatted(L"%.6f,%.6f,%.6f", m.diffuse.x, m.diffuse.y, m.diffuse.z) +
+        entry += L"\t\t\t\"colorDiffuse\"  : [" + sixDecimals(m.diffuse.x, m.diffuse.y, m.diffuse.z) +
                  L"],\n";
         entry += L"\t\t\t\"colorSpecular\" : [" +
-                 formatted(L"%.6f,%.6f,%.6f", m.specular.x, m.specular.y, m.specular.z) + L"],\n";
+                 sixDecimals(m.specular.x, m.specular.y, m.specular.z) + L"],\n";
         if (m.transparency + 0.00001 < 1.0)
             entry += L"\t\t\t\"transparent\"   : true,\n";
         CString tail;
@@ -116,12 +116,10 @@ CString ThreeJsModel::jsonText(const CString& sourceFile) const
     entries(text, faces, L"\n\t\t", L",\n\t\t", [](const jsonFace& f) {
         const int type = f.fields[0];
         const int corners = (type & 1) ? 4 : 3;
-        CString entry;
-        entry.Format(L"%i", type);
+        CString entry(std::to_wstring(type));
         const auto add = [&entry](int value) {
-            CString part;
-            part.Format(L",%i", value);
-            entry += part;
+            entry += L',';
+            entry += std::to_wstring(value).c_str();
         };
         for (int k = 0; k < corners; ++k)
             add(f.fields[1 + k]);
