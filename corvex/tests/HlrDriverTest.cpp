@@ -97,8 +97,9 @@ protected:
     AcDbObjectId place(AcDbEntity* entity, const wchar_t* layer = nullptr)
     {
         entity->setColorIndex(kVisibleColour);
-        if (layer != nullptr)
+        if (layer != nullptr) {
             EXPECT_EQ(entity->setLayer(layer), Acad::eOk);
+        }
         return addToModelSpace(entity);
     }
 

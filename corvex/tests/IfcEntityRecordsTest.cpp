@@ -278,8 +278,9 @@ TEST_F(IfcRecordsTest, TypedValuesAndConstrainedTexts)
                                  L"IFCTHERMALRESISTANCEMEASURE", L"IFCTIMEMEASURE", L"IFCSPECIFICHEATCAPACITYMEASURE",
                                  L"IFCMASSFLOWRATEMEASURE", L"IFCLINEARVELOCITYMEASURE"};
     for (int code = 0; code <= 25; ++code)
-        if (measures[code])
+        if (measures[code]) {
             EXPECT_EQ(ifcTypedValue::make(L"1.25", code), CString(measures[code]) + L"(1.250000)") << code;
+        }
 }
 
 TEST_F(IfcRecordsTest, PropertyValueLines)
