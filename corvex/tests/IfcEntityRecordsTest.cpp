@@ -140,8 +140,9 @@ TEST_F(IfcRecordsTest, PortConnectionWritesPortRelationPortRelationThenTheConnec
     ifcRelConnectsPorts(L"x", L"y", L"", L"").write(*file, a, b);
     std::set<std::wstring> guids;
     for (const std::wstring& line : body())
-        if (line.find(L"('") != std::wstring::npos)
+        if (line.find(L"('") != std::wstring::npos) {
             EXPECT_TRUE(guids.insert(guidOf(line)).second) << ifcNarrow(line);
+        }
 }
 
 // No two instances share a GlobalId: relations without a known relating instance, equal keys
