@@ -19,11 +19,27 @@ set(CMAKE_BUILD_RPATH_USE_ORIGIN ON)
 set(CMAKE_SKIP_BUILD_RPATH OFF)
 
 add_compile_options(-Wall -Wextra -Wno-unused-parameter -Wno-missing-field-initializers)
+# CI turns every warning of our own code into an error (outside headers are system headers).
+option(QEN_WERROR "Warnings are errors" "$ENV{QEN_WERROR}")
+if(QEN_WERROR)
+  add_compile_options(-Werror)
+endif()
 if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
   add_compile_options(-fno-gnu-unique)
 endif()
+# Line tables are what test runs and sanitizer reports need; the debugger's full information
+# (variables and types) costs about a third of the compile time of a test source.
+option(QEN_FULL_DEBUG_INFO "Full debug information (-g) instead of line tables (-g1) in RelWithDebInfo" OFF)
+if(NOT QEN_FULL_DEBUG_INFO)
+  add_compile_options($<$<CONFIG:RelWithDebInfo>:-g1>)
+endif()
 # RUNPATH, not RPATH: a module finds its neighbours beside itself.
 add_link_options(-Wl,--enable-new-dtags)
+# lld links the modules and test programs in a fraction of the BFD linker's time.
+find_program(QEN_LLD ld.lld)
+if(QEN_LLD)
+  add_link_options(-fuse-ld=lld)
+endif()
 if(QEN_SANITIZE)
   # AddressSanitizer and UndefinedBehaviorSanitizer; libraries take the runtime from the program.
   add_compile_options(-fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer)
@@ -38,11 +54,85 @@ endif()
 
 find_program(QEN_CCACHE ccache)
 if(QEN_CCACHE)
-  # The cache is shared between the session's tree and CI's fresh clone.
-  set(_launcher ${CMAKE_COMMAND} -E env CCACHE_BASEDIR=${CMAKE_SOURCE_DIR} CCACHE_NOHASHDIR=1 ${QEN_CCACHE})
+  # The cache is shared between the session's tree and CI's fresh clone; the sloppiness lets it
+  # cache the precompiled headers and the sources that use them.
+  set(_launcher ${CMAKE_COMMAND} -E env CCACHE_BASEDIR=${CMAKE_SOURCE_DIR} CCACHE_NOHASHDIR=1
+      CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime ${QEN_CCACHE})
   set(CMAKE_C_COMPILER_LAUNCHER ${_launcher})
   set(CMAKE_CXX_COMPILER_LAUNCHER ${_launcher})
 endif()
+
+# Precompiled headers (GCC; the sanitizer build's clang goes without): one per layer and kind of
+# object, each built once by a target of its own and reused by every target of its kind, so that
+# the standard library's, the host stand-in's and GoogleTest's headers are parsed once per kind
+# instead of once per source. The layers' headers:
+#   std     the standard library: plain libraries and the host stand-in itself
+#   module  std and the host stand-in's common headers: the CAD modules' objects
+#   test    std and GoogleTest: tests of the plain libraries
+#   hosttest  test and the host stand-in's: tests of the host and of the modules
+#   bench   std, the host stand-in's and Google Benchmark's: benchmarks of the host and the modules
+# Only headers whose content no macro of a target changes belong here. Like outside headers,
+# what they hold is treated as a system header by its users (the host's own sources parse its
+# headers themselves: they take only std). Targets are assigned at the end of the configuration
+# (qen_precompiled_headers), when their options are known.
+set(QEN_PCH_STD <algorithm> <array> <cmath> <cstdint> <cstring> <cwchar> <filesystem> <functional> <map>
+    <memory> <set> <string> <string_view> <utility> <vector>)
+set(QEN_PCH_HOST <mfc/CString.h> <acad/AcDbDatabase.h> <acad/AcDbObjectPointer.h> <acad/AcDbBlockTableRecord.h>
+    <acad/AcDbBlockReference.h> <acad/AcDbDictionary.h> <acad/AcDbDwgFiler.h> <acad/AcDbDxfFiler.h>
+    <acad/AcDbHostApplicationServices.h> <acad/AcDbLine.h> <acad/AcDbSymbolTable.h> <acad/AcGeMatrix3d.h>
+    <acad/AcGePlane.h>)
+set(QEN_PCH_TEST <gtest/gtest.h>)
+set(QEN_PCH_BENCH <benchmark/benchmark.h>)
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND NOT QEN_SANITIZE AND NOT QEN_FUZZ)
+  set(QEN_PCH ON)
+endif()
+
+# Records that target uses the precompiled headers of kind.
+function(_qen_pch target kind)
+  if(QEN_PCH)
+    set_property(GLOBAL APPEND PROPERTY QEN_PCH_${kind} ${target})
+  endif()
+endfunction()
+
+# A target of its own that builds the precompiled header of kind from headers; pie: compiled as
+# the objects of programs are.
+function(_qen_pch_holder kind pie libs headers)
+  set(_src ${CMAKE_BINARY_DIR}/pch/${kind}.cpp)
+  file(CONFIGURE OUTPUT ${_src} CONTENT "// Builds the precompiled header \"${kind}\".\n")
+  add_library(qen_pch_${kind} OBJECT ${_src})
+  target_link_libraries(qen_pch_${kind} PRIVATE ${libs})
+  if(pie)
+    set_target_properties(qen_pch_${kind} PROPERTIES POSITION_INDEPENDENT_CODE OFF)
+    target_compile_options(qen_pch_${kind} PRIVATE -fPIE)
+  endif()
+  set(_h)
+  foreach(h ${headers})
+    list(APPEND _h "$<$<COMPILE_LANGUAGE:CXX>:${h}>")
+  endforeach()
+  target_precompile_headers(qen_pch_${kind} PRIVATE ${_h})
+endfunction()
+
+# Called once at the end of the top-level list file: builds the holders and lets every recorded
+# target reuse its kind's header. A target with options of its own (sanitizers) goes without.
+function(qen_precompiled_headers)
+  if(NOT QEN_PCH)
+    return()
+  endif()
+  _qen_pch_holder(std OFF "" "${QEN_PCH_STD}")
+  _qen_pch_holder(module OFF acad_2k25 "${QEN_PCH_STD};${QEN_PCH_HOST}")
+  _qen_pch_holder(test ON GTest::gtest "${QEN_PCH_STD};${QEN_PCH_TEST}")
+  _qen_pch_holder(hosttest ON "acad_2k25;GTest::gtest" "${QEN_PCH_STD};${QEN_PCH_HOST};${QEN_PCH_TEST}")
+  _qen_pch_holder(bench ON "acad_2k25;benchmark::benchmark" "${QEN_PCH_STD};${QEN_PCH_HOST};${QEN_PCH_BENCH}")
+  foreach(kind std module test hosttest bench)
+    get_property(_targets GLOBAL PROPERTY QEN_PCH_${kind})
+    foreach(t ${_targets})
+      get_target_property(_opts ${t} COMPILE_OPTIONS)
+      if(NOT "${_opts}" MATCHES "-fsanitize")
+        target_precompile_headers(${t} REUSE_FROM qen_pch_${kind})
+      endif()
+    endforeach()
+  endforeach()
+endfunction()
 
 function(_qen_collect out dir)
   file(GLOB_RECURSE _rel RELATIVE ${dir} CONFIGURE_DEPENDS ${dir}/*.cpp ${dir}/*.c)
@@ -111,6 +201,7 @@ function(qen_plain_library)
   endif()
   add_library(${A_NAME} SHARED ${_src})
   _qen_api_macro(${A_NAME} ${A_NAME})
+  _qen_pch(${A_NAME} std)
   target_include_directories(${A_NAME} PUBLIC ${A_INCLUDE})
   target_link_libraries(${A_NAME} PUBLIC ${A_PUBLIC_LIBS} PRIVATE ${A_PRIVATE_LIBS})
   set_target_properties(${A_NAME} PROPERTIES BUILD_RPATH "$ORIGIN")
@@ -128,6 +219,7 @@ function(qen_host_library)
   _qen_collect(_src ${A_SOURCE_DIR})
   add_library(${A_NAME}_objs OBJECT ${_src})
   _qen_api_macro(${A_NAME}_objs ${A_NAME})
+  _qen_pch(${A_NAME}_objs std)
   target_include_directories(${A_NAME}_objs PUBLIC ${A_INCLUDE})
   target_link_libraries(${A_NAME}_objs PUBLIC ${A_PUBLIC_LIBS} PRIVATE ${A_PRIVATE_LIBS})
   foreach(rel ${QEN_RELEASES})
@@ -137,6 +229,23 @@ function(qen_host_library)
     target_link_libraries(${A_NAME}_${rel} PUBLIC ${A_PUBLIC_LIBS} PRIVATE ${A_PRIVATE_LIBS})
     set_target_properties(${A_NAME}_${rel} PROPERTIES BUILD_RPATH "$ORIGIN")
   endforeach()
+endfunction()
+
+# Objects that every CAD module links, each compiled once for all modules and releases (their
+# symbols are hidden: every module has its own copy).
+function(_qen_module_common_objects)
+  if(TARGET qen_module_shared)
+    return()
+  endif()
+  # Every module carries its own DLL locator and delay-load hooks (shared/): they find and bind
+  # what the module imports by name at run time, relative to the module's file, and report what
+  # cannot be bound through Halcore, which every module therefore links.
+  file(GLOB _shared CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/shared/*.cpp)
+  add_library(qen_module_shared OBJECT ${_shared})
+  target_include_directories(qen_module_shared PRIVATE ${CMAKE_SOURCE_DIR})
+  target_link_libraries(qen_module_shared PRIVATE halcore qenmfc qenwin)
+  add_library(qen_dllmain_shim OBJECT ${QEN_DLLMAIN_SHIM})
+  target_link_libraries(qen_dllmain_shim PRIVATE qenwin)
 endfunction()
 
 # qen_cad_module(NAME Halvik SOURCE_DIR d [SOURCES ...] INCLUDE dirs
@@ -155,13 +264,10 @@ function(qen_cad_module)
     _qen_collect(_more ${A_SOURCE_DIR})
     list(APPEND _src ${_more})
   endif()
-  # Every module carries its own DLL locator and delay-load hooks (shared/): they find and bind
-  # what the module imports by name at run time, relative to the module's file, and report what
-  # cannot be bound through Halcore, which every module therefore links.
-  file(GLOB _shared CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/shared/*.cpp)
-  list(APPEND _src ${_shared})
+  _qen_module_common_objects()
   add_library(${A_NAME}_objs OBJECT ${_src})
   _qen_api_macro(${A_NAME}_objs ${A_NAME})
+  _qen_pch(${A_NAME}_objs module)
   target_include_directories(${A_NAME}_objs PUBLIC ${A_INCLUDE})
   target_include_directories(${A_NAME}_objs PRIVATE ${CMAKE_SOURCE_DIR})
   target_link_libraries(${A_NAME}_objs PRIVATE halcore)
@@ -176,7 +282,8 @@ function(qen_cad_module)
   foreach(rel ${A_RELEASES})
     set(t ${A_NAME}_${rel})
     # The DllMain shim goes last, so that its constructor runs after the module's static objects.
-    add_library(${t} SHARED $<TARGET_OBJECTS:${A_NAME}_objs> ${QEN_DLLMAIN_SHIM})
+    add_library(${t} SHARED $<TARGET_OBJECTS:${A_NAME}_objs> $<TARGET_OBJECTS:qen_module_shared>
+                $<TARGET_OBJECTS:qen_dllmain_shim>)
     target_include_directories(${t} PUBLIC ${A_INCLUDE})
     target_link_libraries(${t} PUBLIC acad_${rel} ${A_PUBLIC_LIBS} PRIVATE ${A_PRIVATE_LIBS} halcore)
     foreach(m ${A_MODULES})
@@ -217,6 +324,12 @@ function(qen_test)
   endif()
   add_executable(${A_NAME} ${_src})
   target_link_libraries(${A_NAME} PRIVATE ${A_LIBS} qentest GTest::gtest GTest::gmock)
+  # Tests of the host and of what stands on it see its headers.
+  if("${A_LIBS}" MATCHES "(^|;)[A-Za-z]+_2k25(;|$)")
+    _qen_pch(${A_NAME} hosttest)
+  else()
+    _qen_pch(${A_NAME} test)
+  endif()
   set_target_properties(${A_NAME} PROPERTIES BUILD_RPATH "$ORIGIN/../lib")
   gtest_discover_tests(${A_NAME}
     DISCOVERY_MODE PRE_TEST
@@ -230,5 +343,8 @@ function(qen_bench)
   cmake_parse_arguments(A "" "NAME" "SOURCES;LIBS" ${ARGN})
   add_executable(${A_NAME} ${A_SOURCES})
   target_link_libraries(${A_NAME} PRIVATE ${A_LIBS} benchmark::benchmark benchmark::benchmark_main)
+  if("${A_LIBS}" MATCHES "(^|;)[A-Za-z]+_2k25(;|$)")
+    _qen_pch(${A_NAME} bench)
+  endif()
   set_target_properties(${A_NAME} PROPERTIES BUILD_RPATH "$ORIGIN/../lib")
 endfunction()

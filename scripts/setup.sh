@@ -8,7 +8,7 @@ packages=(build-essential cmake ninja-build ccache pkg-config
           libpugixml-dev libboost-dev zlib1g-dev libzip-dev libpng-dev nlohmann-json3-dev
           libcurl4-openssl-dev libmspack-dev gcab openssl python3 python3-openpyxl
           libocct-foundation-dev libocct-modeling-data-dev libocct-modeling-algorithms-dev libocct-data-exchange-dev libgeos-dev
-          clang libclang-rt-dev llvm libwin-hivex-perl libifcplusplus-dev)
+          clang libclang-rt-dev llvm lld libwin-hivex-perl libifcplusplus-dev)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

@@ -47,8 +47,8 @@ constexpr double kSpacing = 200.0;
 
 bool runPython(std::vector<std::string> args)
 {
-    args.insert(args.begin(), "/usr/bin/python3");
-    std::vector<char*> argv;
+    std::string python = "/usr/bin/python3";
+    std::vector<char*> argv{python.data()};
     for (std::string& a : args)
         argv.push_back(a.data());
     argv.push_back(nullptr);
@@ -66,8 +66,9 @@ std::string point(double x, double y, double z) { return num(x) + "," + num(y) +
 // A round HVAC connector at the position facing along (zx, zy, 0).
 std::string connector(int id, double x, double y, double zx, double zy)
 {
-    return std::to_string(id) + ":0:DomainHvac:160:0:" + point(x, y, 3000) + ":" + point(-zy, zx, 0) + ":0,0,1:" +
-           point(zx, zy, 0);
+    std::string text = std::to_string(id);
+    text.append(":0:DomainHvac:160:0:").append(point(x, y, 3000)).append(":").append(point(-zy, zx, 0));
+    return text.append(":0,0,1:").append(point(zx, zy, 0));
 }
 
 // The folder holding the package, removed when the program ends.

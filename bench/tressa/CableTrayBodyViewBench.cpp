@@ -35,15 +35,17 @@ std::atomic<long long> g_allocations{0};
 
 }  // namespace
 
-void* operator new(std::size_t size)
+// The replacements stay out of line: inlined, GCC pairs the malloc and the free with the
+// replaced operators and warns of a mismatch.
+[[gnu::noinline]] void* operator new(std::size_t size)
 {
     g_allocations.fetch_add(1, std::memory_order_relaxed);
     if (void* p = std::malloc(size != 0 ? size : 1))
         return p;
     throw std::bad_alloc();
 }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+[[gnu::noinline]] void operator delete(void* p) noexcept { std::free(p); }
+[[gnu::noinline]] void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 

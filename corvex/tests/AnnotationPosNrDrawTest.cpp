@@ -254,8 +254,9 @@ TEST_F(AnnotationPosNrDrawTest, GripsStretchTransformAndSnap)
         EXPECT_EQ(s->getOsnapPoints(c.mode, 0, AcGePoint3d(), AcGePoint3d(), AcGeMatrix3d(), points, ids), c.status)
             << c.mode;
         ASSERT_EQ(points.length(), c.points) << c.mode;
-        if (c.points == 1)
+        if (c.points == 1) {
             EXPECT_EQ(points[0], AcGePoint3d(16, 1, 0));
+        }
     }
 }
 

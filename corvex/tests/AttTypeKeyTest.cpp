@@ -123,10 +123,11 @@ TEST_F(AttTypeKeyTest, ConnectedPartsByClass)
     EXPECT_EQ(w(key(addToModelSpace(round))), L"DUCT_PIPE");
     EXPECT_EQ(w(key(addToModelSpace(new qenDbDuct()))), L"DUCT_RECT");
     EXPECT_EQ(w(key(addToModelSpace(new qenDbRohr()))), L"qenDbRohr");
-    if (!garvoldLoaded())  // a fitting goes to the outside module
+    if (!garvoldLoaded()) {  // a fitting goes to the outside module
         EXPECT_TRUE(qenCadAttMan::getTypeObjectIdFromEnt(addToModelSpace(fitting)).isNull());
-    else
+    } else {
         delete fitting;
+    }
 }
 
 TEST_F(AttTypeKeyTest, WithoutTheOutsideModuleUnclassifiedEntitiesHaveNoType)

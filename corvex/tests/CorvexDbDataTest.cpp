@@ -166,8 +166,9 @@ TEST_F(CorvexDbDataTest, DatabaseWithoutBlockTableTakesItsStateAlongToo)
         CorvexDbData* state = CorvexDbData::instance(first);
         state->setCommandStarted();
         state->setHlrCommandStarted();
-        if (readDrawing)
+        if (readDrawing) {
             ASSERT_EQ(first->readDwgFile(drawing.c_str()), Acad::eOk);
+        }
         first->~AcDbDatabase();
         auto* second = new (place) AcDbDatabase(false, true);
         CorvexDbData* fresh = CorvexDbData::instance(second);

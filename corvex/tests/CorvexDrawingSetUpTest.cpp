@@ -157,10 +157,12 @@ TEST_F(CorvexDrawingSetUp, CacheGraphicsSwitchIsReadAtStartUp)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.where);
-        if (c.inConfiguration)
+        if (c.inConfiguration) {
             ASSERT_EQ(vars()->make_set(L"CRVX_CACHE_GRAPHICS", *c.inConfiguration, eVarSaveCfg), 2);
-        if (c.inDrawing)
+        }
+        if (c.inDrawing) {
             ASSERT_EQ(vars()->make_set(L"CRVX_CACHE_GRAPHICS", *c.inDrawing, eVarSaveDwg), 2);
+        }
         setCacheGraphics(9);
         acdbSetDbmod(db, 0);
         ASSERT_TRUE(loadCorvex());

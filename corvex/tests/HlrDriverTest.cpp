@@ -97,8 +97,9 @@ protected:
     AcDbObjectId place(AcDbEntity* entity, const wchar_t* layer = nullptr)
     {
         entity->setColorIndex(kVisibleColour);
-        if (layer != nullptr)
+        if (layer != nullptr) {
             EXPECT_EQ(entity->setLayer(layer), Acad::eOk);
+        }
         return addToModelSpace(entity);
     }
 
@@ -289,7 +290,9 @@ TEST_F(HlrDriverTest, ATextOfABlockOnLayerZeroByLayerTakesTheObjectsColour)
 TEST_F(HlrDriverTest, ProgressAndCancel)
 {
     const AcDbObjectId a = box(P(0, 0, 0), 10, 10, 10);
-    EXPECT_FALSE(qenHLR::getProjectionOfViewport(out, nullptr, {}, {}, {}, onCancel, onProgress));
+    const AcArray<AcDbObjectId> none;
+    EXPECT_FALSE(
+        qenHLR::getProjectionOfViewport(out, nullptr, none, none, AcArray<AcDbExtents>(), onCancel, onProgress));
     EXPECT_EQ(progressSeen, (std::vector<int>{0, 100}));
     EXPECT_EQ(checks, 0);
 

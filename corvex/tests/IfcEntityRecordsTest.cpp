@@ -140,8 +140,9 @@ TEST_F(IfcRecordsTest, PortConnectionWritesPortRelationPortRelationThenTheConnec
     ifcRelConnectsPorts(L"x", L"y", L"", L"").write(*file, a, b);
     std::set<std::wstring> guids;
     for (const std::wstring& line : body())
-        if (line.find(L"('") != std::wstring::npos)
+        if (line.find(L"('") != std::wstring::npos) {
             EXPECT_TRUE(guids.insert(guidOf(line)).second) << ifcNarrow(line);
+        }
 }
 
 // No two instances share a GlobalId: relations without a known relating instance, equal keys
@@ -278,8 +279,9 @@ TEST_F(IfcRecordsTest, TypedValuesAndConstrainedTexts)
                                  L"IFCTHERMALRESISTANCEMEASURE", L"IFCTIMEMEASURE", L"IFCSPECIFICHEATCAPACITYMEASURE",
                                  L"IFCMASSFLOWRATEMEASURE", L"IFCLINEARVELOCITYMEASURE"};
     for (int code = 0; code <= 25; ++code)
-        if (measures[code])
+        if (measures[code]) {
             EXPECT_EQ(ifcTypedValue::make(L"1.25", code), CString(measures[code]) + L"(1.250000)") << code;
+        }
 }
 
 TEST_F(IfcRecordsTest, PropertyValueLines)

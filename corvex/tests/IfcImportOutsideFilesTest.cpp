@@ -191,10 +191,11 @@ TEST_F(IfcImportOutsideFilesTest, DamagedFilesFailOrImportInPartWithoutCrash)
     for (std::size_t i = 0; i < damaged.size(); ++i) {
         freshImporter();
         const int result = run(damaged[i]);
-        if (result == 0)
+        if (result == 0) {
             EXPECT_EQ(importer.resultText, CString(L"IFC-File parsing Error")) << "case " << i;
-        else
+        } else {
             EXPECT_EQ(result, 1) << "case " << i;
+        }
     }
 }
 

@@ -120,8 +120,9 @@ protected:
 
     AcDbObjectId place(AcDbEntity* entity, const wchar_t* layer, int colour)
     {
-        if (CString(layer) != L"0" && layerId(layer).isNull())
+        if (CString(layer) != L"0" && layerId(layer).isNull()) {
             EXPECT_NE(qenLayerUtil::addLayer(layer, L"CONTINUOUS", AcDb::kLnWtByLwDefault, AcCmColor(), false, 0, db), 0);
+        }
         EXPECT_EQ(entity->setLayer(layer), Acad::eOk);
         EXPECT_EQ(entity->setColorIndex(static_cast<std::uint16_t>(colour)), Acad::eOk);
         return addToModelSpace(entity);

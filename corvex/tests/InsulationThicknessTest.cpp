@@ -181,10 +181,11 @@ TEST_F(InsulationCopyTest, KindsOfAFileReplaceThoseOfTheSameKeyWithTheirMaterial
         kind->close();
         AcDbMaterial* m = nullptr;
         ASSERT_EQ(acdbOpenObject(m, material, AcDb::kForRead), Acad::eOk);
-        if (id == iso)
+        if (id == iso) {
             EXPECT_EQ(material, ownMaterial);  // the drawing's material of that name is kept
-        else
+        } else {
             EXPECT_STREQ(m->name(), L"Kautschuk");
+        }
         m->close();
     }
 }

@@ -128,8 +128,9 @@ TEST_F(LabelDrawTest, GlyphKinds)
         ASSERT_EQ(glyphs.size(), 1u);
         EXPECT_EQ(glyphs[0]->points.size(), c.points);
         EXPECT_EQ(glyphs[0]->traits.fillType, c.fill);
-        if (c.points == 3)
+        if (c.points == 3) {
             EXPECT_NEAR(glyphs[0]->points[0].distanceTo(glyphs[0]->points[1]), 2.0, 1e-12);
+        }
     }
     auto tick = label(block, AcGePoint3d(0, 0, 0), AcGePoint3d(4, -10, 0), {{L"NAME", L"x"}});
     tick->setGlyph(qenDbLabel::kTick, 1.0);

@@ -179,10 +179,11 @@ TEST_F(PartsSetCloneTest, DuplicateRecordRulesNameTheEntry)
         for (const auto& [key, id] : after)
             if (id == to)
                 name = key;
-        if (std::wstring(c.entry) == L"*")
+        if (std::wstring(c.entry) == L"*") {
             EXPECT_EQ(name.substr(0, 2), L"*A");
-        else
+        } else {
             EXPECT_EQ(name, c.entry);
+        }
         if (!c.cloned) {
             EXPECT_EQ(to, after.at(c.entry));
             EXPECT_EQ(before.at(c.entry), to);

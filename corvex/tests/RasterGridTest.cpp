@@ -90,8 +90,9 @@ TEST(RasterGrid, NodesNearAnyEdgeAreBlockedExceptTheOpenedPassages)
                                     (!area.hasLoecher() || !inRing(area.getLoecher()[0]->getKonturPoints(), p));
                 if (edgeDistance(area, p) < 0.9 * r.cell()) {
                     ++near;
-                    if (!open.count({col, row}))
+                    if (!open.count({col, row})) {
                         EXPECT_EQ(code, rcBlocked) << col << "," << row;
+                    }
                 } else if (!inside) {
                     EXPECT_EQ(code, rcBlocked) << col << "," << row;
                 } else {

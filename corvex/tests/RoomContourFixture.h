@@ -96,8 +96,9 @@ protected:
             delete static_cast<AcDbEntity*>(curves[i]);
         auto* roof = new AcDb3dSolid();
         EXPECT_EQ(regions.length(), 1);
-        if (regions.length() > 0)
+        if (regions.length() > 0) {
             EXPECT_EQ(roof->extrude(static_cast<AcDbRegion*>(regions[0]), 5000), Acad::eOk);
+        }
         for (int i = 0; i < regions.length(); ++i)
             delete static_cast<AcDbEntity*>(regions[i]);
         return roof;

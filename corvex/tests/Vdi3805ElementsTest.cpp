@@ -298,10 +298,11 @@ TEST_F(Vdi3805ElementsTest, CurveChains)
         AcArray<AcDbEntity*> curves;
         EXPECT_TRUE(createCurvesFromMatTable(curves, any, c.start, nullptr, L"TRAN", 9, creation, L"Kette", nullptr));
         EXPECT_EQ(curves.length(), c.curves) << c.start;
-        if (c.message == nullptr)
+        if (c.message == nullptr) {
             EXPECT_EQ(log.text(), "") << c.start;
-        else
+        } else {
             EXPECT_NE(log.text().find(c.message), std::string::npos) << log.text();
+        }
         deleteCurves(curves);
     }
     AcArray<AcDbEntity*> none;

@@ -97,8 +97,9 @@ TEST_F(LinkIfcHelperTest, TheReferenceIsScaledByTheDrawingUnitAndGoesOnTheIfcLay
     addRow(qenMedienManager::instance(), L"$OHNE$", L"OM");
     addRow(qenKomponentenManager::instance(), L"@IFC", L"@IFC");
     for (const double unit : {0.0, 0.001}) {
-        if (unit > 0.0)
+        if (unit > 0.0) {
             ASSERT_GT(GetQeNtarVarsPtr()->make_set(L"ZEICHNUNGSEINHEIT", unit, eVarSaveDwg), 0);
+        }
         const auto [blockId, text] =
             linkIfcHelper::linkDWGFromImportedIfcFile(db, CFilePath(unit > 0.0 ? L"C:\\Projekt\\Haus.dwg" : L"C:\\Projekt\\Alt.dwg"));
         ASSERT_FALSE(blockId.isNull());

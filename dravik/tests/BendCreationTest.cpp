@@ -242,8 +242,9 @@ TEST_F(BendCreationTest, BendFormsRefuseOtherPartsBeforeWritingAnything)
             EXPECT_TRUE(duct->getPartRecId().isNull()) << c.typ;
             EXPECT_EQ(duct->getParameterDouble(0), 500.0) << c.typ;
             EXPECT_EQ(duct->getParameterDouble(2), c.slots < 2 ? 0.0 : 400.0) << c.typ;
-            if (!std::isnan(c.angle))
+            if (!std::isnan(c.angle)) {
                 EXPECT_EQ(duct->getParameterDouble(15), c.angle) << c.typ;
+            }
             EXPECT_EQ(duct->startPoint(), AcGePoint3d::kOrigin) << c.typ;
         }
     }

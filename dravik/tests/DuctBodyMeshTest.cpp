@@ -183,9 +183,10 @@ TEST_F(DuctBodyTest, FeatureEdgesFollowTheLayoutOfEachType)
         std::set<std::pair<int, int>> pairs;
         for (const AcGiRecordedPrimitive* p : drawn)
             pairs.emplace(static_cast<int>(p->points[0].x), static_cast<int>(p->points[1].x));
-        if (c.lines > 0)
+        if (c.lines > 0) {
             EXPECT_TRUE(pairs.count(c.sample)) << "type " << c.typ << " at " << c.segments << ": " << c.sample.first
                                                << "-" << c.sample.second;
+        }
         qenDbDuctBodyUtils::s_duct = nullptr;
     }
 }

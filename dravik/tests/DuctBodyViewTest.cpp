@@ -306,8 +306,9 @@ TEST_F(DuctBodyTest, IntermediateFramesRepeatTheChosenEnd)
         ASSERT_EQ(at.size(), c.at.size()) << c.what;
         for (std::size_t i = 0; i < at.size(); ++i)
             EXPECT_NEAR(at[i], c.at[i], 1e-6) << c.what;
-        if (!at.empty())
+        if (!at.empty()) {
             EXPECT_NEAR(width, c.ringWidth, 1e-6) << c.what << ": the ring of the end repeated";
+        }
     }
 }
 

@@ -137,8 +137,9 @@ TEST_F(DuctGeometryTest, DispatcherRefusesWithoutChangingThePart)
         EXPECT_TRUE(duct->getPartRecId().isNull()) << c.typ;
         EXPECT_EQ(duct->getBauteilTyp(), c.typ);
         EXPECT_EQ(duct->getPoint(), before);
-        if (c.ends > 0)
+        if (c.ends > 0) {
             EXPECT_EQ(duct->startPoint(), AcGePoint3d::kOrigin) << c.typ;
+        }
     }
 }
 

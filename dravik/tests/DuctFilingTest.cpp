@@ -77,8 +77,9 @@ std::unique_ptr<qenDbDuct> readRecord(const RecordFields& fields, Acad::ErrorSta
     filer.rewind();
     auto duct = std::make_unique<qenDbDuct>();
     status = duct->dwgInFields(&filer);
-    if (status == Acad::eOk)
+    if (status == Acad::eOk) {
         EXPECT_TRUE(filer.atEnd());
+    }
     return duct;
 }
 

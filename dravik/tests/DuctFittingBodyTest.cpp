@@ -188,7 +188,7 @@ TEST_F(DuctFittingBodyTest, ARoundBendWhoseEndsDifferSweepsTheInletAndJoinsTheOu
     ASSERT_EQ(shell->points.size(), 7u * 16);
     const auto points = worldPoints(*shell);
     for (int r = 0; r < 3; ++r)
-        for (std::size_t k = 64 + r * 16; k < 80 + r * 16; ++k)
+        for (std::size_t k = 64 + r * 16; k < static_cast<std::size_t>(80 + r * 16); ++k)
             EXPECT_NEAR(points[k].distanceTo(centroid(points, 64 + r * 16, 16)), 100.0, 1e-6) << "the inlet's size";
     // The last strip runs from the last ring to the outlet's innermost ring (48).
     const std::size_t last = shell->faceList.size() - 5;

@@ -441,10 +441,11 @@ TEST_F(DuctFittingCatalogTest, TransitionDictionariesAnswerFromTheirFirstRecord)
                           Case{L"RundReduzierungStandardV2", L"A1::250:0:200:0:0.6:0:1:2::300", false},
                           Case{L"OvalReduzierungStandardV2", L"A1::300:500:200:250:0.8:0:1:2:400:1:0", true}}) {
         qenPartsDataDict* dict = load(c.variant, flatData(c.leaf));
-        if (auto* r = qenDbRundUebergangDataDict::cast(dict))
+        if (auto* r = qenDbRundUebergangDataDict::cast(dict)) {
             EXPECT_EQ(r->isExzentrisch(), c.exzentrisch) << narrow(c.leaf);
-        else
+        } else {
             EXPECT_EQ(qenDbOvalUebergangDataDict::cast(dict)->isExzentrisch(), c.exzentrisch);
+        }
         dict->close();
     }
     qenPartsDataDict* rect = load(L"KanalReduzierungExzentrisch",

@@ -140,10 +140,11 @@ TEST_F(DuctInsulationShellTest, RoundTeeSaddleRingFollowsTheBranchOrTheRunReduct
         const AcGePoint3d branchAt(500, 500, 0);
         for (int k = c.saddle; k < c.saddle + 16; ++k)
             EXPECT_POINT_NEAR(iso()[k], vertices()[k] + (vertices()[k] - branchAt).normal() * 30.0, 1e-9) << k;
-        if (c.saddle == 64)
+        if (c.saddle == 64) {
             for (int k = 48; k < 64; ++k)
                 EXPECT_NEAR(fromLine(iso()[k], AcGePoint3d::kOrigin, AcGeVector3d::kXAxis), 230.0, 1e-6)
                     << "the reduction ring about the run";
+        }
         duct.reset();
     }
 }

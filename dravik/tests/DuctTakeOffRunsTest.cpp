@@ -256,15 +256,19 @@ TEST_F(DuctTakeOffTest, RunLengthsAreMillimetresInEveryDrawingUnit)
         EXPECT_NEAR(m.flaeche, mm.flaeche, 1e-9) << c.typ;
         EXPECT_NEAR(m.isoFlaeche, mm.isoFlaeche, 1e-9) << c.typ;
         EXPECT_NEAR(m.dimE, mm.dimE, 1e-9) << c.typ;
-        if ((c.typ >= 55 && c.typ <= 56) || (c.typ >= 105 && c.typ <= 106))
+        if ((c.typ >= 55 && c.typ <= 56) || (c.typ >= 105 && c.typ <= 106)) {
             EXPECT_NEAR(mm.laenge1, 500.4 / 2.0 / 1000.0, 1e-12) << "unrounded: " << c.typ;
-        if (c.typ >= 107 && c.typ <= 108)
+        }
+        if (c.typ >= 107 && c.typ <= 108) {
             EXPECT_NEAR(mm.laenge1, 0.5004, 1e-12) << "unrounded: " << c.typ;
-        if (c.typ == 107)
+        }
+        if (c.typ == 107) {
             EXPECT_NEAR(m.dimE, 80.0, 1e-9) << "the offset in millimetres";
-        if (c.typ == 104)
+        }
+        if (c.typ == 104) {
             EXPECT_NEAR(mm.isoFlaeche, U(340.0) * std::floor(2.0 * (250.2 + 150.0 + 20.0) + 0.5) / 1e6, 1e-9)
                 << "the elbow's insulated length: the distance to the centre, half the DN, the insulation";
+        }
     }
 }
 

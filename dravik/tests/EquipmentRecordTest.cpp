@@ -270,8 +270,9 @@ TEST_F(EquipmentRecordTest, UnknownGraphicsTypesAreSkippedAndAbsentTypesKept)
     EXPECT_EQ(elementCount(variant, eDispRepInside), 2) << "internals the record lacks stay";
     EXPECT_EQ(elementCount(variant, eDispRepDirection), 1);
     for (int type = 1; type <= 7; ++type)
-        if (type != eDispRepBody)
+        if (type != eDispRepBody) {
             EXPECT_TRUE(variant.getBlockIds(type)->isEmpty()) << type;
+        }
 }
 
 TEST_F(EquipmentRecordTest, NamesWithBarsAndThicknesses)

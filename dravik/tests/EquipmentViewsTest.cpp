@@ -45,8 +45,9 @@ TEST_F(EquipmentViewsTest, TheAxisNeedsTwoAlignedEndsOneOfThemRound)
         ASSERT_TRUE(drawAs<qenDbVariantAxisDispRep>(id));
         EXPECT_EQ(lines().size(), c.lines);
         ASSERT_TRUE(drawAs<qenDbVariantBezugDispRep>(id));
-        if (std::string(c.what) == "three ends")
+        if (std::string(c.what) == "three ends") {
             EXPECT_TRUE(lines().empty()) << "no reference edge";
+        }
     }
 }
 

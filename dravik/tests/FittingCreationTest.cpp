@@ -119,8 +119,9 @@ TEST_F(FittingCreationTest, RectangularTransitionOutletProfileAndEccentricity)
             EXPECT_EQ(b->getHoehe(), 150.0) << c.typ;
             EXPECT_EQ(b->getBreite(), 250.0) << c.typ;
         }
-        if (c.typ == 9)
+        if (c.typ == 9) {
             EXPECT_POINT_NEAR(duct->endPoint(), kS + kD * 300.0, 1e-9);
+        }
     }
 }
 
@@ -185,10 +186,11 @@ TEST_F(FittingCreationTest, RoundReducerShiftsOnlyWhenEccentric)
         EXPECT_NEAR(duct->getParameterDouble(6), -k, 1e-9);
         EXPECT_EQ(duct->getKanalAnschluss(1)->getAnschlussTyp(), eSchaft);
         const AcGeVector3d shift = duct->endPoint() - (kS + kD * 300.0);
-        if (typ == 105)
+        if (typ == 105) {
             EXPECT_TRUE(shift.isZeroLength()) << "concentric";
-        else
+        } else {
             EXPECT_TRUE(shift.isEqualTo(kU * (k - 25.0) + kW * (25.0 - k)));
+        }
     }
 
     // Outer diameters apart from the DNs: each end takes its own pair.
@@ -281,8 +283,9 @@ TEST_F(FittingCreationTest, DispatcherServesEveryTwoEndedFittingKind)
         duct->setParameterDouble(15, 90.0);
         // An oval bend needs its record; every other kind is placed.
         EXPECT_EQ(duct->setDataWithStartPoint(none, kS, kD, kU), typ == 53 ? 0 : 1) << typ;
-        if (typ != 53)
+        if (typ != 53) {
             EXPECT_FALSE(duct->endPoint().isEqualTo(AcGePoint3d::kOrigin)) << typ;
+        }
     }
 }
 
@@ -303,8 +306,9 @@ TEST_F(FittingCreationTest, EveryFormRefusesAPartShortOfItsOutlet)
             duct->setParameterDouble(17, 30.0);
             EXPECT_EQ(((*duct).*c.create)(none, kS, kD, kU), 0) << c.typ;
             EXPECT_EQ(duct->getParameterDouble(17), 30.0) << c.typ;
-            if (slots > 0)
+            if (slots > 0) {
                 EXPECT_EQ(duct->startPoint(), AcGePoint3d::kOrigin) << c.typ;
+            }
         }
         auto full = bareDuct(c.typ, 2);
         EXPECT_EQ(((*full).*c.create)(none, kS, kD, kU), 1) << c.typ;

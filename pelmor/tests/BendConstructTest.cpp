@@ -240,9 +240,10 @@ TEST_F(BendConstructTest, TeeDataPlaceByStartOrAxisPoint)
         EXPECT_EQ(tee.getSwitchedRecordUsage(), 0);
         EXPECT_DOUBLE_EQ(tee.isostaerkeT(), 30.0);
         EXPECT_DOUBLE_EQ(tee.getAnschluss(0)->getSystemDruck(), 6.0);
-        if (byStart)
+        if (byStart) {
             EXPECT_TRUE(tee.getAnschluss(0)->getPosition().isEqualTo(at));
-        else
+        } else {
             EXPECT_FALSE(tee.getAnschluss(0)->getPosition().isEqualTo(at));
+        }
     }
 }

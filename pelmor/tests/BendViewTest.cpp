@@ -193,8 +193,9 @@ TEST_F(BendViewTest, ExtentsHoldTheWholeArc)
         EXPECT_GE(extents.maxPoint().x, c.maxX - 1e-6) << c.angle;
         EXPECT_GE(extents.maxPoint().y, c.maxY - 1e-6) << c.angle;
         EXPECT_LE(extents.maxPoint().x, c.maxX + kR + 1e-6) << c.angle;
-        if (c.angle > 180.0)
+        if (c.angle > 180.0) {
             EXPECT_LE(extents.minPoint().x, -150.0 + 1e-6) << c.angle;
+        }
     }
 }
 

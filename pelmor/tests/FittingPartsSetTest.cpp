@@ -227,8 +227,9 @@ TEST_F(FittingPartsSetTest, AReducerIsErasedOnlyWhenItsDnsBecameEqual)
             CString message;
             EXPECT_EQ(part->changePartsSetFrom(options, part.object(), &theirs, message), c.result) << c.dn;
             EXPECT_EQ(message, c.message);
-            if (!c.erased)
+            if (!c.erased) {
                 EXPECT_DOUBLE_EQ(part->dnE(), c.result == 1 ? c.dn : 50.0);
+            }
         }
         AcDbObjectPointer<qenDbUebergang> again(id, AcDb::kForRead);
         EXPECT_EQ(again.openStatus() != Acad::eOk, c.erased) << c.dn;

@@ -59,14 +59,16 @@ TEST(FlexPipePathTest, OneTableOfVertexLists)
         qenFlexRohrPath path;
         EXPECT_EQ(axis.calcPath(work, c.e1, c.e2, 1, path), c.succeeds) << c.what;
         EXPECT_EQ(work.length(), c.verticesAfter) << c.what;
-        if (c.succeeds)
+        if (c.succeeds) {
             EXPECT_EQ(path.arcData.size(), 2 * path.arcNormals.size()) << c.what;
-        else
+        } else {
             EXPECT_TRUE(path.arcPoints.isEmpty() && path.arcData.empty()) << c.what;
+        }
         const double length =
             qenDbFlexRohrAxisDispRep::calcPathLength(c.vertices, c.e1, c.e2, 100.0, 30.0, 600.0, 1.0);
-        if (c.length >= 0.0)
+        if (c.length >= 0.0) {
             EXPECT_NEAR(length, c.length, 1e-6) << c.what;
+        }
     }
 }
 

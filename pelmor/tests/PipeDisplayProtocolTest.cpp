@@ -133,10 +133,11 @@ TEST_F(PipeDisplayProtocolTest, SurfaceModeOneTakesTheAlternativeMaterialAndMode
         setBodySubEntityTraits(&part, stream);
         EXPECT_EQ(recording.currentTraits().materialId, material);
         EXPECT_EQ(recording.currentTraits().lineWeight, part.lineWeight());
-        if (part.getAltMatColor().isNone())
+        if (part.getAltMatColor().isNone()) {
             EXPECT_EQ(recording.currentTraits().color, AcCmEntityColor(0, 0, 0)) << "the colour set before stays";
-        else
+        } else {
             EXPECT_EQ(recording.currentTraits().color, part.getAltMatColor().entityColor());
+        }
         // The hide command sets no material.
         recording.setRegenType(kAcGiHideOrShadeCommand);
         stream.commonDraw()->subEntityTraits().setMaterial(AcDbObjectId::kNull);
@@ -180,8 +181,9 @@ TEST_F(PipeDisplayProtocolTest, ABlockIsDrawnEntityByEntityForAHiddenLinePlotEls
         const auto lines = recording.primitives(AcGiRecordedPrimitive::kPolyline);
         ASSERT_EQ(lines.size(), 1u) << c.what;
         EXPECT_TRUE(lines[0]->worldPoint(0).isEqualTo(AcGePoint3d(0, 0, 5))) << c.what;
-        if (!c.oneDrawable)
+        if (!c.oneDrawable) {
             EXPECT_EQ(draws[0]->traits.colorIndex(), 1) << "the line's own colour";
+        }
     }
     recording.setPlotGeneration(false);
     recording.setRegenType(kAcGiStandardDisplay);

@@ -90,10 +90,11 @@ TEST_F(TConnectionPassesTest, VariantsZeroAndOneStopAfterFivePassesOrAtTwoBendAn
             // The model tells the stop apart from one pass more or less.
             ASSERT_GT(std::fabs(passes[c.lastPass] - expected), 1e-3);
             ASSERT_GT(std::fabs(passes[c.lastPass - 2] - expected), 1e-3);
-            if (c.lastPass < 5)
+            if (c.lastPass < 5) {
                 ASSERT_LE(std::fabs(expected - passes[c.lastPass - 2]), 1.0);
-            else
+            } else {
                 ASSERT_GT(std::fabs(passes[5] - passes[4]), 1.0) << "the 1 deg rule alone would go on";
+            }
             TConnectionScene scene(*this, AcGePoint3d(0, 0, 0), AcGeVector3d::kXAxis, AcGePoint3d(2000, c.y, c.z),
                         -AcGeVector3d::kYAxis, false, 4000.0);
             ASSERT_TRUE(scene.build(input(variant)));

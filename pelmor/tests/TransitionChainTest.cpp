@@ -314,8 +314,9 @@ TEST_F(TransitionChainTest, TenItemsAtMost)
         qenPipeUebergangsVerbindungenImp imp;
         const int found = imp.searchWays(list, target, 0, 16, 200, Schweissverbindung);
         EXPECT_EQ(found, steps <= 10 ? 1 : 0) << steps;
-        if (found)
+        if (found) {
             EXPECT_EQ(imp.bestWay()->itemCount(), steps);
+        }
         EXPECT_EQ(oracleShortest(list, 200, Schweissverbindung, target.dn, Schweissverbindung), steps <= 10 ? steps : 0);
     }
 }

@@ -48,8 +48,9 @@ protected:
         }
         std::unique_ptr<CNode> node(TreeItems::ReadFromString(CString(text)));
         EXPECT_TRUE(node);
-        if (node)
+        if (node) {
             EXPECT_EQ(dict->setFromNodes(nullptr, nullptr, node.get(), kind, L"C:\\Daten\\Sets\\set.partsData"), 1);
+        }
         dict->close();
         return id;
     }

@@ -324,8 +324,9 @@ TEST_F(CableTrayEditing, ATeeAlignedToAReferenceEdgeSetsItsOutletOffset)
         EXPECT_EQ(tee->getBauteilBezug(), c.kind);
         EXPECT_EQ(tee->getParameterDouble(5), c.p5) << c.kind;
         EXPECT_EQ(tee->getParameterDouble(9), c.p9) << c.kind;
-        if (c.kind == eMitteMitte)
+        if (c.kind == eMitteMitte) {
             EXPECT_NEAR(tee->endpoint().y, 0.0, 1e-9) << "the run's ends stay centred on each other";
+        }
     }
 }
 

@@ -66,8 +66,9 @@ std::unique_ptr<qenDbCableTray> readRecord(const RecordFields& fields, Acad::Err
     filer.rewind();
     auto tray = std::make_unique<qenDbCableTray>();
     status = tray->dwgInFields(&filer);
-    if (status == Acad::eOk)
+    if (status == Acad::eOk) {
         EXPECT_TRUE(filer.atEnd());
+    }
     return tray;
 }
 

@@ -189,7 +189,7 @@ TEST_F(CableTrayFittingBodyTest, AnOffsetBendsOnItsCutPlanes)
 
 TEST_F(CableTrayFittingBodyTest, TeeArcsTakeAQuarterOfTheCircleSegments)
 {
-    for (const auto [segments, steps] : {std::pair{8, 2}, std::pair{256, 64}}) {
+    for (const auto& [segments, steps] : {std::pair{8, 2}, std::pair{256, 64}}) {
         setSegmentsPerCircle(segments);
         ASSERT_TRUE(drawInDrawing(tee()));
         const TrayShell shell = bodyShell();

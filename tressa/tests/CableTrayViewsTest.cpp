@@ -97,12 +97,13 @@ TEST_F(CableTrayViewsTest, TheSingleLineOfABendFollowsItsOwnSegmentCount)
         ASSERT_EQ(points.size(), c.points) << c.segments;
         EXPECT_TRUE(nearPoint(points.front(), p0));
         EXPECT_TRUE(nearPoint(points.back(), p1));
-        if (c.points == 3)
+        if (c.points == 3) {
             EXPECT_TRUE(nearPoint(points[1], corner)) << c.segments;
-        else
+        } else {
             for (std::size_t i = 1; i + 1 < points.size(); ++i)
                 EXPECT_NEAR(points[i].distanceTo(centre), 250.0, 1e-6)
                     << "on the axis arc, radius 100 + 300 / 2";
+        }
     }
 }
 
@@ -356,10 +357,11 @@ TEST_F(CableTrayViewsTest, BodyTraitsInObjectColours)
         EXPECT_EQ(traits.colorIndex(), 30) << regen;
         EXPECT_EQ(traits.lineWeight, AcDb::kLnWt035) << regen;
         EXPECT_EQ(traits.lineTypeId, tray->linetypeId()) << regen;
-        if (regen == kAcGiHideOrShadeCommand)
+        if (regen == kAcGiHideOrShadeCommand) {
             EXPECT_TRUE(traits.materialId.isNull()) << "no material for hiding or shading";
-        else
+        } else {
             EXPECT_EQ(traits.materialId, db->globalMaterial());
+        }
     }
 }
 

@@ -353,8 +353,9 @@ void writeOldRecord(const qenDbIsoArea& area, AcDbDwgMemoryFiler& filer, int ver
     filer.writeDouble(0.0);
     filer.writeDouble(0.0);
     filer.writeInt16(piece != nullptr ? 1 : 0);
-    if (piece != nullptr)
+    if (piece != nullptr) {
         ASSERT_TRUE(piece->writeDwgFields(&filer, 1));
+    }
     filer.writeInt16(0);
     filer.writePoint3d(AcGePoint3d(std::nan(""), 1.0, 0.0));
     filer.writeBool(false);

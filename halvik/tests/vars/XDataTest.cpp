@@ -212,8 +212,9 @@ TEST_F(XDataTest, NamesOutsideTheTableAndWideIntegersLoadNothing)
         RESBUFCLASS chain;
         EXPECT_EQ(XData::LoadFromNode(chain, &node), c.elements);
         ASSERT_EQ(chain.Length(), c.elements);
-        if (c.elements == 1 && static_cast<resbuf*>(chain)->restype == 1070)
+        if (c.elements == 1 && static_cast<resbuf*>(chain)->restype == 1070) {
             EXPECT_EQ(static_cast<resbuf*>(chain)->resval.rint, std::wcstol(c.value, nullptr, 10));
+        }
     }
 }
 

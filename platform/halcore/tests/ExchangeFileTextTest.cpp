@@ -74,10 +74,12 @@ TEST(ExchangeFileText, FailedWriteKeepsTheOldFile)
     lines.Add(CString(L"new"));
     const bool written = qenStrUtil::writeStringlistToFile(pathOf(file), lines, qenStrUtil::ExchangeFileMode);
     ::chmod(dir.c_str(), 0755);
-    if (::geteuid() != 0)
+    if (::geteuid() != 0) {
         EXPECT_FALSE(written);
-    if (!written)
+    }
+    if (!written) {
         EXPECT_EQ(qentest::readFile(file), "old\n");
+    }
     // A folder that does not exist cannot take a file.
     EXPECT_FALSE(qenStrUtil::writeStringlistToFile(pathOf(qentest::testDir() / "no" / "such.txt"), lines,
                                                    qenStrUtil::ExchangeFileMode));

@@ -55,10 +55,11 @@ TEST(MessageQueue, TranslateAddsTheCharacterAndDispatchReachesTheDispatcher)
     MSG m;
     while (PeekMessageW(&m, nullptr, 0, 0, PM_REMOVE)) {
         TranslateMessage(&m);
-        if (m.message == WM_CHAR)
+        if (m.message == WM_CHAR) {
             EXPECT_EQ(DispatchMessageW(&m), static_cast<LRESULT>('a'));
-        else
+        } else {
             DispatchMessageW(&m);
+        }
     }
     EXPECT_EQ(seen, (std::vector<UINT>{WM_KEYDOWN, WM_KEYDOWN, WM_CHAR}));
     qenwin::setMessageDispatcher(before);

@@ -32,7 +32,7 @@ protected:
     {
         const std::filesystem::path file = dir / "script.py";
         std::ofstream(file) << script;
-        const std::string command = std::string(QEN_PYTHON3) + " '" + file.string() + "' 2>&1";
+        const std::string command = std::string(QEN_PYTHON3).append(" '").append(file.string()).append("' 2>&1");
         FILE* pipe = popen(command.c_str(), "r");
         std::string out;
         char buffer[512];

@@ -138,7 +138,9 @@ TEST_F(HostileInput, CircleReadWithHugeOrMissingNormal) {
     in.setData(out.data());
     AcDbCircle read;
     EXPECT_EQ(read.dwgInFields(&in), c.accepted ? Acad::eOk : Acad::eFilerError) << c.normal.x;
-    if (c.accepted) EXPECT_NEAR(read.normal().length(), 1.0, 1e-15);
+    if (c.accepted) {
+      EXPECT_NEAR(read.normal().length(), 1.0, 1e-15);
+    }
 
     AcDbDxfMemoryFiler dxf(AcDb::kBagFiler, db.get());
     ASSERT_EQ(circle.dxfOutFields(&dxf), Acad::eOk);
