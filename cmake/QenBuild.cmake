@@ -26,6 +26,12 @@ if(QEN_WERROR)
 endif()
 if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
   add_compile_options(-fno-gnu-unique)
+  # GCC 12 reports std::string concatenations of inlined short strings as out of bounds
+  # (-Warray-bounds, -Wrestrict, -Wstringop-overflow) depending on what it inlines; the sanitizer
+  # build checks bounds for real.
+  if(CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+    add_compile_options(-Wno-array-bounds -Wno-restrict -Wno-stringop-overflow)
+  endif()
 endif()
 # Line tables are what test runs and sanitizer reports need; the debugger's full information
 # (variables and types) costs about a third of the compile time of a test source.

@@ -307,8 +307,9 @@ TEST_F(AnnotationNumberManagerTest, SubNumbersNeverReachTheNextMainNumber)
             m->numberThisEnt(lines.back(), false, false, true, 7);
             int mainNumber = 0, subNumber = 0;
             subs.push_back(m->getNumbers(lines.back(), mainNumber, subNumber) == 1 ? subNumber : 0);
-            if (subNumber != 0)
+            if (subNumber != 0) {
                 EXPECT_EQ(mainNumber, 7) << k;
+            }
         }
         EXPECT_EQ(std::vector<int>(subs.end() - 3, subs.end()), c.lastSubs);
         std::set<CString> texts;

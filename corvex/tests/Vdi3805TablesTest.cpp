@@ -90,9 +90,10 @@ TEST_F(Vdi3805TablesTest, IntegersBeyondTheRangeGoToTheLogAndReadAsZero)
     EXPECT_EQ(record->getIntAt(6), 12) << "a value in range as before";
     EXPECT_EQ(record->getRawIntAt(6), 12);
     const std::string text = log.text();
-    for (const std::string& field : {"4", "5"})
+    for (const std::string field : {"4", "5"}) {
         EXPECT_NE(text.find("field " + field + " is no integer in range: " + (field == "5" ? "-" : "") + digits), std::string::npos)
             << text;
+    }
     EXPECT_EQ(text.find("field 6"), std::string::npos);
 }
 

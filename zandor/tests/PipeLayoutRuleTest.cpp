@@ -141,8 +141,9 @@ TEST_P(PipeLayoutRuleTest, EveryLaidRouteHoldsTheRule)
                     auto owned = std::make_unique<qenDbPipeArea>();
                     qenDbPipeArea& area = *owned;
                     ASSERT_TRUE(area.setKontur(placed(room.outline, m)));
-                    if (!room.hole.empty())
+                    if (!room.hole.empty()) {
                         ASSERT_TRUE(area.addLoch(placed(room.hole, m)));
+                    }
                     area.setVerlegeMuster(way.pattern);
                     area.setVerlegeAbstand(s);
                     const int last = static_cast<int>(room.outline.size()) - 1;
