@@ -165,3 +165,47 @@ void QenDbDispRep::AddFuncMoveGripPointsAt(AcRxClass* dispRepClass, QenDispRepMo
         tables.lastMoveFunc = nullptr;
     }
 }
+
+Acad::ErrorStatus QenDbDispRep::writeOwnVersion(AcDbDwgFiler* filer, int version) const
+{
+    assertReadEnabled();
+    const Acad::ErrorStatus es = QenDbDispRep::dwgOutFields(filer);
+    if (es != Acad::eOk)
+        return es;
+    filer->writeInt32(version);
+    return filer->filerStatus();
+}
+
+Acad::ErrorStatus QenDbDispRep::readOwnVersion(AcDbDwgFiler* filer, int current, std::int32_t& version)
+{
+    assertWriteEnabled();
+    Acad::ErrorStatus es = QenDbDispRep::dwgInFields(filer);
+    if (es != Acad::eOk)
+        return es;
+    std::int32_t read = 0;
+    if ((es = filer->readInt32(&read)) != Acad::eOk)
+        return es;
+    version = read;
+    return read == current ? filer->filerStatus() : Acad::eMakeMeProxy;
+}
+
+Acad::ErrorStatus QenDbDispRep::writeOwnDxfLevel(AcDbDxfFiler* filer, int version) const
+{
+    if (filer->filerType() == AcDb::kFileFiler)
+        return Acad::eNotImplementedYet;
+    assertReadEnabled();
+    return qenDxfRecord::writeLevel(
+        filer, [this](AcDbDxfFiler* f) { return QenDbDispRep::dxfOutFields(f); }, isA()->name(), version);
+}
+
+Acad::ErrorStatus QenDbDispRep::readOwnDxfLevel(AcDbDxfFiler* filer, int current, std::int32_t& version)
+{
+    if (filer->filerType() != AcDb::kFileFiler)
+        assertWriteEnabled();
+    std::int32_t read = 0;
+    const Acad::ErrorStatus es = qenDxfRecord::readLevel(
+        filer, [this](AcDbDxfFiler* f) { return QenDbDispRep::dxfInFields(f); }, isA()->name(), current, read);
+    if (es == Acad::eOk)
+        version = read;
+    return es;
+}

@@ -15,6 +15,8 @@
 #include <acad/AcGePoint3dArray.h>
 #include <acad/AcGeVector3d.h>
 
+#include <cstdint>
+
 class AcDbEntity;
 class QenDbDispRep;
 class QenDispRepTData;
@@ -93,6 +95,16 @@ public:
     // Enter the function for the representation class, replacing an earlier entry.
     static void AddFuncGetGripPoints(AcRxClass* dispRepClass, QenDispRepGetGripPointsFunc func);
     static void AddFuncMoveGripPointsAt(AcRxClass* dispRepClass, QenDispRepMoveGripPointsAtFunc func);
+
+protected:
+    // The filing of a module's view record after this class's: the class's own version; on input
+    // a version other than current answers eMakeMeProxy (the version read is kept). The DXF forms
+    // file it as a level of its own (qenDxfRecord) under the class name, refuse the file filer on
+    // output and keep the version only when the level reads.
+    Acad::ErrorStatus writeOwnVersion(AcDbDwgFiler* filer, int version) const;
+    Acad::ErrorStatus readOwnVersion(AcDbDwgFiler* filer, int current, std::int32_t& version);
+    Acad::ErrorStatus writeOwnDxfLevel(AcDbDxfFiler* filer, int version) const;
+    Acad::ErrorStatus readOwnDxfLevel(AcDbDxfFiler* filer, int current, std::int32_t& version);
 
 private:
     int m_version = 0;

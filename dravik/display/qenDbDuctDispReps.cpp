@@ -3,13 +3,13 @@
 #include "dravik/duct/DravikModule.h"
 #include "dravik/duct/qenDbDuct.h"
 
+#include "corvex/display/qenSegmentSnap.h"
 #include "corvex/display/qenVpDispCfg.h"
 #include "corvex/framework/QenRxClassDecorator.h"
 #include "corvex/framework/qenDxfRecord.h"
 
 #include <acad/AcDbDwgFiler.h>
 #include <acad/AcDbDxfFiler.h>
-#include <acad/AcGeLineSeg3d.h>
 
 QEN_RX_DXF_DEFINE_MEMBERS(qenDbDuctAxisDispRep, QenDbDispRep, L"QENDBDUCTAXISDISPREP", dravikAppDescription())
 QEN_RX_DXF_DEFINE_MEMBERS(qenDbDuctBezugDispRep, QenDbDispRep, L"QENDBDUCTBEZUGDISPREP", dravikAppDescription())
@@ -41,46 +41,22 @@ bool qenDbDuctDispRep::drawnAsSingleLine(const qenVpDispCfg* cfg, const qenDbDuc
 
 Acad::ErrorStatus qenDbDuctDispRep::dwgOutFields(AcDbDwgFiler* filer) const
 {
-    assertReadEnabled();
-    const Acad::ErrorStatus es = QenDbDispRep::dwgOutFields(filer);
-    if (es != Acad::eOk)
-        return es;
-    filer->writeInt32(kVersion);
-    return filer->filerStatus();
+    return writeOwnVersion(filer, kVersion);
 }
 
 Acad::ErrorStatus qenDbDuctDispRep::dwgInFields(AcDbDwgFiler* filer)
 {
-    assertWriteEnabled();
-    Acad::ErrorStatus es = QenDbDispRep::dwgInFields(filer);
-    if (es != Acad::eOk)
-        return es;
-    std::int32_t version = 0;
-    if ((es = filer->readInt32(&version)) != Acad::eOk)
-        return es;
-    m_ownVersion = version;
-    return version == kVersion ? filer->filerStatus() : Acad::eMakeMeProxy;
+    return readOwnVersion(filer, kVersion, m_ownVersion);
 }
 
 Acad::ErrorStatus qenDbDuctDispRep::dxfOutFields(AcDbDxfFiler* filer) const
 {
-    if (filer->filerType() == AcDb::kFileFiler)
-        return Acad::eNotImplementedYet;
-    assertReadEnabled();
-    return qenDxfRecord::writeLevel(
-        filer, [this](AcDbDxfFiler* f) { return QenDbDispRep::dxfOutFields(f); }, isA()->name(), kVersion);
+    return writeOwnDxfLevel(filer, kVersion);
 }
 
 Acad::ErrorStatus qenDbDuctDispRep::dxfInFields(AcDbDxfFiler* filer)
 {
-    if (filer->filerType() != AcDb::kFileFiler)
-        assertWriteEnabled();
-    std::int32_t version = 0;
-    const Acad::ErrorStatus es = qenDxfRecord::readLevel(
-        filer, [this](AcDbDxfFiler* f) { return QenDbDispRep::dxfInFields(f); }, isA()->name(), kVersion, version);
-    if (es == Acad::eOk)
-        m_ownVersion = version;
-    return es;
+    return readOwnDxfLevel(filer, kVersion, m_ownVersion);
 }
 
 // ---- the seven classes --------------------------------------------------------------------------
@@ -120,18 +96,6 @@ void qenDuctAppendNearest(const qenDbDuct& duct, const AcGePoint3d& pickPoint, c
 {
     if (duct.getAnschlussCount(false) != 2)
         return;
-    const AcGePoint3d a = duct.getKanalAnschluss(0)->getPosition();
-    const AcGePoint3d b = duct.getKanalAnschluss(1)->getPosition();
-    AcGeVector3d view = AcGeVector3d::kZAxis;
-    view.transformBy(viewXform.inverse());
-    if (view.isZeroLength())
-        view = AcGeVector3d::kZAxis;
-    view.normalize();
-    if (a.isEqualTo(b)) {
-        snapPoints.append(a);
-        return;
-    }
-    const AcGeLineSeg3d pick(pickPoint, pickPoint - view * 1000000.0);
-    AcGePoint3d onPick;
-    snapPoints.append(AcGeLineSeg3d(a, b).closestPointTo(pick, onPick));
+    qenAppendNearestOnSegment(duct.getKanalAnschluss(0)->getPosition(), duct.getKanalAnschluss(1)->getPosition(),
+                              pickPoint, viewXform, snapPoints);
 }

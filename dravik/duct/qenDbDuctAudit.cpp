@@ -7,6 +7,7 @@
 #include "dravik/duct/qenDuctSizing.h"
 
 #include "corvex/project/qenPartsDataDict.h"
+#include "corvex/framework/qenPartAudit.h"
 #include "corvex/project/qenPartsSet.h"
 #include "corvex/project/qenPartsSetRecovery.h"
 
@@ -23,22 +24,12 @@ namespace {
 // One recovery at a time in the module (host main thread).
 bool recoveryRunning = false;
 
-class RecoveryGuard {
-public:
-    RecoveryGuard() { recoveryRunning = true; }
-    ~RecoveryGuard() { recoveryRunning = false; }
-    RecoveryGuard(const RecoveryGuard&) = delete;
-    RecoveryGuard& operator=(const RecoveryGuard&) = delete;
-};
-
-bool hasNaN(const AcGePoint3d& p) { return std::isnan(p.x) || std::isnan(p.y) || std::isnan(p.z); }
-
 // Position, axes and sizes a part can be drawn from.
 bool axesSound(const QenAnschluss& end)
 {
     const AcGeVector3d& x = end.getXVec();
     const AcGeVector3d& y = end.getYVec();
-    return !hasNaN(end.getPosition()) && !x.isZeroLength() && !y.isZeroLength() && x.isPerpendicularTo(y) &&
+    return !qenPartAudit::hasNaN(end.getPosition()) && !x.isZeroLength() && !y.isZeroLength() && x.isPerpendicularTo(y) &&
            std::fabs(x.length() - 1.0) <= 1e-4 && std::fabs(y.length() - 1.0) <= 1e-4;
 }
 
@@ -54,28 +45,10 @@ Acad::ErrorStatus qenDbDuct::audit(AcDbAuditInfo* auditInfo)
     qenDbMediumObject::audit(auditInfo);
     if (auditInfo == nullptr)
         return Acad::eOk;
-    const bool fix = auditInfo->fixErrors() && (isWriteEnabled() || upgradeOpen() == Acad::eOk);
-    int found = 0;
-    int fixed = 0;
-    bool erased = false;
-    // One error found; with fixing repaired and counted fixed.
-    auto check = [&](bool condition, auto&& repair) {
-        if (!condition)
-            return;
-        ++found;
-        if (fix) {
-            assertWriteEnabled();
-            setChanged();
-            repair();
-            ++fixed;
-        }
-    };
-    auto erasePart = [&]() {
-        virtualErase(true);
-        erased = true;
-    };
+    qenPartAudit state(*this, auditInfo, true);
+    auto erasePart = [&] { state.erasePart(); };
     // A parameter 0 takes the value.
-    auto fillZero = [&](int p, double value) { check(m_params[p] == 0.0, [&] { m_params[p] = value; }); };
+    auto fillZero = [&](int p, double value) { state.check(m_params[p] == 0.0, [&] { m_params[p] = value; }); };
     const double f = objZeinh();
     const bool rect = isRechteck() != 0;
     auto h = [this](int i) { return getAnschlussHoehe(i); };
@@ -83,8 +56,8 @@ Acad::ErrorStatus qenDbDuct::audit(AcDbAuditInfo* auditInfo)
     auto conn = [this](int i) -> qenDbDuctAnschluss* { return i < m_anschlussCount ? m_anschluesse[i] : nullptr; };
     // A rectangular body shorter than the drawing unit is erased; true when it was.
     auto tooShort = [&]() {
-        check(m_params[0] < f, erasePart);
-        return erased;
+        state.check(m_params[0] < f, erasePart);
+        return state.erased;
     };
     // P1 and P2 from connection 0, P4 from the width of connection 1.
     auto fillMainSizes = [&]() {
@@ -102,14 +75,14 @@ Acad::ErrorStatus qenDbDuct::audit(AcDbAuditInfo* auditInfo)
                     return;
                 fillZero(1, h(0));
                 fillZero(2, w(0));
-                if (fix)
+                if (state.fix)
                     updateKanalTypFromLength(this);
             }
             // Cut-outs already marked for removal are gone from the record and not looked at.
             auto pending = [this](int i) { return m_ausschnitte[i]->isMarkedForRemoval(); };
             bool marked = false;
             for (int i = 0; i < m_ausschnittCount; ++i)
-                check(!pending(i) && hasNaN(m_ausschnitte[i]->getPosition()), [&] {
+                state.check(!pending(i) && qenPartAudit::hasNaN(m_ausschnitte[i]->getPosition()), [&] {
                     eraseAusschnitt(i, false);
                     marked = true;
                 });
@@ -127,15 +100,15 @@ Acad::ErrorStatus qenDbDuct::audit(AcDbAuditInfo* auditInfo)
                     }
                 }
             }
-            found += twins;
-            if (fix && twins > 0) {
+            state.found += twins;
+            if (state.fix && twins > 0) {
                 assertWriteEnabled();
                 setChanged();
                 for (int l = 0; l < m_ausschnittCount; ++l)
                     if (twin[l])
                         eraseAusschnitt(l, false);
                 reorgAusschnittIndices();
-                fixed += twins;
+                state.fixed += twins;
             }
             break;
         }
@@ -150,7 +123,7 @@ Acad::ErrorStatus qenDbDuct::audit(AcDbAuditInfo* auditInfo)
                 fillZero(6, w(3));
             break;
         case eEtage:
-            check(m_params[6] != 0.0 && m_params[5] == 0.0 && conn(1) != nullptr, [&] {
+            state.check(m_params[6] != 0.0 && m_params[5] == 0.0 && conn(1) != nullptr, [&] {
                 qenDbDuctAnschluss& first = *m_anschluesse[0];
                 qenDbDuctAnschluss& second = *m_anschluesse[1];
                 const AcGeVector3d x = first.getXVec();
@@ -171,30 +144,30 @@ Acad::ErrorStatus qenDbDuct::audit(AcDbAuditInfo* auditInfo)
             if (tooShort())
                 return;
             fillMainSizes();
-            check((m_bauteilTyp == 16 && w(0) == w(1)) || (m_bauteilTyp == 15 && w(0) != w(1)), [&] {
+            state.check((m_bauteilTyp == 16 && w(0) == w(1)) || (m_bauteilTyp == 15 && w(0) != w(1)), [&] {
                 setBauteilTyp(m_bauteilTyp == 16 ? 15 : 16);
                 m_params[2] = w(0);
                 m_params[4] = w(1);
             });
             break;
         case eRichtungsaenderung: {
-            check(m_params[15] > 0.0 && m_params[15] <= std::numbers::pi / 2.0,
+            state.check(m_params[15] > 0.0 && m_params[15] <= std::numbers::pi / 2.0,
                   [&] { m_params[15] = m_params[15] * 180.0 / std::numbers::pi; });
-            check(std::fabs(m_params[15]) < 1.0, erasePart);
-            if (erased)
+            state.check(std::fabs(m_params[15]) < 1.0, erasePart);
+            if (state.erased)
                 return;
-            check(m_params[0] != 0.0, [&] { m_params[0] = 0.0; });
+            state.check(m_params[0] != 0.0, [&] { m_params[0] = 0.0; });
             if (conn(1) == nullptr)
                 break;
-            check(m_anschluesse[0]->getPosition().distanceTo(m_anschluesse[1]->getPosition()) < f, erasePart);
-            if (erased)
+            state.check(m_anschluesse[0]->getPosition().distanceTo(m_anschluesse[1]->getPosition()) < f, erasePart);
+            if (state.erased)
                 return;
             auto unsoundInlet = [&]() {
                 const AcGeVector3d n0 = m_anschluesse[0]->getNormal();
                 return n0.isZeroLength() || !n0.isPerpendicularTo(m_anschluesse[0]->getXVec());
             };
             if (rect) {
-                check(m_anschluesse[0]->getNormal().isParallelTo(m_anschluesse[1]->getNormal()), [&] {
+                state.check(m_anschluesse[0]->getNormal().isParallelTo(m_anschluesse[1]->getNormal()), [&] {
                     if (unsoundInlet()) {
                         erasePart();
                         return;
@@ -206,14 +179,14 @@ Acad::ErrorStatus qenDbDuct::audit(AcDbAuditInfo* auditInfo)
                     setAnschlussWinkel(0, 1, m_params[15] * std::numbers::pi / 180.0, m_params[6], m_params[5],
                                        m_params[11]);
                 });
-                if (erased)
+                if (state.erased)
                     return;
                 fillMainSizes();
                 const int t = m_bauteilTyp;
-                check(((t == 5 || t == 7) && w(0) != w(1)) || ((t == 6 || t == 8) && w(0) == w(1)),
+                state.check(((t == 5 || t == 7) && w(0) != w(1)) || ((t == 6 || t == 8) && w(0) == w(1)),
                       [&] { setBauteilTyp(t == 5 ? 6 : t == 7 ? 8 : t == 6 ? 5 : 7); });
             }
-            check(m_anschluesse[0]->getNormal().isCodirectionalTo(-m_anschluesse[1]->getNormal()), [&] {
+            state.check(m_anschluesse[0]->getNormal().isCodirectionalTo(-m_anschluesse[1]->getNormal()), [&] {
                 if (unsoundInlet()) {
                     erasePart();
                     return;
@@ -257,27 +230,27 @@ Acad::ErrorStatus qenDbDuct::audit(AcDbAuditInfo* auditInfo)
     };
 
     auto checks = [&]() {
-        check(m_richtVec.isZeroLength(), erasePart);
-        if (erased)
+        state.check(m_richtVec.isZeroLength(), erasePart);
+        if (state.erased)
             return;
         kindChecks();
-        if (erased)
+        if (state.erased)
             return;
-        for (int i = 0; i < m_anschlussCount && !erased; ++i) {
-            check(!axesSound(*m_anschluesse[i]), erasePart);
-            if (!erased)
-                check(!sizesSound(*m_anschluesse[i]), erasePart);
+        for (int i = 0; i < m_anschlussCount && !state.erased; ++i) {
+            state.check(!axesSound(*m_anschluesse[i]), erasePart);
+            if (!state.erased)
+                state.check(!sizesSound(*m_anschluesse[i]), erasePart);
         }
-        if (erased)
+        if (state.erased)
             return;
         const bool article = isArticle(false) != 0;
         for (int i = 0; i < m_anschlussCount; ++i) {
             qenDbDuctAnschluss& end = *m_anschluesse[i];
             const lueftungAnschlussProperty kind = end.getAnschlussTyp();
-            check(end.istRechteckig() && (kind == eMuffe || kind == eSchaft) && !article,
+            state.check(end.istRechteckig() && (kind == eMuffe || kind == eSchaft) && !article,
                   [&] { end.setAnschlussTyp(eKeinVerbinder); });
         }
-        if (fix) {
+        if (state.fix) {
             for (int i = 0; i < m_anschlussCount; ++i) {
                 qenDbDuctAnschluss& end = *m_anschluesse[i];
                 const lueftungAnschlussProperty kind = end.getAnschlussTyp();
@@ -300,15 +273,15 @@ Acad::ErrorStatus qenDbDuct::audit(AcDbAuditInfo* auditInfo)
         }
     };
     checks();
-    if (fixed > 0 && !erased)
+    if (state.fixed > 0 && !state.erased)
         updateGeometry();
 
     // The catalogue record; an erased part needs none.
     int missing = 0;
-    if (!erased && getPartRecId().isNull())
-        missing = auditMissingMaterial(auditInfo, fix, bauteilTypString(m_bauteilTyp, false), basePoint(), m_partsSetName, m_partDictKey,
-                                       [this] { return recoverPartRecord(); }, found, fixed);
-    return finishPartAudit(auditInfo, found + missing, fixed);
+    if (!state.erased && getPartRecId().isNull())
+        missing = auditMissingMaterial(auditInfo, state.fix, bauteilTypString(m_bauteilTyp, false), basePoint(), m_partsSetName, m_partDictKey,
+                                       [this] { return recoverPartRecord(); }, state.found, state.fixed);
+    return finishPartAudit(auditInfo, state.found + missing, state.fixed);
 }
 
 bool qenDbDuct::recoverPartRecord()
@@ -317,7 +290,7 @@ bool qenDbDuct::recoverPartRecord()
         return true;
     if (m_partDictKey.IsEmpty() || recoveryRunning)
         return false;
-    RecoveryGuard guard;
+    qenRecoveryGuard guard(recoveryRunning);
     // Sets are looked for, and loaded, in the part's own drawing.
     AcDbDatabase* db = database() != nullptr ? database() : acdbHostApplicationServices()->workingDatabase();
     const wchar_t* kind = isRechteck() ? L"LUEFTUNGKANAL" : isRund() ? L"LUEFTUNGROHR" : isOval() ? L"LUEFTUNGOVAL" : nullptr;

@@ -149,8 +149,7 @@ int qenDbEndbauteil::setDataWithStartPoint(AcDbObjectId recordId, const AcGePoin
         return 1;
     }
     takeRecord(recordId);
-    m_a.setPosition(start);
-    m_a.setCoords(d.crossProduct(n), n);
+    qenPlaceConnection(m_a, start, d, n);
     takeOverCatalogData();
     calcGeometry();
     return 1;
@@ -172,11 +171,7 @@ int qenDbEndbauteil::applyPartRecord(AcDbObjectId recordId)
     return 1;
 }
 
-void qenDbEndbauteil::moveBy(const AcGeVector3d& offset)
-{
-    if (!offset.isZeroLength())
-        transformBy(AcGeMatrix3d::translation(offset));
-}
+void qenDbEndbauteil::moveBy(const AcGeVector3d& offset) { qenMoveBy(*this, offset); }
 
 int qenDbEndbauteil::changeIsostaerke(double thickness)
 {
@@ -210,29 +205,16 @@ Acad::ErrorStatus qenDbEndbauteil::subTransformBy(const AcGeMatrix3d& xform)
 {
     beginChange();
     if (xform.det() < 0.0) {
-        const AcGePoint3d p = xform * m_startPoint;
-        const AcGeVector3d d = xform * (-m_a.getNormal());
-        const AcGeVector3d n = xform * normal();
-        if (d.isZeroLength() || n.isZeroLength())
-            return Acad::eNotApplicable;
-        return setDataWithStartPoint(getPartRecId(), p, d.normal(), n.normal()) == 0 ? Acad::eNotApplicable
-                                                                                     : Acad::eOk;
+        AcGePoint3d p;
+        AcGeVector3d d, n;
+        return qenMirroredStart(xform, m_startPoint, m_a, normal(), p, d, n) &&
+                       setDataWithStartPoint(getPartRecId(), p, d, n) != 0
+                   ? Acad::eOk
+                   : Acad::eNotApplicable;
     }
-    const double scale = xform.scale();
-    if (scale != 1.0)
-        setObjZeinh(objZeinh() * scale);
-    m_a.doTransformBy(xform);
-    for (int i = 0; i < ausschnittCount(); ++i)
-        ausschnittAt(i)->doTransformBy(xform);
-    m_bezugVec = xform * m_bezugVec;
-    m_normalVec = (xform * m_normalVec).normal();
-    m_achsVec = (xform * m_achsVec).normal();
-    m_startPoint.transformBy(xform);
-    m_endPoint.transformBy(xform);
-    if (qenSum3x3(xform) == 3.0)
-        transformAllGeoCaches(xform);
-    else
-        resetAllGeoCaches();
+    qenTransformConnections(*this, xform, {&m_a});
+    qenTransformFittingFrame(xform, m_startPoint, m_endPoint, m_achsVec, m_normalVec, m_bezugVec);
+    qenTransformCaches(*this, xform);
     return Acad::eOk;
 }
 

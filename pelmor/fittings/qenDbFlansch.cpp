@@ -138,8 +138,7 @@ int qenDbFlansch::setDataWithStartPoint(AcDbObjectId recordId, const AcGePoint3d
         return 1;
     }
     takeRecord(recordId);
-    m_a.setPosition(start);
-    m_a.setCoords(d.crossProduct(n), n);
+    qenPlaceConnection(m_a, start, d, n);
     takeOverCatalogData();
     calcGeometry();
     return 1;
@@ -161,41 +160,22 @@ int qenDbFlansch::applyPartRecord(AcDbObjectId recordId)
     return 1;
 }
 
-void qenDbFlansch::moveBy(const AcGeVector3d& offset)
-{
-    if (!offset.isZeroLength())
-        transformBy(AcGeMatrix3d::translation(offset));
-}
+void qenDbFlansch::moveBy(const AcGeVector3d& offset) { qenMoveBy(*this, offset); }
 
 Acad::ErrorStatus qenDbFlansch::subTransformBy(const AcGeMatrix3d& xform)
 {
     beginChange();
     if (xform.det() < 0.0) {
-        const AcGePoint3d p = xform * m_startPoint;
-        const AcGeVector3d d = xform * (-m_a.getNormal());
-        const AcGeVector3d n = xform * normal();
-        if (d.isZeroLength() || n.isZeroLength() ||
-            setDataWithStartPoint(getPartRecId(), p, d.normal(), n.normal()) == 0)
-            return Acad::eNotApplicable;
-        return Acad::eOk;
+        AcGePoint3d p;
+        AcGeVector3d d, n;
+        return qenMirroredStart(xform, m_startPoint, m_a, normal(), p, d, n) &&
+                       setDataWithStartPoint(getPartRecId(), p, d, n) != 0
+                   ? Acad::eOk
+                   : Acad::eNotApplicable;
     }
-    const double scale = xform.scale();
-    if (scale != 1.0)
-        setObjZeinh(objZeinh() * scale);
-    m_a.doTransformBy(xform);
-    m_e.doTransformBy(xform);
-    // The cut-outs follow the flange, as they follow every other part.
-    for (int i = 0; i < ausschnittCount(); ++i)
-        ausschnittAt(i)->doTransformBy(xform);
-    m_bezugVec = xform * m_bezugVec;
-    m_normalVec = (xform * m_normalVec).normal();
-    m_achsVec = (xform * m_achsVec).normal();
-    m_startPoint.transformBy(xform);
-    m_endPoint.transformBy(xform);
-    if (qenSum3x3(xform) == 3.0)
-        transformAllGeoCaches(xform);
-    else
-        resetAllGeoCaches();
+    qenTransformConnections(*this, xform, {&m_a, &m_e});
+    qenTransformFittingFrame(xform, m_startPoint, m_endPoint, m_achsVec, m_normalVec, m_bezugVec);
+    qenTransformCaches(*this, xform);
     return Acad::eOk;
 }
 

@@ -1,5 +1,7 @@
 #include "pelmor/fittings/qenFittingGeometry.h"
 
+#include "pelmor/base/qenDbPipeBaseObject.h"
+
 #include "corvex/framework/QenAnschluss.h"
 
 #include <acad/AcDbExtents.h>
@@ -47,4 +49,60 @@ double qenSum3x3(const AcGeMatrix3d& xform)
         for (int c = 0; c < 3; ++c)
             sum += xform.entry[r][c];
     return sum;
+}
+
+void qenPlaceConnection(QenAnschluss& connection, const AcGePoint3d& point, const AcGeVector3d& d,
+                        const AcGeVector3d& n)
+{
+    connection.setPosition(point);
+    connection.setCoords(d.crossProduct(n), n);
+}
+
+void qenMoveBy(AcDbEntity& entity, const AcGeVector3d& offset)
+{
+    if (!offset.isZeroLength())
+        entity.transformBy(AcGeMatrix3d::translation(offset));
+}
+
+void qenTransformConnections(qenDbPipeBaseObject& part, const AcGeMatrix3d& xform,
+                             std::initializer_list<QenAnschluss*> ends)
+{
+    const double scale = xform.scale();
+    if (scale != 1.0)
+        part.setObjZeinh(part.objZeinh() * scale);
+    for (QenAnschluss* end : ends)
+        end->doTransformBy(xform);
+    for (int i = 0; i < part.ausschnittCount(); ++i)
+        part.ausschnittAt(i)->doTransformBy(xform);
+}
+
+void qenTransformCaches(qenDbPipeBaseObject& part, const AcGeMatrix3d& xform)
+{
+    if (qenSum3x3(xform) == 3.0)
+        part.transformAllGeoCaches(xform);
+    else
+        part.resetAllGeoCaches();
+}
+
+void qenTransformFittingFrame(const AcGeMatrix3d& xform, AcGePoint3d& start, AcGePoint3d& end, AcGeVector3d& achsVec,
+                              AcGeVector3d& normalVec, AcGeVector3d& bezugVec)
+{
+    bezugVec = xform * bezugVec;
+    normalVec = (xform * normalVec).normal();
+    achsVec = (xform * achsVec).normal();
+    start.transformBy(xform);
+    end.transformBy(xform);
+}
+
+bool qenMirroredStart(const AcGeMatrix3d& xform, const AcGePoint3d& start, const QenAnschluss& connection,
+                      const AcGeVector3d& normal, AcGePoint3d& p, AcGeVector3d& d, AcGeVector3d& n)
+{
+    p = xform * start;
+    d = xform * (-connection.getNormal());
+    n = xform * normal;
+    if (d.isZeroLength() || n.isZeroLength())
+        return false;
+    d = d.normal();
+    n = n.normal();
+    return true;
 }

@@ -2,6 +2,8 @@
 
 #include "pelmor/app/PelmorModule.h"
 #include "pelmor/partsdata/qenDbRohrDataDict.h"
+#include "pelmor/fittings/qenFittingGeometry.h"
+#include "pelmor/pipes/qenPipeEnds.h"
 #include "pelmor/pipes/qenPipeRunDimensions.h"
 
 #include "corvex/framework/QenDxfItems.h"
@@ -36,7 +38,7 @@ int qenDbFlexRohr::BirthVersion() const { return kVersion; }
 
 QenAnschluss* qenDbFlexRohr::regularAnschluss(int index) const { return pickAnschluss(index, {&m_start, &m_end}); }
 
-int qenDbFlexRohr::recordEnd(int index) const { return getSwitchedRecordUsage() != 0 ? 1 - index : index; }
+int qenDbFlexRohr::recordEnd(int index) const { return qenPipeEnds::recordEnd(*this, index); }
 
 // --- filing ----------------------------------------------------------------------------------
 
@@ -49,10 +51,7 @@ Acad::ErrorStatus qenDbFlexRohr::dwgOutFields(AcDbDwgFiler* filer) const
     filer->writeInt32(m_points.length());
     for (int i = 0; i < m_points.length(); ++i)
         filer->writePoint3d(m_points[i]);
-    filer->writeVector3d(m_bezugVec);
-    filer->writeDouble(m_isostaerke);
-    filer->writeDouble(m_reserved1);
-    filer->writeDouble(m_reserved2);
+    qenPipeEnds::writeTail(filer, m_bezugVec, m_isostaerke, m_reserved1, m_reserved2);
     return filer->filerStatus();
 }
 
@@ -73,10 +72,7 @@ Acad::ErrorStatus qenDbFlexRohr::dwgInFields(AcDbDwgFiler* filer)
             return es;
         m_points.append(point);
     }
-    filer->readVector3d(&m_bezugVec);
-    filer->readDouble(&m_isostaerke);
-    filer->readDouble(&m_reserved1);
-    filer->readDouble(&m_reserved2);
+    qenPipeEnds::readTail(filer, m_bezugVec, m_isostaerke, m_reserved1, m_reserved2);
     if ((es = filer->filerStatus()) != Acad::eOk)
         return es;
     updateAnschlussData();
@@ -87,27 +83,18 @@ Acad::ErrorStatus qenDbFlexRohr::dwgInFields(AcDbDwgFiler* filer)
 Acad::ErrorStatus qenDbFlexRohr::dxfOutFields(AcDbDxfFiler* filer) const
 {
     assertReadEnabled();
-    Acad::ErrorStatus es = writeOwnDxfHead(filer, L"qenDbFlexRohr", kVersion);
-    if (es != Acad::eOk || (es = writeConnections(filer, {&m_start, &m_end})) != Acad::eOk)
-        return es;
-    filer->writeVector3d(qenDxfCode(10), m_bezugVec);
-    filer->writeDouble(qenDxfCode(40), m_isostaerke);
-    filer->writeDouble(qenDxfCode(40), m_reserved1);
-    filer->writeDouble(qenDxfCode(40), m_reserved2);
-    return filer->filerStatus();
+    const Acad::ErrorStatus es = writeOwnDxfHead(filer, L"qenDbFlexRohr", kVersion);
+    return es != Acad::eOk ? es
+                           : qenPipeEnds::writeDxfBody(filer, m_start, m_end, m_bezugVec, m_isostaerke, m_reserved1,
+                                                       m_reserved2);
 }
 
 Acad::ErrorStatus qenDbFlexRohr::dxfInFields(AcDbDxfFiler* filer)
 {
     Acad::ErrorStatus es = readOwnDxfHead(filer, L"qenDbFlexRohr", kVersion, m_version);
-    if (es != Acad::eOk || (es = readConnections(filer, {&m_start, &m_end})) != Acad::eOk)
-        return es;
-    QenDxfItems items(filer);
-    m_bezugVec = items.vector();
-    m_isostaerke = items.number();
-    m_reserved1 = items.number();
-    m_reserved2 = items.number();
-    if ((es = items.status()) != Acad::eOk)
+    if (es != Acad::eOk ||
+        (es = qenPipeEnds::readDxfBody(filer, m_start, m_end, m_bezugVec, m_isostaerke, m_reserved1, m_reserved2)) !=
+            Acad::eOk)
         return es;
     updateAnschlussData();
     calcGeometry();
@@ -160,31 +147,7 @@ void qenDbFlexRohr::setSwitchedRecordUsage(int flag)
 
 void qenDbFlexRohr::updateAnschlussData()
 {
-    {
-        AcDbObjectPointer<qenDbRohrDataDict> dict(getPartDictId(), AcDb::kForRead);
-        if (dict.openStatus() == Acad::eOk) {
-            for (QenAnschluss* end : {&m_start, &m_end}) {
-                end->setMinPn(dict->minPressure());
-                end->setPn(dict->maxPressure());
-            }
-            m_start.setVerbindungsTyp(dict->getVerbindungstypAt(recordEnd(0)));
-            m_end.setVerbindungsTyp(dict->getVerbindungstypAt(recordEnd(1)));
-        }
-    }
-    {
-        AcDbObjectPointer<qenDbRohrDataDictRecord> record(getPartRecId(), AcDb::kForRead);
-        if (record.openStatus() == Acad::eOk) {
-            for (QenAnschluss* end : {&m_start, &m_end}) {
-                end->setDn(record->getLevelValue(1));
-                end->setDurchmesser(record->outerDiameter);
-            }
-            m_start.setDimensionBezeichnung(record->getAnsDesc(0));
-            m_end.setDimensionBezeichnung(record->getAnsDesc(1));
-            m_radius = record->outerDiameter * 0.5;
-            m_bendNominal = record->bendRadiusNominal;
-            m_bendSmallest = record->bendRadiusMin;
-        }
-    }
+    qenPipeEnds::takeSizes(*this, m_start, m_end, m_radius, &m_bendNominal, &m_bendSmallest);
     updateAnschlussTolerances();
 }
 
@@ -192,24 +155,17 @@ void qenDbFlexRohr::updateAnschlussTolerances() {}
 
 double qenDbFlexRohr::getRecordLengthAt(int index) const
 {
-    if (index < 0 || index > 1)
-        return 0.0;
-    AcDbObjectPointer<qenDbRohrDataDictRecord> record(getPartRecId(), AcDb::kForRead);
-    if (record.openStatus() != Acad::eOk)
-        return 0.0;
-    return recordEnd(index) == 0 ? record->insertionDepthA : record->insertionDepthE;
+    return index < 0 || index > 1 ? 0.0 : qenPipeEnds::insertionDepth(*this, recordEnd(index));
 }
 
 double qenDbFlexRohr::wandstaerke() const
 {
-    AcDbObjectPointer<qenDbRohrDataDictRecord> record(getPartRecId(), AcDb::kForRead);
-    return record.openStatus() == Acad::eOk ? record->getNumericValue() : 0.0;
+    return qenPipeEnds::wallThickness(*this);
 }
 
 int qenDbFlexRohr::isPointObject() const
 {
-    AcDbObjectPointer<qenDbRohrDataDictRecord> record(getPartRecId(), AcDb::kForRead);
-    return record.openStatus() == Acad::eOk && record->fixedLength > 0.0 ? 1 : 0;
+    return qenPipeEnds::fixedLength(*this) > 0.0 ? 1 : 0;
 }
 
 // --- geometry --------------------------------------------------------------------------------
@@ -234,14 +190,12 @@ void qenDbFlexRohr::calcGeometry()
     m_richtVecFirst = m_start.getNormal().normal();
     m_richtVecSecond = m_end.getNormal().normal();
     m_up = m_start.getYVec();
-    if (database() != nullptr) {
-        AcDbObjectPointer<qenDbRohrDataDictRecord> record(getPartRecId(), AcDb::kForRead);
-        if (record.openStatus() == Acad::eOk && record->fixedLength > 0.0) {
-            // Into the pipe: against the start connection's normal.
-            m_end.setPosition(m_start.getPosition() + eingangVec() * record->fixedLength * u);
-            if (m_points.length() > 0)
-                m_points[m_points.length() - 1] = m_end.getPosition();
-        }
+    const double fixed = database() != nullptr ? qenPipeEnds::fixedLength(*this) : 0.0;
+    if (fixed > 0.0) {
+        // Into the pipe: against the start connection's normal.
+        m_end.setPosition(m_start.getPosition() + eingangVec() * fixed * u);
+        if (m_points.length() > 0)
+            m_points[m_points.length() - 1] = m_end.getPosition();
     }
     for (AcGeCone* surface : {&m_surfaceStart, &m_surfaceEnd})
         surface->set(0.9999999, -1e-7, m_start.getPosition() - 100000.0 * m_richtVecFirst, std::max(m_radius * u, 1e-12),
@@ -352,61 +306,35 @@ bool qenDbFlexRohr::moveEndOnto(int end, const AcGePoint3d& point)
 
 bool qenDbFlexRohr::isInsulated() const { return std::fabs(m_isostaerke) > 1e-10 && !getIsoRecordId().isNull(); }
 
-void qenDbFlexRohr::moveBy(const AcGeVector3d& offset)
-{
-    if (offset.isZeroLength())
-        return;
-    transformBy(AcGeMatrix3d::translation(offset));
-}
+void qenDbFlexRohr::moveBy(const AcGeVector3d& offset) { qenMoveBy(*this, offset); }
 
 Acad::ErrorStatus qenDbFlexRohr::subTransformBy(const AcGeMatrix3d& xform)
 {
     beginChange();
-    const double scale = xform.scale();
-    if (scale != 1.0)
-        setObjZeinh(objZeinh() * scale);
-    m_start.doTransformBy(xform);
-    m_end.doTransformBy(xform);
+    qenTransformConnections(*this, xform, {&m_start, &m_end});
     for (int i = 0; i < m_points.length(); ++i)
         m_points[i] = xform * m_points[i];
-    for (int i = 0; i < ausschnittCount(); ++i)
-        ausschnittAt(i)->doTransformBy(xform);
     m_richtVecFirst = (xform * m_richtVecFirst).normal();
     m_richtVecSecond = (xform * m_richtVecSecond).normal();
     m_up = (xform * m_up).normal();
     m_bezugVec = xform * m_bezugVec;
     m_surfaceStart.transformBy(xform);
     m_surfaceEnd.transformBy(xform);
-    double sum = 0.0;
-    for (int r = 0; r < 3; ++r)
-        for (int c = 0; c < 3; ++c)
-            sum += xform.entry[r][c];
-    if (sum == 3.0)
-        transformAllGeoCaches(xform);
-    else
-        resetAllGeoCaches();
+    qenTransformCaches(*this, xform);
     return Acad::eOk;
 }
 
 AcDbExtents qenDbFlexRohr::endExtents() const
 {
     AcDbExtents extents;
-    const double r = (m_start.getDurchmesser() / 2.0 + (isInsulated() ? m_isostaerke : 0.0)) * objZeinh();
-    for (const AcGePoint3d& p : {m_start.getPosition(), m_end.getPosition()}) {
-        extents.addPoint(p);
-        for (const AcGeVector3d& v : {m_start.getXVec(), m_start.getYVec()}) {
-            extents.addPoint(p + r * v);
-            extents.addPoint(p - r * v);
-        }
-    }
+    qenPipeEnds::addEnds(extents, *this, m_start, m_end, isInsulated(), m_isostaerke);
     return extents;
 }
 
 Acad::ErrorStatus qenDbFlexRohr::subGetGeomExtents(AcDbExtents& extents) const
 {
     assertReadEnabled();
-    if (extents.minPoint().isEqualTo(AcGePoint3d::kOrigin) && extents.maxPoint().isEqualTo(AcGePoint3d::kOrigin))
-        extents = AcDbExtents();
+    qenPipeEnds::clearUnset(extents);
     extents.addExt(endExtents());
     // The run lies within the vertices' hull; the tube around them.
     const double r = (m_start.getDurchmesser() / 2.0 + (isInsulated() ? m_isostaerke : 0.0)) * objZeinh();
@@ -424,19 +352,8 @@ AcDbEntity* qenDbFlexRohr::createBodySolid()
     const double u = objZeinh();
     const double h = length() * u;
     const double r = durchmesser() / 2.0 * u;
-    auto* solid = new AcDb3dSolid();
-    if (h <= 0.0 || r <= 0.0 || solid->createFrustum(h, r, r, r) != Acad::eOk) {
-        delete solid;
-        return nullptr;
-    }
     // Into the pipe from its start.
-    const AcGePoint3d centre = m_start.getPosition() + eingangVec() * h / 2.0;
-    const AcGeVector3d x = m_start.getXVec();
-    const AcGeVector3d y = -m_start.getYVec();
-    solid->transformBy(AcGeMatrix3d::alignCoordSys(AcGePoint3d::kOrigin, AcGeVector3d::kXAxis, AcGeVector3d::kYAxis,
-                                                   AcGeVector3d::kZAxis, centre, x, y, x.crossProduct(y)));
-    solid->setPropertiesFrom(this);
-    return solid;
+    return h <= 0.0 || r <= 0.0 ? nullptr : qenPipeEnds::bodyCylinder(*this, m_start, eingangVec(), h, r);
 }
 
 // --- queries ---------------------------------------------------------------------------------
@@ -484,10 +401,7 @@ int qenDbFlexRohr::changeIsostaerke(double thickness)
 
 int qenDbFlexRohr::getIsoDataAt(int, AcDbObjectId& isoRecordId, double& thickness, CString& text) const
 {
-    isoRecordId = getIsoRecordId();
-    thickness = m_isostaerke;
-    text = getIsoText();
-    return 1;
+    return qenPipeEnds::isoData(*this, m_isostaerke, isoRecordId, thickness, text);
 }
 
 int qenDbFlexRohr::getIntersectionSurfaces(AcArray<const AcGeSurface*>& surfaces) const
@@ -502,17 +416,12 @@ double qenDbFlexRohr::getLevel1Value() const { return dn(); }
 
 int qenDbFlexRohr::getBezugAt(int index) const
 {
-    if (index == 0)
-        return getBauteilBezug();
-    if (index == 1)
-        return qenBezug::spiegelbild(getBauteilBezug(), true);
-    return eMitteMitte;
+    return qenPipeEnds::bezugAt(getBauteilBezug(), index);
 }
 
 int qenDbFlexRohr::setBezugAt(int index, enBezugType bezug)
 {
-    if (index == 1)
-        bezug = qenBezug::spiegelbild(bezug, true);
+    bezug = qenPipeEnds::partBezug(index, bezug);
     if (bezug == getBauteilBezug())
         return 1;
     beginChange();
@@ -524,16 +433,12 @@ int qenDbFlexRohr::setBezugAt(int index, enBezugType bezug)
 
 AcGeVector3d qenDbFlexRohr::connectedVectorHook(int index) const
 {
-    return index == 0 || index == 1 ? m_bezugVec : AcGeVector3d(0.0, 0.0, 0.0);
+    return qenPipeEnds::hookVector(index, m_bezugVec);
 }
 
 AcGePoint3d qenDbFlexRohr::connectedPointHook(int index) const
 {
-    if (index == 0)
-        return m_start.getPosition() + m_bezugVec;
-    if (index == 1)
-        return m_end.getPosition() + m_bezugVec;
-    return undefinedPoint();
+    return qenPipeEnds::hookPoint(index, m_start, m_end, m_bezugVec);
 }
 
 AcGePoint3d qenDbFlexRohr::connectedPointHook2() const { return getPoint() + m_bezugVec; }

@@ -2,6 +2,8 @@
 
 #include "pelmor/app/PelmorModule.h"
 #include "pelmor/partsdata/qenDbRohrDataDict.h"
+#include "pelmor/fittings/qenFittingGeometry.h"
+#include "pelmor/pipes/qenPipeEnds.h"
 #include "pelmor/pipes/qenPipeRunDimensions.h"
 
 #include "corvex/framework/QenAppDbx.h"
@@ -45,7 +47,7 @@ int qenDbRohr::BirthVersion() const { return kVersion; }
 
 QenAnschluss* qenDbRohr::regularAnschluss(int index) const { return pickAnschluss(index, {&m_start, &m_end}); }
 
-int qenDbRohr::recordEnd(int index) const { return getSwitchedRecordUsage() != 0 ? 1 - index : index; }
+int qenDbRohr::recordEnd(int index) const { return qenPipeEnds::recordEnd(*this, index); }
 
 // --- filing ----------------------------------------------------------------------------------
 
@@ -55,10 +57,7 @@ Acad::ErrorStatus qenDbRohr::dwgOutFields(AcDbDwgFiler* filer) const
     Acad::ErrorStatus es = writeOwnHead(filer, kVersion);
     if (es != Acad::eOk || (es = writeConnections(filer, {&m_start, &m_end})) != Acad::eOk)
         return es;
-    filer->writeVector3d(m_bezugVec);
-    filer->writeDouble(m_isostaerke);
-    filer->writeDouble(m_reserved1);
-    filer->writeDouble(m_reserved2);
+    qenPipeEnds::writeTail(filer, m_bezugVec, m_isostaerke, m_reserved1, m_reserved2);
     return filer->filerStatus();
 }
 
@@ -69,10 +68,7 @@ Acad::ErrorStatus qenDbRohr::dwgInFields(AcDbDwgFiler* filer)
         return es != Acad::eOk ? es : filer->filerStatus();
     if ((es = readConnections(filer, {&m_start, &m_end})) != Acad::eOk)
         return es;
-    filer->readVector3d(&m_bezugVec);
-    filer->readDouble(&m_isostaerke);
-    filer->readDouble(&m_reserved1);
-    filer->readDouble(&m_reserved2);
+    qenPipeEnds::readTail(filer, m_bezugVec, m_isostaerke, m_reserved1, m_reserved2);
     if ((es = filer->filerStatus()) != Acad::eOk)
         return es;
     updateAnschlussData();
@@ -83,27 +79,18 @@ Acad::ErrorStatus qenDbRohr::dwgInFields(AcDbDwgFiler* filer)
 Acad::ErrorStatus qenDbRohr::dxfOutFields(AcDbDxfFiler* filer) const
 {
     assertReadEnabled();
-    Acad::ErrorStatus es = writeOwnDxfHead(filer, L"qenDbRohr", kVersion);
-    if (es != Acad::eOk || (es = writeConnections(filer, {&m_start, &m_end})) != Acad::eOk)
-        return es;
-    filer->writeVector3d(qenDxfCode(10), m_bezugVec);
-    filer->writeDouble(qenDxfCode(40), m_isostaerke);
-    filer->writeDouble(qenDxfCode(40), m_reserved1);
-    filer->writeDouble(qenDxfCode(40), m_reserved2);
-    return filer->filerStatus();
+    const Acad::ErrorStatus es = writeOwnDxfHead(filer, L"qenDbRohr", kVersion);
+    return es != Acad::eOk ? es
+                           : qenPipeEnds::writeDxfBody(filer, m_start, m_end, m_bezugVec, m_isostaerke, m_reserved1,
+                                                       m_reserved2);
 }
 
 Acad::ErrorStatus qenDbRohr::dxfInFields(AcDbDxfFiler* filer)
 {
     Acad::ErrorStatus es = readOwnDxfHead(filer, L"qenDbRohr", kVersion, m_version);
-    if (es != Acad::eOk || (es = readConnections(filer, {&m_start, &m_end})) != Acad::eOk)
-        return es;
-    QenDxfItems items(filer);
-    m_bezugVec = items.vector();
-    m_isostaerke = items.number();
-    m_reserved1 = items.number();
-    m_reserved2 = items.number();
-    if ((es = items.status()) != Acad::eOk)
+    if (es != Acad::eOk ||
+        (es = qenPipeEnds::readDxfBody(filer, m_start, m_end, m_bezugVec, m_isostaerke, m_reserved1, m_reserved2)) !=
+            Acad::eOk)
         return es;
     updateAnschlussData();
     calcGeometry();
@@ -154,29 +141,7 @@ void qenDbRohr::setSwitchedRecordUsage(int flag)
 
 void qenDbRohr::updateAnschlussData()
 {
-    {
-        AcDbObjectPointer<qenDbRohrDataDict> dict(getPartDictId(), AcDb::kForRead);
-        if (dict.openStatus() == Acad::eOk) {
-            for (QenAnschluss* end : {&m_start, &m_end}) {
-                end->setMinPn(dict->minPressure());
-                end->setPn(dict->maxPressure());
-            }
-            m_start.setVerbindungsTyp(dict->getVerbindungstypAt(recordEnd(0)));
-            m_end.setVerbindungsTyp(dict->getVerbindungstypAt(recordEnd(1)));
-        }
-    }
-    {
-        AcDbObjectPointer<qenDbRohrDataDictRecord> record(getPartRecId(), AcDb::kForRead);
-        if (record.openStatus() == Acad::eOk) {
-            for (QenAnschluss* end : {&m_start, &m_end}) {
-                end->setDn(record->getLevelValue(1));
-                end->setDurchmesser(record->outerDiameter);
-            }
-            m_start.setDimensionBezeichnung(record->getAnsDesc(0));
-            m_end.setDimensionBezeichnung(record->getAnsDesc(1));
-            m_radius = record->outerDiameter * 0.5;
-        }
-    }
+    qenPipeEnds::takeSizes(*this, m_start, m_end, m_radius);
     updateAnschlussTolerances();
 }
 
@@ -199,24 +164,17 @@ void qenDbRohr::updateAnschlussTolerances()
 
 double qenDbRohr::getRecordLengthAt(int index) const
 {
-    if (index < 0 || index > 1)
-        return 0.0;
-    AcDbObjectPointer<qenDbRohrDataDictRecord> record(getPartRecId(), AcDb::kForRead);
-    if (record.openStatus() != Acad::eOk)
-        return 0.0;
-    return recordEnd(index) == 0 ? record->insertionDepthA : record->insertionDepthE;
+    return index < 0 || index > 1 ? 0.0 : qenPipeEnds::insertionDepth(*this, recordEnd(index));
 }
 
 double qenDbRohr::wandstaerke() const
 {
-    AcDbObjectPointer<qenDbRohrDataDictRecord> record(getPartRecId(), AcDb::kForRead);
-    return record.openStatus() == Acad::eOk ? record->getNumericValue() : 0.0;
+    return qenPipeEnds::wallThickness(*this);
 }
 
 int qenDbRohr::isPointObject() const
 {
-    AcDbObjectPointer<qenDbRohrDataDictRecord> record(getPartRecId(), AcDb::kForRead);
-    return record.openStatus() == Acad::eOk && record->fixedLength > 0.0 ? 1 : 0;
+    return qenPipeEnds::fixedLength(*this) > 0.0 ? 1 : 0;
 }
 
 // --- geometry --------------------------------------------------------------------------------
@@ -230,11 +188,9 @@ void qenDbRohr::calcGeometry()
         m_richtVec = d.normal();
     m_up = m_start.getYVec();
     m_bezugVec = qenBezug::calcBezugVec(getBauteilBezug(), m_up, -m_richtVec, (m_radius + m_isostaerke) * u);
-    if (database() != nullptr) {
-        AcDbObjectPointer<qenDbRohrDataDictRecord> record(getPartRecId(), AcDb::kForRead);
-        if (record.openStatus() == Acad::eOk && record->fixedLength > 0.0)
-            m_end.setPosition(m_start.getPosition() + m_richtVec * record->fixedLength * u);
-    }
+    const double fixed = database() != nullptr ? qenPipeEnds::fixedLength(*this) : 0.0;
+    if (fixed > 0.0)
+        m_end.setPosition(m_start.getPosition() + m_richtVec * fixed * u);
     m_surface.set(1.0, -1e-21, m_start.getPosition() - 100000.0 * m_richtVec, std::max(m_radius * u, 1e-12),
                   200000.0 * m_richtVec);
 }
@@ -285,12 +241,7 @@ int qenDbRohr::setEndpoint(const AcGePoint3d& point)
 
 bool qenDbRohr::isInsulated() const { return std::fabs(m_isostaerke) > 1e-10 && !getIsoRecordId().isNull(); }
 
-void qenDbRohr::moveBy(const AcGeVector3d& offset)
-{
-    if (offset.isZeroLength())
-        return;
-    transformBy(AcGeMatrix3d::translation(offset));
-}
+void qenDbRohr::moveBy(const AcGeVector3d& offset) { qenMoveBy(*this, offset); }
 
 Acad::ErrorStatus qenDbRohr::subTransformBy(const AcGeMatrix3d& xform)
 {
@@ -304,41 +255,20 @@ Acad::ErrorStatus qenDbRohr::subTransformBy(const AcGeMatrix3d& xform)
             ausschnittAt(i)->doTransformBy(xform);
         return setGeometry(a, b, up) != 0 ? Acad::eOk : Acad::eNotApplicable;
     }
-    const double scale = xform.scale();
-    if (scale != 1.0)
-        setObjZeinh(objZeinh() * scale);
-    m_start.doTransformBy(xform);
-    m_end.doTransformBy(xform);
-    for (int i = 0; i < ausschnittCount(); ++i)
-        ausschnittAt(i)->doTransformBy(xform);
+    qenTransformConnections(*this, xform, {&m_start, &m_end});
     m_richtVec = (xform * m_richtVec).normal();
     m_up = (xform * m_up).normal();
     m_bezugVec = xform * m_bezugVec;
     m_surface.transformBy(xform);
-    double sum = 0.0;
-    for (int r = 0; r < 3; ++r)
-        for (int c = 0; c < 3; ++c)
-            sum += xform.entry[r][c];
-    if (sum == 3.0)
-        transformAllGeoCaches(xform);
-    else
-        resetAllGeoCaches();
+    qenTransformCaches(*this, xform);
     return Acad::eOk;
 }
 
 Acad::ErrorStatus qenDbRohr::subGetGeomExtents(AcDbExtents& extents) const
 {
     assertReadEnabled();
-    if (extents.minPoint().isEqualTo(AcGePoint3d::kOrigin) && extents.maxPoint().isEqualTo(AcGePoint3d::kOrigin))
-        extents = AcDbExtents();
-    const double r = (m_start.getDurchmesser() / 2.0 + (isInsulated() ? m_isostaerke : 0.0)) * objZeinh();
-    for (const AcGePoint3d& p : {m_start.getPosition(), m_end.getPosition()}) {
-        extents.addPoint(p);
-        for (const AcGeVector3d& v : {m_start.getXVec(), m_start.getYVec()}) {
-            extents.addPoint(p + r * v);
-            extents.addPoint(p - r * v);
-        }
-    }
+    qenPipeEnds::clearUnset(extents);
+    qenPipeEnds::addEnds(extents, *this, m_start, m_end, isInsulated(), m_isostaerke);
     return Acad::eOk;
 }
 
@@ -349,18 +279,7 @@ AcDbEntity* qenDbRohr::createBodySolid()
     const double u = objZeinh();
     const double h = length(true) * u;
     const double r = durchmesser() / 2.0 * u;
-    auto* solid = new AcDb3dSolid();
-    if (solid->createFrustum(h, r, r, r) != Acad::eOk) {
-        delete solid;
-        return nullptr;
-    }
-    const AcGePoint3d centre = m_start.getPosition() + m_richtVec * h / 2.0;
-    const AcGeVector3d x = m_start.getXVec();
-    const AcGeVector3d y = -m_start.getYVec();
-    solid->transformBy(AcGeMatrix3d::alignCoordSys(AcGePoint3d::kOrigin, AcGeVector3d::kXAxis, AcGeVector3d::kYAxis,
-                                                   AcGeVector3d::kZAxis, centre, x, y, x.crossProduct(y)));
-    solid->setPropertiesFrom(this);
-    return solid;
+    return qenPipeEnds::bodyCylinder(*this, m_start, m_richtVec, h, r);
 }
 
 // --- queries ---------------------------------------------------------------------------------
@@ -421,10 +340,7 @@ int qenDbRohr::changeIsostaerke(double thickness)
 
 int qenDbRohr::getIsoDataAt(int, AcDbObjectId& isoRecordId, double& thickness, CString& text) const
 {
-    isoRecordId = getIsoRecordId();
-    thickness = m_isostaerke;
-    text = getIsoText();
-    return 1;
+    return qenPipeEnds::isoData(*this, m_isostaerke, isoRecordId, thickness, text);
 }
 
 int qenDbRohr::getIntersectionSurfaces(AcArray<const AcGeSurface*>& surfaces) const
@@ -438,17 +354,12 @@ double qenDbRohr::getLevel1Value() const { return dn(); }
 
 int qenDbRohr::getBezugAt(int index) const
 {
-    if (index == 0)
-        return getBauteilBezug();
-    if (index == 1)
-        return qenBezug::spiegelbild(getBauteilBezug(), true);
-    return eMitteMitte;
+    return qenPipeEnds::bezugAt(getBauteilBezug(), index);
 }
 
 int qenDbRohr::setBezugAt(int index, enBezugType bezug)
 {
-    if (index == 1)
-        bezug = qenBezug::spiegelbild(bezug, true);
+    bezug = qenPipeEnds::partBezug(index, bezug);
     if (bezug == getBauteilBezug())
         return 1;
     beginChange();
@@ -459,16 +370,12 @@ int qenDbRohr::setBezugAt(int index, enBezugType bezug)
 
 AcGeVector3d qenDbRohr::connectedVectorHook(int index) const
 {
-    return index == 0 || index == 1 ? m_bezugVec : AcGeVector3d(0.0, 0.0, 0.0);
+    return qenPipeEnds::hookVector(index, m_bezugVec);
 }
 
 AcGePoint3d qenDbRohr::connectedPointHook(int index) const
 {
-    if (index == 0)
-        return m_start.getPosition() + m_bezugVec;
-    if (index == 1)
-        return m_end.getPosition() + m_bezugVec;
-    return undefinedPoint();
+    return qenPipeEnds::hookPoint(index, m_start, m_end, m_bezugVec);
 }
 
 AcGePoint3d qenDbRohr::connectedPointHook2() const { return getPoint() + m_bezugVec; }

@@ -5,12 +5,12 @@
 #include "tressa/app/TressaModule.h"
 #include "tressa/tray/qenDbCableTray.h"
 
+#include "corvex/display/qenSegmentSnap.h"
 #include "corvex/framework/QenRxClassDecorator.h"
 #include "corvex/framework/qenDxfRecord.h"
 
 #include <acad/AcDbDwgFiler.h>
 #include <acad/AcDbDxfFiler.h>
-#include <acad/AcGeLineSeg3d.h>
 
 QEN_RX_DXF_DEFINE_MEMBERS(qenDbCableTrayBodyDispRep, QenDbDispRep, L"QENDBDUCTBODYDISPREP", tressaAppDescription())
 QEN_RX_DXF_DEFINE_MEMBERS(qenDbCableTrayBezugDispRep, QenDbDispRep, L"QENDBDUCTBEZUGDISPREP", tressaAppDescription())
@@ -25,46 +25,22 @@ Acad::ErrorStatus qenDbCableTrayDispRep::audit(AcDbAuditInfo* auditInfo) { retur
 
 Acad::ErrorStatus qenDbCableTrayDispRep::dwgOutFields(AcDbDwgFiler* filer) const
 {
-    assertReadEnabled();
-    const Acad::ErrorStatus es = QenDbDispRep::dwgOutFields(filer);
-    if (es != Acad::eOk)
-        return es;
-    filer->writeInt32(kVersion);
-    return filer->filerStatus();
+    return writeOwnVersion(filer, kVersion);
 }
 
 Acad::ErrorStatus qenDbCableTrayDispRep::dwgInFields(AcDbDwgFiler* filer)
 {
-    assertWriteEnabled();
-    Acad::ErrorStatus es = QenDbDispRep::dwgInFields(filer);
-    if (es != Acad::eOk)
-        return es;
-    std::int32_t version = 0;
-    if ((es = filer->readInt32(&version)) != Acad::eOk)
-        return es;
-    m_version = version;
-    return version == kVersion ? filer->filerStatus() : Acad::eMakeMeProxy;
+    return readOwnVersion(filer, kVersion, m_version);
 }
 
 Acad::ErrorStatus qenDbCableTrayDispRep::dxfOutFields(AcDbDxfFiler* filer) const
 {
-    if (filer->filerType() == AcDb::kFileFiler)
-        return Acad::eNotImplementedYet;
-    assertReadEnabled();
-    return qenDxfRecord::writeLevel(
-        filer, [this](AcDbDxfFiler* f) { return QenDbDispRep::dxfOutFields(f); }, isA()->name(), kVersion);
+    return writeOwnDxfLevel(filer, kVersion);
 }
 
 Acad::ErrorStatus qenDbCableTrayDispRep::dxfInFields(AcDbDxfFiler* filer)
 {
-    if (filer->filerType() != AcDb::kFileFiler)
-        assertWriteEnabled();
-    std::int32_t version = 0;
-    const Acad::ErrorStatus es = qenDxfRecord::readLevel(
-        filer, [this](AcDbDxfFiler* f) { return QenDbDispRep::dxfInFields(f); }, isA()->name(), kVersion, version);
-    if (es == Acad::eOk)
-        m_version = version;
-    return es;
+    return readOwnDxfLevel(filer, kVersion, m_version);
 }
 
 qenDbCableTrayBezugDispRep::qenDbCableTrayBezugDispRep() = default;
@@ -82,18 +58,6 @@ void qenCableTrayAppendNearest(const qenDbCableTray& tray, const AcGePoint3d& pi
 {
     if (tray.getAnschlussAnzahl(false) != 2)
         return;
-    const AcGePoint3d a = tray.getKanalAnschluss(0)->getPosition();
-    const AcGePoint3d b = tray.getKanalAnschluss(1)->getPosition();
-    AcGeVector3d view = AcGeVector3d::kZAxis;
-    view.transformBy(viewXform.inverse());
-    if (view.isZeroLength())
-        view = AcGeVector3d::kZAxis;
-    view.normalize();
-    if (a.isEqualTo(b)) {
-        snapPoints.append(a);
-        return;
-    }
-    const AcGeLineSeg3d pick(pickPoint, pickPoint - view * 1000000.0);
-    AcGePoint3d onPick;
-    snapPoints.append(AcGeLineSeg3d(a, b).closestPointTo(pick, onPick));
+    qenAppendNearestOnSegment(tray.getKanalAnschluss(0)->getPosition(), tray.getKanalAnschluss(1)->getPosition(),
+                              pickPoint, viewXform, snapPoints);
 }

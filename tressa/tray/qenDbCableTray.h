@@ -466,6 +466,11 @@ protected:
     Acad::ErrorStatus subMoveStretchPointsAt(const AcDbIntArray& indices, const AcGeVector3d& offset) override;
 
 private:
+    // The opening of moving straight end `end` (0 start, 1 end) to p: write access and the change
+    // mark; 0 without both straight ends or for a new length under kMinLaenge (drawing units), 1
+    // when p is already there, else -1 with the two ends and the new length.
+    int beginEndMove(const AcGePoint3d& p, int end, qenDbCableTrayAnschluss*& a0, qenDbCableTrayAnschluss*& a1,
+                     double& newLength);
     int setDataWithStartPointKanal(const AcDbObjectId& record, const AcGePoint3d& point, const AcGeVector3d& run,
                                    const AcGeVector3d& cross);
     // The common opening: the record, yVec and the anchor end at the point; false without the

@@ -4,6 +4,7 @@
 #include "tressa/catalog/qenDbCabletrayDataDict.h"
 #include "tressa/tray/qenDbCableTray.h"
 
+#include "corvex/framework/qenPartAudit.h"
 #include "corvex/project/qenPartsSet.h"
 #include "corvex/project/qenPartsSetRecovery.h"
 
@@ -20,16 +21,6 @@ namespace {
 // One recovery at a time in the module (host main thread).
 bool recoveryRunning = false;
 
-class RecoveryGuard {
-public:
-    RecoveryGuard() { recoveryRunning = true; }
-    ~RecoveryGuard() { recoveryRunning = false; }
-    RecoveryGuard(const RecoveryGuard&) = delete;
-    RecoveryGuard& operator=(const RecoveryGuard&) = delete;
-};
-
-bool hasNaN(const AcGePoint3d& p) { return std::isnan(p.x) || std::isnan(p.y) || std::isnan(p.z); }
-
 bool frameSound(const QenAnschluss& end)
 {
     const AcGeVector3d& x = end.getXVec();
@@ -44,32 +35,15 @@ Acad::ErrorStatus qenDbCableTray::audit(AcDbAuditInfo* auditInfo)
     qenDbMediumObject::audit(auditInfo);
     if (auditInfo == nullptr)
         return Acad::eOk;
-    const bool fix = auditInfo->fixErrors() && (isWriteEnabled() || upgradeOpen() == Acad::eOk);
-    int found = 0;
-    int fixed = 0;
-    bool erased = false;
-    // One error found; with fixing repaired and counted fixed.
-    auto check = [&](bool condition, auto&& repair) {
-        if (!condition)
-            return;
-        ++found;
-        if (fix) {
-            assertWriteEnabled();
-            repair();
-            ++fixed;
-        }
-    };
-    auto erasePart = [&]() {
-        virtualErase(true);
-        erased = true;
-    };
+    qenPartAudit state(*this, auditInfo, false);
+    auto erasePart = [&] { state.erasePart(); };
     auto& P = m_parameterDouble;
     // P[i] against the height (width) of end k; a missing end is not checked.
     auto against = [&](int i, int k, bool height) {
         if (k >= m_anschlussAnzahl || m_anschluesse[k] == nullptr)
             return;
         const double size = height ? m_anschluesse[k]->getHoehe() : m_anschluesse[k]->getBreite();
-        check(P[i] == 0.0 || P[i] != size, [&] { P[i] = size; });
+        state.check(P[i] == 0.0 || P[i] != size, [&] { P[i] = size; });
     };
     auto h = [&](int i, int k) { against(i, k, true); };
     auto w = [&](int i, int k) { against(i, k, false); };
@@ -84,7 +58,7 @@ Acad::ErrorStatus qenDbCableTray::audit(AcDbAuditInfo* auditInfo)
                 w(6, 3);
             break;
         case eArtEtage:
-            check(P[6] != 0.0 && P[5] == 0.0 && m_anschlussAnzahl >= 2, [&] {
+            state.check(P[6] != 0.0 && P[5] == 0.0 && m_anschlussAnzahl >= 2, [&] {
                 qenDbCableTrayAnschluss& first = *m_anschluesse[0];
                 qenDbCableTrayAnschluss& second = *m_anschluesse[1];
                 const AcGeVector3d x0 = first.getXVec();
@@ -102,13 +76,13 @@ Acad::ErrorStatus qenDbCableTray::audit(AcDbAuditInfo* auditInfo)
             h(1, 0), w(2, 0), w(4, 1);
             break;
         case eArtRichtungsaenderung:
-            check(std::fabs(P[15]) < 1.0, erasePart);
-            if (erased)
+            state.check(std::fabs(P[15]) < 1.0, erasePart);
+            if (state.erased)
                 return;
             if (m_anschlussAnzahl >= 2)
-                check(m_anschluesse[0]->getPosition().distanceTo(m_anschluesse[1]->getPosition()) < objZeinh(),
+                state.check(m_anschluesse[0]->getPosition().distanceTo(m_anschluesse[1]->getPosition()) < objZeinh(),
                       erasePart);
-            if (erased)
+            if (state.erased)
                 return;
             h(1, 0), w(2, 0), w(4, 1);
             break;
@@ -119,33 +93,33 @@ Acad::ErrorStatus qenDbCableTray::audit(AcDbAuditInfo* auditInfo)
     };
 
     auto checks = [&]() {
-        check(m_richtVec.isZeroLength(), erasePart);
-        if (erased)
+        state.check(m_richtVec.isZeroLength(), erasePart);
+        if (state.erased)
             return;
         kindChecks();
         // Each test over all ends before the next, one error per end that fails it.
-        for (int test = 0; test < 4 && !erased; ++test) {
-            for (int i = 0; i < m_anschlussAnzahl && !erased; ++i) {
+        for (int test = 0; test < 4 && !state.erased; ++test) {
+            for (int i = 0; i < m_anschlussAnzahl && !state.erased; ++i) {
                 const qenDbCableTrayAnschluss& end = *m_anschluesse[i];
                 switch (test) {
-                case 0: check(hasNaN(end.getPosition()), erasePart); break;
-                case 1: check(end.getXVec().isZeroLength() || end.getYVec().isZeroLength(), erasePart); break;
-                case 2: check(!frameSound(end), erasePart); break;
-                default: check(end.getBreite() == 0.0 || end.getHoehe() == 0.0, erasePart); break;
+                case 0: state.check(qenPartAudit::hasNaN(end.getPosition()), erasePart); break;
+                case 1: state.check(end.getXVec().isZeroLength() || end.getYVec().isZeroLength(), erasePart); break;
+                case 2: state.check(!frameSound(end), erasePart); break;
+                default: state.check(end.getBreite() == 0.0 || end.getHoehe() == 0.0, erasePart); break;
                 }
             }
         }
     };
     checks();
-    if (fixed > 0 && !erased)
+    if (state.fixed > 0 && !state.erased)
         updateGeometry();
 
     // The catalogue record; an erased part needs none.
     int missing = 0;
-    if (!erased && getPartRecId().isNull())
-        missing = auditMissingMaterial(auditInfo, fix, bauteilTypString(m_bauteilTyp), m_mittelpunkt, m_partsSetName, m_partDictStrId,
-                                       [this] { return recoverMaterial(); }, found, fixed);
-    return finishPartAudit(auditInfo, found + missing, fixed);
+    if (!state.erased && getPartRecId().isNull())
+        missing = auditMissingMaterial(auditInfo, state.fix, bauteilTypString(m_bauteilTyp), m_mittelpunkt, m_partsSetName, m_partDictStrId,
+                                       [this] { return recoverMaterial(); }, state.found, state.fixed);
+    return finishPartAudit(auditInfo, state.found + missing, state.fixed);
 }
 
 bool qenDbCableTray::recoverMaterial()
@@ -154,7 +128,7 @@ bool qenDbCableTray::recoverMaterial()
         return true;
     if (m_partDictStrId.IsEmpty() || recoveryRunning)
         return false;
-    RecoveryGuard guard;
+    qenRecoveryGuard guard(recoveryRunning);
     // Sets are looked for, and loaded, in the part's own drawing.
     AcDbDatabase* db = database() != nullptr ? database() : acdbHostApplicationServices()->workingDatabase();
     qenPartsSet* set = findPartsSetForRecovery(m_partsSetName, m_partDictStrId, L"ELEKTROKANAL", db);

@@ -65,10 +65,15 @@ void shiftLocalX(qenDbCableTrayAusschnitt* cut, double dx)
 
 namespace {
 
-// Applies set to the slot (index 0 to last) or, for index < 0, to every filled slot from 0 on.
+// Write access and the change mark; eInvalidInput for a value not valid; else applies set to the
+// slot (index 0 to last) or, for index < 0, to every filled slot from 0 on.
 template <class Slot, std::size_t N, class Set>
-Acad::ErrorStatus forSlots(const std::array<Slot*, N>& slots, int index, Set set)
+Acad::ErrorStatus forSlots(qenDbCableTray& tray, const std::array<Slot*, N>& slots, int index, bool valid, Set set)
 {
+    tray.assertWriteEnabled();
+    tray.setChanged();
+    if (!valid)
+        return Acad::eInvalidInput;
     if (index < 0) {
         for (Slot* slot : slots) {
             if (slot == nullptr)
@@ -87,54 +92,37 @@ Acad::ErrorStatus forSlots(const std::array<Slot*, N>& slots, int index, Set set
 
 Acad::ErrorStatus qenDbCableTray::setAnschlussBreite(const double& breite, int index)
 {
-    assertWriteEnabled();
-    setChanged();
-    if (!(breite > 0.0))
-        return Acad::eInvalidInput;
-    return forSlots(m_anschluesse, index, [&](qenDbCableTrayAnschluss& end) { end.setBreite(breite); });
+    return forSlots(*this, m_anschluesse, index, breite > 0.0,
+                    [&](qenDbCableTrayAnschluss& end) { end.setBreite(breite); });
 }
 
 Acad::ErrorStatus qenDbCableTray::setAnschlussHoehe(const double& hoehe, int index)
 {
-    assertWriteEnabled();
-    setChanged();
-    if (!(hoehe > 0.0))
-        return Acad::eInvalidInput;
-    return forSlots(m_anschluesse, index, [&](qenDbCableTrayAnschluss& end) { end.setHoehe(hoehe); });
+    return forSlots(*this, m_anschluesse, index, hoehe > 0.0,
+                    [&](qenDbCableTrayAnschluss& end) { end.setHoehe(hoehe); });
 }
 
 Acad::ErrorStatus qenDbCableTray::setAnschlussHasDeckel(bool deckel, int index)
 {
-    assertWriteEnabled();
-    setChanged();
-    return forSlots(m_anschluesse, index, [&](qenDbCableTrayAnschluss& end) { end.setHasDeckel(deckel); });
+    return forSlots(*this, m_anschluesse, index, true, [&](qenDbCableTrayAnschluss& end) { end.setHasDeckel(deckel); });
 }
 
 Acad::ErrorStatus qenDbCableTray::setAusschnittBreite(const double& breite, int index)
 {
-    assertWriteEnabled();
-    setChanged();
-    if (!(breite > 0.0))
-        return Acad::eInvalidInput;
-    return forSlots(m_ausschnitte, index, [&](qenDbCableTrayAusschnitt& cut) { cut.setBreite(breite); });
+    return forSlots(*this, m_ausschnitte, index, breite > 0.0,
+                    [&](qenDbCableTrayAusschnitt& cut) { cut.setBreite(breite); });
 }
 
 Acad::ErrorStatus qenDbCableTray::setAusschnittHoehe(const double& hoehe, int index)
 {
-    assertWriteEnabled();
-    setChanged();
-    if (!(hoehe > 0.0))
-        return Acad::eInvalidInput;
-    return forSlots(m_ausschnitte, index, [&](qenDbCableTrayAusschnitt& cut) { cut.setHoehe(hoehe); });
+    return forSlots(*this, m_ausschnitte, index, hoehe > 0.0,
+                    [&](qenDbCableTrayAusschnitt& cut) { cut.setHoehe(hoehe); });
 }
 
 Acad::ErrorStatus qenDbCableTray::setAusschnittRotation(const double& rotation, int index)
 {
-    assertWriteEnabled();
-    setChanged();
-    if (!(rotation >= 0.0 && rotation <= 2.0 * std::numbers::pi))
-        return Acad::eInvalidInput;
-    return forSlots(m_ausschnitte, index, [&](qenDbCableTrayAusschnitt& cut) { cut.setRotation(rotation); });
+    return forSlots(*this, m_ausschnitte, index, rotation >= 0.0 && rotation <= 2.0 * std::numbers::pi,
+                    [&](qenDbCableTrayAusschnitt& cut) { cut.setRotation(rotation); });
 }
 
 Acad::ErrorStatus qenDbCableTray::setPasslaenge(int index, double length)
@@ -205,18 +193,12 @@ bool qenDbCableTray::kannVerlaengertWerden(const QenAnschluss* connection) const
 
 int qenDbCableTray::setEndpoint(const AcGePoint3d& p)
 {
-    assertWriteEnabled();
-    setChanged();
-    qenDbCableTrayAnschluss* a0 = getKanalAnschluss(0);
-    qenDbCableTrayAnschluss* a1 = getKanalAnschluss(1);
-    if (a0 == nullptr || a1 == nullptr)
-        return 0;
-    if (p.isEqualTo(a1->getPosition()))
-        return 1;
+    qenDbCableTrayAnschluss* a0 = nullptr;
+    qenDbCableTrayAnschluss* a1 = nullptr;
+    double newLength = 0.0;
+    if (const int answer = beginEndMove(p, 1, a0, a1, newLength); answer >= 0)
+        return answer;
     const double u = objZeinh();
-    const double newLength = a0->getPosition().distanceTo(p);
-    if (newLength < kMinLaenge * u)
-        return 0;
     for (int i = 0; i < m_ausschnittAnzahl; ++i) {
         const qenDbCableTrayAusschnitt* cut = m_ausschnitte[static_cast<std::size_t>(i)];
         if (newLength < u * cut->getBreite() / 2.0 + localX(cut))
@@ -242,18 +224,12 @@ int qenDbCableTray::setEndpoint(const AcGePoint3d& p)
 
 int qenDbCableTray::setStartpoint(const AcGePoint3d& p)
 {
-    assertWriteEnabled();
-    setChanged();
-    qenDbCableTrayAnschluss* a0 = getKanalAnschluss(0);
-    qenDbCableTrayAnschluss* a1 = getKanalAnschluss(1);
-    if (a0 == nullptr || a1 == nullptr)
-        return 0;
-    if (p.isEqualTo(a0->getPosition()))
-        return 1;
+    qenDbCableTrayAnschluss* a0 = nullptr;
+    qenDbCableTrayAnschluss* a1 = nullptr;
+    double newLength = 0.0;
+    if (const int answer = beginEndMove(p, 0, a0, a1, newLength); answer >= 0)
+        return answer;
     const double u = objZeinh();
-    const double newLength = a1->getPosition().distanceTo(p);
-    if (newLength < kMinLaenge * u)
-        return 0;
     // Local x is measured from the start point: every cut-out moves by the change in length and
     // must keep half its width behind the new start.
     const double change = newLength - a1->getPosition().distanceTo(a0->getPosition());

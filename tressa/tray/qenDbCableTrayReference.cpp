@@ -301,20 +301,29 @@ bool qenDbCableTray::coveredJoint(double x, double halfWidth, double& joint) con
 
 // ---- shortening -----------------------------------------------------------------------------------------
 
-int qenDbCableTray::cutEndpoint(const AcGePoint3d& p)
+int qenDbCableTray::beginEndMove(const AcGePoint3d& p, int end, qenDbCableTrayAnschluss*& a0,
+                                 qenDbCableTrayAnschluss*& a1, double& newLength)
 {
     assertWriteEnabled();
     setChanged();
-    qenDbCableTrayAnschluss* a0 = getKanalAnschluss(0);
-    qenDbCableTrayAnschluss* a1 = getKanalAnschluss(1);
+    a0 = getKanalAnschluss(0);
+    a1 = getKanalAnschluss(1);
     if (a0 == nullptr || a1 == nullptr)
         return 0;
-    if (p.isEqualTo(a1->getPosition()))
+    if (p.isEqualTo((end == 0 ? a0 : a1)->getPosition()))
         return 1;
+    newLength = (end == 0 ? a1 : a0)->getPosition().distanceTo(p);
+    return newLength < kMinLaenge * objZeinh() ? 0 : -1;
+}
+
+int qenDbCableTray::cutEndpoint(const AcGePoint3d& p)
+{
+    qenDbCableTrayAnschluss* a0 = nullptr;
+    qenDbCableTrayAnschluss* a1 = nullptr;
+    double kept = 0.0;
+    if (const int answer = beginEndMove(p, 1, a0, a1, kept); answer >= 0)
+        return answer;
     const double u = objZeinh();
-    const double kept = a0->getPosition().distanceTo(p);
-    if (kept < kMinLaenge * u)
-        return 0;
     for (int i = 0; i < m_ausschnittAnzahl; ++i) {
         qenDbCableTrayAusschnitt* cut = m_ausschnitte[static_cast<std::size_t>(i)];
         double x = 0.0, y = 0.0;
@@ -330,18 +339,12 @@ int qenDbCableTray::cutEndpoint(const AcGePoint3d& p)
 
 int qenDbCableTray::cutStartpoint(const AcGePoint3d& p)
 {
-    assertWriteEnabled();
-    setChanged();
-    qenDbCableTrayAnschluss* a0 = getKanalAnschluss(0);
-    qenDbCableTrayAnschluss* a1 = getKanalAnschluss(1);
-    if (a0 == nullptr || a1 == nullptr)
-        return 0;
-    if (p.isEqualTo(a0->getPosition()))
-        return 1;
+    qenDbCableTrayAnschluss* a0 = nullptr;
+    qenDbCableTrayAnschluss* a1 = nullptr;
+    double newLength = 0.0;
+    if (const int answer = beginEndMove(p, 0, a0, a1, newLength); answer >= 0)
+        return answer;
     const double u = objZeinh();
-    const double newLength = a1->getPosition().distanceTo(p);
-    if (newLength < kMinLaenge * u)
-        return 0;
     // Local x is measured from the start point: what is cut off comes off every local x.
     const double cutOff = a1->getPosition().distanceTo(a0->getPosition()) - newLength;
     for (int i = 0; i < m_ausschnittAnzahl; ++i) {
