@@ -289,7 +289,9 @@ TEST_F(HlrDriverTest, ATextOfABlockOnLayerZeroByLayerTakesTheObjectsColour)
 TEST_F(HlrDriverTest, ProgressAndCancel)
 {
     const AcDbObjectId a = box(P(0, 0, 0), 10, 10, 10);
-    EXPECT_FALSE(qenHLR::getProjectionOfViewport(out, nullptr, {}, {}, {}, onCancel, onProgress));
+    const AcArray<AcDbObjectId> noIds;
+    const AcArray<AcDbExtents> noExtents;
+    EXPECT_FALSE(qenHLR::getProjectionOfViewport(out, nullptr, noIds, noIds, noExtents, onCancel, onProgress));
     EXPECT_EQ(progressSeen, (std::vector<int>{0, 100}));
     EXPECT_EQ(checks, 0);
 
