@@ -59,6 +59,14 @@ QEN_FUZZ_TARGET(setup_file)
             BuildSelectionCommandLine(info, product, L"/extra");
     }
     info.ClearProducts();
+    // The library stays mapped for the process (one reference kept): libFuzzer's coverage
+    // counters of an instrumented library must not go away with it.
+    static HMODULE kept = nullptr;
+    if (kept == nullptr && OstrelBinding().module != nullptr) {
+        wchar_t name[MAX_PATH] = L"";
+        if (GetModuleFileNameW(OstrelBinding().module, name, MAX_PATH) > 0)
+            kept = LoadLibraryW(name);
+    }
     FreeOstrelLibrary();
     qenwin::UiService::instance().clear();
     return 0;
