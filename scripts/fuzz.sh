@@ -17,6 +17,7 @@ fi
 cmake --build "$root/build-asan" -j "$jobs" --target "${targets[@]/#/fuzz_}"
 export ASAN_OPTIONS=detect_leaks=1:detect_odr_violation=0
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+export LSAN_OPTIONS=suppressions=$root/scripts/lsan-occt.supp:print_suppressions=0
 status=0
 for t in "${targets[@]}"; do
   work="$root/build-asan/fuzz-work/$t"

@@ -440,9 +440,11 @@ TEST_F(ThreeJsConvertTest, OutsideReadersTakeTheFiles)
     qentest::writeFile("unpacked.json", text);
 
     const std::string node = findNodeProgram();
-    ASSERT_FALSE(node.empty()) << "node is needed for three's JSONLoader";
+    if (node.empty())
+        GTEST_SKIP() << "node not found: three's JSONLoader check skipped";
     const fs::path modules = fs::path(QEN_BINARY_DIR) / "node" / "node_modules";
-    ASSERT_TRUE(fs::exists(modules / "three" / "package.json")) << "scripts/setup.sh installs three@0.98.0";
+    if (!fs::exists(modules / "three" / "package.json"))
+        GTEST_SKIP() << "three is missing in " << modules << " (scripts/setup.sh installs three@0.98.0)";
     const OutsideRun run = runOutsideProgram(
         {node, QEN_SOURCE_DIR "/corvex/tests/threejs/check-threejs-json.js", qentest::testPath("unpacked.json").string()},
         {"NODE_PATH=" + modules.string(), "PATH=/usr/bin:/bin"});

@@ -31,7 +31,7 @@ enum ErrorCondition {
 enum PointContainment { kInside = 0, kOutside = 1, kOnBoundary = 2 };
 
 // Kinds of geometric entities (AcGeEntity3d::type, isKindOf).
-enum EntityId {
+enum EntityId : int {
   kEntity3d,
   kCurve3d,
   kLinearEnt3d,

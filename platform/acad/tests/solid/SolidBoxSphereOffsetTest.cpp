@@ -31,8 +31,8 @@ TEST_F(SolidBoxSphereOffsetTest, ABoxSplitsEachExtentAboutTheOrigin) {
   EXPECT_NEAR(box.minPoint().x, -50.0, 1e-7);
   EXPECT_NEAR(box.maxPoint().y, 25.0, 1e-7);
   EXPECT_NEAR(box.minPoint().z, -10.0, 1e-7);
-  for (const double* sizes : {(const double[]){0.0, 1.0, 1.0}, (const double[]){1.0, -1.0, 1.0},
-                              (const double[]){1.0, 1.0, NAN}}) {
+  const double refusedSizes[][3] = {{0.0, 1.0, 1.0}, {1.0, -1.0, 1.0}, {1.0, 1.0, NAN}};
+  for (const double* sizes : refusedSizes) {
     AcDb3dSolid refused;
     EXPECT_EQ(refused.createBox(sizes[0], sizes[1], sizes[2]), Acad::eInvalidInput);
     EXPECT_TRUE(refused.isNull());
