@@ -34,6 +34,7 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <map>
 #include <cstdlib>
 #include <string>
 
@@ -88,17 +89,27 @@ AcDbObjectId ifcBox(AcDbDatabase* db, const wchar_t* entity, const CString& guid
 }
 
 struct Building {
+    AcApDocument* document = nullptr;
     AcDbDatabase* db = nullptr;
     int entities = 0;
     std::unique_ptr<RombexAnalyseResult> analysed;
 };
 
-Building& building()
+// The building of the rows (40 rooms each), made once in a document of its own, which becomes
+// the current one.
+Building& building(int rows = kRows)
 {
-    static Building b = [] {
-        Building made;
+    static std::map<int, Building> made;
+    if (auto it = made.find(rows); it != made.end()) {
+        acDocManager->setCurDocument(it->second.document);
+        return it->second;
+    }
+    Building& b = made[rows];
+    {
         acDocManager->appContextNewDocument(nullptr);
-        made.db = acDocManager->curDocument()->database();
+        b.document = acDocManager->curDocument();
+        b.db = b.document->database();
+        Building& made = b;
         AcDbDatabase* db = made.db;
         AcDbBlockTable* table = nullptr;
         db->getBlockTable(table, AcDb::kForWrite);
@@ -111,7 +122,7 @@ Building& building()
         block->appendAcDbEntity(tag);
         tag->close();
         block->close();
-        for (int r = 0; r < kRows; ++r)
+        for (int r = 0; r < rows; ++r)
             for (int c = 0; c < kColumns; ++c) {
                 const double x = c * (kX + kWall), y = r * (kY + kWall);
                 CString guid;
@@ -137,8 +148,7 @@ Building& building()
                                              L":" + handleStringFromObjId(wall, false) + L":", eVarSaveObject, opening);
                 made.entities += 7;
             }
-        return made;
-    }();
+    }
     return b;
 }
 
@@ -146,7 +156,7 @@ Building& building()
 double bareWalkSeconds()
 {
     const auto start = std::chrono::steady_clock::now();
-    AcDbBlockTableRecord* space = GetSpaceRecord(building().db, ACDB_MODEL_SPACE, AcDb::kForRead);
+    AcDbBlockTableRecord* space = GetSpaceRecord(acDocManager->curDocument()->database(), ACDB_MODEL_SPACE, AcDb::kForRead);
     AcDbBlockTableRecordIterator* it = nullptr;
     space->newIterator(it);
     int n = 0;
@@ -164,9 +174,9 @@ double bareWalkSeconds()
 }
 
 template <class Stage>
-void measure(benchmark::State& state, Stage stage)
+void measure(benchmark::State& state, Stage stage, int rows = kRows)
 {
-    building();
+    building(rows);
     double stageSeconds = 0.0, walkSeconds = 0.0;
     for (auto _ : state) {
         const auto start = std::chrono::steady_clock::now();
@@ -177,8 +187,9 @@ void measure(benchmark::State& state, Stage stage)
         walkSeconds += bareWalkSeconds();
     }
     state.counters["walk_ms"] = benchmark::Counter(walkSeconds * 1000.0 / static_cast<double>(state.iterations()));
+    state.counters["stage_ms"] = benchmark::Counter(stageSeconds * 1000.0 / static_cast<double>(state.iterations()));
     state.counters["ratio"] = benchmark::Counter(walkSeconds > 0.0 ? stageSeconds / walkSeconds : 0.0);
-    state.counters["entities"] = benchmark::Counter(building().entities);
+    state.counters["entities"] = benchmark::Counter(building(rows).entities);
 }
 
 void BM_SpaceBoundaryCollectEntIdInfos(benchmark::State& state)
@@ -213,10 +224,12 @@ Building& analysedBuilding()
     return b;
 }
 
+// The analysis at 400, 1,000 and 2,000 rooms; "per_room_us" is the time over the rooms.
 void BM_SpaceBoundaryAnalysis(benchmark::State& state)
 {
+    const int rows = static_cast<int>(state.range(0));
     BoundaryExporterImpl exporter(1.0);
-    building();
+    building(rows);
     exporter.exportAllObjects();
     exporter.addBoundaryProperties();
     const RombexAnalysisInput input{exporter.settings().data(), exporter.rooms().get(), exporter.components().get(),
@@ -226,7 +239,9 @@ void BM_SpaceBoundaryAnalysis(benchmark::State& state)
         benchmark::DoNotOptimize(RBX::lib::rombex_getTotalNumberOfSpaces(out.properties));
         RBX::lib::rombex_destroy(out.geometry);
         RBX::lib::rombex_destroy(out.properties);
-    });
+    }, rows);
+    state.counters["rooms"] = rows * kColumns;
+    state.counters["per_room_us"] = state.counters["stage_ms"].value * 1000.0 / (rows * kColumns);
 }
 
 void BM_SpaceBoundaryAnalyseRombex(benchmark::State& state)
@@ -314,7 +329,7 @@ void BM_SpaceBoundaryJsonOutAndBack(benchmark::State& state)
 BENCHMARK(BM_SpaceBoundaryCollectEntIdInfos)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SpaceBoundaryExportAllObjects)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(2);
 BENCHMARK(BM_SpaceBoundaryJsonOutAndBack)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_SpaceBoundaryAnalysis)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_SpaceBoundaryAnalysis)->Arg(10)->Arg(25)->Arg(50)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(2);
 BENCHMARK(BM_SpaceBoundaryAnalyseRombex)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_SpaceBoundaryBuildingTree)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(2);
 BENCHMARK(BM_PrepareSpacesForAnalysis)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);

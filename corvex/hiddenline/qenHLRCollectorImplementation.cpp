@@ -392,6 +392,8 @@ void qenHLRCollectorImplementation::removeDuplicateFaces()
 
 void qenHLRCollectorImplementation::removeCoveredLines()
 {
+    const qenHLRBoxGrid grid = entityGrid();
+    std::vector<int> near;
     for (int i = 0; i < static_cast<int>(m_lines.size());) {
         if (isLineDeleted(i)) {
             ++i;
@@ -399,7 +401,9 @@ void qenHLRCollectorImplementation::removeCoveredLines()
         }
         const qenHLRCollLine& line = m_lines[static_cast<std::size_t>(i)];
         bool covered = false;
-        for (const qenHLRCollEntity& entity : m_entities) {
+        grid.candidates(line.box, near);
+        for (int e : near) {
+            const qenHLRCollEntity& entity = m_entities[static_cast<std::size_t>(e)];
             if (!entity.box.overlaps2d(line.box))
                 continue;
             for (int s = entity.firstSubEntity; s >= 0 && s < entity.firstSubEntity + entity.subEntityCount && !covered;

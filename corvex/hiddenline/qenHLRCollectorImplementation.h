@@ -5,11 +5,12 @@
 //   updateBoxes, removeDuplicateLines, removeDuplicateFaces, removeCoveredLines, updateBoxes;
 //   on a new collector copySplitFrom (the capture collector as source), removeSelfHiddenLines,
 //   removeCoveredLines, updateBoxes, testOcclusion, flattenLines, mergeAlignedLines.
-// Every pass is an exhaustive scan in index order, pruned by the boxes of objects, sub-entities
-// and lines or faces. Deleting a line (or face) swaps the last live one of its range into its
+// Every pass goes through the records in index order, pruned by the boxes of objects (through a
+// plan grid over them), sub-entities and lines or faces. Deleting a line (or face) swaps the last live one of its range into its
 // place, so the live records always fill the front of their range; a scan that deletes at its
 // current position looks at that position again. addLine and addFace leave the boxes of their
 // owners alone: updateBoxes computes them.
+#include "corvex/hiddenline/qenHLRBoxGrid.h"
 #include "corvex/hiddenline/qenHLRCollRecords.h"
 #include "corvex/hiddenline/qenHLRCollector.h"
 #include "corvex/framework/CorvexExport.h"
@@ -90,11 +91,13 @@ public:
 private:
     // The pieces of a line split where other lines cross it in projection and faces are
     // pierced, against this collector.
-    void splitLine(int lineIndex, std::vector<qenHLRCollLine>& pieces) const;
+    void splitLine(int lineIndex, const qenHLRBoxGrid& grid, std::vector<qenHLRCollLine>& pieces) const;
     // A copy of the source's sub-entity for this collector's object, with its lines split
     // against the source and its faces unchanged.
     void appendSplitCopy(const qenHLRCollSubEntity& sub, int newEntityIndex,
-                         const qenHLRCollectorImplementation& source);
+                         const qenHLRCollectorImplementation& source, const qenHLRBoxGrid& sourceGrid);
+    // The grid over the objects' boxes, as they are now.
+    qenHLRBoxGrid entityGrid() const;
 
     std::vector<qenHLRCollEntity> m_entities;
     std::vector<qenHLRCollSubEntity> m_subEntities;

@@ -72,14 +72,27 @@ bool coversFromFront(const qenHLRCollFace& face, const qenHLRCollLine& line, qen
 
 }  // namespace
 
-void qenHLRCollectorImplementation::splitLine(int lineIndex, std::vector<qenHLRCollLine>& pieces) const
+qenHLRBoxGrid qenHLRCollectorImplementation::entityGrid() const
+{
+    std::vector<qenHLRBox3f> boxes;
+    boxes.reserve(m_entities.size());
+    for (const qenHLRCollEntity& entity : m_entities)
+        boxes.push_back(entity.box);
+    return qenHLRBoxGrid(boxes);
+}
+
+void qenHLRCollectorImplementation::splitLine(int lineIndex, const qenHLRBoxGrid& grid,
+                                              std::vector<qenHLRCollLine>& pieces) const
 {
     const qenHLRCollLine& line = m_lines[static_cast<std::size_t>(lineIndex)];
     pieces.assign(1, line);
     const AcGePoint3d p0 = line.start.toPoint();
     const AcGePoint3d p1 = line.end.toPoint();
     const AcGeVector3d along = p1 - p0;
-    for (const qenHLRCollEntity& entity : m_entities) {
+    std::vector<int> near;
+    grid.candidates(line.box, near);
+    for (int e : near) {
+        const qenHLRCollEntity& entity = m_entities[static_cast<std::size_t>(e)];
         if (entity.subEntityCount <= 0 || !entity.box.overlaps2d(line.box))
             continue;
         for (int s = entity.firstSubEntity; s < entity.firstSubEntity + entity.subEntityCount; ++s) {
@@ -106,7 +119,8 @@ void qenHLRCollectorImplementation::splitLine(int lineIndex, std::vector<qenHLRC
 }
 
 void qenHLRCollectorImplementation::appendSplitCopy(const qenHLRCollSubEntity& sub, int newEntityIndex,
-                                                    const qenHLRCollectorImplementation& source)
+                                                    const qenHLRCollectorImplementation& source,
+                                                    const qenHLRBoxGrid& sourceGrid)
 {
     qenHLRCollSubEntity copy;
     copy.entityIndex = newEntityIndex;
@@ -127,7 +141,7 @@ void qenHLRCollectorImplementation::appendSplitCopy(const qenHLRCollSubEntity& s
 
     std::vector<qenHLRCollLine> pieces;
     for (int l = sub.firstLine; sub.lineCount > 0 && l < sub.firstLine + sub.lineCount; ++l) {
-        source.splitLine(l, pieces);
+        source.splitLine(l, sourceGrid, pieces);
         for (const qenHLRCollLine& piece : pieces) {
             const int added = addLine(piece.start.toPoint(), piece.end.toPoint(), piece.flags);
             const qenHLRBox3f& box = m_lines[static_cast<std::size_t>(added)].box;
@@ -153,13 +167,14 @@ void qenHLRCollectorImplementation::copySplitFrom(const qenHLRCollectorImplement
         entity.firstSubEntity = -1;
         entity.subEntityCount = 0;
     }
+    const qenHLRBoxGrid sourceGrid = source.entityGrid();
     for (int e = 0; e < source.entityCount(); ++e) {
         const qenHLRCollEntity& entity = source.m_entities[static_cast<std::size_t>(e)];
         for (int s = entity.firstSubEntity; entity.subEntityCount > 0 && s < entity.firstSubEntity + entity.subEntityCount;
              ++s) {
             const qenHLRCollSubEntity& sub = source.m_subEntities[static_cast<std::size_t>(s)];
             if (sub.lineCount > 0 || sub.faceCount > 0)
-                appendSplitCopy(sub, e, source);
+                appendSplitCopy(sub, e, source, sourceGrid);
         }
     }
     m_currentEntity = m_currentSubEntity = m_currentLine = m_currentFace = -1;
@@ -199,6 +214,8 @@ void qenHLRCollectorImplementation::removeSelfHiddenLines()
 
 void qenHLRCollectorImplementation::testOcclusion()
 {
+    const qenHLRBoxGrid grid = entityGrid();
+    std::vector<int> near;
     for (int i = 0; i < static_cast<int>(m_lines.size()); ++i) {
         if (isLineDeleted(i))
             continue;
@@ -207,7 +224,9 @@ void qenHLRCollectorImplementation::testOcclusion()
         if (length <= 0.0)
             continue;
         double covered = 0.0;
-        for (const qenHLRCollEntity& entity : m_entities) {
+        grid.candidates(line.box, near);
+        for (int e : near) {
+            const qenHLRCollEntity& entity = m_entities[static_cast<std::size_t>(e)];
             if (entity.subEntityCount <= 0 || !entity.box.overlaps2d(line.box))
                 continue;
             for (int s = entity.firstSubEntity; s < entity.firstSubEntity + entity.subEntityCount; ++s) {

@@ -1,4 +1,5 @@
 // The room and component analysis (see <rombex/Rombex.h>).
+#include "BoxGrid.h"
 #include "Polygon.h"
 #include "RombexObject.h"
 
@@ -142,6 +143,7 @@ public:
     auto properties = std::make_unique<RombexObject>();
     collectComponents();
     collectRooms();
+    indexFaces();
     // Rooms are partitioned by the volumes they enclose: with none closed there is nothing to analyse.
     if (!m_roomFaces.empty() &&
         std::none_of(m_roomFaces.begin(), m_roomFaces.end(), [this](const auto& faces) { return closed(faces); })) {
@@ -234,6 +236,20 @@ private:
     }
   }
 
+  // The plan grids over the component faces and over all room faces (rooms in order).
+  void indexFaces() {
+    std::vector<const Box*> boxes;
+    for (const Planar* c : m_componentFaces) boxes.push_back(&c->box);
+    m_componentGrid = std::make_unique<BoxGrid<Box>>(boxes);
+    boxes.clear();
+    for (const std::vector<Planar>& faces : m_roomFaces)
+      for (const Planar& q : faces) {
+        m_allRoomFaces.push_back(&q);
+        boxes.push_back(&q.box);
+      }
+    m_roomGrid = std::make_unique<BoxGrid<Box>>(boxes);
+  }
+
   // A component space encloses a volume when each of its faces has a neighbour in every
   // direction; here: at least four faces whose normals sum to nearly zero (area-weighted).
   bool closed(const std::vector<Planar>& faces) const {
@@ -275,10 +291,11 @@ private:
 
   // The first face of another room opposite p, up to the distance; null when none.
   const Planar* roomBehind(const Planar& p, double maxDistance) const {
-    for (std::size_t r = 0; r < m_roomFaces.size(); ++r) {
-      if (static_cast<std::int32_t>(r) == p.space) continue;
-      for (const Planar& q : m_roomFaces[r])
-        if (opposite(p, q, maxDistance)) return &q;
+    std::vector<std::int32_t> near;
+    m_roomGrid->candidates(p.box, maxDistance + m_eps, near);
+    for (std::int32_t i : near) {
+      const Planar& q = *m_allRoomFaces[static_cast<std::size_t>(i)];
+      if (q.space != p.space && opposite(p, q, maxDistance)) return &q;
     }
     return nullptr;
   }
@@ -298,7 +315,10 @@ private:
     bool opening = false;
     std::set<std::int32_t> components;
     if (p.outline.size() >= 3) {
-      for (const Planar* c : m_componentFaces) {
+      std::vector<std::int32_t> near;
+      m_componentGrid->candidates(p.box, m_planeDistance + m_eps, near);
+      for (std::int32_t i : near) {
+        const Planar* c = m_componentFaces[static_cast<std::size_t>(i)];
         if (!opposite(p, *c, m_planeDistance)) continue;
         ids.pairs.push_back({c->space, c->face});
         components.insert(c->space);
@@ -377,6 +397,9 @@ private:
   std::vector<std::vector<Planar>> m_componentSpaces;
   std::vector<const Planar*> m_componentFaces;
   std::vector<std::vector<Planar>> m_roomFaces;
+  std::vector<const Planar*> m_allRoomFaces;
+  std::unique_ptr<BoxGrid<Box>> m_componentGrid;
+  std::unique_ptr<BoxGrid<Box>> m_roomGrid;
 };
 
 }  // namespace

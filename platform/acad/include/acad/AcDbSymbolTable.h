@@ -1,6 +1,7 @@
 #pragma once
 // Symbol tables: records in the order they were added, found by name ignoring case. Lookups and
-// iterators pass over erased records unless asked for them.
+// iterators pass over erased records unless asked for them. Names are found through an index
+// that is built when first asked and rebuilt after any record is renamed or read.
 #include <memory>
 #include <vector>
 
@@ -67,10 +68,16 @@ protected:
   // otherwise.
   virtual std::wstring resolveName(const std::wstring& name) const { return name; }
   Acad::ErrorStatus subErase(bool erasing) override;
+  struct NameIndex;
+  // The index, current.
+  NameIndex& nameIndex() const;
 
 private:
   friend class AcDbSymbolTableRecord;
+  // Some record's name may have changed (a rename, a record or table read): indexes are stale.
+  static void namesChanged();
   std::vector<AcDbObjectId> m_records;
+  mutable std::unique_ptr<NameIndex> m_index;
 };
 
 // One table class per kind, with typed lookups and iterators.

@@ -2,6 +2,8 @@
 
 #include <acad/AcDbDwgFiler.h>
 
+#include <atomic>
+#include <map>
 #include <unordered_set>
 
 #include "DbInternal.h"
@@ -29,7 +31,37 @@ const AcDbObject* filedObject(AcDbObjectId id) {
   return s->object;
 }
 
+// Advanced whenever some record's name may have changed.
+std::atomic<std::uint64_t> g_namesEpoch{0};
+
 }  // namespace
+
+// The records of each name in table order (the erased ones too), and the records' stubs. The
+// anonymous-block floor: every "*U<n>" below it names a live record, as long as the database
+// has erased nothing since.
+struct AcDbSymbolTable::NameIndex {
+  std::uint64_t epoch = 0;
+  std::map<std::wstring, std::vector<AcDbObjectId>, NoCaseLess> byName;
+  std::unordered_set<const AcDbStub*> members;
+  bool floorKnown = false;
+  std::uint64_t floorErasures = 0;
+  unsigned long floor = 0;
+};
+
+void AcDbSymbolTable::namesChanged() { g_namesEpoch.fetch_add(1, std::memory_order_relaxed); }
+
+AcDbSymbolTable::NameIndex& AcDbSymbolTable::nameIndex() const {
+  const std::uint64_t epoch = g_namesEpoch.load(std::memory_order_relaxed);
+  if (m_index && m_index->epoch == epoch) return *m_index;
+  auto index = std::make_unique<NameIndex>();
+  index->epoch = epoch;
+  for (const AcDbObjectId& rid : m_records) {
+    index->members.insert(rid.stub());
+    if (const AcDbSymbolTableRecord* rec = recordAt(rid)) index->byName[rec->name()].push_back(rid);
+  }
+  m_index = std::move(index);
+  return *m_index;
+}
 
 AcDbSymbolTable::AcDbSymbolTable() = default;
 AcDbSymbolTable::~AcDbSymbolTable() = default;
@@ -43,8 +75,11 @@ Acad::ErrorStatus AcDbSymbolTable::getAt(const ACHAR* name, AcDbObjectId& id, bo
   id.setNull();
   if (!name) return Acad::eInvalidInput;
   const std::wstring key = name;
+  const NameIndex& index = nameIndex();
+  const auto found = index.byName.find(key);
+  if (found == index.byName.end()) return Acad::eKeyNotFound;
   AcDbObjectId erased;
-  for (const AcDbObjectId& rid : m_records) {
+  for (const AcDbObjectId& rid : found->second) {
     const AcDbSymbolTableRecord* rec = recordAt(rid);
     if (!rec || !equalNoCase(rec->name(), key)) continue;
     if (!rec->isErased()) {
@@ -76,9 +111,7 @@ bool AcDbSymbolTable::has(const ACHAR* name) const {
 bool AcDbSymbolTable::has(AcDbObjectId id) const {
   assertReadEnabled();
   if (id.isNull() || id.isErased()) return false;
-  for (const AcDbObjectId& rid : m_records)
-    if (rid == id) return true;
-  return false;
+  return nameIndex().members.count(id.stub()) != 0;
 }
 
 Acad::ErrorStatus AcDbSymbolTable::add(AcDbSymbolTableRecord* record) {
@@ -96,8 +129,8 @@ Acad::ErrorStatus AcDbSymbolTable::add(AcDbObjectId& recordId, AcDbSymbolTableRe
   if (record->database() &&
       (record->database() != db || (!record->ownerId().isNull() && record->ownerId() != objectId())))
     return Acad::eAlreadyInDb;
-  for (const AcDbObjectId& id : m_records)
-    if (id == record->objectId() && !record->objectId().isNull()) return Acad::eAlreadyInDb;
+  if (!record->objectId().isNull() && nameIndex().members.count(record->objectId().stub()) != 0)
+    return Acad::eAlreadyInDb;
   const std::wstring name = resolveName(record->m_name);
   if (!acdbIsValidSymbolName(name.c_str(), name != record->m_name)) return Acad::eInvalidSymbolTableName;
   if (has(name.c_str())) return Acad::eDuplicateKey;
@@ -109,6 +142,8 @@ Acad::ErrorStatus AcDbSymbolTable::add(AcDbObjectId& recordId, AcDbSymbolTableRe
   I::owner(record) = objectId();
   m_records.push_back(record->objectId());
   recordId = record->objectId();
+  NameIndex& index = nameIndex();
+  if (index.members.insert(recordId.stub()).second) index.byName[name].push_back(recordId);
   return Acad::eOk;
 }
 
@@ -153,6 +188,7 @@ Acad::ErrorStatus AcDbSymbolTable::dwgInFields(AcDbDwgFiler* filer) {
     }
   }
   m_records = std::move(records);
+  namesChanged();
   return Acad::eOk;
 }
 
@@ -248,19 +284,24 @@ ACDB_DEFINE_SYMBOL_TABLE(AcDbDimStyleTable, AcDbDimStyleTableRecord, DIMSTYLE_TA
 std::wstring AcDbBlockTable::resolveName(const std::wstring& name) const {
   if (!equalNoCase(name, L"*U")) return name;
   assertReadEnabled();
-  // The numbers of the live "*U<n>" records, read in one walk: the smallest one free is the name.
-  std::unordered_set<unsigned long> taken;
-  for (const AcDbObjectId& rid : recordIds()) {
-    const AcDbSymbolTableRecord* rec = recordAt(rid);
-    if (!rec || rec->isErased()) continue;
-    const std::wstring own = rec->name();
-    if (own.size() < 3 || own.size() > 12 || (own[0] != L'*') || (own[1] != L'U' && own[1] != L'u')) continue;
-    if (own[2] == L'0' && own.size() > 3) continue;
-    bool digits = true;
-    for (std::size_t i = 2; i < own.size() && digits; ++i) digits = own[i] >= L'0' && own[i] <= L'9';
-    if (digits) taken.insert(std::stoul(own.substr(2)));
-  }
-  unsigned long n = 0;
-  while (taken.count(n) != 0) ++n;
+  // The smallest n with no live "*U<n>" record. Below the index's floor every number is taken
+  // while the database erases nothing, so the search starts there.
+  NameIndex& index = nameIndex();
+  const AcDbDatabaseImpl* impl = database() ? database()->impl() : nullptr;
+  const std::uint64_t erasures = impl ? impl->erasures : 0;
+  unsigned long n = index.floorKnown && index.floorErasures == erasures ? index.floor : 0;
+  const auto taken = [&index](unsigned long number) {
+    const auto found = index.byName.find(L"*U" + std::to_wstring(number));
+    if (found == index.byName.end()) return false;
+    for (const AcDbObjectId& rid : found->second) {
+      const AcDbSymbolTableRecord* rec = recordAt(rid);
+      if (rec && !rec->isErased() && equalNoCase(rec->name(), found->first)) return true;
+    }
+    return false;
+  };
+  while (taken(n)) ++n;
+  index.floorKnown = true;
+  index.floorErasures = erasures;
+  index.floor = n;
   return L"*U" + std::to_wstring(n);
 }

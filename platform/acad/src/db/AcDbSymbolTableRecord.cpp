@@ -63,6 +63,7 @@ Acad::ErrorStatus AcDbSymbolTableRecord::setName(const ACHAR* name) {
   }
   assertWriteEnabled();
   m_name = name;
+  if (!ownerId().isNull()) AcDbSymbolTable::namesChanged();
   return Acad::eOk;
 }
 
@@ -74,6 +75,7 @@ Acad::ErrorStatus AcDbSymbolTableRecord::dwgOutFields(AcDbDwgFiler* filer) const
 
 Acad::ErrorStatus AcDbSymbolTableRecord::dwgInFields(AcDbDwgFiler* filer) {
   if (const Acad::ErrorStatus es = AcDbObject::dwgInFields(filer); es != Acad::eOk) return es;
+  AcDbSymbolTable::namesChanged();
   return filer->readString(m_name);
 }
 

@@ -155,6 +155,8 @@ struct AcDbDatabaseImpl {
   // Set when an object of the database is erased, until the objects are dropped: while it is
   // false, no object is erased and a walk over ids need not look at the objects.
   bool someErased = false;
+  // Counts the erasures of the database's objects (for caches that hold while none happens).
+  std::uint64_t erasures = 0;
   // While a drawing file is read: reads the object of a stub not read yet, so that an object
   // being read may open one that comes later in the file.
   std::function<void(AcDbStub*)> readPending;
@@ -229,6 +231,7 @@ struct AcDbInternals {
     if (AcDbDatabase* db = obj->m_stub ? obj->m_stub->database : nullptr) {
       db->impl()->someErased = true;
       db->impl()->changed();
+      ++db->impl()->erasures;
     }
   }
   static bool more(const AcDbObject* obj, ObjectMoreFlag f) { return (obj->m_more & f) != 0; }

@@ -20,12 +20,32 @@
 
 namespace qenacad::solid {
 
+namespace {
+
+// True when every face carries a triangulation whose deflection is at most the given one.
+bool meshedAtMost(const TopoDS_Shape& shape, double deflection) {
+  bool any = false;
+  for (TopExp_Explorer explorer(shape, TopAbs_FACE); explorer.More(); explorer.Next()) {
+    TopLoc_Location location;
+    const Handle(Poly_Triangulation)& triangulation = BRep_Tool::Triangulation(TopoDS::Face(explorer.Current()), location);
+    if (triangulation.IsNull() || !(triangulation->Deflection() <= deflection)) return false;
+    any = true;
+  }
+  return any;
+}
+
+}  // namespace
+
 bool drawFaceShells(const TopoDS_Shape& shape, AcGiGeometry& geometry, double deviation) {
   if (shape.IsNull()) return false;
+  const double deflection = deviation > 0.0 ? deviation : 0.5;
   try {
     // The shape is meshed in place: the triangulation is cached on its faces, as the host does.
-    BRepMesh_IncrementalMesh mesher(shape, deviation > 0.0 ? deviation : 0.5, false, 0.5, false);
-    (void)mesher;
+    // Faces meshed at least as finely already are what the mesher would keep: it is not asked.
+    if (!meshedAtMost(shape, deflection)) {
+      BRepMesh_IncrementalMesh mesher(shape, deflection, false, 0.5, false);
+      (void)mesher;
+    }
   } catch (const Standard_Failure&) {
     return false;
   }

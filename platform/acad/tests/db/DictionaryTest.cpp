@@ -521,3 +521,90 @@ TEST(GroupTest, MembersInOrderAndGroupAsReactor) {
 }
 
 }  // namespace
+
+namespace {
+
+// The record a scan of the table in order finds for the name (the first live one, else with
+// getErased the first erased one), as the table answered before it kept a name index.
+AcDbObjectId scannedRecord(const AcDbSymbolTable* table, const std::wstring& name, bool getErased) {
+  AcDbObjectId erased;
+  for (const AcDbObjectId& id : table->recordIds()) {
+    AcDbSymbolTableRecord* rec = nullptr;
+    if (acdbOpenObject(rec, id, AcDb::kForRead, true) != Acad::eOk) continue;
+    std::wstring own = rec->name();
+    const bool dead = rec->isErased();
+    rec->close();
+    if (own.size() != name.size() ||
+        !std::equal(own.begin(), own.end(), name.begin(), [](wchar_t a, wchar_t b) { return std::towupper(a) == std::towupper(b); }))
+      continue;
+    if (!dead) return id;
+    if (erased.isNull()) erased = id;
+  }
+  return getErased ? erased : AcDbObjectId();
+}
+
+// The smallest number no live "*U<n>" record holds, by a scan.
+std::wstring scannedAnonymousName(const AcDbSymbolTable* table) {
+  for (unsigned n = 0;; ++n)
+    if (scannedRecord(table, L"*U" + std::to_wstring(n), false).isNull()) return L"*U" + std::to_wstring(n);
+}
+
+}  // namespace
+
+// Adding, erasing, unerasing and renaming records in any order, each look-up by name and each
+// anonymous name answers what a scan of the table answers.
+TEST(SymbolTableTest, NameLookupsAnswerWhatAScanFinds) {
+  AcDbDatabase db;
+  std::mt19937 random(11);
+  const std::vector<std::wstring> pool = {L"Pipe", L"PIPE2", L"duct", L"*U1", L"*u3", L"*U05", L"Tray", L"*U7"};
+  std::vector<AcDbObjectId> added;
+  AcDbBlockTable* blocks = nullptr;
+  ASSERT_EQ(db.getBlockTable(blocks, AcDb::kForWrite), Acad::eOk);
+  for (int step = 0; step < 400; ++step) {
+    const int what = static_cast<int>(random() % 6);
+    if (what <= 1 || added.empty()) {
+      const std::wstring name = what == 0 ? L"*U" : pool[random() % pool.size()];
+      const std::wstring expected = what == 0 ? scannedAnonymousName(blocks) : name;
+      const bool free = scannedRecord(blocks, expected, false).isNull();
+      auto* block = new AcDbBlockTableRecord();
+      block->setName(name.c_str());
+      AcDbObjectId id;
+      const Acad::ErrorStatus es = blocks->add(id, block);
+      ASSERT_EQ(es, free ? Acad::eOk : Acad::eDuplicateKey) << step;
+      if (es != Acad::eOk) {
+        delete block;
+        continue;
+      }
+      EXPECT_EQ(std::wstring(block->name()), expected) << step;
+      block->close();
+      added.push_back(id);
+    } else {
+      AcDbBlockTableRecord* rec = nullptr;
+      ASSERT_EQ(acdbOpenObject(rec, added[random() % added.size()], AcDb::kForWrite, true), Acad::eOk);
+      if (what == 2 && !rec->isErased()) {
+        EXPECT_EQ(rec->erase(), Acad::eOk);
+      } else if (what == 3 && rec->isErased()) {
+        // Unerasing a record whose name a live one took since is refused or allowed alike
+        // by both: only the look-ups are compared.
+        rec->erase(false);
+      } else if (what >= 4 && !rec->isErased()) {
+        const std::wstring name = pool[random() % pool.size()] + (what == 5 ? L"x" : L"");
+        const AcDbObjectId holder = scannedRecord(blocks, name, false);
+        EXPECT_EQ(rec->setName(name.c_str()) == Acad::eOk, holder.isNull() || holder == rec->objectId()) << step;
+      }
+      rec->close();
+    }
+    for (std::wstring name : pool) {
+      for (const std::wstring& probe : {name, name + L"x", std::wstring(L"*U0"), std::wstring(L"*U2"), std::wstring(L"*U9")}) {
+        for (bool getErased : {false, true}) {
+          AcDbObjectId id;
+          const AcDbObjectId expected = scannedRecord(blocks, probe, getErased);
+          EXPECT_EQ(blocks->getAt(probe.c_str(), id, getErased), expected.isNull() ? Acad::eKeyNotFound : Acad::eOk);
+          EXPECT_EQ(id, expected) << step << " " << std::string(probe.begin(), probe.end());
+        }
+      }
+    }
+    for (const AcDbObjectId& id : added) EXPECT_EQ(blocks->has(id), !id.isErased());
+  }
+  blocks->close();
+}

@@ -357,3 +357,49 @@ TEST_F(RegionSolidTest, ShadedFormsDrawAShellPerFace) {
   standard.draw(&cube);
   EXPECT_TRUE(standard.primitives(AcGiRecordedPrimitive::kShell).empty());
 }
+
+namespace {
+
+// The shells of a shaded draw, as comparable values.
+std::vector<std::pair<std::vector<std::int32_t>, std::vector<double>>> shadedShells(AcDb3dSolid& solid, double deviation) {
+  AcGiRecording recording;
+  recording.setRegenType(kAcGiHideOrShadeCommand);
+  recording.setDeviation(deviation);
+  recording.draw(&solid);
+  std::vector<std::pair<std::vector<std::int32_t>, std::vector<double>>> shells;
+  for (const AcGiRecordedPrimitive* shell : recording.primitives(AcGiRecordedPrimitive::kShell)) {
+    std::vector<double> values;
+    for (const AcGePoint3d& p : shell->points) values.insert(values.end(), {p.x, p.y, p.z});
+    if (shell->edgeData.has_value())
+      for (std::uint8_t v : shell->edgeData->visibility) values.push_back(v);
+    shells.emplace_back(shell->faceList, values);
+  }
+  return shells;
+}
+
+}  // namespace
+
+// A solid drawn again draws the triangles its first draw made (the mesh kept on the solid), and
+// a finer deviation than the kept mesh's meshes it again as a fresh solid would be meshed.
+TEST_F(RegionSolidTest, ShadedDrawsAgainGiveTheFirstDrawsTriangles) {
+  const auto make = [](int kind, AcDb3dSolid& solid) {
+    switch (kind) {
+      case 0: return solid.createBox(3.0, 2.0, 1.0);
+      case 1: return solid.createSphere(2.0);
+      case 2: return solid.createFrustum(4.0, 1.0, 1.0, 0.5);
+      default: return solid.createFrustum(2.0, 2.0, 2.0, 0.0);
+    }
+  };
+  for (int kind = 0; kind < 4; ++kind) {
+    AcDb3dSolid kept, fresh, fine;
+    ASSERT_EQ(make(kind, kept), Acad::eOk);
+    ASSERT_EQ(make(kind, fresh), Acad::eOk);
+    ASSERT_EQ(make(kind, fine), Acad::eOk);
+    const auto first = shadedShells(kept, 0.2);
+    ASSERT_FALSE(first.empty()) << kind;
+    EXPECT_EQ(shadedShells(kept, 0.2), first) << kind;
+    EXPECT_EQ(shadedShells(kept, 0.5), first) << kind;  // a coarser draw keeps the finer mesh
+    EXPECT_EQ(shadedShells(fresh, 0.2), first) << kind;
+    EXPECT_EQ(shadedShells(kept, 0.05), shadedShells(fine, 0.05)) << kind;
+  }
+}
