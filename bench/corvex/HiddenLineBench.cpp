@@ -66,32 +66,35 @@ void BM_HiddenLineCubes(benchmark::State& state)
     double stage[8] = {}, memory[8] = {};
     double oursMs = 0.0, occtMs = 0.0;
     int lines = 0;
-    {
-        AcArray<AcDbEntity*> out;
-        qenHLRJob warm(out, entityIds, layerIds, extents, nullptr, nullptr);
-        warm.readSettings(&db);
-        warm.view = std::make_unique<qenHLRView>(viewport, warm.scaled);
-        qenHLRCaptureState& capture = qenHLRCapture::state();
-        capture.view = warm.view.get();
-        capture.viewport = viewport;
-        capture.outEntities = &out;
-        warm.captureObjects(viewport);
-        capture.collector = nullptr;
-        capture.view = nullptr;
-        capture.viewport = nullptr;
-        capture.outEntities = nullptr;
-    }
-    for (auto _ : state) {
-        // The driver's stages one by one, as qenHLR::getProjectionOfViewport runs them.
-        const auto start = std::chrono::steady_clock::now();
-        AcArray<AcDbEntity*> out;
-        qenHLRJob job(out, entityIds, layerIds, extents, nullptr, nullptr);
+    // The job as the driver sets it up, with the capture state pointing at it.
+    const auto startJob = [&](qenHLRJob& job, AcArray<AcDbEntity*>& out) -> qenHLRCaptureState& {
         job.readSettings(&db);
         job.view = std::make_unique<qenHLRView>(viewport, job.scaled);
         qenHLRCaptureState& capture = qenHLRCapture::state();
         capture.view = job.view.get();
         capture.viewport = viewport;
         capture.outEntities = &out;
+        return capture;
+    };
+    const auto endCapture = [](qenHLRCaptureState& capture) {
+        capture.collector = nullptr;
+        capture.view = nullptr;
+        capture.viewport = nullptr;
+        capture.outEntities = nullptr;
+    };
+    {
+        AcArray<AcDbEntity*> out;
+        qenHLRJob warm(out, entityIds, layerIds, extents, nullptr, nullptr);
+        qenHLRCaptureState& capture = startJob(warm, out);
+        warm.captureObjects(viewport);
+        endCapture(capture);
+    }
+    for (auto _ : state) {
+        // The driver's stages one by one, as qenHLR::getProjectionOfViewport runs them.
+        const auto start = std::chrono::steady_clock::now();
+        AcArray<AcDbEntity*> out;
+        qenHLRJob job(out, entityIds, layerIds, extents, nullptr, nullptr);
+        qenHLRCaptureState& capture = startJob(job, out);
         auto at = std::chrono::steady_clock::now();
         const auto lap = [&](int index, const qenHLRCollectorImplementation* collector) {
             stage[index] = msSince(at);
@@ -126,9 +129,7 @@ void BM_HiddenLineCubes(benchmark::State& state)
         job.writeOutput();
         lap(7, job.result.get());
         job.result.reset();
-        capture.view = nullptr;
-        capture.viewport = nullptr;
-        capture.outEntities = nullptr;
+        endCapture(capture);
         for (AcDbEntity* entity : out)
             delete entity;
         oursMs = msSince(start);

@@ -1,11 +1,8 @@
 #pragma once
-// The grid of the laying raster and its walker primitives. A square grid of nodes (one code
-// byte each, `enRasterCode`) lies over the raster plane; walkers (`rasterPath`) claim free nodes
-// by stepping, walking, running straight and backing up. Directions run clockwise from up
-// (increasing row): 0 N, 1 NE, 2 E, 3 SE, 4 S, 5 SW, 6 W, 7 NW.
-//
-// Walk and run statuses: -2 walker out of nodes, -1 count not reached, 0 grid left, 1 backed up
-// one / direction changed, 2 stuck, 3 turned or stopped, 4 count reached, 5 target reached.
+// The grid of the laying raster. A square grid of nodes (one code byte each, `enRasterCode`)
+// lies over the raster plane, its blocked nodes marked by the areas; the laid routes are kept as
+// walkers (`rasterPath`). Directions run clockwise from up (increasing row): 0 N, 1 NE, 2 E,
+// 3 SE, 4 S, 5 SW, 6 W, 7 NW.
 #include "corvex/framework/CorvexExport.h"
 #include "corvex/raster/rasterPath.h"
 
@@ -63,18 +60,6 @@ protected:
     bool entrySearch(const rasterNode& n, bool f, bool open, rasterNode& entry);
     bool searchDir(const rasterNode& n, int d, bool open, rasterNode& entry, bool& hardFail);
 
-    // The step rule of every pattern for walker index wi.
-    int walk(int wi, const rasterNode& target, int tol, bool straight, int limit, int& reported,
-             int& steps);
-    int straightRun(int wi, int n, bool mayEnterBlocked, int& reported, int& steps);
-    int backUp(int wi, int n, int release);
-    int backUpStraight(int wi, int release);
-    // 0 single turn, 1 repeat A, 2 repeat B; success as bool.
-    bool turnWalk(int wi, int kind, bool sense, int& steps);
-    int sideStepRetry(int wi, int side, int n, int m, int& steps);
-    // A side step of n nodes in d; backed up when it fails.
-    bool sideStep(int wi, int d, int n, int& steps);
-
     // Grid.
     double m_minX = 0, m_minY = 0, m_maxX = 0, m_maxY = 0;
     double m_factor = 1.0;
@@ -104,10 +89,7 @@ protected:
     bool m_loop = false;
     bool m_exchanged = false;
     bool m_pass = false;
-    bool m_spiral = false;           // the walk's spiral rules apply
-    std::array<int, 7> m_turns{};
     int m_defaultDir = -1;
-    int m_walkerTarget = 4;
     int m_supplyIdx = 0;
     int m_returnIdx = 2;
     std::vector<std::unique_ptr<rasterPath>> m_walkers;
