@@ -58,7 +58,7 @@ Acad::ErrorStatus addComponentLabel(AcDbDatabase* db, AcDbBlockTableRecord* spac
     const AcDbObjectId label = qenLabelManager::createLabelForRealDwg(
         space, L"CRVX_DEMO", qenDbLabel::kShowPointer | qenDbLabel::kFollowComponent, block, component,
         AcGePoint3d(90.0, 16.0, 0.0) + areaOffset(Area::kAnnotation), AcGePoint3d(84.0, 26.0, 0.0) + areaOffset(Area::kAnnotation), AcGeVector3d::kXAxis, AcGeVector3d::kZAxis,
-        {{L"TYPE", L"Ventil"}, {L"DN", L"8"}}, AcGeVector3d::kZAxis, AcGeVector3d::kYAxis, 1.0, properties, 0);
+        {{L"TYPE", L"Ventil"}, {L"DN", L"50"}}, AcGeVector3d::kZAxis, AcGeVector3d::kYAxis, 1.0, properties, 0);
     return label.isNull() ? Acad::eCreateFailed : Acad::eOk;
 }
 

@@ -31,11 +31,11 @@ const AreaInfo kAreas[] = {
     {L"Rohrleitung", {281.2, 58.3, 0.0}},
     {L"Entwässerung", {235.0, -102.0, 0.0}},
     {L"Kabeltrasse", {346.2, 57.0, 0.0}},
-    {L"Flächenheizung", {-32.5, -85.0, 0.0}},
+    {L"Flächenheizung", {-60.0, -85.0, 0.0}},
     {L"Gebäude", {116.2, -70.0, 0.0}},
     {L"VDI-Produkt", {186.2, -91.0, 0.0}},
-    {L"Beschriftung", {0.0, -324.0, 0.0}},
-    {L"Attributtabelle", {240.0, -182.0, 0.0}},
+    {L"Beschriftung", {0.0, -272.0, 0.0}},
+    {L"Attributtabelle", {240.0, -130.0, 0.0}},
 };
 static_assert(std::size(kAreas) == static_cast<std::size_t>(Area::kCount));
 

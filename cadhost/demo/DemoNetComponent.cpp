@@ -30,7 +30,7 @@ Acad::ErrorStatus appendLine(AcDbBlockTableRecord* block, const AcGePoint3d& fro
     return block->appendAcDbEntity(line);
 }
 
-// A connection end of the valve at x facing along +-X.
+// A connection end of the valve at x (mm) facing along +-X.
 Acad::ErrorStatus appendEnd(AcDbBlockTableRecord* block, double x, int swp)
 {
     AcDbObjectPointer<AcDbAnschluss> end;
@@ -38,13 +38,14 @@ Acad::ErrorStatus appendEnd(AcDbBlockTableRecord* block, double x, int swp)
     // X x Y is the normal: -X at the left end, +X at the right one.
     end->setCoords(AcGePoint3d(x, 0.0, 0.0), AcGeVector3d::kYAxis * (x < 0.0 ? -1.0 : 1.0), AcGeVector3d::kZAxis);
     end->setVerbindungsTyp(Flanschverbindung);
-    end->setDn(8.0);
+    end->setDn(50.0);
     end->setSwpNr(swp);
     end->setBerechnungsTyp(swp == 1 ? L"VL" : L"RL");
     return block->appendAcDbEntity(end);
 }
 
-// A bow-tie valve between x = -6 and 6 with a stem and wheel, and its two ends.
+// A bow-tie valve DN 50, 300 mm long, with a stem and wheel, and its two ends; drawn in millimetres
+// (the component scales its block by the drawing unit).
 Acad::ErrorStatus addValveBlock(AcDbDatabase* db, AcDbObjectId& blockId)
 {
     AcDbBlockTablePointer table(db, AcDb::kForWrite);
@@ -55,22 +56,22 @@ Acad::ErrorStatus addValveBlock(AcDbDatabase* db, AcDbObjectId& blockId)
     block->setName(kValveBlock);
     if (const Acad::ErrorStatus es = table->add(blockId, block); es != Acad::eOk)
         return es;
-    const AcGePoint3d corners[] = {{-6, -4, 0}, {-6, 4, 0}, {6, -4, 0}, {6, 4, 0}};
+    const AcGePoint3d corners[] = {{-150, -100, 0}, {-150, 100, 0}, {150, -100, 0}, {150, 100, 0}};
     for (const auto& [from, to] : {std::pair{corners[0], corners[1]}, {corners[1], corners[2]},
                                    {corners[2], corners[3]}, {corners[3], corners[0]},
-                                   {AcGePoint3d(0, 0, 0), AcGePoint3d(0, 7, 0)}})
+                                   {AcGePoint3d(0, 0, 0), AcGePoint3d(0, 175, 0)}})
         if (const Acad::ErrorStatus es = appendLine(block, from, to); es != Acad::eOk)
             return es;
     AcDbObjectPointer<AcDbCircle> wheel;
     wheel.create();
-    wheel->setCenter(AcGePoint3d(0, 8, 0));
-    wheel->setRadius(1.5);
+    wheel->setCenter(AcGePoint3d(0, 200, 0));
+    wheel->setRadius(37.5);
     wheel->setColorIndex(0);
     if (const Acad::ErrorStatus es = block->appendAcDbEntity(wheel); es != Acad::eOk)
         return es;
-    if (const Acad::ErrorStatus es = appendEnd(block, -6.0, 1); es != Acad::eOk)
+    if (const Acad::ErrorStatus es = appendEnd(block, -150.0, 1); es != Acad::eOk)
         return es;
-    return appendEnd(block, 6.0, 2);
+    return appendEnd(block, 150.0, 2);
 }
 
 }  // namespace
@@ -83,6 +84,7 @@ Acad::ErrorStatus addNetComponentEntities(AcDbDatabase* db, AcDbBlockTableRecord
 
     AcDbObjectPointer<qenDbNetComponent> component;
     component.create();
+    component->setObjZeinh(kUnit);
     component->setColorIndex(6);
     component->transformBy(AcGeMatrix3d::translation(AcGeVector3d(90.0, 12.0, 0.0) + areaOffset(Area::kAnnotation)));
     if (component->setMainData(valve, {}, {}, {}, {}) != 1 || component->getAnschlussCount(false) != 2)

@@ -42,9 +42,10 @@ Acad::ErrorStatus addPipeArea(AcDbBlockTableRecord* space)
         contour.append(p + areaOffset(Area::kHeating));
     if (!area->setKontur(contour))
         return Acad::eInvalidInput;
+    area->setObjZeinh(kUnit);
     area->setColorIndex(1);
     area->setVerlegeMuster(eMaeanderfoermig);
-    area->setVerlegeAbstand(5.0);
+    area->setVerlegeAbstand(250.0);
     area->setRohrHoehe(0.0);
     area->setEstrichHoehe(0.0);
     area->setDefaultAnschlussPosOnKontur(0);

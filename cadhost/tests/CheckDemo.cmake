@@ -106,10 +106,10 @@ if(NOT out MATCHES "qenDbEndbauteil drew ([0-9]+) primitives" OR NOT CMAKE_MATCH
   message(FATAL_ERROR "the blind flange drew ${CMAKE_MATCH_1} primitives, not the 6 of its discs and axis")
 endif()
 # The hose draws its axis along the run (three arcs and four lines), its body (four pieces, each a
-# tube with its two wall rings, and three bends), its insulation on the straight line between its
-# ends (a tube and two end rings), besides the arrows of its two free ends (four polygons each).
-if(NOT out MATCHES "qenDbFlexRohr drew ([0-9]+) primitives" OR NOT CMAKE_MATCH_1 EQUAL 33)
-  message(FATAL_ERROR "the hose drew ${CMAKE_MATCH_1} primitives, not the 33 of its axis, body, insulation and free-end arrows")
+# tube with its two wall rings, and three bends), its insulation around the same run (four tubes,
+# three bends and two end rings), besides the arrows of its two free ends (four polygons each).
+if(NOT out MATCHES "qenDbFlexRohr drew ([0-9]+) primitives" OR NOT CMAKE_MATCH_1 EQUAL 39)
+  message(FATAL_ERROR "the hose drew ${CMAKE_MATCH_1} primitives, not the 39 of its axis, body, insulation and free-end arrows")
 endif()
 # The five cable-tray parts draw their bodies (a shell each: the first tray's with the cut-out's
 # hole, the bend's segments, the tee's corner arcs) and their reference edges (one line each, two

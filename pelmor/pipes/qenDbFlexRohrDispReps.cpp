@@ -20,6 +20,7 @@
 #include <acad/AcDb3dSolid.h>
 #include <acad/AcDbCircle.h>
 #include <acad/AcDbObjectPointer.h>
+#include <acad/AcDbRevolveOptions.h>
 #include <acad/AcDbSweepOptions.h>
 #include <acad/AcGeLineSeg3d.h>
 #include <acad/AcGeMatrix3d.h>
@@ -89,6 +90,36 @@ bool displayRun(qenDbFlexRohrAxisDispRep& axis, const qenDbFlexRohr& pipe, int m
         return true;
     polylinePieces(vertices, path);
     return false;
+}
+
+// Bend k of a computed run: its first tangent point, centre, plane normal (turned so that the
+// sweep from the first tangent point reaches the last), radius and sweep; false for a bend
+// without radius or sweep.
+struct RunBend {
+    AcGePoint3d first;
+    AcGePoint3d last;
+    AcGePoint3d centre;
+    AcGeVector3d normal;
+    double radius = 0.0;
+    double sweep = 0.0;
+};
+
+bool runBend(const qenFlexRohrPath& path, int k, RunBend& bend)
+{
+    bend.first = path.arcPoints[3 * k];
+    const AcGePoint3d& middle = path.arcPoints[3 * k + 1];
+    bend.last = path.arcPoints[3 * k + 2];
+    bend.radius = k * 2 < static_cast<int>(path.arcData.size()) ? path.arcData[2 * k] : 0.0;
+    bend.sweep = k * 2 + 1 < static_cast<int>(path.arcData.size()) ? std::fabs(path.arcData[2 * k + 1]) : 0.0;
+    if (bend.radius <= 0.0 || bend.sweep <= 0.0)
+        return false;
+    const AcGePoint3d chordMid = bend.first + (bend.last - bend.first) * 0.5;
+    bend.centre = middle + (chordMid - middle).normal() * bend.radius;
+    bend.normal = k < static_cast<int>(path.arcNormals.size()) ? path.arcNormals[k] : AcGeVector3d::kZAxis;
+    const AcGeVector3d turn = (bend.first - bend.centre).crossProduct(bend.last - bend.centre);
+    if (!turn.isZeroLength() && turn.dotProduct(bend.normal) < 0.0)
+        bend.normal = -bend.normal;
+    return true;
 }
 
 }  // namespace
@@ -174,20 +205,15 @@ bool qenDbFlexRohrBodyDispRep::draw(QenStreamAcad& stream, QenDispRepTData& data
     const AcGePoint3d P0 = pipe->startpoint();
     const AcGePoint3d Pm = pipe->endpoint();
     for (int k = 0; k < bends; ++k) {
-        const AcGePoint3d& first = path.arcPoints[3 * k];
-        const AcGePoint3d& middle = path.arcPoints[3 * k + 1];
-        const AcGePoint3d& last = path.arcPoints[3 * k + 2];
-        const double radius = k * 2 < static_cast<int>(path.arcData.size()) ? path.arcData[2 * k] : 0.0;
-        const double sweep = k * 2 + 1 < static_cast<int>(path.arcData.size()) ? std::fabs(path.arcData[2 * k + 1]) : 0.0;
-        if (radius <= 0.0 || sweep <= 0.0)
+        RunBend bend;
+        if (!runBend(path, k, bend))
             continue;
-        const AcGePoint3d chordMid = first + (last - first) * 0.5;
-        const AcGePoint3d centre = middle + (chordMid - middle).normal() * radius;
-        // The bend's plane, turned so that the sweep from the first point reaches the last.
-        AcGeVector3d normal = k < static_cast<int>(path.arcNormals.size()) ? path.arcNormals[k] : AcGeVector3d::kZAxis;
-        const AcGeVector3d turn = (first - centre).crossProduct(last - centre);
-        if (!turn.isZeroLength() && turn.dotProduct(normal) < 0.0)
-            normal = -normal;
+        const AcGePoint3d& first = bend.first;
+        const AcGePoint3d& last = bend.last;
+        const AcGePoint3d& centre = bend.centre;
+        const AcGeVector3d& normal = bend.normal;
+        const double radius = bend.radius;
+        const double sweep = bend.sweep;
         // Outline circles: at the start side of the first bend, at the end side of the bend
         // whose tangent point lies at the end.
         bool ringFirst = false;
@@ -274,15 +300,44 @@ bool qenDbFlexRohrInsulationDispRep::draw(QenStreamAcad& stream, QenDispRepTData
     const AcGePoint3d start = pipe->startpoint();
     const AcGePoint3d end = pipe->endpoint();
     const AcGeVector3d u = pipe->richtVecFirstAns();
+    // The insulation wraps the body's run: a tube over each straight piece, a bent tube over each
+    // bend, closed by rings at the two ends.
+    qenDbFlexRohrAxisDispRep axis;
+    axis.takeWorkingValues(*pipe, qenDbFlexRohrAxisDispRep::kDefaultPipeRadius);
+    qenFlexRohrPath path;
+    displayRun(axis, *pipe, 2, path);
+    const int pieceCount = path.pieces.length() / 2;
+    const int bendCount = path.arcPoints.length() / 3;
     if (stream.m_regenType == kAcGiForExplode || stream.m_bHlrActive) {
-        AcDbCircle circle(start, pipe->eingangVec(), rOut);
-        AcDbSweepOptions options;
-        AcDb3dSolid solid;
-        if (!(end - start).isZeroLength() && solid.createExtrudedSolid(&circle, end - start, options) == Acad::eOk) {
+        bool drawn = false;
+        const auto output = [&](AcDb3dSolid& solid) {
             setEntityPropsFromSubEntityTraits(&solid, draw->subEntityTraits());
             geometry->draw(&solid);
-            return true;
+            drawn = true;
+        };
+        for (int i = 0; i < pieceCount; ++i) {
+            const AcGePoint3d& a = path.pieces[2 * i];
+            const AcGePoint3d& b = path.pieces[2 * i + 1];
+            if (a.isEqualTo(b))
+                continue;
+            AcDbCircle circle(a, (b - a).normal(), rOut);
+            AcDbSweepOptions options;
+            AcDb3dSolid solid;
+            if (solid.createExtrudedSolid(&circle, b - a, options) == Acad::eOk)
+                output(solid);
         }
+        for (int k = 0; k < bendCount; ++k) {
+            RunBend bend;
+            if (!runBend(path, k, bend))
+                continue;
+            AcDbCircle circle(bend.first, bend.normal.crossProduct(bend.first - bend.centre).normal(), rOut);
+            AcDbRevolveOptions options;
+            AcDb3dSolid solid;
+            if (solid.createRevolvedSolid(&circle, bend.centre, bend.normal, bend.sweep, 0.0, options) == Acad::eOk)
+                output(solid);
+        }
+        if (drawn)
+            return true;
     }
     int segments = 0;
     double step = 0.0;
@@ -294,18 +349,40 @@ bool qenDbFlexRohrInsulationDispRep::draw(QenStreamAcad& stream, QenDispRepTData
     qenGeoCache* cache = pipe->getGeoCacheFor(desc(), mode, segments, view, 0);
     if (cache != nullptr && cache->m_bFilled)
         return cache->draw(*geometry);
-    drawRohr(cache, draw, view, start, end, rOut, segments, step, 0.0, 0.0, 1, 1);
+    // Ring edges where the run meets the ends.
+    const auto atEnd = [&](const AcGePoint3d& p) { return p.isEqualTo(start) || p.isEqualTo(end) ? 1 : 0; };
+    for (int i = 0; i < pieceCount; ++i) {
+        const AcGePoint3d& a = path.pieces[2 * i];
+        const AcGePoint3d& b = path.pieces[2 * i + 1];
+        if (!a.isEqualTo(b))
+            drawRohr(cache, draw, view, a, b, rOut, segments, step, 0.0, 0.0, atEnd(a), atEnd(b));
+    }
+    for (int k = 0; k < bendCount; ++k) {
+        RunBend bend;
+        if (!runBend(path, k, bend))
+            continue;
+        int arcCount = 0;
+        double arcStep = 0.0;
+        stream.calcSegments(bend.centre, bend.radius, bend.sweep, arcCount, arcStep);
+        drawRohrBogen(cache, draw, view, bend.first, bend.centre, bend.normal, bend.sweep, rOut, arcCount, arcStep,
+                      segments, step, 0, atEnd(bend.first), atEnd(bend.last));
+    }
     drawRingScheibe(cache, draw, start, rIn, rOut, u, view, segments, false, false, false);
-    drawRingScheibe(cache, draw, end, rIn, rOut, -u, view, segments, false, false, false);
-    // The section at the front clipping plane, looking along the straight line.
+    drawRingScheibe(cache, draw, end, rIn, rOut, pipe->getAnschlussAt(1)->getNormal().normal(), view, segments, false,
+                    false, false);
+    // The section at the front clipping plane, looking along a straight piece.
     bool frontClip = false, backClip = false;
     AcGePlane front, back;
-    AcGePoint3d crossing;
-    const AcGeVector3d along = (end - start).isZeroLength() ? u : (end - start).normal();
-    if (stream.viewportDraw() != nullptr && std::fabs(std::fabs(view.dotProduct(along)) - 1.0) <= 0.04 &&
-        getClipPlanes(draw, frontClip, front, backClip, back) && frontClip &&
-        AcGeLineSeg3d(start, end).intersectWith(front, crossing))
-        qenGeoCache::circle(cache, *geometry, crossing, rOut, front.normal());
+    if (stream.viewportDraw() == nullptr || !getClipPlanes(draw, frontClip, front, backClip, back) || !frontClip)
+        return true;
+    for (int i = 0; i < pieceCount; ++i) {
+        const AcGePoint3d& a = path.pieces[2 * i];
+        const AcGePoint3d& b = path.pieces[2 * i + 1];
+        AcGePoint3d crossing;
+        if (!a.isEqualTo(b) && std::fabs(std::fabs(view.dotProduct((b - a).normal())) - 1.0) <= 0.04 &&
+            AcGeLineSeg3d(a, b).intersectWith(front, crossing))
+            qenGeoCache::circle(cache, *geometry, crossing, rOut, front.normal());
+    }
     return true;
 }
 

@@ -2,8 +2,8 @@
 // The display representations of the flexible pipe (qenDbFlexRohr.h), with the shared record of
 // qenPipeDispRep.h. Each draw answers false for a stream without a flexible pipe. Axis and body
 // follow the computed run: the axis representation turns the vertex path into straight pieces
-// joined by circular bends (calcPath, fitBend); the length and the body run it on a temporary
-// object. Insulation, reference line, single line and the flat body seen along or across the
+// joined by circular bends (calcPath, fitBend); the length, the body and the insulation run it on
+// a temporary object. Reference line, single line and the flat body seen along or across the
 // start direction work on the straight line between the two ends.
 #include "pelmor/display/qenPipeDispRep.h"
 

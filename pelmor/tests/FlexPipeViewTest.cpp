@@ -1,11 +1,13 @@
 // The flexible pipe's views, recorded: the single line for small sizes, no zero-length pieces,
 // hose ends without outline circles, the vertex polyline after too many failed runs, the views
-// on the straight line between the ends, and an SVG of an insulated hose with three bends.
+// on the straight line between the ends, the insulation around the run, and an SVG of an
+// insulated hose with three bends.
 #include "FlexPipeTestSupport.h"
 
 #include "corvex/framework/CGripUtil.h"
 
 #include <acad/AcDbGripData.h>
+#include <acad/AcGeCircArc3d.h>
 #include <acad/AcGeLineSeg3d.h>
 #include <acad/AcGiSvgRenderer.h>
 
@@ -143,7 +145,7 @@ TEST_F(FlexPipeViewTest, MoreThanFiftyFailedRunsDrawTheVertexPolyline)
     EXPECT_TRUE(lines[0]->worldPoint(1).isEqualTo(AcGePoint3d(1000, 0, 0)));
 }
 
-TEST_F(FlexPipeViewTest, SingleLineReferenceLineAndInsulationFollowTheStraightLine)
+TEST_F(FlexPipeViewTest, SingleLineAndReferenceLineFollowTheStraightLineAndTheInsulationTheRun)
 {
     const AcDbObjectId id = hose(threeBends(), kBack, AcGeVector3d::kYAxis, record);
     {
@@ -170,14 +172,41 @@ TEST_F(FlexPipeViewTest, SingleLineReferenceLineAndInsulationFollowTheStraightLi
         EXPECT_TRUE(lines[0]->worldPoint(0).isEqualTo(s + c.shift));
         EXPECT_TRUE(lines[0]->worldPoint(1).isEqualTo(e + c.shift));
     }
+    // The run as the axis draws it: straight pieces and bends through three points.
+    qenDbFlexRohrAxisDispRep axis;
+    ASSERT_TRUE(drawFlex(axis, id));
+    std::vector<AcGeLineSeg3d> pieces;
+    std::vector<AcGeCircArc3d> bends;
+    for (const AcGiRecordedPrimitive* p : top(AcGiRecordedPrimitive::kPolyline))
+        pieces.emplace_back(p->worldPoint(0), p->worldPoint(1));
+    for (const AcGiRecordedPrimitive* p : top(AcGiRecordedPrimitive::kCircularArc))
+        bends.emplace_back(p->worldPoint(0), p->worldPoint(1), p->worldPoint(2));
+    ASSERT_EQ(bends.size(), 3u);
+    const auto fromRun = [&](const AcGePoint3d& q) {
+        double nearest = 1e300;
+        for (const AcGeLineSeg3d& piece : pieces)
+            nearest = std::min(nearest, piece.distanceTo(q));
+        for (const AcGeCircArc3d& bend : bends)
+            nearest = std::min(nearest, bend.closestPointTo(q).distanceTo(q));
+        return nearest;
+    };
+
     qenDbFlexRohrInsulationDispRep insulation;
     ASSERT_TRUE(drawFlex(insulation, id));
     const auto meshes = top(AcGiRecordedPrimitive::kMesh);
-    ASSERT_FALSE(meshes.empty());
+    ASSERT_GE(meshes.size(), pieces.size() + bends.size());
     const AcGeLineSeg3d line(s, e);
     const double outer = (114.3 / 2.0 + 20.0);
-    for (std::size_t i = 0; i < meshes[0]->points.size(); ++i)
-        EXPECT_LE(line.distanceTo(meshes[0]->worldPoint(i)), outer + 1e-6);
+    double furthestFromLine = 0.0;
+    for (const AcGiRecordedPrimitive* mesh : meshes) {
+        for (std::size_t i = 0; i < mesh->points.size(); ++i) {
+            const AcGePoint3d q = mesh->worldPoint(i);
+            EXPECT_LE(fromRun(q), outer + 1e-6);
+            furthestFromLine = std::max(furthestFromLine, line.distanceTo(q));
+        }
+    }
+    // Around the bends, not across them.
+    EXPECT_GT(furthestFromLine, 2.0 * outer);
 }
 
 TEST_F(FlexPipeViewTest, AnInsulatedHoseWithThreeBendsRendersAsSvg)
