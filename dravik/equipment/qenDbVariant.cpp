@@ -11,9 +11,11 @@
 #include <acad/AcDbDwgFiler.h>
 #include <acad/AcDbDxfFiler.h>
 #include <acad/AcDbIdMapping.h>
+#include <acad/DwgItems.h>
 
 #include <cfloat>
 #include <cmath>
+#include <cwchar>
 #include <limits>
 #include <memory>
 
@@ -22,6 +24,19 @@ QEN_RX_DXF_DEFINE_MEMBERS(qenDbVariant, qenDbMediumObject, L"QENDBVARIANT", drav
 namespace {
 
 constexpr const wchar_t* kClassName = L"qenDbVariant";
+
+// Whether a stored line may make a connection end or be a header line: its element code (field 1)
+// is 2, 3 or 99, or does not start with a digit.
+bool changesEntity(const CString& line)
+{
+    const wchar_t* p = line.GetString();
+    if (*p < L'0' || *p > L'9')
+        return true;
+    int code = 0;
+    for (; *p >= L'0' && *p <= L'9' && code < 1000; ++p)
+        code = code * 10 + (*p - L'0');
+    return code == 2 || code == 3 || code == 99;
+}
 
 // The filed form of the insulation thickness: truncated toward zero, kept within Int16.
 std::int16_t filedThickness(double thickness)
@@ -68,6 +83,7 @@ void qenDbVariant::clearAnschluesse()
 
 void qenDbVariant::clearElements(int index)
 {
+    m_storedLines[index].clear();
     for (int k = 0; k < m_elements[index].length(); ++k)
         delete m_elements[index][k];
     m_elements[index].setLogicalLength(0);
@@ -169,6 +185,7 @@ Acad::ErrorStatus qenDbVariant::copyFrom(const AcRxObject* other)
 
 void qenDbVariant::copyGraphicsFrom(const qenDbVariant& source)
 {
+    source.parseStoredLines();
     for (int i = 0; i < kDispRepTypes; ++i) {
         clearElements(i);
         const CBasicDrawElementList& from = source.m_elements[i];
@@ -231,6 +248,7 @@ Acad::ErrorStatus qenDbVariant::subDeepClone(AcDbObject* ownerObject, AcDbObject
 Acad::ErrorStatus qenDbVariant::dwgOutFields(AcDbDwgFiler* filer) const
 {
     assertReadEnabled();
+    parseStoredLines();
     if (const Acad::ErrorStatus es = qenDbMediumObject::dwgOutFields(filer); es != Acad::eOk)
         return es;
     filer->writeInt32(kCurrentVersion);
@@ -361,11 +379,16 @@ Acad::ErrorStatus qenDbVariant::dwgInFields(AcDbDwgFiler* filer)
         if (lineCount < 0)
             return Acad::eInvalidInput;
         const bool kept = isTypeIndex(type);
+        if (kept)
+            lines[type - 1].reserve(lines[type - 1].size() + static_cast<std::size_t>(lineCount));
+        DwgItems items(filer);
         for (int k = 0; k < lineCount; ++k) {
             std::wstring line;
-            filer->readString(line);
+            items.readString(line);
+            // A line ends at its first null, as the text it was written from did.
             if (kept)
-                lines[type - 1].emplace_back(line.c_str());
+                lines[type - 1].emplace_back(line.size() == std::wcslen(line.c_str()) ? CString(std::move(line))
+                                                                                     : CString(line.c_str()));
         }
         filer->readInt16(&idCount);
         if (filer->filerStatus() != Acad::eOk)
@@ -383,9 +406,24 @@ Acad::ErrorStatus qenDbVariant::dwgInFields(AcDbDwgFiler* filer)
     }
     if (objZeinh() == 0.0)
         setObjZeinh(CorvexDbData::instance()->zeinh());
-    for (int i = 0; i < kDispRepTypes; ++i)
-        if (!lines[i].empty())
-            inputGraphics(lines[i], i + 1, true);
+    // Lines that make ends or carry header data change the entity itself: such a record is built
+    // at once; every other one keeps its lines until its elements are first asked for.
+    bool buildNow = false;
+    for (const std::vector<CString>& typeLines : lines)
+        for (const CString& line : typeLines)
+            buildNow = buildNow || changesEntity(line);
+    for (int i = 0; i < kDispRepTypes; ++i) {
+        if (lines[i].empty())
+            continue;
+        if (buildNow) {
+            parseGraphics(lines[i], i + 1, true);
+            continue;
+        }
+        clearElements(i);
+        m_buffers[i].needsRebuild = true;
+        m_storedLines[i] = std::move(lines[i]);
+        m_linesStored = true;
+    }
     recalcGeometry();
     if (endStatus != Acad::eOk && filer->filerStatus() == Acad::eOk)
         return endStatus;
