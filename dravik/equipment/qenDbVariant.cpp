@@ -15,7 +15,7 @@
 
 #include <cfloat>
 #include <cmath>
-#include <cwchar>
+#include <cstring>
 #include <limits>
 #include <memory>
 
@@ -27,13 +27,12 @@ constexpr const wchar_t* kClassName = L"qenDbVariant";
 
 // Whether a stored line may make a connection end or be a header line: its element code (field 1)
 // is 2, 3 or 99, or does not start with a digit.
-bool changesEntity(const CString& line)
+bool changesEntity(const wchar_t* p, const wchar_t* end)
 {
-    const wchar_t* p = line.GetString();
-    if (*p < L'0' || *p > L'9')
+    if (p == end || *p < L'0' || *p > L'9')
         return true;
     int code = 0;
-    for (; *p >= L'0' && *p <= L'9' && code < 1000; ++p)
+    for (; p != end && *p >= L'0' && *p <= L'9' && code < 1000; ++p)
         code = code * 10 + (*p - L'0');
     return code == 2 || code == 3 || code == 99;
 }
@@ -79,6 +78,31 @@ void qenDbVariant::clearAnschluesse()
         end = nullptr;
     }
     m_anschlussCount = 0;
+}
+
+void qenDbVariant::StoredLines::append(const void* units, std::size_t n)
+{
+    const std::size_t start = text.size();
+    text.resize(start + n);
+    if (n > 0)
+        std::memcpy(text.data() + start, units, n * sizeof(wchar_t));
+    // A line ends at its first null, as the text it was written from did.
+    const std::size_t null = text.find(L'\0', start);
+    if (null != std::wstring::npos)
+        text.resize(null);
+    ends.push_back(text.size());
+}
+
+std::vector<CString> qenDbVariant::StoredLines::lines() const
+{
+    std::vector<CString> result;
+    result.reserve(ends.size());
+    std::size_t start = 0;
+    for (const std::size_t end : ends) {
+        result.emplace_back(text.data() + start, static_cast<int>(end - start));
+        start = end;
+    }
+    return result;
 }
 
 void qenDbVariant::clearElements(int index)
@@ -369,7 +393,7 @@ Acad::ErrorStatus qenDbVariant::dwgInFields(AcDbDwgFiler* filer)
         return Acad::eInvalidInput;
     for (AcDbObjectIdArray& ids : m_blockIds)
         ids.setLogicalLength(0);
-    std::array<std::vector<CString>, kDispRepTypes> lines;
+    std::array<StoredLines, kDispRepTypes> lines;
     for (int b = 0; b < blocks; ++b) {
         std::int16_t type = 0, lineCount = 0, idCount = 0;
         filer->readInt16(&type);
@@ -380,15 +404,21 @@ Acad::ErrorStatus qenDbVariant::dwgInFields(AcDbDwgFiler* filer)
             return Acad::eInvalidInput;
         const bool kept = isTypeIndex(type);
         if (kept)
-            lines[type - 1].reserve(lines[type - 1].size() + static_cast<std::size_t>(lineCount));
-        DwgItems items(filer);
+            lines[type - 1].ends.reserve(lines[type - 1].ends.size() + static_cast<std::size_t>(lineCount));
+        // The host's memory filer hands the texts over in place.
+        AcDbDwgMemoryFiler* const memory = DwgItems(filer).memory();
         for (int k = 0; k < lineCount; ++k) {
+            if (memory != nullptr) {
+                const std::uint8_t* payload = nullptr;
+                std::size_t bytes = 0;
+                if (memory->readText(payload, bytes) == Acad::eOk && kept)
+                    lines[type - 1].append(payload, bytes / sizeof(wchar_t));
+                continue;
+            }
             std::wstring line;
-            items.readString(line);
-            // A line ends at its first null, as the text it was written from did.
+            filer->readString(line);
             if (kept)
-                lines[type - 1].emplace_back(line.size() == std::wcslen(line.c_str()) ? CString(std::move(line))
-                                                                                     : CString(line.c_str()));
+                lines[type - 1].append(line.data(), line.size());
         }
         filer->readInt16(&idCount);
         if (filer->filerStatus() != Acad::eOk)
@@ -409,14 +439,19 @@ Acad::ErrorStatus qenDbVariant::dwgInFields(AcDbDwgFiler* filer)
     // Lines that make ends or carry header data change the entity itself: such a record is built
     // at once; every other one keeps its lines until its elements are first asked for.
     bool buildNow = false;
-    for (const std::vector<CString>& typeLines : lines)
-        for (const CString& line : typeLines)
-            buildNow = buildNow || changesEntity(line);
+    for (const StoredLines& typeLines : lines) {
+        const wchar_t* text = typeLines.text.data();
+        std::size_t start = 0;
+        for (const std::size_t end : typeLines.ends) {
+            buildNow = buildNow || changesEntity(text + start, text + end);
+            start = end;
+        }
+    }
     for (int i = 0; i < kDispRepTypes; ++i) {
         if (lines[i].empty())
             continue;
         if (buildNow) {
-            parseGraphics(lines[i], i + 1, true);
+            parseGraphics(lines[i].lines(), i + 1, true);
             continue;
         }
         clearElements(i);

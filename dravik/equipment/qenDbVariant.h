@@ -24,6 +24,7 @@
 
 #include <array>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 class AcDbExtents;
@@ -244,6 +245,22 @@ protected:
     Acad::ErrorStatus subGetCompoundObjectTransform(AcGeMatrix3d& xMat) const override;
 
 private:
+    // Graphics lines as a record holds them: the texts one after another and where each ends.
+    struct StoredLines {
+        std::wstring text;
+        std::vector<std::size_t> ends;
+
+        bool empty() const { return ends.empty(); }
+        void clear()
+        {
+            text.clear();
+            ends.clear();
+        }
+        // Appends a line of n units (unaligned); it ends at its first null.
+        void append(const void* units, std::size_t n);
+        std::vector<CString> lines() const;
+    };
+
     int inputGraphics(const std::vector<CString>& lines, int dispRepType, bool fromRecord);
     // The elements of the lines into the type (connection ends and header data too for type 0).
     void parseGraphics(const std::vector<CString>& lines, int dispRepType, bool fromRecord);
@@ -284,6 +301,6 @@ private:
     std::array<CBasicDrawBuffer, kDispRepTypes> m_buffers;
     std::array<AcDbObjectIdArray, kDispRepTypes> m_blockIds;
     // Lines of a read not yet built into elements, per type; none pending while m_linesStored is false.
-    std::array<std::vector<CString>, kDispRepTypes> m_storedLines;
+    std::array<StoredLines, kDispRepTypes> m_storedLines;
     bool m_linesStored = false;
 };

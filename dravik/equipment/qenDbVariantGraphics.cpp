@@ -92,7 +92,7 @@ void qenDbVariant::parseStoredLines() const
     for (int i = 0; i < kDispRepTypes; ++i) {
         if (m_storedLines[i].empty())
             continue;
-        const std::vector<CString> lines = std::move(self.m_storedLines[i]);
+        const std::vector<CString> lines = m_storedLines[i].lines();
         self.m_storedLines[i].clear();
         self.parseGraphics(lines, i + 1, true);
     }
