@@ -403,8 +403,12 @@ Acad::ErrorStatus qenDbVariant::dwgInFields(AcDbDwgFiler* filer)
         if (lineCount < 0)
             return Acad::eInvalidInput;
         const bool kept = isTypeIndex(type);
-        if (kept)
-            lines[type - 1].ends.reserve(lines[type - 1].ends.size() + static_cast<std::size_t>(lineCount));
+        if (kept) {
+            // Room for lines of a usual length, so that the text seldom moves as it grows.
+            StoredLines& stored = lines[type - 1];
+            stored.ends.reserve(stored.ends.size() + static_cast<std::size_t>(lineCount));
+            stored.text.reserve(stored.text.size() + 64 * static_cast<std::size_t>(lineCount));
+        }
         // The host's memory filer hands the texts over in place.
         AcDbDwgMemoryFiler* const memory = DwgItems(filer).memory();
         for (int k = 0; k < lineCount; ++k) {
