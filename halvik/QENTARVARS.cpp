@@ -24,7 +24,8 @@ QENTARVARS* gQeNtarVars = nullptr;
 // The opened entry as a dictionary; an entry of another class is closed again.
 Acad::ErrorStatus castToDict(AcDbObject* entry, AcDbDictionary*& dict)
 {
-    dict = AcDbDictionary::cast(entry);
+    // Mostly a dictionary itself: no walk up the classes.
+    dict = entry->isA() == AcDbDictionary::desc() ? static_cast<AcDbDictionary*>(entry) : AcDbDictionary::cast(entry);
     if (!dict) {
         entry->close();
         return Acad::eNotThatKindOfClass;
@@ -247,7 +248,8 @@ Acad::ErrorStatus QENTARVARS::openWirtDict(AcDbDictionary*& dict, const AcDbObje
     xdict->close();
     if (es != Acad::eOk)
         return es;
-    dict = AcDbDictionary::cast(entry);
+    // Mostly a dictionary itself: no walk up the classes.
+    dict = entry->isA() == AcDbDictionary::desc() ? static_cast<AcDbDictionary*>(entry) : AcDbDictionary::cast(entry);
     if (!dict) {
         entry->close();
         return Acad::eNotThatKindOfClass;

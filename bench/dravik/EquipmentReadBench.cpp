@@ -1,5 +1,6 @@
 // Reading a drawing of 10,000 inline-equipment entities, each with two round ends and 40 body
-// graphics lines that reading parses again into draw elements, against fread of as many bytes.
+// graphics lines (kept as text by the read, built into draw elements on first use), against fread
+// of as many bytes.
 // The time shown is the drawing's read; "us_per_entity" is that time per entity, "raw_ms" the
 // plain read and "ratio" the drawing's share of the raw throughput.
 #include "EquipmentGraphicsLines.h"

@@ -11,9 +11,11 @@
 #include <acad/AcDbDwgFiler.h>
 #include <acad/AcDbDxfFiler.h>
 #include <acad/AcDbIdMapping.h>
+#include <acad/DwgItems.h>
 
 #include <cfloat>
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <memory>
 
@@ -22,6 +24,18 @@ QEN_RX_DXF_DEFINE_MEMBERS(qenDbVariant, qenDbMediumObject, L"QENDBVARIANT", drav
 namespace {
 
 constexpr const wchar_t* kClassName = L"qenDbVariant";
+
+// Whether a stored line may make a connection end or be a header line: its element code (field 1)
+// is 2, 3 or 99, or does not start with a digit.
+bool changesEntity(const wchar_t* p, const wchar_t* end)
+{
+    if (p == end || *p < L'0' || *p > L'9')
+        return true;
+    int code = 0;
+    for (; p != end && *p >= L'0' && *p <= L'9' && code < 1000; ++p)
+        code = code * 10 + (*p - L'0');
+    return code == 2 || code == 3 || code == 99;
+}
 
 // The filed form of the insulation thickness: truncated toward zero, kept within Int16.
 std::int16_t filedThickness(double thickness)
@@ -66,8 +80,34 @@ void qenDbVariant::clearAnschluesse()
     m_anschlussCount = 0;
 }
 
+void qenDbVariant::StoredLines::append(const void* units, std::size_t n)
+{
+    const std::size_t start = text.size();
+    text.resize(start + n);
+    if (n > 0)
+        std::memcpy(text.data() + start, units, n * sizeof(wchar_t));
+    // A line ends at its first null, as the text it was written from did.
+    const std::size_t null = text.find(L'\0', start);
+    if (null != std::wstring::npos)
+        text.resize(null);
+    ends.push_back(text.size());
+}
+
+std::vector<CString> qenDbVariant::StoredLines::lines() const
+{
+    std::vector<CString> result;
+    result.reserve(ends.size());
+    std::size_t start = 0;
+    for (const std::size_t end : ends) {
+        result.emplace_back(text.data() + start, static_cast<int>(end - start));
+        start = end;
+    }
+    return result;
+}
+
 void qenDbVariant::clearElements(int index)
 {
+    m_storedLines[index].clear();
     for (int k = 0; k < m_elements[index].length(); ++k)
         delete m_elements[index][k];
     m_elements[index].setLogicalLength(0);
@@ -169,6 +209,7 @@ Acad::ErrorStatus qenDbVariant::copyFrom(const AcRxObject* other)
 
 void qenDbVariant::copyGraphicsFrom(const qenDbVariant& source)
 {
+    source.parseStoredLines();
     for (int i = 0; i < kDispRepTypes; ++i) {
         clearElements(i);
         const CBasicDrawElementList& from = source.m_elements[i];
@@ -231,6 +272,7 @@ Acad::ErrorStatus qenDbVariant::subDeepClone(AcDbObject* ownerObject, AcDbObject
 Acad::ErrorStatus qenDbVariant::dwgOutFields(AcDbDwgFiler* filer) const
 {
     assertReadEnabled();
+    parseStoredLines();
     if (const Acad::ErrorStatus es = qenDbMediumObject::dwgOutFields(filer); es != Acad::eOk)
         return es;
     filer->writeInt32(kCurrentVersion);
@@ -351,7 +393,7 @@ Acad::ErrorStatus qenDbVariant::dwgInFields(AcDbDwgFiler* filer)
         return Acad::eInvalidInput;
     for (AcDbObjectIdArray& ids : m_blockIds)
         ids.setLogicalLength(0);
-    std::array<std::vector<CString>, kDispRepTypes> lines;
+    std::array<StoredLines, kDispRepTypes> lines;
     for (int b = 0; b < blocks; ++b) {
         std::int16_t type = 0, lineCount = 0, idCount = 0;
         filer->readInt16(&type);
@@ -361,11 +403,26 @@ Acad::ErrorStatus qenDbVariant::dwgInFields(AcDbDwgFiler* filer)
         if (lineCount < 0)
             return Acad::eInvalidInput;
         const bool kept = isTypeIndex(type);
+        if (kept) {
+            // Room for lines of a usual length, so that the text seldom moves as it grows.
+            StoredLines& stored = lines[type - 1];
+            stored.ends.reserve(stored.ends.size() + static_cast<std::size_t>(lineCount));
+            stored.text.reserve(stored.text.size() + 64 * static_cast<std::size_t>(lineCount));
+        }
+        // The host's memory filer hands the texts over in place.
+        AcDbDwgMemoryFiler* const memory = DwgItems(filer).memory();
         for (int k = 0; k < lineCount; ++k) {
+            if (memory != nullptr) {
+                const std::uint8_t* payload = nullptr;
+                std::size_t bytes = 0;
+                if (memory->readText(payload, bytes) == Acad::eOk && kept)
+                    lines[type - 1].append(payload, bytes / sizeof(wchar_t));
+                continue;
+            }
             std::wstring line;
             filer->readString(line);
             if (kept)
-                lines[type - 1].emplace_back(line.c_str());
+                lines[type - 1].append(line.data(), line.size());
         }
         filer->readInt16(&idCount);
         if (filer->filerStatus() != Acad::eOk)
@@ -383,9 +440,29 @@ Acad::ErrorStatus qenDbVariant::dwgInFields(AcDbDwgFiler* filer)
     }
     if (objZeinh() == 0.0)
         setObjZeinh(CorvexDbData::instance()->zeinh());
-    for (int i = 0; i < kDispRepTypes; ++i)
-        if (!lines[i].empty())
-            inputGraphics(lines[i], i + 1, true);
+    // Lines that make ends or carry header data change the entity itself: such a record is built
+    // at once; every other one keeps its lines until its elements are first asked for.
+    bool buildNow = false;
+    for (const StoredLines& typeLines : lines) {
+        const wchar_t* text = typeLines.text.data();
+        std::size_t start = 0;
+        for (const std::size_t end : typeLines.ends) {
+            buildNow = buildNow || changesEntity(text + start, text + end);
+            start = end;
+        }
+    }
+    for (int i = 0; i < kDispRepTypes; ++i) {
+        if (lines[i].empty())
+            continue;
+        if (buildNow) {
+            parseGraphics(lines[i].lines(), i + 1, true);
+            continue;
+        }
+        clearElements(i);
+        m_buffers[i].needsRebuild = true;
+        m_storedLines[i] = std::move(lines[i]);
+        m_linesStored = true;
+    }
     recalcGeometry();
     if (endStatus != Acad::eOk && filer->filerStatus() == Acad::eOk)
         return endStatus;

@@ -4,7 +4,8 @@
 // a local system (position and x, y, z directions) and, per display type 1 to 7, the draw
 // elements built from its graphics lines, a draw buffer and the ids of the blocks those
 // elements use. The lines are what the drawing stores (record version 4, versions 1 to 4 read);
-// the elements are rebuilt from them whenever the entity is read.
+// a read keeps them as text and the elements are built from them on first use (a record whose
+// lines make ends or carry a header line is built at once, as those lines change the entity).
 //
 // Ends 0 to count - 1 are set and contiguous, each with the entity as parent. Every setter
 // asserts write access and marks the entity changed. The undefined point is three DBL_MAX.
@@ -23,6 +24,7 @@
 
 #include <array>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 class AcDbExtents;
@@ -243,7 +245,27 @@ protected:
     Acad::ErrorStatus subGetCompoundObjectTransform(AcGeMatrix3d& xMat) const override;
 
 private:
+    // Graphics lines as a record holds them: the texts one after another and where each ends.
+    struct StoredLines {
+        std::wstring text;
+        std::vector<std::size_t> ends;
+
+        bool empty() const { return ends.empty(); }
+        void clear()
+        {
+            text.clear();
+            ends.clear();
+        }
+        // Appends a line of n units (unaligned); it ends at its first null.
+        void append(const void* units, std::size_t n);
+        std::vector<CString> lines() const;
+    };
+
     int inputGraphics(const std::vector<CString>& lines, int dispRepType, bool fromRecord);
+    // The elements of the lines into the type (connection ends and header data too for type 0).
+    void parseGraphics(const std::vector<CString>& lines, int dispRepType, bool fromRecord);
+    // Builds the elements of the lines kept by the last read, if any.
+    void parseStoredLines() const;
     void readHeaderLine(const CString& line);
     void clearAnschluesse();
     void clearElements(int index);
@@ -278,4 +300,7 @@ private:
     std::array<CBasicDrawElementList, kDispRepTypes> m_elements;
     std::array<CBasicDrawBuffer, kDispRepTypes> m_buffers;
     std::array<AcDbObjectIdArray, kDispRepTypes> m_blockIds;
+    // Lines of a read not yet built into elements, per type; none pending while m_linesStored is false.
+    std::array<StoredLines, kDispRepTypes> m_storedLines;
+    bool m_linesStored = false;
 };

@@ -45,6 +45,7 @@ Acad::ErrorStatus qenDbVariant::audit(AcDbAuditInfo* auditInfo)
     if (m_xVec.isZeroLength(AcGeContext::gTol))
         report(eraseEntity);
 
+    parseStoredLines();
     // A removed element is deleted, and the one that moves into its place is checked next.
     for (CBasicDrawElementList& list : m_elements) {
         for (int k = 0; k < list.length();) {

@@ -325,6 +325,7 @@ Acad::ErrorStatus qenDbVariant::subGetCompoundObjectTransform(AcGeMatrix3d& xMat
 Acad::ErrorStatus qenDbVariant::subTransformBy(const AcGeMatrix3d& xform)
 {
     markChanged();
+    parseStoredLines();
     m_position.transformBy(xform);
     const double scale = xform.scale();
     if (std::fabs(scale - 1.0) <= 1e-10) {
@@ -464,6 +465,7 @@ int qenDbVariant::changePartsSetFrom(const qenPartsSetChangeOptions& options, qe
 double qenDbVariant::largestBodySize(int firstCode, int lastCode, double CBasicDrawElement::*size,
                                      double CBasicDrawElement::*farSize) const
 {
+    parseStoredLines();
     double largest = 0.0;
     const CBasicDrawElementList& body = m_elements[eDispRepBody - 1];
     for (int k = 0; k < body.length(); ++k)

@@ -77,6 +77,30 @@ int qenDbVariant::inputGraphics(const std::vector<CString>& lines, int dispRepTy
 int qenDbVariant::inputGraphics(const std::vector<CString>& lines, int dispRepType, bool fromRecord)
 {
     markChanged();
+    parseGraphics(lines, dispRepType, fromRecord);
+    return 1;
+}
+
+void qenDbVariant::parseStoredLines() const
+{
+    if (!m_linesStored)
+        return;
+    // Building the elements is no change of the entity: it may be open for read.
+    auto& self = const_cast<qenDbVariant&>(*this);
+    self.m_linesStored = false;
+    const double zeinh = s_drawElementZeinh;
+    for (int i = 0; i < kDispRepTypes; ++i) {
+        if (m_storedLines[i].empty())
+            continue;
+        const std::vector<CString> lines = m_storedLines[i].lines();
+        self.m_storedLines[i].clear();
+        self.parseGraphics(lines, i + 1, true);
+    }
+    setStaticZeinh(zeinh);
+}
+
+void qenDbVariant::parseGraphics(const std::vector<CString>& lines, int dispRepType, bool fromRecord)
+{
     AcDbDatabase* db = database() != nullptr ? database() : workingDb();
     AcDbDictionary* materials = nullptr;
     if (db == nullptr || db->getMaterialDictionary(materials, AcDb::kForRead) != Acad::eOk)
@@ -129,7 +153,6 @@ int qenDbVariant::inputGraphics(const std::vector<CString>& lines, int dispRepTy
     }
     if (materials != nullptr)
         materials->close();
-    return 1;
 }
 
 void qenDbVariant::readHeaderLine(const CString& line)
@@ -161,6 +184,7 @@ bool qenDbVariant::getGraphics(int dispRepType, CBasicDrawElementList*& elements
 {
     elements = nullptr;
     buffer = nullptr;
+    parseStoredLines();
     if (!isTypeIndex(dispRepType) || m_elements[dispRepType - 1].isEmpty())
         return false;
     elements = &m_elements[dispRepType - 1];
@@ -170,6 +194,7 @@ bool qenDbVariant::getGraphics(int dispRepType, CBasicDrawElementList*& elements
 
 const AcDbObjectIdArray* qenDbVariant::getBlockIds(int dispRepType) const
 {
+    parseStoredLines();
     return isTypeIndex(dispRepType) ? &m_blockIds[dispRepType - 1] : nullptr;
 }
 
@@ -205,6 +230,7 @@ qenDbDuctAnschluss* qenDbVariant::addAnschluss()
 void qenDbVariant::setAirDirection(int direction)
 {
     markChanged();
+    parseStoredLines();
     m_airDirection = static_cast<std::uint8_t>(direction & 0xFF);
     if (!m_elements[eDispRepBody - 1].isEmpty())
         m_buffers[eDispRepBody - 1].needsRebuild = true;
@@ -238,6 +264,7 @@ void qenDbVariant::setAirDirection(int direction)
 int qenDbVariant::symbolDirection() const
 {
     assertReadEnabled();
+    parseStoredLines();
     const CBasicDrawElementList& flow = m_elements[eDispRepDirection - 1];
     if (flow.isEmpty())
         return -1;

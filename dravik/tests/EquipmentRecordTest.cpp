@@ -6,7 +6,9 @@
 #include <acad/AcDbDwgMemoryFiler.h>
 #include <acad/AcDbDxfMemoryFiler.h>
 #include <acad/resbuf.h>
+#include <qentest/TestEnv.h>
 
+#include <filesystem>
 #include <functional>
 #include <memory>
 
@@ -273,6 +275,92 @@ TEST_F(EquipmentRecordTest, UnknownGraphicsTypesAreSkippedAndAbsentTypesKept)
         if (type != eDispRepBody) {
             EXPECT_TRUE(variant.getBlockIds(type)->isEmpty()) << type;
         }
+}
+
+// A read keeps the lines as text until the elements are first asked for: saving again before and
+// after that gives the file byte for byte, and the elements are those of the saved entity.
+TEST_F(EquipmentRecordTest, ReadLinesBuildOnFirstUseIntoTheSameDrawing)
+{
+    addBlock(db, L"Pfeil_Abluft");
+    addBlock(db, L"Klappe");
+    auto variant = fan();
+    variant->inputGraphics({L"202;Innen;0;0;0;0;0;0;1;;;;;;EXT;100;500",
+                            L"1;Klappe;0;0;0;90;0;0;255,128,0;;;2;50;-y;EXT;Klappe;0",
+                            L"101;Platte;10;0;0;0;0;0;3;;;;;;EXT;300;200;4", L"bad"},
+                           eDispRepInside);
+    variant->inputGraphics({kIsoLine}, eDispRepIso);
+    std::vector<std::vector<CString>> lines(8);
+    for (int type = 1; type <= 7; ++type)
+        for (int k = 0; k < elementCount(*variant, type); ++k)
+            lines[type].push_back(element(*variant, type, k)->lineText);
+    const double width = variant->getAussenDurchmesser();
+    const AcDbObjectId id = addToModelSpace(variant.release());
+    const std::filesystem::path first = qentest::testPath("first.dwg");
+    ASSERT_EQ(db->saveAs(first.wstring().c_str()), Acad::eOk);
+    const std::string bytes = qentest::readFile(first);
+    ASSERT_FALSE(bytes.empty());
+
+    const auto readAndOpen = [&](AcDbDatabase& read) {
+        EXPECT_EQ(read.readDwgFile(first.wstring().c_str()), Acad::eOk);
+        AcDbObjectId readId;
+        EXPECT_EQ(read.getAcDbObjectId(readId, false, id.handle()), Acad::eOk);
+        return readId;
+    };
+    AcDbDatabase untouched(false, true);
+    readAndOpen(untouched);
+    const std::filesystem::path second = qentest::testPath("second.dwg");
+    ASSERT_EQ(untouched.saveAs(second.wstring().c_str()), Acad::eOk);
+    EXPECT_EQ(qentest::readFile(second), bytes) << "saved again without a look at the graphics";
+
+    AcDbDatabase used(false, true);
+    {
+        AcDbObjectPointer<qenDbVariant> copy(readAndOpen(used), AcDb::kForRead);
+        ASSERT_EQ(copy.openStatus(), Acad::eOk);
+        EXPECT_EQ(copy->getAussenDurchmesser(), width);
+        for (int type = 1; type <= 7; ++type) {
+            ASSERT_EQ(elementCount(*copy.object(), type), static_cast<int>(lines[type].size())) << type;
+            for (int k = 0; k < elementCount(*copy.object(), type); ++k)
+                EXPECT_EQ(element(*copy.object(), type, k)->lineText, lines[type][k]) << type << " " << k;
+        }
+        const CBasicDrawElement* flap = element(*copy.object(), eDispRepInside, 1);
+        ASSERT_NE(flap, nullptr);
+        EXPECT_EQ(flap->repeatCount, 2);
+        EXPECT_EQ(copy->getBlockIds(eDispRepInside)->length(), 1);
+        EXPECT_EQ(copy->symbolDirection(), 0);
+    }
+    const std::filesystem::path third = qentest::testPath("third.dwg");
+    ASSERT_EQ(used.saveAs(third.wstring().c_str()), Acad::eOk);
+    EXPECT_EQ(qentest::readFile(third), bytes) << "saved again after the elements were built";
+}
+
+// Stored lines that make an end or carry header data change the entity as the record is read.
+TEST_F(EquipmentRecordTest, RecordsWithEndOrHeaderLinesAreBuiltAsTheyAreRead)
+{
+    struct Case {
+        const char* what;
+        const wchar_t* line;
+        int ends;
+        double weight;
+    };
+    const Case cases[] = {
+        {"element lines only", kPipeLine, 1, 7.0},
+        {"an end line", L"2;;1000;0;0;0;0;0;1;;;;;;EXT;2;;250", 2, 7.0},
+        {"an insert-alignment line", L"03;;500;0;0;0;0;0;1;;;;;;EXT", 2, 7.0},
+        {"a header line", L"99;Luefter;MMD;Hersteller;KAT;4711;12.5;Kurz", 1, 12.5},
+    };
+    for (const Case& c : cases) {
+        RecordFields fields;
+        const wchar_t* line = c.line;
+        fields.blocks = [line](AcDbDwgFiler& filer) {
+            filer.writeInt16(1);
+            writeBlock(filer, eDispRepBody, {kPipeLine, line}, 0);
+        };
+        qenDbVariant variant;
+        ASSERT_EQ(readInto(variant, fields), Acad::eOk) << c.what;
+        EXPECT_EQ(variant.getAnschlussCount(true), c.ends) << c.what;
+        EXPECT_EQ(variant.getGewicht(), c.weight) << c.what;
+        EXPECT_GE(elementCount(variant, eDispRepBody), 1) << c.what;
+    }
 }
 
 TEST_F(EquipmentRecordTest, NamesWithBarsAndThicknesses)

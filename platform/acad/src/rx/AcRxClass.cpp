@@ -43,6 +43,8 @@ bool AcRxClass::isDerivedFrom(const AcRxClass* other) const
 {
     if (other == nullptr)
         return false;
+    if (this == other)
+        return true;
     // Parent names could form a loop; a chain is never longer than the dictionary.
     std::size_t steps = AcRxClassDictionary::instance().size() + 1;
     for (const AcRxClass* cls = this; cls != nullptr && steps > 0; cls = cls->myParent(), --steps) {
