@@ -2,6 +2,11 @@
 
 #include <acad/AcGeCircArc3d.h>
 
+bool qenCaptureGiGeometry::pushModelTransform(const AcGeVector3d& normal)
+{
+    return pushModelTransform(AcGeMatrix3d::planeToWorld(normal));
+}
+
 AcGeMatrix3d qenCaptureGiGeometry::pushPositionTransform(AcGiPositionTransformBehavior, const AcGePoint3d&)
 {
     return AcGeMatrix3d::kIdentity;

@@ -1,6 +1,7 @@
 #pragma once
 // The geometry sink of a capture family: it receives what a drawable draws through the
 // family's world and viewport geometries. This base holds the bodies every sink shares:
+//   - a model transform by a plane normal is the family's push of that plane's matrix;
 //   - position, scale and orientation transforms answer the identity and push nothing;
 //   - a circle through three points becomes the family's circle by centre, radius and normal of
 //     the arc through the second, first and third point (in this order);
@@ -20,6 +21,8 @@
 
 class CORVEX_API qenCaptureGiGeometry : public AcGiGeometry {
 public:
+    bool pushModelTransform(const AcGeVector3d& normal) override;
+    using AcGiGeometry::pushModelTransform;
     AcGeMatrix3d pushPositionTransform(AcGiPositionTransformBehavior behavior, const AcGePoint3d& offset) override;
     AcGeMatrix3d pushPositionTransform(AcGiPositionTransformBehavior behavior, const AcGePoint2d& offset) override;
     AcGeMatrix3d pushScaleTransform(AcGiScaleTransformBehavior behavior, const AcGePoint3d& extents) override;

@@ -21,7 +21,7 @@ class CORVEX_API qenHLRGiGeometryFA : public qenCaptureGiGeometry {
 public:
     void getModelToWorldTransform(AcGeMatrix3d& xform) const override;
     void getWorldToModelTransform(AcGeMatrix3d& xform) const override;
-    bool pushModelTransform(const AcGeVector3d& normal) override;
+    using qenCaptureGiGeometry::pushModelTransform;
     bool pushModelTransform(const AcGeMatrix3d& xform) override;
     bool popModelTransform() override;
 

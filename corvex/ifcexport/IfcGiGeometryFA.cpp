@@ -1,6 +1,7 @@
 #include "corvex/ifcexport/IfcGiGeometryFA.h"
 
 #include "corvex/capture/qenCaptureLookups.h"
+#include "corvex/capture/qenCaptureTransforms.h"
 
 #include "corvex/ifcexport/IfcGiCapture.h"
 #include "corvex/ifcexport/IfcGiContexts.h"
@@ -58,35 +59,23 @@ void IfcGiGeometryFA::getWorldToModelTransform(AcGeMatrix3d& xform) const { xfor
 
 bool IfcGiGeometryFA::pushModelTransform(const AcGeMatrix3d& xform)
 {
-    IfcGiWrapper::transformStack().push_back({xform, true});
-    IfcGiWrapper::currentTransform() = xform;
-    if (ifcGraphicalRepresentationDirect* rep = representation())
-        rep->transform = rep->transform * xform;
+    qenCaptureTransforms::pushPlacing(IfcGiWrapper::transformStack(), IfcGiWrapper::currentTransform(), xform, true,
+                                      representation());
     return true;
 }
 
+// A plane push leaves the representation's transform as it is.
 bool IfcGiGeometryFA::pushModelTransform(const AcGeVector3d& normal)
 {
-    const AcGeMatrix3d plane = AcGeMatrix3d::planeToWorld(normal);
-    IfcGiWrapper::transformStack().push_back({plane, false});
-    IfcGiWrapper::currentTransform() = plane;
+    qenCaptureTransforms::pushPlacing(IfcGiWrapper::transformStack(), IfcGiWrapper::currentTransform(),
+                                      AcGeMatrix3d::planeToWorld(normal), false, representation());
     return true;
 }
 
 bool IfcGiGeometryFA::popModelTransform()
 {
-    std::vector<IfcGiWrapper::PushedTransform>& stack = IfcGiWrapper::transformStack();
-    IfcGiWrapper::currentTransform() = AcGeMatrix3d();
-    if (stack.empty())
-        return false;
-    // Only a push that composed the representation's transform is undone there.
-    if (stack.back().composed)
-        if (ifcGraphicalRepresentationDirect* rep = representation())
-            rep->transform = rep->transform * stack.back().matrix.inverse();
-    stack.pop_back();
-    if (!stack.empty())
-        IfcGiWrapper::currentTransform() = stack.back().matrix;
-    return true;
+    return qenCaptureTransforms::popPlacing(IfcGiWrapper::transformStack(), IfcGiWrapper::currentTransform(),
+                                            representation());
 }
 
 bool IfcGiGeometryFA::circle(const AcGePoint3d& center, double radius, const AcGeVector3d& normal) const

@@ -1,5 +1,6 @@
 #include "corvex/step/StpGiGeometryFA.h"
 
+#include "corvex/capture/qenCaptureTransforms.h"
 #include "corvex/step/StpGiContexts.h"
 #include "corvex/step/StpGiWrapper.h"
 #include "corvex/step/StpGraphicalRepresentationDirect.h"
@@ -31,30 +32,15 @@ void StpGiGeometryFA::getWorldToModelTransform(AcGeMatrix3d& xform) const { xfor
 
 bool StpGiGeometryFA::pushModelTransform(const AcGeMatrix3d& xform)
 {
-    StpGiWrapper::transformStack().push_back(xform);
-    StpGiWrapper::currentTransform() = xform;
-    if (StpGraphicalRepresentationDirect* rep = StpGiWrapper::representation())
-        rep->transform = rep->transform * xform;
+    qenCaptureTransforms::pushPlacing(StpGiWrapper::transformStack(), StpGiWrapper::currentTransform(), xform, true,
+                                      StpGiWrapper::representation());
     return true;
-}
-
-bool StpGiGeometryFA::pushModelTransform(const AcGeVector3d& normal)
-{
-    return pushModelTransform(AcGeMatrix3d::planeToWorld(normal));
 }
 
 bool StpGiGeometryFA::popModelTransform()
 {
-    std::vector<AcGeMatrix3d>& stack = StpGiWrapper::transformStack();
-    if (stack.empty()) {
-        StpGiWrapper::currentTransform() = AcGeMatrix3d();
-        return false;
-    }
-    if (StpGraphicalRepresentationDirect* rep = StpGiWrapper::representation())
-        rep->transform = rep->transform * stack.back().inverse();
-    stack.pop_back();
-    StpGiWrapper::currentTransform() = stack.empty() ? AcGeMatrix3d() : stack.back();
-    return true;
+    return qenCaptureTransforms::popPlacing(StpGiWrapper::transformStack(), StpGiWrapper::currentTransform(),
+                                            StpGiWrapper::representation());
 }
 
 bool StpGiGeometryFA::circle(const AcGePoint3d&, double, const AcGeVector3d&) const { return true; }

@@ -19,7 +19,7 @@ class CORVEX_API StpGiGeometryFA : public qenCaptureGiGeometry {
 public:
     void getModelToWorldTransform(AcGeMatrix3d& xform) const override;
     void getWorldToModelTransform(AcGeMatrix3d& xform) const override;
-    bool pushModelTransform(const AcGeVector3d& normal) override;
+    using qenCaptureGiGeometry::pushModelTransform;
     bool pushModelTransform(const AcGeMatrix3d& xform) override;
     bool popModelTransform() override;
 
