@@ -230,28 +230,13 @@ bool qenDbFlexRohrFlatBodyDispRep::draw(QenStreamAcad& stream, QenDispRepTData& 
 bool qenDbFlexRohrBezugDispRep::draw(QenStreamAcad& stream, QenDispRepTData& /*data*/)
 {
     const qenDbFlexRohr* pipe = qenFlexRohrOf(stream);
-    if (pipe == nullptr)
-        return false;
-    if (stream.m_regenType == kAcGiRenderCommand || stream.m_regenType == kAcGiForExplode)
-        return true;
-    const AcGeVector3d startOffset = pipe->getBezugVecAt(0);
-    if (startOffset.isZeroLength())
-        return true;
-    setBezugSubEntityTraits(stream);
-    const AcGePoint3d points[2] = {pipe->startpoint() + startOffset, pipe->endpoint() + pipe->getBezugVecAt(1)};
-    stream.polyline(2, points);
-    return true;
+    return pipe != nullptr && qenPipeRunViews::drawReferenceLine(stream, *pipe);
 }
 
 bool qenDbFlexRohrSingleLineDispRep::draw(QenStreamAcad& stream, QenDispRepTData& /*data*/)
 {
     const qenDbFlexRohr* pipe = qenFlexRohrOf(stream);
-    if (pipe == nullptr)
-        return false;
-    setSingleLineSubEntityTraits(pipe, stream);
-    const AcGePoint3d points[2] = {pipe->startpoint(), pipe->endpoint()};
-    stream.polyline(2, points);
-    return true;
+    return pipe != nullptr && qenPipeRunViews::drawSingleLine(stream, *pipe);
 }
 
 // --- insulation ------------------------------------------------------------------------------
@@ -263,50 +248,11 @@ bool qenDbFlexRohrInsulationDispRep::draw(QenStreamAcad& stream, QenDispRepTData
         return false;
     if (!pipe->isInsulated())
         return true;
-    AcGiCommonDraw* draw = stream.commonDraw();
-    AcGiGeometry* geometry = draw != nullptr ? draw->rawGeometry() : nullptr;
-    if (geometry == nullptr)
-        return true;
-    setInsulationSubEntityTraits(pipe, stream);
-    const double z = pipe->objZeinh();
-    const double rIn = pipe->radius() * z;
-    const double rOut = rIn + pipe->isostaerke() * z;
-    const AcGePoint3d start = pipe->startpoint();
-    const AcGePoint3d end = pipe->endpoint();
+    // Seen along the straight line between the ends.
     const AcGeVector3d u = pipe->richtVecFirstAns();
-    if (stream.m_regenType == kAcGiForExplode || stream.m_bHlrActive) {
-        AcDbCircle circle(start, pipe->eingangVec(), rOut);
-        AcDbSweepOptions options;
-        AcDb3dSolid solid;
-        if (!(end - start).isZeroLength() && solid.createExtrudedSolid(&circle, end - start, options) == Acad::eOk) {
-            setEntityPropsFromSubEntityTraits(&solid, draw->subEntityTraits());
-            geometry->draw(&solid);
-            return true;
-        }
-    }
-    int segments = 0;
-    double step = 0.0;
-    stream.calcSegments(start, rOut, segments, step);
-    AcGeVector3d view;
-    stream.viewDirection(view);
-    const qenVpDispCfg* vp = stream.vpDispCfg();
-    const int mode = vp != nullptr ? vp->bauteilDisplayMode() : 0;
-    qenGeoCache* cache = pipe->getGeoCacheFor(desc(), mode, segments, view, 0);
-    if (cache != nullptr && cache->m_bFilled)
-        return cache->draw(*geometry);
-    drawRohr(cache, draw, view, start, end, rOut, segments, step, 0.0, 0.0, 1, 1);
-    drawRingScheibe(cache, draw, start, rIn, rOut, u, view, segments, false, false, false);
-    drawRingScheibe(cache, draw, end, rIn, rOut, -u, view, segments, false, false, false);
-    // The section at the front clipping plane, looking along the straight line.
-    bool frontClip = false, backClip = false;
-    AcGePlane front, back;
-    AcGePoint3d crossing;
-    const AcGeVector3d along = (end - start).isZeroLength() ? u : (end - start).normal();
-    if (stream.viewportDraw() != nullptr && std::fabs(std::fabs(view.dotProduct(along)) - 1.0) <= 0.04 &&
-        getClipPlanes(draw, frontClip, front, backClip, back) && frontClip &&
-        AcGeLineSeg3d(start, end).intersectWith(front, crossing))
-        qenGeoCache::circle(cache, *geometry, crossing, rOut, front.normal());
-    return true;
+    const AcGeVector3d chord = pipe->endpoint() - pipe->startpoint();
+    const AcGeVector3d along = chord.isZeroLength() ? u : chord.normal();
+    return qenPipeRunViews::drawInsulation(stream, *pipe, desc(), pipe->radius(), pipe->isostaerke(), u, along, true);
 }
 
 AcGeVector3d qenInsulationGripAxis(const qenDbFlexRohr& pipe) { return pipe.richtVecFirstAns(); }
