@@ -17,6 +17,7 @@
 // Three points on one line make no arc: such a circle or arc is ignored (answers true).
 #include "corvex/framework/CorvexExport.h"
 
+#include <acad/AcGePoint3dArray.h>
 #include <acad/AcGiGeometry.h>
 
 // The primitives every sink draws its own way, declared in the sink's class: the model
@@ -86,4 +87,10 @@ public:
     bool worldLine(const AcGePoint3d points[2]) override;
     bool polypoint(std::uint32_t numPoints, const AcGePoint3d* points, const AcGeVector3d* normals = nullptr,
                    const AcGsMarker* subEntMarkers = nullptr) const override;
+
+protected:
+    // Whether any vertex of the lightweight polyline has a start or end width.
+    static bool hasWidth(const AcDbPolyline& lwBuf);
+    // Its vertices; a closed one's first again at the end unless the last equals it.
+    static AcGePoint3dArray vertexPoints(const AcDbPolyline& lwBuf);
 };

@@ -179,28 +179,16 @@ bool StpGiGeometryFA::pline(const AcDbPolyline& lwBuf, std::uint32_t, std::uint3
     const unsigned int count = lwBuf.numVerts();
     if (rep == nullptr || count == 0)
         return true;
-    bool hasWidth = false;
-    for (unsigned int i = 0; i < count && !hasWidth; ++i) {
-        double w0 = 0.0, w1 = 0.0;
-        lwBuf.getWidthsAt(i, w0, w1);
-        hasWidth = w0 != 0.0 || w1 != 0.0;
-    }
+    const bool widened = hasWidth(lwBuf);
     AcGePoint3d first, last;
     lwBuf.getPointAt(0, first);
     lwBuf.getPointAt(count - 1, last);
     const double thickness = StpGiWrapper::traits().thickness();
-    if (!lwBuf.isClosed() && thickness == 0.0 && !first.isEqualTo(last) && !hasWidth)
+    if (!lwBuf.isClosed() && thickness == 0.0 && !first.isEqualTo(last) && !widened)
         return true;
     const AcGeVector3d normal = lwBuf.normal();
-    if (!hasWidth) {
-        AcGePoint3dArray points;
-        for (unsigned int i = 0; i < count; ++i) {
-            AcGePoint3d p;
-            lwBuf.getPointAt(i, p);
-            points.append(p);
-        }
-        if (lwBuf.isClosed() && !last.isEqualTo(first))
-            points.append(first);
+    if (!widened) {
+        const AcGePoint3dArray points = vertexPoints(lwBuf);
         polyline(static_cast<std::uint32_t>(points.length()), points.asArrayPtr(), &normal, -1);
         return false;
     }

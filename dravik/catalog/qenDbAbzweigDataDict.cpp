@@ -16,11 +16,7 @@ using qenBranchLeaves::items;
 using qenBranchLeaves::join;
 using qenBranchLeaves::zeroTakes;
 
-using qenDuctVariant::always;
-using qenDuctVariant::hasV2;
-using qenDuctVariant::hasV3;
-using qenDuctVariant::onlyV2;
-using qenDuctVariant::tree;
+using namespace qenDuctVariant;
 
 // The first record opens as RecordT with exzentrisch 1.
 template <class RecordT>

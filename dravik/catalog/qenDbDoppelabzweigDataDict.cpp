@@ -18,10 +18,7 @@ using qenBranchLeaves::join;
 using qenBranchLeaves::take;
 using qenBranchLeaves::zeroTakes;
 
-using qenDuctVariant::always;
-using qenDuctVariant::hasV2;
-using qenDuctVariant::hasV3;
-using qenDuctVariant::onlyV2;
+using namespace qenDuctVariant;
 
 }  // namespace
 

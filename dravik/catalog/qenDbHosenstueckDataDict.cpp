@@ -17,10 +17,7 @@ using qenBranchLeaves::items;
 using qenBranchLeaves::join;
 using qenBranchLeaves::zeroTakes;
 
-using qenDuctVariant::always;
-using qenDuctVariant::hasV2;
-using qenDuctVariant::hasV3;
-using qenDuctVariant::onlyV2;
+using namespace qenDuctVariant;
 
 }  // namespace
 

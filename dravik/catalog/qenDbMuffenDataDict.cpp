@@ -16,12 +16,7 @@ namespace {
 using qenFieldTable::Filed;
 namespace leaf = qenDuctLeaf;
 
-using qenDuctVariant::hasV2;
-using qenDuctVariant::noV2;
-using qenDuctVariant::always;
-using qenDuctVariant::hasV3;
-using qenDuctVariant::onlyV2;
-using qenDuctVariant::tree;
+using namespace qenDuctVariant;
 
 }  // namespace
 

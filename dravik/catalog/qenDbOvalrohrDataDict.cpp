@@ -40,9 +40,7 @@ void halfHeightRadius(qenDuctDataDictRecord& o, qenPartsDataDict*, CLeaf*)
         r.viertelRadius = r.a / 2.0;
 }
 
-using qenDuctVariant::hasV3;
-using qenDuctVariant::tree;
-using qenDuctVariant::onlyV2;
+using namespace qenDuctVariant;
 
 }  // namespace
 

@@ -38,8 +38,7 @@ void diameterFromDn(qenDuctDataDictRecord& o, qenPartsDataDict*, CLeaf*)
         r.durchmesser = r.dn;
 }
 
-using qenDuctVariant::hasV2;
-using qenDuctVariant::noV2;
+using namespace qenDuctVariant;
 
 }  // namespace
 

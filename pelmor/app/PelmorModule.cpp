@@ -3,6 +3,7 @@
 
 #include "pelmor/app/CqeNtarPipesApp.h"
 
+#include "corvex/framework/qenTradeModuleMain.h"
 #include "halvik/QENTARVARS.h"
 
 #include <acad/acrxEntryPoint.h>
@@ -37,26 +38,7 @@ ACRX_DEFINE_API_VERSION
 
 BOOL WINAPI DllMain(HINSTANCE instance, DWORD reason, LPVOID)
 {
-    switch (reason) {
-    case DLL_PROCESS_ATTACH:
-        if (!AfxInitExtensionModule(pelmorExtension, instance))
-            return FALSE;
-        hPelmorInstance = instance;
-        // Owned by the extension module's chain: AfxTermExtensionModule deletes it.
-        new CDynLinkLibrary(pelmorExtension);
-        theApp = new CqeNtarPipesApp(instance);
-        theVars = GetQeNtarVarsPtr();
-        break;
-    case DLL_PROCESS_DETACH:
-        delete theApp;
-        theApp = nullptr;
-        theVars = nullptr;
-        AfxTermExtensionModule(pelmorExtension);
-        break;
-    default:
-        break;
-    }
-    return TRUE;
+    return qenTradeModuleMain(instance, reason, pelmorExtension, hPelmorInstance, theApp, theVars);
 }
 
 extern "C" QEN_EXPORT AcRx::AppRetCode acrxEntryPoint(AcRx::AppMsgCode msg, void* appId)

@@ -3,6 +3,7 @@
 
 #include "tressa/app/ElektroApp.h"
 
+#include "corvex/framework/qenTradeModuleMain.h"
 #include "halvik/QENTARVARS.h"
 
 #include <acad/acrxEntryPoint.h>
@@ -37,26 +38,7 @@ ACRX_DEFINE_API_VERSION
 
 BOOL WINAPI DllMain(HINSTANCE instance, DWORD reason, LPVOID)
 {
-    switch (reason) {
-    case DLL_PROCESS_ATTACH:
-        hTressaInstance = instance;
-        if (!AfxInitExtensionModule(tressaExtension, instance))
-            return FALSE;
-        // Owned by the extension module's chain: AfxTermExtensionModule deletes it.
-        new CDynLinkLibrary(tressaExtension);
-        theApp = new ElektroApp(instance);
-        theVars = GetQeNtarVarsPtr();
-        break;
-    case DLL_PROCESS_DETACH:
-        delete theApp;
-        theApp = nullptr;
-        theVars = nullptr;
-        AfxTermExtensionModule(tressaExtension);
-        break;
-    default:
-        break;
-    }
-    return TRUE;
+    return qenTradeModuleMain(instance, reason, tressaExtension, hTressaInstance, theApp, theVars);
 }
 
 extern "C" QEN_EXPORT AcRx::AppRetCode acrxEntryPoint(AcRx::AppMsgCode msg, void* appId)
