@@ -52,12 +52,7 @@ const wchar_t* dravikAppDescription() { return L"Dravik"; }
 
 QENTARVARS* dravikVars() { return theVars; }
 
-CString dravikTranslate(const wchar_t* key)
-{
-    if (pDravikTranslation == nullptr)
-        return CTranslationModule::StripContext(CString(key));
-    return pDravikTranslation->TranslateText(key);
-}
+CString dravikTranslate(const wchar_t* key) { return qenTradeModuleTranslate(pDravikTranslation, key); }
 
 CString dravikTranslateFormat(const wchar_t* key)
 {
@@ -75,5 +70,5 @@ BOOL WINAPI DllMain(HINSTANCE instance, DWORD reason, LPVOID)
 
 extern "C" QEN_EXPORT AcRx::AppRetCode acrxEntryPoint(AcRx::AppMsgCode msg, void* appId)
 {
-    return theApp != nullptr ? theApp->entryPoint(msg, appId) : AcRx::kRetOK;
+    return qenTradeModuleEntry(theApp, msg, appId);
 }

@@ -27,12 +27,7 @@ QenAppDbx* pelmorApp() { return theApp; }
 
 QENTARVARS* pelmorVars() { return theVars; }
 
-CString pelmorTranslate(const wchar_t* key)
-{
-    if (pPelmorTranslation == nullptr)
-        return CTranslationModule::StripContext(CString(key));
-    return pPelmorTranslation->TranslateText(key);
-}
+CString pelmorTranslate(const wchar_t* key) { return qenTradeModuleTranslate(pPelmorTranslation, key); }
 
 ACRX_DEFINE_API_VERSION
 
@@ -43,5 +38,5 @@ BOOL WINAPI DllMain(HINSTANCE instance, DWORD reason, LPVOID)
 
 extern "C" QEN_EXPORT AcRx::AppRetCode acrxEntryPoint(AcRx::AppMsgCode msg, void* appId)
 {
-    return theApp != nullptr ? theApp->entryPoint(msg, appId) : AcRx::kRetOK;
+    return qenTradeModuleEntry(theApp, msg, appId);
 }

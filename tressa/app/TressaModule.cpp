@@ -27,12 +27,7 @@ QenAppDbx* tressaApp() { return theApp; }
 
 QENTARVARS* tressaVars() { return theVars; }
 
-CString tressaTranslate(const wchar_t* key)
-{
-    if (pTressaTranslation == nullptr)
-        return CTranslationModule::StripContext(CString(key));
-    return pTressaTranslation->TranslateText(key);
-}
+CString tressaTranslate(const wchar_t* key) { return qenTradeModuleTranslate(pTressaTranslation, key); }
 
 ACRX_DEFINE_API_VERSION
 
@@ -43,5 +38,5 @@ BOOL WINAPI DllMain(HINSTANCE instance, DWORD reason, LPVOID)
 
 extern "C" QEN_EXPORT AcRx::AppRetCode acrxEntryPoint(AcRx::AppMsgCode msg, void* appId)
 {
-    return theApp != nullptr ? theApp->entryPoint(msg, appId) : AcRx::kRetOK;
+    return qenTradeModuleEntry(theApp, msg, appId);
 }

@@ -27,12 +27,7 @@ const wchar_t* wexloMarkerAppDescription() { return L"Wexlo"; }
 
 QENTARVARS* wexloVars() { return theVars; }
 
-CString wexloTranslate(const wchar_t* key)
-{
-    if (pWexloTranslation == nullptr)
-        return CTranslationModule::StripContext(CString(key));
-    return pWexloTranslation->TranslateText(key);
-}
+CString wexloTranslate(const wchar_t* key) { return qenTradeModuleTranslate(pWexloTranslation, key); }
 
 ACRX_DEFINE_API_VERSION
 
@@ -43,5 +38,5 @@ BOOL WINAPI DllMain(HINSTANCE instance, DWORD reason, LPVOID)
 
 extern "C" QEN_EXPORT AcRx::AppRetCode acrxEntryPoint(AcRx::AppMsgCode msg, void* appId)
 {
-    return theApp != nullptr ? theApp->entryPoint(msg, appId) : AcRx::kRetOK;
+    return qenTradeModuleEntry(theApp, msg, appId);
 }

@@ -25,12 +25,7 @@ const wchar_t* zandorAppDescription() { return L"qeNtar Zandor surface heating";
 
 QENTARVARS* zandorVars() { return theVars; }
 
-CString zandorTranslate(const wchar_t* key)
-{
-    if (pZandorTranslation == nullptr)
-        return CTranslationModule::StripContext(CString(key));
-    return pZandorTranslation->TranslateText(key);
-}
+CString zandorTranslate(const wchar_t* key) { return qenTradeModuleTranslate(pZandorTranslation, key); }
 
 ACRX_DEFINE_API_VERSION
 
@@ -41,5 +36,5 @@ BOOL WINAPI DllMain(HINSTANCE instance, DWORD reason, LPVOID)
 
 extern "C" QEN_EXPORT AcRx::AppRetCode acrxEntryPoint(AcRx::AppMsgCode msg, void* appId)
 {
-    return theApp != nullptr ? theApp->entryPoint(msg, appId) : AcRx::kRetOK;
+    return qenTradeModuleEntry(theApp, msg, appId);
 }
