@@ -6,15 +6,15 @@
 #include "corvex/framework/CorvexModule.h"
 #include "corvex/framework/QenRxClassDecorator.h"
 
-#define QEN_CAPTURE_FAMILY_CLASS_(CLASS_NAME, PARENT_CLASS)                                       \
-    QEN_RX_CONTEXT_DEFINE_MEMBERS(CLASS_NAME, PARENT_CLASS)                                        \
+#define QEN_CAPTURE_FAMILY_CLASS_(CLASS_NAME, PARENT_CLASS) \
+    QEN_RX_CONTEXT_DEFINE_MEMBERS(CLASS_NAME, PARENT_CLASS) \
     QEN_RX_DECLARE_CLASS(CLASS_NAME, PARENT_CLASS, hCorvexInstance);
 
-#define QEN_CAPTURE_FAMILY_DEFINE_MEMBERS(PREFIX)                                                  \
-    QEN_CAPTURE_FAMILY_CLASS_(PREFIX##Context, AcGiContext)                                        \
-    QEN_CAPTURE_FAMILY_CLASS_(PREFIX##SubEntityTraits, AcGiSubEntityTraits)                        \
-    QEN_CAPTURE_FAMILY_CLASS_(PREFIX##Viewport, AcGiViewport)                                      \
-    QEN_CAPTURE_FAMILY_CLASS_(PREFIX##ViewportDraw, AcGiViewportGeometry)                          \
-    QEN_CAPTURE_FAMILY_CLASS_(PREFIX##ViewportGeometry, AcGiViewportGeometry)                      \
-    QEN_CAPTURE_FAMILY_CLASS_(PREFIX##WorldDraw, AcGiWorldGeometry)                                \
+#define QEN_CAPTURE_FAMILY_DEFINE_MEMBERS(PREFIX)                             \
+    QEN_CAPTURE_FAMILY_CLASS_(PREFIX##Context, AcGiContext)                   \
+    QEN_CAPTURE_FAMILY_CLASS_(PREFIX##SubEntityTraits, AcGiSubEntityTraits)   \
+    QEN_CAPTURE_FAMILY_CLASS_(PREFIX##Viewport, AcGiViewport)                 \
+    QEN_CAPTURE_FAMILY_CLASS_(PREFIX##ViewportDraw, AcGiViewportGeometry)     \
+    QEN_CAPTURE_FAMILY_CLASS_(PREFIX##ViewportGeometry, AcGiViewportGeometry) \
+    QEN_CAPTURE_FAMILY_CLASS_(PREFIX##WorldDraw, AcGiWorldGeometry)           \
     QEN_CAPTURE_FAMILY_CLASS_(PREFIX##WorldGeometry, AcGiWorldGeometry)

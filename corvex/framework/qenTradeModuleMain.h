@@ -18,22 +18,22 @@ BOOL qenTradeModuleMain(HINSTANCE instance, DWORD reason, AFX_EXTENSION_MODULE& 
                         App*& app, QENTARVARS*& vars)
 {
     switch (reason) {
-    case DLL_PROCESS_ATTACH:
-        moduleInstance = instance;
-        if (!AfxInitExtensionModule(extension, instance))
-            return FALSE;
-        new CDynLinkLibrary(extension);
-        app = new App(instance);
-        vars = GetQeNtarVarsPtr();
-        break;
-    case DLL_PROCESS_DETACH:
-        delete app;
-        app = nullptr;
-        vars = nullptr;
-        AfxTermExtensionModule(extension);
-        break;
-    default:
-        break;
+        case DLL_PROCESS_ATTACH:
+            moduleInstance = instance;
+            if (!AfxInitExtensionModule(extension, instance))
+                return FALSE;
+            new CDynLinkLibrary(extension);
+            app = new App(instance);
+            vars = GetQeNtarVarsPtr();
+            break;
+        case DLL_PROCESS_DETACH:
+            delete app;
+            app = nullptr;
+            vars = nullptr;
+            AfxTermExtensionModule(extension);
+            break;
+        default:
+            break;
     }
     return TRUE;
 }

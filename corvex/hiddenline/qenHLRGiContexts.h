@@ -9,10 +9,10 @@
 // both hand out the module's one context, the viewport draw its own viewport and the current
 // viewport's id.
 #include "corvex/capture/qenCaptureGiContext.h"
-#include "corvex/capture/qenCaptureOwningDraws.h"
 #include "corvex/capture/qenCaptureGiSubEntityTraits.h"
-#include "corvex/hiddenline/qenHLRGiGeometryFA.h"
+#include "corvex/capture/qenCaptureOwningDraws.h"
 #include "corvex/framework/CorvexExport.h"
+#include "corvex/hiddenline/qenHLRGiGeometryFA.h"
 
 class CORVEX_API qenHLRGiContext : public qenCaptureGiContext {
 public:

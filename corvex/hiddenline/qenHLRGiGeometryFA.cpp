@@ -1,9 +1,9 @@
 #include "corvex/hiddenline/qenHLRGiGeometryFA.h"
 
+#include "corvex/capture/qenCaptureTransforms.h"
 #include "corvex/hiddenline/qenHLRCapture.h"
 #include "corvex/hiddenline/qenHLRCollectorImplementation.h"
 #include "corvex/hiddenline/qenHLRGiContexts.h"
-#include "corvex/capture/qenCaptureTransforms.h"
 
 #include <acad/AcDbAttributeDefinition.h>
 #include <acad/AcDbBlockReference.h>

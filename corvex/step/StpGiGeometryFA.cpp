@@ -1,11 +1,11 @@
 #include "corvex/step/StpGiGeometryFA.h"
 
 #include "corvex/capture/qenCaptureTransforms.h"
+#include "corvex/ifcexport/IfcGiGeometryFA.h"
 #include "corvex/step/StpGiContexts.h"
 #include "corvex/step/StpGiWrapper.h"
 #include "corvex/step/StpGraphicalRepresentationDirect.h"
 #include "corvex/step/StpMaker.h"
-#include "corvex/ifcexport/IfcGiGeometryFA.h"
 
 #include <acad/AcDb3dSolid.h>
 #include <acad/AcDbBlockReference.h>

@@ -1,8 +1,8 @@
 #include "corvex/threejs/D2JGiContexts.h"
 
+#include "corvex/capture/qenCaptureLookups.h"
 #include "corvex/threejs/D2JGiCapture.h"
 #include "corvex/threejs/ThreeJsModel.h"
-#include "corvex/capture/qenCaptureLookups.h"
 
 #include <acad/AcDbEntity.h>
 

@@ -5,11 +5,11 @@
 // abort, no dragging, deviation 0.5 and 3 isolines, and the family's one context. A new traits
 // object starts from the shared reset and makes black the model's current material; its
 // colours and materials go to the current model (D2JGiCapture).
-#include "corvex/threejs/D2JGiGeometryFA.h"
 #include "corvex/capture/qenCaptureGiContext.h"
 #include "corvex/capture/qenCaptureGiSubEntityTraits.h"
 #include "corvex/capture/qenCaptureOwningDraws.h"
 #include "corvex/framework/CorvexExport.h"
+#include "corvex/threejs/D2JGiGeometryFA.h"
 
 class CORVEX_API D2JGiContext : public qenCaptureGiContext {
 public:

@@ -1,10 +1,10 @@
 #include "corvex/threejs/D2JGiGeometryFA.h"
 
-#include "corvex/threejs/D2JGiCapture.h"
-#include "corvex/threejs/ThreeJsModel.h"
 #include "corvex/capture/qenCaptureLookups.h"
 #include "corvex/capture/qenCaptureTransforms.h"
 #include "corvex/framework/AcDbAnschluss.h"
+#include "corvex/threejs/D2JGiCapture.h"
+#include "corvex/threejs/ThreeJsModel.h"
 
 #include <acad/AcDbAttributeDefinition.h>
 #include <acad/AcDbBlockTableRecord.h>

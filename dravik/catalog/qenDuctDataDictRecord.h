@@ -76,8 +76,7 @@ struct qenDuctRecordLayout {
     Acad::ErrorStatus (*writeTail)(const qenDuctDataDictRecord& record, AcDbDwgFiler* filer) = nullptr;
 };
 
-class DRAVIK_API qenDuctDataDictRecord
-    : public qenLayoutDataDictRecord<qenDuctDataDictRecord, qenDuctRecordLayout> {
+class DRAVIK_API qenDuctDataDictRecord : public qenLayoutDataDictRecord<qenDuctDataDictRecord, qenDuctRecordLayout> {
 public:
     ~qenDuctDataDictRecord() override;
 

@@ -1,8 +1,8 @@
 #include "pelmor/display/qenPipeDisplayHelpers.h"
 
 #include "corvex/display/qenDrawRohr.h"
-#include "corvex/display/qenVpDispCfg.h"
 #include "corvex/display/qenDrawRotFace.h"
+#include "corvex/display/qenVpDispCfg.h"
 
 #include <acad/AcGiViewport.h>
 #include <acad/AcGiViewportDraw.h>

@@ -215,4 +215,3 @@ double qenDbEndbauteil::getRecordLengthAt(int index) const
 }
 
 int qenDbEndbauteil::endbauteilTyp() const { return m_typ; }
-

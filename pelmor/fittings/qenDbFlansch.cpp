@@ -174,4 +174,3 @@ double qenDbFlansch::getRecordLengthAt(int index) const
     AcDbObjectPointer<qenDbFlanschDataDictRecord> record(getPartRecId(), AcDb::kForRead);
     return record.openStatus() == Acad::eOk ? record->insertionDepthE : 0.0;
 }
-

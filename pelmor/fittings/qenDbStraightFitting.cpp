@@ -10,8 +10,8 @@ qenDbStraightFitting::qenDbStraightFitting() : m_bezugVec(0, 0, 0), m_normalVec(
     m_a.setVerbindungsTyp(Schweissverbindung);
 }
 
-int qenDbStraightFitting::setDataWithStartPoint(AcDbObjectId recordId, const AcGePoint3d& start,
-                                                const AcGeVector3d& d, const AcGeVector3d& n)
+int qenDbStraightFitting::setDataWithStartPoint(AcDbObjectId recordId, const AcGePoint3d& start, const AcGeVector3d& d,
+                                                const AcGeVector3d& n)
 {
     beginChange();
     if (recordId == getPartRecId()) {
@@ -45,8 +45,8 @@ void qenDbStraightFitting::moveBy(const AcGeVector3d& offset) { qenMoveBy(*this,
 
 void qenDbStraightFitting::calcBezugVec()
 {
-    m_bezugVec = qenBezug::calcBezugVec(getBauteilBezug(), m_a.getYVec(), m_a.getNormal(),
-                                        (m_radius + m_iso) * objZeinh());
+    m_bezugVec =
+        qenBezug::calcBezugVec(getBauteilBezug(), m_a.getYVec(), m_a.getNormal(), (m_radius + m_iso) * objZeinh());
 }
 
 Acad::ErrorStatus qenDbStraightFitting::transformStraightBy(const AcGeMatrix3d& xform,

@@ -77,8 +77,7 @@ struct qenPipeRecordLayout {
     Acad::ErrorStatus (*writeTail)(const qenPipeDataDictRecord& record, AcDbDwgFiler* filer) = nullptr;
 };
 
-class PELMOR_API qenPipeDataDictRecord
-    : public qenLayoutDataDictRecord<qenPipeDataDictRecord, qenPipeRecordLayout> {
+class PELMOR_API qenPipeDataDictRecord : public qenLayoutDataDictRecord<qenPipeDataDictRecord, qenPipeRecordLayout> {
 public:
     ~qenPipeDataDictRecord() override;
 

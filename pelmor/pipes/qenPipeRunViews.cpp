@@ -81,8 +81,8 @@ bool qenPipeRunViews::drawSingleLine(QenStreamAcad& stream, const qenDbPipeBaseO
 }
 
 bool qenPipeRunViews::drawInsulation(QenStreamAcad& stream, qenDbPipeBaseObject& pipe, const AcRxClass* rep,
-                                     double radius, double thickness, const AcGeVector3d& u,
-                                     const AcGeVector3d& along, bool solidNeedsLength)
+                                     double radius, double thickness, const AcGeVector3d& u, const AcGeVector3d& along,
+                                     bool solidNeedsLength)
 {
     AcGiCommonDraw* draw = stream.commonDraw();
     AcGiGeometry* geometry = draw != nullptr ? draw->rawGeometry() : nullptr;

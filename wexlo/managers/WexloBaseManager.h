@@ -1,10 +1,11 @@
 #pragma once
 // The common manager of one kind of building-structure record: the records are the entries of a
 // dictionary under the manager's name in the drawing's named-object dictionary
-// (qenNamedDictManager), filed under their running number ("%i"). The manager keeps only that name and the running counter, which never
-// decreases and is not reset between drawings (updateLaufnummer raises it to the highest number
-// of the working drawing's records). Every lookup opens records for read and closes them again;
-// records that do not open are skipped. Each kind has one process-wide manager (WexloManagers.h).
+// (qenNamedDictManager), filed under their running number ("%i"). The manager keeps only that
+// name and the running counter, which never decreases and is not reset between drawings
+// (updateLaufnummer raises it to the highest number of the working drawing's records). Every
+// lookup opens records for read and closes them again; records that do not open are skipped.
+// Each kind has one process-wide manager (WexloManagers.h).
 #include "corvex/project/qenNamedDictManager.h"
 #include "wexlo/app/WexloExport.h"
 
