@@ -5,7 +5,7 @@
 // as the effective colour, by-block line weight 0 and null by-block linetype and material, and
 // one graphics-kernel object shared by all families. The viewport is the identity view along
 // +Z: its transforms are the identity, it has no perspective, its camera queries leave their
-// outputs untouched (the IFC and STEP families answer their own location and target), every
+// outputs untouched (the IFC and STEP families answer a fixed camera, qenCaptureWrapperDraws), every
 // layer is visible.
 #include "corvex/framework/CorvexExport.h"
 

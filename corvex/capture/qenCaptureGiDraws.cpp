@@ -1,5 +1,11 @@
 #include "corvex/capture/qenCaptureGiDraws.h"
 
+void initCaptureDrawState(qenCaptureDrawState& state, int regenType)
+{
+    state = qenCaptureDrawState();
+    state.regenType = regenType;
+}
+
 AcGiRegenType qenCaptureGiWorldDraw::regenType() const { return static_cast<AcGiRegenType>(m_state.regenType); }
 bool qenCaptureGiWorldDraw::regenAbort() const { return m_state.regenAbort; }
 bool qenCaptureGiWorldDraw::isDragging() const { return m_state.dragging; }

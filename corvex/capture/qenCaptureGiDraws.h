@@ -25,6 +25,10 @@ struct CORVEX_API qenCaptureDrawState {
     std::uint32_t isolines = 3;
 };
 
+// The start state of a draw: the regen type given, no abort, no dragging, deviation 0.5, 3
+// isolines.
+CORVEX_API void initCaptureDrawState(qenCaptureDrawState& state, int regenType);
+
 template <class HostGeometry, class Sink>
 class qenCaptureForwardingGeometry : public HostGeometry {
 public:

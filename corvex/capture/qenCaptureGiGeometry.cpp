@@ -1,6 +1,12 @@
 #include "corvex/capture/qenCaptureGiGeometry.h"
 
+#include <acad/AcDbPolyline.h>
 #include <acad/AcGeCircArc3d.h>
+
+bool qenCaptureGiGeometry::pushModelTransform(const AcGeVector3d& normal)
+{
+    return pushModelTransform(AcGeMatrix3d::planeToWorld(normal));
+}
 
 AcGeMatrix3d qenCaptureGiGeometry::pushPositionTransform(AcGiPositionTransformBehavior, const AcGePoint3d&)
 {
@@ -107,4 +113,30 @@ bool qenCaptureGiGeometry::polypoint(std::uint32_t numPoints, const AcGePoint3d*
             return true;
     }
     return false;
+}
+
+bool qenCaptureGiGeometry::hasWidth(const AcDbPolyline& lwBuf)
+{
+    const unsigned int count = lwBuf.numVerts();
+    for (unsigned int i = 0; i < count; ++i) {
+        double w0 = 0.0, w1 = 0.0;
+        lwBuf.getWidthsAt(i, w0, w1);
+        if (w0 != 0.0 || w1 != 0.0)
+            return true;
+    }
+    return false;
+}
+
+AcGePoint3dArray qenCaptureGiGeometry::vertexPoints(const AcDbPolyline& lwBuf)
+{
+    const unsigned int count = lwBuf.numVerts();
+    AcGePoint3dArray points;
+    for (unsigned int i = 0; i < count; ++i) {
+        AcGePoint3d p;
+        lwBuf.getPointAt(i, p);
+        points.append(p);
+    }
+    if (count > 0 && lwBuf.isClosed() && !points.last().isEqualTo(points.first()))
+        points.append(points.first());
+    return points;
 }

@@ -1,6 +1,7 @@
 #pragma once
 // The geometry sink of a capture family: it receives what a drawable draws through the
 // family's world and viewport geometries. This base holds the bodies every sink shares:
+//   - a model transform by a plane normal is the family's push of that plane's matrix;
 //   - position, scale and orientation transforms answer the identity and push nothing;
 //   - a circle through three points becomes the family's circle by centre, radius and normal of
 //     the arc through the second, first and third point (in this order);
@@ -16,10 +17,42 @@
 // Three points on one line make no arc: such a circle or arc is ignored (answers true).
 #include "corvex/framework/CorvexExport.h"
 
+#include <acad/AcGePoint3dArray.h>
 #include <acad/AcGiGeometry.h>
+
+// The primitives every sink draws its own way, declared in the sink's class: the model
+// transforms (but the plane push), circles and arcs by centre, polylines by points, polygons,
+// meshes, shells, lightweight polylines and drawables.
+#define QEN_CAPTURE_SINK_PRIMITIVES                                                                               \
+    void getModelToWorldTransform(AcGeMatrix3d& xform) const override;                                            \
+    void getWorldToModelTransform(AcGeMatrix3d& xform) const override;                                            \
+    using qenCaptureGiGeometry::pushModelTransform;                                                               \
+    bool pushModelTransform(const AcGeMatrix3d& xform) override;                                                  \
+    bool popModelTransform() override;                                                                            \
+    using qenCaptureGiGeometry::circle;                                                                           \
+    using qenCaptureGiGeometry::circularArc;                                                                      \
+    using qenCaptureGiGeometry::polyline;                                                                         \
+    bool circle(const AcGePoint3d& center, double radius, const AcGeVector3d& normal) const override;             \
+    bool circularArc(const AcGePoint3d& center, double radius, const AcGeVector3d& normal,                        \
+                     const AcGeVector3d& startVector, double sweepAngle, AcGiArcType arcType = kAcGiArcSimple)    \
+        const override;                                                                                           \
+    bool polyline(std::uint32_t numPoints, const AcGePoint3d* points, const AcGeVector3d* normal = nullptr,       \
+                  AcGsMarker baseSubEntMarker = -1) const override;                                               \
+    bool polygon(std::uint32_t numPoints, const AcGePoint3d* points) const override;                              \
+    bool mesh(std::uint32_t rows, std::uint32_t columns, const AcGePoint3d* vertices,                             \
+              const AcGiEdgeData* edgeData = nullptr, const AcGiFaceData* faceData = nullptr,                     \
+              const AcGiVertexData* vertexData = nullptr, bool autoGenerateNormals = true) const override;        \
+    bool shell(std::uint32_t numVertices, const AcGePoint3d* vertices, std::uint32_t faceListSize,                \
+               const std::int32_t* faceList, const AcGiEdgeData* edgeData = nullptr,                              \
+               const AcGiFaceData* faceData = nullptr, const AcGiVertexData* vertexData = nullptr,                \
+               const resbuf* extraData = nullptr, bool autoGenerateNormals = true) const override;                \
+    bool pline(const AcDbPolyline& lwBuf, std::uint32_t fromIndex = 0, std::uint32_t numSegs = 0) const override; \
+    bool draw(AcGiDrawable* drawable) const override;
 
 class CORVEX_API qenCaptureGiGeometry : public AcGiGeometry {
 public:
+    bool pushModelTransform(const AcGeVector3d& normal) override;
+    using AcGiGeometry::pushModelTransform;
     AcGeMatrix3d pushPositionTransform(AcGiPositionTransformBehavior behavior, const AcGePoint3d& offset) override;
     AcGeMatrix3d pushPositionTransform(AcGiPositionTransformBehavior behavior, const AcGePoint2d& offset) override;
     AcGeMatrix3d pushScaleTransform(AcGiScaleTransformBehavior behavior, const AcGePoint3d& extents) override;
@@ -54,4 +87,10 @@ public:
     bool worldLine(const AcGePoint3d points[2]) override;
     bool polypoint(std::uint32_t numPoints, const AcGePoint3d* points, const AcGeVector3d* normals = nullptr,
                    const AcGsMarker* subEntMarkers = nullptr) const override;
+
+protected:
+    // Whether any vertex of the lightweight polyline has a start or end width.
+    static bool hasWidth(const AcDbPolyline& lwBuf);
+    // Its vertices; a closed one's first again at the end unless the last equals it.
+    static AcGePoint3dArray vertexPoints(const AcDbPolyline& lwBuf);
 };

@@ -6,6 +6,11 @@ void qenCaptureTraitStore::reset(AcGiFillType fill)
     fillType = fill;
 }
 
+void resetCaptureTraits(qenCaptureGiSubEntityTraits& traits, int mode)
+{
+    traits.m_traits.reset(mode == 2 ? kAcGiFillNever : kAcGiFillAlways);
+}
+
 void qenCaptureGiSubEntityTraits::setLayer(AcDbObjectId layerId) { m_traits.layer = layerId; }
 void qenCaptureGiSubEntityTraits::setLineType(AcDbObjectId linetypeId) { m_traits.linetype = linetypeId; }
 void qenCaptureGiSubEntityTraits::setSelectionMarker(AcGsMarker marker) { m_traits.selectionMarker = marker; }

@@ -73,3 +73,6 @@ public:
 
     qenCaptureTraitStore m_traits;
 };
+
+// The traits' start state for a capture: fill "never" for mode 2, else "always".
+CORVEX_API void resetCaptureTraits(qenCaptureGiSubEntityTraits& traits, int mode);

@@ -1,11 +1,9 @@
 #include "corvex/hiddenline/qenHLRGiContexts.h"
 
+#include "corvex/capture/qenCaptureFamilyClasses.h"
 #include "corvex/capture/qenCaptureLookups.h"
 #include "corvex/hiddenline/qenHLRCapture.h"
 #include "corvex/hiddenline/qenHLRView.h"
-#include "corvex/framework/CorvexModule.h"
-#include "corvex/framework/QenRxClassDecorator.h"
-#include "corvex/ifcexport/IfcGiContexts.h"
 
 #include <acad/AcDbViewport.h>
 #include <acad/AcGiContext.h>
@@ -14,20 +12,7 @@
 #include <acad/AcGiViewportGeometry.h>
 #include <acad/AcGiWorldGeometry.h>
 
-QEN_RX_CONTEXT_DEFINE_MEMBERS(qenHLRGiContext, AcGiContext)
-QEN_RX_DECLARE_CLASS(qenHLRGiContext, AcGiContext, hCorvexInstance);
-QEN_RX_CONTEXT_DEFINE_MEMBERS(qenHLRGiSubEntityTraits, AcGiSubEntityTraits)
-QEN_RX_DECLARE_CLASS(qenHLRGiSubEntityTraits, AcGiSubEntityTraits, hCorvexInstance);
-QEN_RX_CONTEXT_DEFINE_MEMBERS(qenHLRGiViewport, AcGiViewport)
-QEN_RX_DECLARE_CLASS(qenHLRGiViewport, AcGiViewport, hCorvexInstance);
-QEN_RX_CONTEXT_DEFINE_MEMBERS(qenHLRGiViewportDraw, AcGiViewportGeometry)
-QEN_RX_DECLARE_CLASS(qenHLRGiViewportDraw, AcGiViewportGeometry, hCorvexInstance);
-QEN_RX_CONTEXT_DEFINE_MEMBERS(qenHLRGiViewportGeometry, AcGiViewportGeometry)
-QEN_RX_DECLARE_CLASS(qenHLRGiViewportGeometry, AcGiViewportGeometry, hCorvexInstance);
-QEN_RX_CONTEXT_DEFINE_MEMBERS(qenHLRGiWorldDraw, AcGiWorldGeometry)
-QEN_RX_DECLARE_CLASS(qenHLRGiWorldDraw, AcGiWorldGeometry, hCorvexInstance);
-QEN_RX_CONTEXT_DEFINE_MEMBERS(qenHLRGiWorldGeometry, AcGiWorldGeometry)
-QEN_RX_DECLARE_CLASS(qenHLRGiWorldGeometry, AcGiWorldGeometry, hCorvexInstance);
+QEN_CAPTURE_FAMILY_DEFINE_MEMBERS(qenHLRGi)
 
 namespace {
 
@@ -119,18 +104,9 @@ qenHLRGiViewportGeometry::~qenHLRGiViewportGeometry() = default;
 
 qenHLRGiWorldDraw::qenHLRGiWorldDraw() { initCaptureDrawState(m_state, kAcGiHideOrShadeCommand); }
 qenHLRGiWorldDraw::~qenHLRGiWorldDraw() = default;
-AcGiSubEntityTraits& qenHLRGiWorldDraw::subEntityTraits() const { return m_traits; }
-AcGiGeometry* qenHLRGiWorldDraw::rawGeometry() const { return &m_geometry; }
-AcGiContext* qenHLRGiWorldDraw::context() const { return &qenHLRGiContext::instance(); }
-AcGiWorldGeometry& qenHLRGiWorldDraw::geometry() const { return m_geometry; }
 
 qenHLRGiViewportDraw::qenHLRGiViewportDraw() { initCaptureDrawState(m_state, kAcGiHideOrShadeCommand); }
 qenHLRGiViewportDraw::~qenHLRGiViewportDraw() = default;
-AcGiSubEntityTraits& qenHLRGiViewportDraw::subEntityTraits() const { return m_traits; }
-AcGiGeometry* qenHLRGiViewportDraw::rawGeometry() const { return &m_geometry; }
-AcGiContext* qenHLRGiViewportDraw::context() const { return &qenHLRGiContext::instance(); }
-AcGiViewportGeometry& qenHLRGiViewportDraw::geometry() const { return m_geometry; }
-AcGiViewport& qenHLRGiViewportDraw::viewport() const { return m_viewport; }
 
 AcDbObjectId qenHLRGiViewportDraw::viewportObjectId() const
 {

@@ -9,10 +9,10 @@
 // both hand out the module's one context, the viewport draw its own viewport and the current
 // viewport's id.
 #include "corvex/capture/qenCaptureGiContext.h"
-#include "corvex/capture/qenCaptureGiDraws.h"
 #include "corvex/capture/qenCaptureGiSubEntityTraits.h"
-#include "corvex/hiddenline/qenHLRGiGeometryFA.h"
+#include "corvex/capture/qenCaptureOwningDraws.h"
 #include "corvex/framework/CorvexExport.h"
+#include "corvex/hiddenline/qenHLRGiGeometryFA.h"
 
 class CORVEX_API qenHLRGiContext : public qenCaptureGiContext {
 public:
@@ -68,35 +68,21 @@ public:
     ~qenHLRGiViewportGeometry() override;
 };
 
-class CORVEX_API qenHLRGiWorldDraw : public qenCaptureGiWorldDraw {
+class CORVEX_API qenHLRGiWorldDraw
+    : public qenCaptureOwningWorldDraw<qenHLRGiWorldGeometry, qenHLRGiSubEntityTraits, qenHLRGiContext> {
 public:
     ACRX_DECLARE_MEMBERS(qenHLRGiWorldDraw);
     qenHLRGiWorldDraw();
     ~qenHLRGiWorldDraw() override;
-
-    AcGiSubEntityTraits& subEntityTraits() const override;
-    AcGiGeometry* rawGeometry() const override;
-    AcGiContext* context() const override;
-    AcGiWorldGeometry& geometry() const override;
-
-    mutable qenHLRGiWorldGeometry m_geometry;
-    mutable qenHLRGiSubEntityTraits m_traits;
 };
 
-class CORVEX_API qenHLRGiViewportDraw : public qenCaptureGiViewportDraw {
+class CORVEX_API qenHLRGiViewportDraw
+    : public qenCaptureOwningViewportDraw<qenHLRGiViewportGeometry, qenHLRGiSubEntityTraits, qenHLRGiViewport,
+                                          qenHLRGiContext> {
 public:
     ACRX_DECLARE_MEMBERS(qenHLRGiViewportDraw);
     qenHLRGiViewportDraw();
     ~qenHLRGiViewportDraw() override;
 
-    AcGiSubEntityTraits& subEntityTraits() const override;
-    AcGiGeometry* rawGeometry() const override;
-    AcGiContext* context() const override;
-    AcGiViewportGeometry& geometry() const override;
-    AcGiViewport& viewport() const override;
     AcDbObjectId viewportObjectId() const override;
-
-    mutable qenHLRGiViewportGeometry m_geometry;
-    mutable qenHLRGiSubEntityTraits m_traits;
-    mutable qenHLRGiViewport m_viewport;
 };

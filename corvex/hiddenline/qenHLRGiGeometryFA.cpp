@@ -1,5 +1,6 @@
 #include "corvex/hiddenline/qenHLRGiGeometryFA.h"
 
+#include "corvex/capture/qenCaptureTransforms.h"
 #include "corvex/hiddenline/qenHLRCapture.h"
 #include "corvex/hiddenline/qenHLRCollectorImplementation.h"
 #include "corvex/hiddenline/qenHLRGiContexts.h"
@@ -195,37 +196,13 @@ void qenHLRGiGeometryFA::getWorldToModelTransform(AcGeMatrix3d& xform) const { x
 
 bool qenHLRGiGeometryFA::pushModelTransform(const AcGeMatrix3d& xform)
 {
-    qenHLRCaptureState& s = capture();
-    s.transforms.push_back(xform);
-    s.current = s.current * xform;
+    qenCaptureTransforms::pushComposing(capture().transforms, capture().current, xform);
     return true;
-}
-
-bool qenHLRGiGeometryFA::pushModelTransform(const AcGeVector3d& normal)
-{
-    return pushModelTransform(AcGeMatrix3d::planeToWorld(normal));
 }
 
 bool qenHLRGiGeometryFA::popModelTransform()
 {
-    qenHLRCaptureState& s = capture();
-    switch (s.transforms.size()) {
-    case 0:
-        s.current = AcGeMatrix3d();
-        return false;
-    case 1:
-        s.transforms.clear();
-        s.current = AcGeMatrix3d();
-        return true;
-    case 2:
-        s.transforms.pop_back();
-        s.current = s.transforms.front();
-        return true;
-    default:
-        s.current = s.current * s.transforms.back().inverse();
-        s.transforms.pop_back();
-        return true;
-    }
+    return qenCaptureTransforms::popComposing(capture().transforms, capture().current);
 }
 
 bool qenHLRGiGeometryFA::circle(const AcGePoint3d& center, double radius, const AcGeVector3d& normal) const

@@ -1,6 +1,7 @@
 #include "corvex/ifcexport/IfcGiGeometryFA.h"
 
 #include "corvex/capture/qenCaptureLookups.h"
+#include "corvex/capture/qenCaptureTransforms.h"
 
 #include "corvex/ifcexport/IfcGiCapture.h"
 #include "corvex/ifcexport/IfcGiContexts.h"
@@ -58,35 +59,23 @@ void IfcGiGeometryFA::getWorldToModelTransform(AcGeMatrix3d& xform) const { xfor
 
 bool IfcGiGeometryFA::pushModelTransform(const AcGeMatrix3d& xform)
 {
-    IfcGiWrapper::transformStack().push_back({xform, true});
-    IfcGiWrapper::currentTransform() = xform;
-    if (ifcGraphicalRepresentationDirect* rep = representation())
-        rep->transform = rep->transform * xform;
+    qenCaptureTransforms::pushPlacing(IfcGiWrapper::transformStack(), IfcGiWrapper::currentTransform(), xform, true,
+                                      representation());
     return true;
 }
 
+// A plane push leaves the representation's transform as it is.
 bool IfcGiGeometryFA::pushModelTransform(const AcGeVector3d& normal)
 {
-    const AcGeMatrix3d plane = AcGeMatrix3d::planeToWorld(normal);
-    IfcGiWrapper::transformStack().push_back({plane, false});
-    IfcGiWrapper::currentTransform() = plane;
+    qenCaptureTransforms::pushPlacing(IfcGiWrapper::transformStack(), IfcGiWrapper::currentTransform(),
+                                      AcGeMatrix3d::planeToWorld(normal), false, representation());
     return true;
 }
 
 bool IfcGiGeometryFA::popModelTransform()
 {
-    std::vector<IfcGiWrapper::PushedTransform>& stack = IfcGiWrapper::transformStack();
-    IfcGiWrapper::currentTransform() = AcGeMatrix3d();
-    if (stack.empty())
-        return false;
-    // Only a push that composed the representation's transform is undone there.
-    if (stack.back().composed)
-        if (ifcGraphicalRepresentationDirect* rep = representation())
-            rep->transform = rep->transform * stack.back().matrix.inverse();
-    stack.pop_back();
-    if (!stack.empty())
-        IfcGiWrapper::currentTransform() = stack.back().matrix;
-    return true;
+    return qenCaptureTransforms::popPlacing(IfcGiWrapper::transformStack(), IfcGiWrapper::currentTransform(),
+                                            representation());
 }
 
 bool IfcGiGeometryFA::circle(const AcGePoint3d& center, double radius, const AcGeVector3d& normal) const
@@ -258,28 +247,16 @@ bool IfcGiGeometryFA::pline(const AcDbPolyline& lwBuf, std::uint32_t, std::uint3
     const unsigned int count = lwBuf.numVerts();
     if (rep == nullptr || count == 0)
         return true;
-    bool hasWidth = false;
-    for (unsigned int i = 0; i < count && !hasWidth; ++i) {
-        double w0 = 0.0, w1 = 0.0;
-        lwBuf.getWidthsAt(i, w0, w1);
-        hasWidth = w0 != 0.0 || w1 != 0.0;
-    }
+    const bool widened = hasWidth(lwBuf);
     AcGePoint3d first, last;
     lwBuf.getPointAt(0, first);
     lwBuf.getPointAt(count - 1, last);
     const double thickness = lwBuf.thickness();
-    if (!lwBuf.isClosed() && thickness == 0.0 && !hasWidth && !first.isEqualTo(last))
+    if (!lwBuf.isClosed() && thickness == 0.0 && !widened && !first.isEqualTo(last))
         return true;
     const AcGeVector3d normal = lwBuf.normal();
-    if (!hasWidth) {
-        AcGePoint3dArray points;
-        for (unsigned int i = 0; i < count; ++i) {
-            AcGePoint3d p;
-            lwBuf.getPointAt(i, p);
-            points.append(p);
-        }
-        if (lwBuf.isClosed() && !last.isEqualTo(first))
-            points.append(first);
+    if (!widened) {
+        const AcGePoint3dArray points = vertexPoints(lwBuf);
         return polyline(static_cast<std::uint32_t>(points.length()), points.asArrayPtr(), &normal, -1);
     }
     const unsigned int segments = lwBuf.isClosed() ? count : count - 1;

@@ -7,6 +7,7 @@
 // geometries, the context, the layer of the entity being captured, the colour stack (0x00RRGGBB
 // or -1, innermost last) and the model-transform stack with the current model transform. One
 // export captures at a time, on the main thread.
+#include "corvex/capture/qenCaptureTransforms.h"
 #include "corvex/framework/CorvexExport.h"
 
 #include <acad/AcCmEntityColor.h>
@@ -50,10 +51,7 @@ public:
     // The colour on top of the stack; 0 when it is empty.
     static int topColour();
     // Pushed transforms; each remembers whether it changed the representation's transform.
-    struct PushedTransform {
-        AcGeMatrix3d matrix;
-        bool composed = false;
-    };
+    using PushedTransform = qenCapturePushedTransform;
     static std::vector<PushedTransform>& transformStack();
     static AcGeMatrix3d& currentTransform();
 };

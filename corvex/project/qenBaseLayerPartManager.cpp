@@ -33,63 +33,13 @@ bool fitsCodePage(const CString& text)
 }  // namespace
 
 qenBaseLayerPartManager::qenBaseLayerPartManager(const wchar_t* dictName, RecordFactory factory)
-    : m_dictName(dictName), m_factory(factory)
+    : qenNamedDictManager(dictName), m_factory(factory)
 {
 }
 
 qenLayerPartsBaseRecord* qenBaseLayerPartManager::newRecord()
 {
     return m_factory != nullptr ? m_factory() : nullptr;
-}
-
-AcDbDictionary* qenBaseLayerPartManager::getDict(AcDbDatabase* db, AcDb::OpenMode mode)
-{
-    if (db == nullptr)
-        return nullptr;
-    AcDbDictionary* nod = nullptr;
-    if (db->getNamedObjectsDictionary(nod, AcDb::kForRead) != Acad::eOk)
-        return nullptr;
-    AcDbObjectId id;
-    Acad::ErrorStatus es = nod->getAt(m_dictName, id);
-    if (es == Acad::eKeyNotFound) {
-        auto* created = new AcDbDictionary();
-        es = nod->upgradeOpen();
-        if (es == Acad::eOk)
-            es = nod->setAt(m_dictName, created, id);
-        if (es != Acad::eOk) {
-            delete created;
-            nod->close();
-            return nullptr;
-        }
-        created->close();
-    }
-    nod->close();
-    if (es != Acad::eOk)
-        return nullptr;
-    AcDbDictionary* dict = nullptr;
-    if (acdbOpenObject(dict, id, mode) != Acad::eOk)
-        return nullptr;
-    return dict;
-}
-
-int qenBaseLayerPartManager::getCount(AcDbDatabase* db)
-{
-    AcDbDictionary* dict = getDict(db, AcDb::kForRead);
-    if (dict == nullptr)
-        return 0;
-    const int count = dict->numEntries();
-    dict->close();
-    return count;
-}
-
-AcDbDictionaryIterator* qenBaseLayerPartManager::newIterator(int /*iterationType*/, AcDbDatabase* db)
-{
-    AcDbDictionary* dict = getDict(db, AcDb::kForRead);
-    if (dict == nullptr)
-        return nullptr;
-    AcDbDictionaryIterator* it = dict->newIterator();
-    dict->close();
-    return it;
 }
 
 AcDbObjectIdArray qenBaseLayerPartManager::getRecordIds(AcDbDatabase* db)
@@ -361,7 +311,7 @@ bool qenBaseLayerPartManager::writeTableFile(const CString& path, std::vector<CS
         } else if (hasTextFile) {
             acutPrintf(L"\n%s: row \"%s\" (%s) cannot be written to the text file: a field holds \":\", "
                        L"\"|\", a line break or a character outside Windows-1252.",
-                       m_dictName.GetString(), getDictkuerzel(ids[i]).GetString(), designation.GetString());
+                       dictName().GetString(), getDictkuerzel(ids[i]).GetString(), designation.GetString());
             return false;
         }
     }

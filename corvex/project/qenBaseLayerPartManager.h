@@ -1,6 +1,6 @@
 #pragma once
 // The common manager of one project-structure table: the table is a dictionary under the
-// manager's name in the drawing's named-object dictionary, and every row a
+// manager's name in the drawing's named-object dictionary (qenNamedDictManager), and every row a
 // qenLayerPartsBaseRecord. Every lookup opens objects for read and closes them again; ids are
 // null when nothing was found. Each kind has one process-wide manager (its instance()).
 //
@@ -10,6 +10,7 @@
 // written whole; a row that cannot be written as a line (or holds a character the code page
 // lacks) leaves the file untouched.
 #include "corvex/framework/CorvexExport.h"
+#include "corvex/project/qenNamedDictManager.h"
 
 #include <acad/AcDb.h>
 #include <acad/AcDbObjectId.h>
@@ -25,11 +26,8 @@ class AcDbDictionary;
 class AcDbDictionaryIterator;
 class qenLayerPartsBaseRecord;
 
-class CORVEX_API qenBaseLayerPartManager {
+class CORVEX_API qenBaseLayerPartManager : public qenNamedDictManager {
 public:
-    qenBaseLayerPartManager(const qenBaseLayerPartManager&) = delete;
-    qenBaseLayerPartManager& operator=(const qenBaseLayerPartManager&) = delete;
-
     // A new empty record of the manager's kind, not in any database (the caller owns it); null
     // for a manager made without a record kind.
     virtual qenLayerPartsBaseRecord* newRecord();
@@ -45,14 +43,6 @@ public:
     // for a table without text file.
     virtual void getFileHeader(CString& header, CString& prefix);
 
-    const CString& dictName() const noexcept { return m_dictName; }
-
-    // The table, created when missing; null without database or when it cannot be opened or
-    // created. The caller closes it.
-    AcDbDictionary* getDict(AcDbDatabase* db, AcDb::OpenMode mode);
-    int getCount(AcDbDatabase* db);
-    // An iterator over the table (the caller deletes it); null without table. The type is unused.
-    AcDbDictionaryIterator* newIterator(int iterationType, AcDbDatabase* db);
     AcDbObjectIdArray getRecordIds(AcDbDatabase* db);
 
     AcDbObjectId getAtDictkuerzel(const CString& key, AcDbDatabase* db);
@@ -123,7 +113,6 @@ private:
     template <class Fn>
     AcDbObjectId findRecord(AcDbDatabase* db, AcDb::OpenMode mode, Fn&& fn);
 
-    CString m_dictName;
     RecordFactory m_factory;
     AcDbObjectId m_actSelection;
     CTypedPtrList<CPtrList, CDialog*> m_dialogs{10};

@@ -1,10 +1,11 @@
 #include "corvex/step/StpGiGeometryFA.h"
 
+#include "corvex/capture/qenCaptureTransforms.h"
+#include "corvex/ifcexport/IfcGiGeometryFA.h"
 #include "corvex/step/StpGiContexts.h"
 #include "corvex/step/StpGiWrapper.h"
 #include "corvex/step/StpGraphicalRepresentationDirect.h"
 #include "corvex/step/StpMaker.h"
-#include "corvex/ifcexport/IfcGiGeometryFA.h"
 
 #include <acad/AcDb3dSolid.h>
 #include <acad/AcDbBlockReference.h>
@@ -31,30 +32,15 @@ void StpGiGeometryFA::getWorldToModelTransform(AcGeMatrix3d& xform) const { xfor
 
 bool StpGiGeometryFA::pushModelTransform(const AcGeMatrix3d& xform)
 {
-    StpGiWrapper::transformStack().push_back(xform);
-    StpGiWrapper::currentTransform() = xform;
-    if (StpGraphicalRepresentationDirect* rep = StpGiWrapper::representation())
-        rep->transform = rep->transform * xform;
+    qenCaptureTransforms::pushPlacing(StpGiWrapper::transformStack(), StpGiWrapper::currentTransform(), xform, true,
+                                      StpGiWrapper::representation());
     return true;
-}
-
-bool StpGiGeometryFA::pushModelTransform(const AcGeVector3d& normal)
-{
-    return pushModelTransform(AcGeMatrix3d::planeToWorld(normal));
 }
 
 bool StpGiGeometryFA::popModelTransform()
 {
-    std::vector<AcGeMatrix3d>& stack = StpGiWrapper::transformStack();
-    if (stack.empty()) {
-        StpGiWrapper::currentTransform() = AcGeMatrix3d();
-        return false;
-    }
-    if (StpGraphicalRepresentationDirect* rep = StpGiWrapper::representation())
-        rep->transform = rep->transform * stack.back().inverse();
-    stack.pop_back();
-    StpGiWrapper::currentTransform() = stack.empty() ? AcGeMatrix3d() : stack.back();
-    return true;
+    return qenCaptureTransforms::popPlacing(StpGiWrapper::transformStack(), StpGiWrapper::currentTransform(),
+                                            StpGiWrapper::representation());
 }
 
 bool StpGiGeometryFA::circle(const AcGePoint3d&, double, const AcGeVector3d&) const { return true; }
@@ -193,28 +179,16 @@ bool StpGiGeometryFA::pline(const AcDbPolyline& lwBuf, std::uint32_t, std::uint3
     const unsigned int count = lwBuf.numVerts();
     if (rep == nullptr || count == 0)
         return true;
-    bool hasWidth = false;
-    for (unsigned int i = 0; i < count && !hasWidth; ++i) {
-        double w0 = 0.0, w1 = 0.0;
-        lwBuf.getWidthsAt(i, w0, w1);
-        hasWidth = w0 != 0.0 || w1 != 0.0;
-    }
+    const bool widened = hasWidth(lwBuf);
     AcGePoint3d first, last;
     lwBuf.getPointAt(0, first);
     lwBuf.getPointAt(count - 1, last);
     const double thickness = StpGiWrapper::traits().thickness();
-    if (!lwBuf.isClosed() && thickness == 0.0 && !first.isEqualTo(last) && !hasWidth)
+    if (!lwBuf.isClosed() && thickness == 0.0 && !first.isEqualTo(last) && !widened)
         return true;
     const AcGeVector3d normal = lwBuf.normal();
-    if (!hasWidth) {
-        AcGePoint3dArray points;
-        for (unsigned int i = 0; i < count; ++i) {
-            AcGePoint3d p;
-            lwBuf.getPointAt(i, p);
-            points.append(p);
-        }
-        if (lwBuf.isClosed() && !last.isEqualTo(first))
-            points.append(first);
+    if (!widened) {
+        const AcGePoint3dArray points = vertexPoints(lwBuf);
         polyline(static_cast<std::uint32_t>(points.length()), points.asArrayPtr(), &normal, -1);
         return false;
     }

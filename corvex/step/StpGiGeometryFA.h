@@ -17,29 +17,5 @@
 
 class CORVEX_API StpGiGeometryFA : public qenCaptureGiGeometry {
 public:
-    void getModelToWorldTransform(AcGeMatrix3d& xform) const override;
-    void getWorldToModelTransform(AcGeMatrix3d& xform) const override;
-    bool pushModelTransform(const AcGeVector3d& normal) override;
-    bool pushModelTransform(const AcGeMatrix3d& xform) override;
-    bool popModelTransform() override;
-
-    using qenCaptureGiGeometry::circle;
-    using qenCaptureGiGeometry::circularArc;
-    using qenCaptureGiGeometry::polyline;
-    bool circle(const AcGePoint3d& center, double radius, const AcGeVector3d& normal) const override;
-    bool circularArc(const AcGePoint3d& center, double radius, const AcGeVector3d& normal,
-                     const AcGeVector3d& startVector, double sweepAngle,
-                     AcGiArcType arcType = kAcGiArcSimple) const override;
-    bool polyline(std::uint32_t numPoints, const AcGePoint3d* points, const AcGeVector3d* normal = nullptr,
-                  AcGsMarker baseSubEntMarker = -1) const override;
-    bool polygon(std::uint32_t numPoints, const AcGePoint3d* points) const override;
-    bool mesh(std::uint32_t rows, std::uint32_t columns, const AcGePoint3d* vertices,
-              const AcGiEdgeData* edgeData = nullptr, const AcGiFaceData* faceData = nullptr,
-              const AcGiVertexData* vertexData = nullptr, bool autoGenerateNormals = true) const override;
-    bool shell(std::uint32_t numVertices, const AcGePoint3d* vertices, std::uint32_t faceListSize,
-               const std::int32_t* faceList, const AcGiEdgeData* edgeData = nullptr,
-               const AcGiFaceData* faceData = nullptr, const AcGiVertexData* vertexData = nullptr,
-               const resbuf* extraData = nullptr, bool autoGenerateNormals = true) const override;
-    bool pline(const AcDbPolyline& lwBuf, std::uint32_t fromIndex = 0, std::uint32_t numSegs = 0) const override;
-    bool draw(AcGiDrawable* drawable) const override;
+    QEN_CAPTURE_SINK_PRIMITIVES
 };

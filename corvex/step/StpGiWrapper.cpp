@@ -21,7 +21,7 @@ struct FamilyState {
     StpGiContext context;
     StpGiWrapper::CurrentEntity entity;
     std::vector<int> colours;
-    std::vector<AcGeMatrix3d> transforms;
+    std::vector<qenCapturePushedTransform> transforms;
     AcGeMatrix3d current;
 
     FamilyState()
@@ -162,5 +162,5 @@ StpGiContext& StpGiWrapper::context() { return family().context; }
 StpGiWrapper::CurrentEntity& StpGiWrapper::currentEntity() { return family().entity; }
 std::vector<int>& StpGiWrapper::colourStack() { return family().colours; }
 int StpGiWrapper::topColour() { return family().colours.empty() ? 0 : family().colours.back(); }
-std::vector<AcGeMatrix3d>& StpGiWrapper::transformStack() { return family().transforms; }
+std::vector<qenCapturePushedTransform>& StpGiWrapper::transformStack() { return family().transforms; }
 AcGeMatrix3d& StpGiWrapper::currentTransform() { return family().current; }

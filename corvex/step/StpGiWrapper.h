@@ -7,6 +7,7 @@
 // geometries, the context, the layer of the entity being exported, the colour stack (0xRRGGBB,
 // innermost last) and the model-transform stack with the current model transform. One export
 // at a time, on the main thread.
+#include "corvex/capture/qenCaptureTransforms.h"
 #include "corvex/framework/CorvexExport.h"
 
 #include <acad/AcCmEntityColor.h>
@@ -67,6 +68,6 @@ public:
     static std::vector<int>& colourStack();
     // The colour on top of the stack; 0 when it is empty.
     static int topColour();
-    static std::vector<AcGeMatrix3d>& transformStack();
+    static std::vector<qenCapturePushedTransform>& transformStack();
     static AcGeMatrix3d& currentTransform();
 };

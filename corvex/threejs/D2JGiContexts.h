@@ -5,13 +5,17 @@
 // abort, no dragging, deviation 0.5 and 3 isolines, and the family's one context. A new traits
 // object starts from the shared reset and makes black the model's current material; its
 // colours and materials go to the current model (D2JGiCapture).
-#include "corvex/threejs/D2JGiGeometryFA.h"
 #include "corvex/capture/qenCaptureGiContext.h"
-#include "corvex/capture/qenCaptureGiDraws.h"
 #include "corvex/capture/qenCaptureGiSubEntityTraits.h"
+#include "corvex/capture/qenCaptureOwningDraws.h"
 #include "corvex/framework/CorvexExport.h"
+#include "corvex/threejs/D2JGiGeometryFA.h"
 
-class CORVEX_API D2JGiContext : public qenCaptureGiContext {};
+class CORVEX_API D2JGiContext : public qenCaptureGiContext {
+public:
+    // The family's one context, answered by every draw; made on first use, never destroyed.
+    static D2JGiContext& instance();
+};
 
 class CORVEX_API D2JGiSubEntityTraits : public qenCaptureGiSubEntityTraits {
 public:
@@ -25,28 +29,14 @@ class CORVEX_API D2JGiViewport : public qenCaptureGiViewport {};
 class CORVEX_API D2JGiWorldGeometry : public qenCaptureWorldGeometry<D2JGiGeometryFA> {};
 class CORVEX_API D2JGiViewportGeometry : public qenCaptureViewportGeometry<D2JGiGeometryFA> {};
 
-class CORVEX_API D2JGiWorldDraw : public qenCaptureGiWorldDraw {
+class CORVEX_API D2JGiWorldDraw
+    : public qenCaptureOwningWorldDraw<D2JGiWorldGeometry, D2JGiSubEntityTraits, D2JGiContext> {
 public:
     explicit D2JGiWorldDraw(int regenType);
-    AcGiSubEntityTraits& subEntityTraits() const override;
-    AcGiGeometry* rawGeometry() const override;
-    AcGiContext* context() const override;
-    AcGiWorldGeometry& geometry() const override;
-
-    mutable D2JGiWorldGeometry m_geometry;
-    mutable D2JGiSubEntityTraits m_traits;
 };
 
-class CORVEX_API D2JGiViewportDraw : public qenCaptureGiViewportDraw {
+class CORVEX_API D2JGiViewportDraw
+    : public qenCaptureOwningViewportDraw<D2JGiViewportGeometry, D2JGiSubEntityTraits, D2JGiViewport, D2JGiContext> {
 public:
     explicit D2JGiViewportDraw(int regenType);
-    AcGiSubEntityTraits& subEntityTraits() const override;
-    AcGiGeometry* rawGeometry() const override;
-    AcGiContext* context() const override;
-    AcGiViewportGeometry& geometry() const override;
-    AcGiViewport& viewport() const override;
-
-    mutable D2JGiViewportGeometry m_geometry;
-    mutable D2JGiSubEntityTraits m_traits;
-    mutable D2JGiViewport m_viewport;
 };

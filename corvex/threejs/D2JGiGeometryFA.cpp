@@ -1,9 +1,10 @@
 #include "corvex/threejs/D2JGiGeometryFA.h"
 
+#include "corvex/capture/qenCaptureLookups.h"
+#include "corvex/capture/qenCaptureTransforms.h"
+#include "corvex/framework/AcDbAnschluss.h"
 #include "corvex/threejs/D2JGiCapture.h"
 #include "corvex/threejs/ThreeJsModel.h"
-#include "corvex/capture/qenCaptureLookups.h"
-#include "corvex/framework/AcDbAnschluss.h"
 
 #include <acad/AcDbAttributeDefinition.h>
 #include <acad/AcDbBlockTableRecord.h>
@@ -65,37 +66,13 @@ void D2JGiGeometryFA::getWorldToModelTransform(AcGeMatrix3d& xform) const { xfor
 
 bool D2JGiGeometryFA::pushModelTransform(const AcGeMatrix3d& xform)
 {
-    D2JGiState& state = d2jState();
-    state.transforms.push_back(xform);
-    state.current = state.current * xform;
+    qenCaptureTransforms::pushComposing(d2jState().transforms, d2jState().current, xform);
     return true;
-}
-
-bool D2JGiGeometryFA::pushModelTransform(const AcGeVector3d& normal)
-{
-    return pushModelTransform(AcGeMatrix3d::planeToWorld(normal));
 }
 
 bool D2JGiGeometryFA::popModelTransform()
 {
-    D2JGiState& state = d2jState();
-    switch (state.transforms.size()) {
-    case 0:
-        state.current = AcGeMatrix3d();
-        return false;
-    case 1:
-        state.current = AcGeMatrix3d();
-        state.transforms.clear();
-        return true;
-    case 2:
-        state.transforms.pop_back();
-        state.current = state.transforms.front();
-        return true;
-    default:
-        state.current = state.current * state.transforms.back().inverse();
-        state.transforms.pop_back();
-        return true;
-    }
+    return qenCaptureTransforms::popComposing(d2jState().transforms, d2jState().current);
 }
 
 bool D2JGiGeometryFA::circle(const AcGePoint3d& center, double radius, const AcGeVector3d& normal) const

@@ -16,11 +16,7 @@ using qenBranchLeaves::items;
 using qenBranchLeaves::join;
 using qenBranchLeaves::zeroTakes;
 
-bool always(const CString&) { return true; }
-bool hasV2(const CString& type) { return type.Find(L"V2") >= 0; }
-bool isV3(const CString& type) { return type.Find(L"V3") >= 0; }
-bool isOnlyV2(const CString& type) { return type.Find(L"V2") >= 0 && type.Find(L"V3") < 0; }
-bool isTree(const CString& type) { return type.Find(L"V2") < 0 && type.Find(L"V3") < 0; }
+using namespace qenDuctVariant;
 
 // The first record opens as RecordT with exzentrisch 1.
 template <class RecordT>
@@ -195,16 +191,16 @@ const qenDuctRecordLayout& qenDbOvalAbzweigDataDictRecord::recordLayout()
           {2, fields({kMaterialDicke, kLaenge, kAbzweigAbstand, kAbzweigLaenge}, Filed::Int16)},
           {1, fields({kMaterialDicke, kLaenge, kAbzweigAbstand, kAbzweigLaenge}, Filed::Int32)}}},
         1,
-        {{1, isV3,
+        {{1, hasV3,
           {{leaf::kArtNr}, {leaf::kBlock}, {kA}, {kB1}, {kB2}, {kB3}, {kViertelRadius}, {kMaterialDicke},
            {leaf::kValue}, {kTyp1}, {kTyp2}, {kTyp3}, {kExzentrisch}, {kLaenge}, {kAbzweigAbstand}, {kAbzweigLaenge},
            {kWinkel}}},
-         {1, isOnlyV2,
+         {1, onlyV2,
           {{leaf::kArtNr}, {leaf::kBlock}, {kA}, {kB1}, {kB2}, {kB3}, {kMaterialDicke}, {leaf::kValue}, {kTyp1},
            {kTyp2}, {kTyp3}, {kExzentrisch}, {kLaenge}, {kAbzweigAbstand}, {kAbzweigLaenge}, {kWinkel}}},
          {1, is90, kLevel1, setWinkel<90>},
          {1, is45, kLevel1, setWinkel<45>},
-         {1, isTree, kLevel1},
+         {1, tree, kLevel1},
          qenBranchLeaves::ovalLevel2(),
          qenBranchLeaves::ovalLevel3(),
          {4, always,

@@ -18,10 +18,7 @@ using qenBranchLeaves::join;
 using qenBranchLeaves::take;
 using qenBranchLeaves::zeroTakes;
 
-bool always(const CString&) { return true; }
-bool hasV2(const CString& type) { return type.Find(L"V2") >= 0; }
-bool isV3(const CString& type) { return type.Find(L"V3") >= 0; }
-bool isOnlyV2(const CString& type) { return type.Find(L"V2") >= 0 && type.Find(L"V3") < 0; }
+using namespace qenDuctVariant;
 
 }  // namespace
 
@@ -165,11 +162,11 @@ const qenDuctRecordLayout& qenDbOvalDoppelabzweigDataDictRecord::recordLayout()
           {2, fields({kB4, kMaterialDicke, kLaenge, kAbzweigAbstand, kLaenge1, kLaenge2}, Filed::Int16)},
           {1, fields({kB4, kMaterialDicke, kLaenge, kAbzweigAbstand, kLaenge1, kLaenge2}, Filed::Int32)}}},
         1,
-        {{1, isV3,
+        {{1, hasV3,
           {{leaf::kArtNr}, {leaf::kBlock}, {kA}, {kB1}, {kB2}, {kB3}, {kB4}, {kViertelRadius}, {kMaterialDicke},
            {leaf::kValue}, {kTyp1}, {kTyp2}, {kTyp3}, {kTyp4}, {kExzentrisch}, {kLaenge}, {kAbzweigAbstand},
            {kLaenge1}, {kWinkel}}},
-         {1, isOnlyV2,
+         {1, onlyV2,
           {{leaf::kArtNr}, {leaf::kBlock}, {kA}, {kB1}, {kB2}, {kB3}, {kB4}, {kMaterialDicke}, {leaf::kValue},
            {kTyp1}, {kTyp2}, {kTyp3}, {kTyp4}, {kExzentrisch}, {kLaenge}, {kAbzweigAbstand}, {kLaenge1}, {kWinkel}}},
          {1, is90, kLevel1,

@@ -17,10 +17,7 @@ using qenBranchLeaves::items;
 using qenBranchLeaves::join;
 using qenBranchLeaves::zeroTakes;
 
-bool always(const CString&) { return true; }
-bool hasV2(const CString& type) { return type.Find(L"V2") >= 0; }
-bool isV3(const CString& type) { return type.Find(L"V3") >= 0; }
-bool isOnlyV2(const CString& type) { return type.Find(L"V2") >= 0 && type.Find(L"V3") < 0; }
+using namespace qenDuctVariant;
 
 }  // namespace
 
@@ -122,10 +119,10 @@ const qenDuctRecordLayout& qenDbOvalHosenstueckDataDictRecord::recordLayout()
           {2, fields({kMaterialDicke, kLaenge, kAbzweigAbstand, kWinkel, kAbzweigLaenge}, Filed::Int16)},
           {1, fields({kMaterialDicke, kLaenge, kAbzweigAbstand, kWinkel, kAbzweigLaenge}, Filed::Int32)}}},
         1,
-        {{1, isV3,
+        {{1, hasV3,
           {{leaf::kArtNr}, {leaf::kBlock}, {kA}, {kB1}, {kB2}, {kB3}, {kViertelRadius}, {kMaterialDicke},
            {leaf::kValue}, {kTyp1}, {kTyp2}, {kTyp3}, {kLaenge}, {kAbzweigAbstand}, {kAbzweigLaenge}, {kWinkel}}},
-         {1, isOnlyV2,
+         {1, onlyV2,
           {{leaf::kArtNr}, {leaf::kBlock}, {kA}, {kB1}, {kB2}, {kB3}, {kMaterialDicke}, {leaf::kValue}, {kTyp1},
            {kTyp2}, {kTyp3}, {kLaenge}, {kAbzweigAbstand}, {kAbzweigLaenge}, {kWinkel}}},
          {1, [](const CString& t) { return t == L"OvalHosenstueck45"; }, kLevel1,

@@ -16,12 +16,7 @@ namespace {
 using qenFieldTable::Filed;
 namespace leaf = qenDuctLeaf;
 
-bool isV2(const CString& type) { return type.Find(L"V2") >= 0; }
-bool isOld(const CString& type) { return type.Find(L"V2") < 0; }
-bool isV3(const CString& type) { return type.Find(L"V3") >= 0; }
-bool isOnlyV2(const CString& type) { return type.Find(L"V2") >= 0 && type.Find(L"V3") < 0; }
-bool isTree(const CString& type) { return type.Find(L"V2") < 0 && type.Find(L"V3") < 0; }
-bool always(const CString&) { return true; }
+using namespace qenDuctVariant;
 
 }  // namespace
 
@@ -41,13 +36,13 @@ const qenDuctRecordLayout& qenDbRundMuffenDataDictRecord::recordLayout()
           QEN_FIELD(R, laenge1, 0), QEN_FIELD(R, laenge2, 0)},
          {{1, {{kDurchmesser, Filed::Double}, {kLaenge1, Filed::Double}, {kLaenge2, Filed::Double}}}}},
         1,
-        {{1, isOld, {{kDn}, {kDurchmesser}, {kLaenge1}, {kLaenge2}, {leaf::kBlock}},
+        {{1, noV2, {{kDn}, {kDurchmesser}, {kLaenge1}, {kLaenge2}, {leaf::kBlock}},
           [](qenDuctDataDictRecord& o, qenPartsDataDict*, CLeaf*) {
               R& r = static_cast<R&>(o);
               if (r.durchmesser == 0.0)
                   r.durchmesser = r.dn;
           }},
-         {1, isV2,
+         {1, hasV2,
           {{leaf::kArtNr}, {leaf::kBlock}, {kDn}, {kDurchmesser}, {kMaterialDicke}, {leaf::kValue}, {kLaenge1},
            {kLaenge2}},
           [](qenDuctDataDictRecord& o, qenPartsDataDict*, CLeaf*) {
@@ -78,13 +73,13 @@ const qenDuctRecordLayout& qenDbOvalMuffenDataDictRecord::recordLayout()
           {2, {{kLaenge1, Filed::Double}, {kLaenge2, Filed::Double}}},
           {1, {{kA, Filed::Double}, {kB, Filed::Double}, {kLaenge1, Filed::Double}, {kLaenge2, Filed::Double}}}}},
         1,
-        {{1, isV3,
+        {{1, hasV3,
           {{leaf::kArtNr}, {leaf::kBlock}, {kA}, {kB}, {kViertelRadius}, {kMaterialDicke}, {leaf::kValue},
            {kLaenge1}, {kLaenge2}}},
-         {1, isOnlyV2,
+         {1, onlyV2,
           {{leaf::kArtNr}, {leaf::kBlock}, {kA}, {kB}, {kMaterialDicke}, {leaf::kValue}, {kLaenge1}, {kLaenge2}}},
-         {1, isTree, {{kA}}},
-         {2, isTree, {{kB}, {kLaenge1}, {kLaenge2}}}},
+         {1, tree, {{kA}}},
+         {2, tree, {{kB}, {kLaenge1}, {kLaenge2}}}},
         {L"%s\n%.0fx%.0f", {kB, kA}, {{L"<b>", kB}, {L"<a>", kA}}},
         kMaterialDicke};
     return layout;

@@ -1,5 +1,6 @@
 #include "dravik/catalog/qenDbOvalrohrDataDict.h"
 
+#include "dravik/catalog/qenDuctCatalogPair.h"
 #include "dravik/catalog/qenStraightDuctItems.h"
 #include "dravik/duct/DravikModule.h"
 
@@ -39,9 +40,7 @@ void halfHeightRadius(qenDuctDataDictRecord& o, qenPartsDataDict*, CLeaf*)
         r.viertelRadius = r.a / 2.0;
 }
 
-bool isV3(const CString& type) { return type.Find(L"V3") >= 0; }
-bool isV2(const CString& type) { return type.Find(L"V2") >= 0 && type.Find(L"V3") < 0; }
-bool isTree(const CString& type) { return type.Find(L"V2") < 0 && type.Find(L"V3") < 0; }
+using namespace qenDuctVariant;
 
 }  // namespace
 
@@ -61,16 +60,16 @@ const qenDuctRecordLayout& qenDbOvalrohrDataDictRecord::recordLayout()
           QEN_FIELD(R, zusatzText, 0)},
          {{3, fields(Filed::Int16, true)}, {2, fields(Filed::Bool, true)}, {1, fields(Filed::Int32, false)}}},
         1,
-        {{1, isV3,
+        {{1, hasV3,
           {{leaf::kArtNr}, {kA}, {kB}, {kViertelRadius}, {kMaterialDicke}, {leaf::kValue}, {kZusatzWert},
            {kSchussLaenge}, {kWickelfalz}, {kAnschlussTyp1}, {kAnschlussTyp2}, {kZusatzText}},
           halfHeightRadius},
-         {1, isV2,
+         {1, onlyV2,
           {{leaf::kArtNr}, {kA}, {kB}, {kMaterialDicke}, {leaf::kValue}, {kZusatzWert}, {kSchussLaenge},
            {kViertelRadius}, {kWickelfalz}, {kAnschlussTyp1}, {kAnschlussTyp2}, {kZusatzText}},
           halfHeightRadius},
-         {1, isTree, {{kA}, {kMaterialDicke}, {kZusatzWert}, {kSchussLaenge}, {kWickelfalz}}, halfHeightRadius},
-         {2, isTree, {{leaf::kArtNr}, {kB}, {kViertelRadius}, {kZusatzText}}, halfHeightRadius}},
+         {1, tree, {{kA}, {kMaterialDicke}, {kZusatzWert}, {kSchussLaenge}, {kWickelfalz}}, halfHeightRadius},
+         {2, tree, {{leaf::kArtNr}, {kB}, {kViertelRadius}, {kZusatzText}}, halfHeightRadius}},
         {L"%s\n%.0fx%.0f", {kB, kA}, {{L"<b>", kB}, {L"<a>", kA}}},
         kMaterialDicke};
     return layout;

@@ -1,5 +1,6 @@
 #include "dravik/catalog/qenDbRahmenverbinderDataDict.h"
 
+#include "dravik/catalog/qenDuctCatalogPair.h"
 #include "dravik/catalog/qenCatalogMaterial.h"
 #include "dravik/duct/DravikModule.h"
 
@@ -32,7 +33,7 @@ enum : int {
     kSchluessel, kMaterialName,
 };
 
-bool always(const CString&) { return true; }
+using qenDuctVariant::always;
 
 // The key's fixed names, the material by name, then up to three additional articles.
 void afterLeaf(qenDuctDataDictRecord& o, qenPartsDataDict*, CLeaf* leaf)

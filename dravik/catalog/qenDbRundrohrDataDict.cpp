@@ -1,5 +1,6 @@
 #include "dravik/catalog/qenDbRundrohrDataDict.h"
 
+#include "dravik/catalog/qenDuctCatalogPair.h"
 #include "dravik/catalog/qenStraightDuctItems.h"
 #include "dravik/duct/DravikModule.h"
 
@@ -37,8 +38,7 @@ void diameterFromDn(qenDuctDataDictRecord& o, qenPartsDataDict*, CLeaf*)
         r.durchmesser = r.dn;
 }
 
-bool isV2(const CString& type) { return type.Find(L"V2") >= 0; }
-bool isOld(const CString& type) { return type.Find(L"V2") < 0; }
+using namespace qenDuctVariant;
 
 }  // namespace
 
@@ -57,11 +57,11 @@ const qenDuctRecordLayout& qenDbRundrohrDataDictRecord::recordLayout()
           QEN_FIELD(R, anschlussTyp1, 0), QEN_FIELD(R, anschlussTyp2, 0), QEN_FIELD(R, zusatzText, 0)},
          {{3, fields(Filed::Int16, true)}, {2, fields(Filed::Bool, true)}, {1, fields(Filed::Bool, false)}}},
         1,
-        {{1, isV2,
+        {{1, hasV2,
           {{leaf::kArtNr}, {kDn}, {kDurchmesser}, {kMaterialDicke}, {leaf::kValue}, {kZusatzWert}, {kSchussLaenge},
            {kWickelfalz}, {kAnschlussTyp1}, {kAnschlussTyp2}, {kZusatzText}},
           diameterFromDn},
-         {1, isOld,
+         {1, noV2,
           {{leaf::kArtNr}, {kDn}, {kDurchmesser}, {kMaterialDicke}, {leaf::kValue}, {kZusatzWert}, {kSchussLaenge},
            {kWickelfalz}, {kZusatzText}},
           diameterFromDn}},

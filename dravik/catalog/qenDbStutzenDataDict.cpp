@@ -17,10 +17,7 @@ using qenBranchLeaves::items;
 using qenBranchLeaves::join;
 using qenBranchLeaves::zeroTakes;
 
-bool always(const CString&) { return true; }
-bool hasV2(const CString& type) { return type.Find(L"V2") >= 0; }
-bool isV3(const CString& type) { return type.Find(L"V3") >= 0; }
-bool isOnlyV2(const CString& type) { return type.Find(L"V2") >= 0 && type.Find(L"V3") < 0; }
+using namespace qenDuctVariant;
 
 }  // namespace
 
@@ -116,10 +113,10 @@ const qenDuctRecordLayout& qenDbOvalStutzenDataDictRecord::recordLayout()
           {2, fields({kMaterialDicke, kWinkel, kLaenge}, Filed::Int16)},
           {1, fields({kMaterialDicke, kWinkel, kLaenge}, Filed::Int32)}}},
         1,
-        {{1, isV3,
+        {{1, hasV3,
           {{leaf::kArtNr}, {leaf::kBlock}, {kA}, {kB}, {kViertelRadius}, {kMaterialDicke}, {leaf::kValue}, {kTyp2},
            {kLaenge}, {kAufsatz}, {kWinkel}}},
-         {1, isOnlyV2,
+         {1, onlyV2,
           {{leaf::kArtNr}, {leaf::kBlock}, {kA}, {kB}, {kMaterialDicke}, {leaf::kValue}, {kTyp2}, {kLaenge},
            {kAufsatz}, {kWinkel}}},
          {1, [](const CString& t) { return t == L"OvalSattelstutzen90" || t == L"OvalBundkragen"; }, kLevel1,

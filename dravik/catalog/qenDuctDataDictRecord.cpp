@@ -81,7 +81,6 @@ qenDuctDataDictRecord::qenDuctDataDictRecord() = default;
 qenDuctDataDictRecord::~qenDuctDataDictRecord() = default;
 
 int qenDuctDataDictRecord::BirthVersion() const { return layout().firstVersion; }
-int qenDuctDataDictRecord::CurrentVersion() const { return layout().table.current(); }
 
 CString qenDuctDataDictRecord::blockFilePath(const CString& raw, const CString& blockFolder)
 {
@@ -150,39 +149,6 @@ bool qenDuctDataDictRecord::readLeaf(int level, CLeaf* leaf, const CString& type
         found->after(*this, dict, leaf);
     // A value its field cannot file is refused here, not narrowed when the drawing is saved.
     return qenFieldTable::fitsCurrent(*this, rows.table, getRecordText());
-}
-
-bool qenDuctDataDictRecord::setLevel1FromLeaf(CLeaf* leaf, const CString& type, const CString& blockFolder,
-                                              qenPartsDataDict* dict, CStringList&)
-{
-    return readLeaf(1, leaf, type, blockFolder, dict);
-}
-
-bool qenDuctDataDictRecord::setLevel2FromLeaf(CLeaf* leaf, const CString& type, const CString& blockFolder,
-                                              qenPartsDataDict* dict, CStringList&)
-{
-    return readLeaf(2, leaf, type, blockFolder, dict);
-}
-
-bool qenDuctDataDictRecord::setLevel3FromLeaf(CLeaf* leaf, const CString& type, const CString& blockFolder,
-                                              qenPartsDataDict* dict, CStringList&)
-{
-    return readLeaf(3, leaf, type, blockFolder, dict);
-}
-
-bool qenDuctDataDictRecord::setLevel4FromLeaf(CLeaf* leaf, const CString& type, const CString& blockFolder,
-                                              qenPartsDataDict* dict, CStringList&)
-{
-    return readLeaf(4, leaf, type, blockFolder, dict);
-}
-
-double qenDuctDataDictRecord::getNumericValue()
-{
-    assertReadEnabled();
-    const qenDuctRecordLayout& rows = layout();
-    if (rows.numericField < 0)
-        return 0.0;
-    return qenFieldTable::number(rows.table.fields[static_cast<std::size_t>(rows.numericField)].slot(*this));
 }
 
 CString qenDuctDataDictRecord::getStlText()

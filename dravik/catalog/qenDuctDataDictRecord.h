@@ -12,7 +12,7 @@
 #include "dravik/duct/DravikExport.h"
 
 #include "corvex/framework/qenFieldTable.h"
-#include "corvex/project/qenPartsDataDictRecord.h"
+#include "corvex/project/qenLayoutDataDictRecord.h"
 
 #include <cstdint>
 #include <utility>
@@ -76,11 +76,9 @@ struct qenDuctRecordLayout {
     Acad::ErrorStatus (*writeTail)(const qenDuctDataDictRecord& record, AcDbDwgFiler* filer) = nullptr;
 };
 
-class DRAVIK_API qenDuctDataDictRecord : public qenPartsDataDictRecord {
+class DRAVIK_API qenDuctDataDictRecord : public qenLayoutDataDictRecord<qenDuctDataDictRecord, qenDuctRecordLayout> {
 public:
     ~qenDuctDataDictRecord() override;
-
-    virtual const qenDuctRecordLayout& layout() const = 0;
 
     // Base fields, Int32 version, the version's fields; 301 for a version the layout lacks.
     Acad::ErrorStatus dwgInFields(AcDbDwgFiler* filer) override;
@@ -88,22 +86,7 @@ public:
     Acad::ErrorStatus dxfInFields(AcDbDxfFiler* filer) override;
     Acad::ErrorStatus dxfOutFields(AcDbDxfFiler* filer) const override;
     int BirthVersion() const override;
-    int CurrentVersion() const override;
-
-    // The first layout of the level that applies to the type; the base's refusal without one.
-    bool setLevel1FromLeaf(CLeaf* leaf, const CString& type, const CString& blockFolder, qenPartsDataDict* dict,
-                           CStringList& scratch) override;
-    bool setLevel2FromLeaf(CLeaf* leaf, const CString& type, const CString& blockFolder, qenPartsDataDict* dict,
-                           CStringList& scratch) override;
-    bool setLevel3FromLeaf(CLeaf* leaf, const CString& type, const CString& blockFolder, qenPartsDataDict* dict,
-                           CStringList& scratch) override;
-    bool setLevel4FromLeaf(CLeaf* leaf, const CString& type, const CString& blockFolder, qenPartsDataDict* dict,
-                           CStringList& scratch) override;
     CString getStlText() override;
-    double getNumericValue() override;
-
-    // The version last read (0 in a new record).
-    int ownVersion() const { return m_version; }
 
     // The block value's path in the folder; empty (with the message) when it is missing or
     // leaves the folder; empty without message for an empty value.
@@ -111,11 +94,9 @@ public:
 
 protected:
     qenDuctDataDictRecord();
-    // A size name bound to a level value of the base.
-    double& level(int n) { return levelRef(n); }
 
 private:
+    friend class qenLayoutDataDictRecord<qenDuctDataDictRecord, qenDuctRecordLayout>;
+    // The first layout of the level that applies to the type; the base's refusal without one.
     bool readLeaf(int level, CLeaf* leaf, const CString& type, const CString& blockFolder, qenPartsDataDict* dict);
-
-    std::int32_t m_version = 0;
 };

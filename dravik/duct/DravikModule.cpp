@@ -3,6 +3,7 @@
 
 #include "dravik/duct/LuftkanalApp.h"
 
+#include "corvex/framework/qenTradeModuleMain.h"
 #include "halvik/QENTARVARS.h"
 
 #include <acad/acrxEntryPoint.h>
@@ -51,12 +52,7 @@ const wchar_t* dravikAppDescription() { return L"Dravik"; }
 
 QENTARVARS* dravikVars() { return theVars; }
 
-CString dravikTranslate(const wchar_t* key)
-{
-    if (pDravikTranslation == nullptr)
-        return CTranslationModule::StripContext(CString(key));
-    return pDravikTranslation->TranslateText(key);
-}
+CString dravikTranslate(const wchar_t* key) { return qenTradeModuleTranslate(pDravikTranslation, key); }
 
 CString dravikTranslateFormat(const wchar_t* key)
 {
@@ -69,29 +65,10 @@ ACRX_DEFINE_API_VERSION
 
 BOOL WINAPI DllMain(HINSTANCE instance, DWORD reason, LPVOID)
 {
-    switch (reason) {
-    case DLL_PROCESS_ATTACH:
-        hDravikInstance = instance;
-        if (!AfxInitExtensionModule(dravikExtension, instance))
-            return FALSE;
-        // Owned by the extension module's chain: AfxTermExtensionModule deletes it.
-        new CDynLinkLibrary(dravikExtension);
-        theApp = new LuftkanalApp(instance);
-        theVars = GetQeNtarVarsPtr();
-        break;
-    case DLL_PROCESS_DETACH:
-        delete theApp;
-        theApp = nullptr;
-        theVars = nullptr;
-        AfxTermExtensionModule(dravikExtension);
-        break;
-    default:
-        break;
-    }
-    return TRUE;
+    return qenTradeModuleMain(instance, reason, dravikExtension, hDravikInstance, theApp, theVars);
 }
 
 extern "C" QEN_EXPORT AcRx::AppRetCode acrxEntryPoint(AcRx::AppMsgCode msg, void* appId)
 {
-    return theApp != nullptr ? theApp->entryPoint(msg, appId) : AcRx::kRetOK;
+    return qenTradeModuleEntry(theApp, msg, appId);
 }

@@ -3,6 +3,7 @@
 
 #include "pelmor/app/CqeNtarPipesApp.h"
 
+#include "corvex/framework/qenTradeModuleMain.h"
 #include "halvik/QENTARVARS.h"
 
 #include <acad/acrxEntryPoint.h>
@@ -26,40 +27,16 @@ QenAppDbx* pelmorApp() { return theApp; }
 
 QENTARVARS* pelmorVars() { return theVars; }
 
-CString pelmorTranslate(const wchar_t* key)
-{
-    if (pPelmorTranslation == nullptr)
-        return CTranslationModule::StripContext(CString(key));
-    return pPelmorTranslation->TranslateText(key);
-}
+CString pelmorTranslate(const wchar_t* key) { return qenTradeModuleTranslate(pPelmorTranslation, key); }
 
 ACRX_DEFINE_API_VERSION
 
 BOOL WINAPI DllMain(HINSTANCE instance, DWORD reason, LPVOID)
 {
-    switch (reason) {
-    case DLL_PROCESS_ATTACH:
-        if (!AfxInitExtensionModule(pelmorExtension, instance))
-            return FALSE;
-        hPelmorInstance = instance;
-        // Owned by the extension module's chain: AfxTermExtensionModule deletes it.
-        new CDynLinkLibrary(pelmorExtension);
-        theApp = new CqeNtarPipesApp(instance);
-        theVars = GetQeNtarVarsPtr();
-        break;
-    case DLL_PROCESS_DETACH:
-        delete theApp;
-        theApp = nullptr;
-        theVars = nullptr;
-        AfxTermExtensionModule(pelmorExtension);
-        break;
-    default:
-        break;
-    }
-    return TRUE;
+    return qenTradeModuleMain(instance, reason, pelmorExtension, hPelmorInstance, theApp, theVars);
 }
 
 extern "C" QEN_EXPORT AcRx::AppRetCode acrxEntryPoint(AcRx::AppMsgCode msg, void* appId)
 {
-    return theApp != nullptr ? theApp->entryPoint(msg, appId) : AcRx::kRetOK;
+    return qenTradeModuleEntry(theApp, msg, appId);
 }

@@ -2,6 +2,7 @@
 
 #include "corvex/display/qenDrawRohr.h"
 #include "corvex/display/qenDrawRotFace.h"
+#include "corvex/display/qenVpDispCfg.h"
 
 #include <acad/AcGiViewport.h>
 #include <acad/AcGiViewportDraw.h>
@@ -65,4 +66,25 @@ bool getClipPlanes(const AcGiCommonDraw* draw, bool& frontClip, AcGePlane& front
         backPlane.set(target - d * backDistance, -d);
     }
     return true;
+}
+
+AcGeVector3d qenViewDirection(const QenStreamAcad& stream)
+{
+    AcGeVector3d v;
+    return stream.viewDirection(v);
+}
+
+int qenPartDisplayMode(const QenStreamAcad& stream)
+{
+    const qenVpDispCfg* cfg = stream.vpDispCfg();
+    return cfg != nullptr ? cfg->bauteilDisplayMode() : eBauteilDetailliert;
+}
+
+bool qenDrawsSingleLine(const QenStreamAcad& stream, double dn)
+{
+    const qenVpDispCfg* cfg = stream.vpDispCfg();
+    if (cfg == nullptr)
+        return false;
+    return cfg->bauteilDisplayMode() == eBauteilEinStrich ||
+           (cfg->is1StrichFuerKleineDimensionen() != 0 && dn < cfg->getMaxMMFuerEinStrich());
 }

@@ -2,12 +2,28 @@
 // Shared geometry helpers of the pipe representations.
 #include "pelmor/app/PelmorExport.h"
 
+#include "corvex/display/QenStreamAcad.h"
+
 #include <acad/AcGePlane.h>
 #include <acad/AcGePoint3d.h>
 #include <acad/AcGeVector3d.h>
 
 class AcGiCommonDraw;
 class qenGeoCache;
+
+// The part being drawn as T; null for another class or without part.
+template <class T>
+T* qenDrawnPart(const QenStreamAcad& stream)
+{
+    return stream.m_pObject != nullptr ? T::cast(stream.m_pObject) : nullptr;
+}
+// The stream's view direction.
+PELMOR_API AcGeVector3d qenViewDirection(const QenStreamAcad& stream);
+// The viewport's part display mode; detailed without viewport configuration.
+PELMOR_API int qenPartDisplayMode(const QenStreamAcad& stream);
+// Single-line mode, or a DN below the viewport's single-line size where it asks for that; false
+// without viewport configuration.
+PELMOR_API bool qenDrawsSingleLine(const QenStreamAcad& stream, double dn);
 
 // A unit vector perpendicular to the axis that avoids the reference direction: with p the
 // axis's perpendicular and q = -p x axis, -p or p when |q . reference| > 0.3 (p when the dot

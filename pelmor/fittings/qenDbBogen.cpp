@@ -128,21 +128,7 @@ Acad::ErrorStatus qenDbBogen::dxfInFields(AcDbDxfFiler* filer)
     return filer->filerStatus();
 }
 
-Acad::ErrorStatus qenDbBogen::audit(AcDbAuditInfo* auditInfo)
-{
-    const Acad::ErrorStatus es = qenDbPipeBaseObject::audit(auditInfo);
-    if (es == Acad::eFixedAllErrors && !getPartRecId().isNull())
-        updateFromRecord();
-    return es;
-}
-
 // --- catalogue -------------------------------------------------------------------------------
-
-void qenDbBogen::updateFromRecord()
-{
-    takeOverCatalogData();
-    calcGeometry();
-}
 
 void qenDbBogen::takeOverCatalogData()
 {

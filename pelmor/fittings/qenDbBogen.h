@@ -8,17 +8,16 @@
 // Record (version 3, after the pipe base's): A, E, the two reference vectors, the angle
 // (radians) and the insulation thickness. Without a record the maximum extensions count 0.
 //
-// Also the bodies every fitting shares: the audit (the pipe base's, then updateFromRecord when
-// it repaired the part), the left-right mirrored reference kind at connection 1, and
-// updateFromRecord (takeOverCatalogData, then calcGeometry).
-#include "pelmor/base/qenDbPipeBaseObject.h"
+// Also the left-right mirrored reference kind at connection 1; the audit and updateFromRecord
+// are every fitting's (qenDbFitting).
+#include "pelmor/fittings/qenDbFitting.h"
 
 #include <acad/AcGeCone.h>
 #include <acad/AcGeTorus.h>
 
 class CQenAngleDim;
 
-class PELMOR_API qenDbBogen : public qenDbPipeBaseObject {
+class PELMOR_API qenDbBogen : public qenDbFitting {
 public:
     ACRX_DECLARE_MEMBERS(qenDbBogen);
 
@@ -29,7 +28,6 @@ public:
 
     int CurrentVersion() const override;
     int BirthVersion() const override;
-    Acad::ErrorStatus audit(AcDbAuditInfo* auditInfo) override;
     Acad::ErrorStatus dwgInFields(AcDbDwgFiler* filer) override;
     Acad::ErrorStatus dwgOutFields(AcDbDwgFiler* filer) const override;
     Acad::ErrorStatus dxfInFields(AcDbDxfFiler* filer) override;
@@ -67,11 +65,9 @@ public:
     CString getPossibleAttributeValues(const CString& attributeKey, AcDbObjectId objectId) override;
     CString getPcfComponentText() override;
 
-    // The fitting protocol, in slot order.
-    virtual double getMaxIsostaerke() const;
-    virtual void updateFromRecord();
-    virtual void takeOverCatalogData();
-    virtual void calcGeometry();
+    double getMaxIsostaerke() const override;
+    void takeOverCatalogData() override;
+    void calcGeometry() override;
 
     // Places the bend at its start connection (S0, incoming direction d, centre direction c); 1.
     int setDataWithStartPoint(AcDbObjectId recordId, const AcGePoint3d& start, const AcGeVector3d& incoming,

@@ -54,31 +54,12 @@ namespace {
 constexpr double kPi = 3.14159265358979323846;
 constexpr double kTiny = 1e-10;
 
-qenDbBogen* bendOf(const QenStreamAcad& stream)
-{
-    return stream.m_pObject != nullptr ? qenDbBogen::cast(stream.m_pObject) : nullptr;
-}
-
-AcGeVector3d viewOf(const QenStreamAcad& stream)
-{
-    AcGeVector3d v;
-    return stream.viewDirection(v);
-}
+qenDbBogen* bendOf(const QenStreamAcad& stream) { return qenDrawnPart<qenDbBogen>(stream); }
 
 // Single-line mode, or the bend below the viewport's single-line size.
 bool drawsSingleLine(const QenStreamAcad& stream, const qenDbBogen& bend)
 {
-    const qenVpDispCfg* cfg = stream.vpDispCfg();
-    if (cfg == nullptr)
-        return false;
-    return cfg->bauteilDisplayMode() == eBauteilEinStrich ||
-           (cfg->is1StrichFuerKleineDimensionen() != 0 && bend.dn() < cfg->getMaxMMFuerEinStrich());
-}
-
-int displayModeOf(const QenStreamAcad& stream)
-{
-    const qenVpDispCfg* cfg = stream.vpDispCfg();
-    return cfg != nullptr ? cfg->bauteilDisplayMode() : eBauteilDetailliert;
+    return qenDrawsSingleLine(stream, bend.dn());
 }
 
 // The lift toward the viewer of a line along the direction: c, divided by |sin| of its angle to
@@ -241,7 +222,7 @@ bool qenDbBogenAxisDispRep::draw(QenStreamAcad& stream, QenDispRepTData&)
     if (drawsSingleLine(stream, *bend))
         return true;
     setAxisSubEntityTraits(stream);
-    const AcGeVector3d v = viewOf(stream);
+    const AcGeVector3d v = qenViewDirection(stream);
     const double c = (bend->rohrRadius() + bend->isostaerke()) * bend->objZeinh();
     const double arcLift = stream.m_regenType == kAcGiForExplode ? 0.0 : lift(c, bend->eingangVec(), v, 1.1) * 1.1;
     qenBogenArcPoints(stream, *bend, m_points);
@@ -294,7 +275,7 @@ bool qenDbBogenBodyDispRep::draw(QenStreamAcad& stream, QenDispRepTData& data)
         qenDbBogenSingleLineDispRep singleLine;
         return singleLine.draw(stream, data);
     }
-    const int mode = displayModeOf(stream);
+    const int mode = qenPartDisplayMode(stream);
     const double u = bend->objZeinh();
     const AcGeVector3d in = bend->eingangVec(), out = bend->ausgangVec();
     const double eA = bend->anlaengungA() * u, eE = bend->anlaengungE() * u;
@@ -314,7 +295,7 @@ bool qenDbBogenBodyDispRep::draw(QenStreamAcad& stream, QenDispRepTData& data)
     }
     if (draw == nullptr || draw->rawGeometry() == nullptr)
         return true;
-    const AcGeVector3d v = viewOf(stream);
+    const AcGeVector3d v = qenViewDirection(stream);
     int m = 0;
     double circleStep = 0.0;
     stream.calcSegments(endA, rp, m, circleStep);
@@ -428,8 +409,8 @@ bool qenDbBogenInsulationDispRep::draw(QenStreamAcad& stream, QenDispRepTData&)
             return true;
         }
     }
-    const AcGeVector3d v = viewOf(stream);
-    const int mode = displayModeOf(stream);
+    const AcGeVector3d v = qenViewDirection(stream);
+    const int mode = qenPartDisplayMode(stream);
     int m = 0;
     double circleStep = 0.0;
     stream.calcSegments(S, ri, m, circleStep);

@@ -17,11 +17,7 @@
 
 QEN_RX_DXF_DEFINE_MEMBERS(qenDbEndbauteil, qenDbPipeBaseObject, L"QENDBENDBAUTEIL", pelmorAppDescription())
 
-qenDbEndbauteil::qenDbEndbauteil() : m_bezugVec(0, 0, 0), m_normalVec(0, 0, 0), m_achsVec(0, 0, 0)
-{
-    m_a.setParent(this);
-    m_a.setVerbindungsTyp(Schweissverbindung);
-}
+qenDbEndbauteil::qenDbEndbauteil() = default;
 
 qenDbEndbauteil::~qenDbEndbauteil() = default;
 
@@ -86,21 +82,7 @@ Acad::ErrorStatus qenDbEndbauteil::dxfInFields(AcDbDxfFiler* filer)
     return readOwnDxfHead(filer, L"qenDbEndbauteil", kVersion, m_version);
 }
 
-Acad::ErrorStatus qenDbEndbauteil::audit(AcDbAuditInfo* auditInfo)
-{
-    const Acad::ErrorStatus es = qenDbPipeBaseObject::audit(auditInfo);
-    if (es == Acad::eFixedAllErrors && !getPartRecId().isNull())
-        updateFromRecord();
-    return es;
-}
-
 // --- catalogue and geometry ------------------------------------------------------------------
-
-void qenDbEndbauteil::updateFromRecord()
-{
-    takeOverCatalogData();
-    calcGeometry();
-}
 
 void qenDbEndbauteil::takeOverCatalogData()
 {
@@ -124,12 +106,6 @@ void qenDbEndbauteil::takeOverCatalogData()
     m_laenge = record->length;
 }
 
-void qenDbEndbauteil::calcBezugVec()
-{
-    m_bezugVec = qenBezug::calcBezugVec(getBauteilBezug(), m_a.getYVec(), m_a.getNormal(),
-                                        (m_radius + m_iso) * objZeinh());
-}
-
 void qenDbEndbauteil::calcGeometry()
 {
     m_normalVec = m_a.getYVec();
@@ -139,39 +115,6 @@ void qenDbEndbauteil::calcGeometry()
     calcBezugVec();
     resetAllGeoCaches();
 }
-
-int qenDbEndbauteil::setDataWithStartPoint(AcDbObjectId recordId, const AcGePoint3d& start, const AcGeVector3d& d,
-                                           const AcGeVector3d& n)
-{
-    beginChange();
-    if (recordId == getPartRecId()) {
-        transformBy(qenAlignConnection(m_a, start, d, n));
-        return 1;
-    }
-    takeRecord(recordId);
-    qenPlaceConnection(m_a, start, d, n);
-    takeOverCatalogData();
-    calcGeometry();
-    return 1;
-}
-
-int qenDbEndbauteil::setDataWithEndPoint(AcDbObjectId recordId, const AcGePoint3d& end, const AcGeVector3d& d,
-                                         const AcGeVector3d& n)
-{
-    setDataWithStartPoint(recordId, end, d, n);
-    moveBy(m_startPoint - m_endPoint);
-    return 1;
-}
-
-int qenDbEndbauteil::applyPartRecord(AcDbObjectId recordId)
-{
-    const AcGePoint3d before = connectedPointHook2();
-    setDataWithStartPoint(recordId, startpoint(), eingangVec(), normal());
-    moveBy(before - connectedPointHook2());
-    return 1;
-}
-
-void qenDbEndbauteil::moveBy(const AcGeVector3d& offset) { qenMoveBy(*this, offset); }
 
 int qenDbEndbauteil::changeIsostaerke(double thickness)
 {
@@ -203,19 +146,7 @@ bool qenDbEndbauteil::hasInsulation() const
 
 Acad::ErrorStatus qenDbEndbauteil::subTransformBy(const AcGeMatrix3d& xform)
 {
-    beginChange();
-    if (xform.det() < 0.0) {
-        AcGePoint3d p;
-        AcGeVector3d d, n;
-        return qenMirroredStart(xform, m_startPoint, m_a, normal(), p, d, n) &&
-                       setDataWithStartPoint(getPartRecId(), p, d, n) != 0
-                   ? Acad::eOk
-                   : Acad::eNotApplicable;
-    }
-    qenTransformConnections(*this, xform, {&m_a});
-    qenTransformFittingFrame(xform, m_startPoint, m_endPoint, m_achsVec, m_normalVec, m_bezugVec);
-    qenTransformCaches(*this, xform);
-    return Acad::eOk;
+    return transformStraightBy(xform, {&m_a});
 }
 
 Acad::ErrorStatus qenDbEndbauteil::subGetGeomExtents(AcDbExtents& extents) const
@@ -223,13 +154,6 @@ Acad::ErrorStatus qenDbEndbauteil::subGetGeomExtents(AcDbExtents& extents) const
     assertReadEnabled();
     qenAddFittingEnds(extents, m_startPoint, m_a.getXVec(), m_a.getYVec(), m_endPoint, m_a.getXVec(), m_a.getYVec(),
                       m_maxRadius * objZeinh());
-    return Acad::eOk;
-}
-
-Acad::ErrorStatus qenDbEndbauteil::subGetCompoundObjectTransform(AcGeMatrix3d& xMat) const
-{
-    assertReadEnabled();
-    xMat = qenFittingBlockTransform(m_startPoint, m_a, objZeinh());
     return Acad::eOk;
 }
 
@@ -249,36 +173,6 @@ Acad::ErrorStatus qenDbEndbauteil::subGetOsnapPoints(AcDb::OsnapMode osnapMode, 
 
 // --- queries ---------------------------------------------------------------------------------
 
-int qenDbEndbauteil::hasStartAndEndPoint() const { return 1; }
-
-int qenDbEndbauteil::hasAxisCenter() const { return 1; }
-
-AcGePoint3d qenDbEndbauteil::startpoint() const
-{
-    assertReadEnabled();
-    return m_startPoint;
-}
-
-AcGePoint3d qenDbEndbauteil::endpoint() const
-{
-    assertReadEnabled();
-    return m_endPoint;
-}
-
-int qenDbEndbauteil::setStartpoint(const AcGePoint3d& point)
-{
-    if (!point.isEqualTo(m_startPoint))
-        moveBy(point - m_startPoint);
-    return 1;
-}
-
-int qenDbEndbauteil::setEndpoint(const AcGePoint3d& point)
-{
-    if (!point.isEqualTo(m_endPoint))
-        moveBy(point - m_endPoint);
-    return 1;
-}
-
 AcGePoint3d qenDbEndbauteil::getPoint() const
 {
     assertReadEnabled();
@@ -291,16 +185,6 @@ AcGePoint3d qenDbEndbauteil::midpoint() const
     return m_endPoint;
 }
 
-AcGeVector3d qenDbEndbauteil::normal() const
-{
-    assertReadEnabled();
-    return m_normalVec;
-}
-
-double qenDbEndbauteil::isoDicke() const { return m_iso; }
-
-double qenDbEndbauteil::getMaxIsostaerke() const { return m_iso; }
-
 int qenDbEndbauteil::getBezugAt(int) const { return getBauteilBezug(); }
 
 int qenDbEndbauteil::setBezugAt(int index, enBezugType bezug)
@@ -312,11 +196,7 @@ int qenDbEndbauteil::setBezugAt(int index, enBezugType bezug)
     return 1;
 }
 
-AcGeVector3d qenDbEndbauteil::connectedVectorHook(int) const { return m_bezugVec; }
-
 AcGePoint3d qenDbEndbauteil::connectedPointHook(int) const { return m_startPoint + m_bezugVec; }
-
-AcGePoint3d qenDbEndbauteil::connectedPointHook2() const { return m_startPoint + m_bezugVec; }
 
 int qenDbEndbauteil::getIsoDataAt(int, AcDbObjectId& isoRecordId, double& thickness, CString& text) const
 {
@@ -325,8 +205,6 @@ int qenDbEndbauteil::getIsoDataAt(int, AcDbObjectId& isoRecordId, double& thickn
     text = getIsoText();
     return 1;
 }
-
-double qenDbEndbauteil::getLevel1Value() const { return m_a.getDn(); }
 
 double qenDbEndbauteil::getRecordLengthAt(int index) const
 {
@@ -337,13 +215,3 @@ double qenDbEndbauteil::getRecordLengthAt(int index) const
 }
 
 int qenDbEndbauteil::endbauteilTyp() const { return m_typ; }
-
-double qenDbEndbauteil::isostaerke() const { return m_iso; }
-
-double qenDbEndbauteil::radius() const { return m_radius; }
-
-double qenDbEndbauteil::maxRadius() const { return m_maxRadius; }
-
-double qenDbEndbauteil::laenge() const { return m_laenge; }
-
-const AcGeVector3d& qenDbEndbauteil::achsVec() const { return m_achsVec; }

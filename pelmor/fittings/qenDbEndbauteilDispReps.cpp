@@ -41,22 +41,7 @@ namespace {
 constexpr double kPi = 3.14159265358979323846;
 constexpr double kTiny = 1e-10;
 
-qenDbEndbauteil* partOf(const QenStreamAcad& stream)
-{
-    return stream.m_pObject != nullptr ? qenDbEndbauteil::cast(stream.m_pObject) : nullptr;
-}
-
-AcGeVector3d viewOf(const QenStreamAcad& stream)
-{
-    AcGeVector3d v;
-    return stream.viewDirection(v);
-}
-
-int displayModeOf(const QenStreamAcad& stream)
-{
-    const qenVpDispCfg* cfg = stream.vpDispCfg();
-    return cfg != nullptr ? cfg->bauteilDisplayMode() : eBauteilDetailliert;
-}
+qenDbEndbauteil* partOf(const QenStreamAcad& stream) { return qenDrawnPart<qenDbEndbauteil>(stream); }
 
 bool belowSingleLineSize(const QenStreamAcad& stream, double size)
 {
@@ -86,7 +71,7 @@ bool qenDbEndbauteilAxisDispRep::draw(QenStreamAcad& stream, QenDispRepTData&)
     qenDbEndbauteil* part = partOf(stream);
     if (part == nullptr)
         return false;
-    if (displayModeOf(stream) == eBauteilEinStrich || belowSingleLineSize(stream, part->getAnschluss(0)->getDn()))
+    if (qenPartDisplayMode(stream) == eBauteilEinStrich || belowSingleLineSize(stream, part->getAnschluss(0)->getDn()))
         return true;
     const double f = part->objZeinh();
     const AcGeVector3d a = part->achsVec();
@@ -98,7 +83,7 @@ bool qenDbEndbauteilAxisDispRep::draw(QenStreamAcad& stream, QenDispRepTData&)
         end += a * lengthOf(*record, part->endbauteilTyp()) * f;
     }
     setAxisSubEntityTraits(stream);
-    const AcGeVector3d v = viewOf(stream);
+    const AcGeVector3d v = qenViewDirection(stream);
     double lift = 0.0;
     if (stream.m_regenType != kAcGiForExplode) {
         const double s = std::fabs(std::sin(a.angleTo(v)));
@@ -167,8 +152,8 @@ bool qenDbEndbauteilInsulationDispRep::draw(QenStreamAcad& stream, QenDispRepTDa
     int n = 0;
     double step = 0.0;
     stream.calcSegments(start, ro, n, step);
-    const AcGeVector3d v = viewOf(stream);
-    qenGeoCache* cache = part->getGeoCacheFor(desc(), displayModeOf(stream), n, v, 0);
+    const AcGeVector3d v = qenViewDirection(stream);
+    qenGeoCache* cache = part->getGeoCacheFor(desc(), qenPartDisplayMode(stream), n, v, 0);
     if (cache != nullptr && cache->m_bFilled)
         return cache->draw(*draw->rawGeometry());
     const double none = 0.0;
@@ -259,7 +244,7 @@ namespace {
 bool drawCapSolid(QenStreamAcad& stream, const qenDbEndbauteil& part, const qenDbEndbauteilDataDictRecord& record)
 {
     qenCapProfile profile;
-    qenBuildCapProfile(stream, part, record, viewOf(stream), true, profile);
+    qenBuildCapProfile(stream, part, record, qenViewDirection(stream), true, profile);
     if (profile.points.length() < 2)
         return false;
     AcGePoint3dArray vertices;
@@ -283,7 +268,7 @@ bool qenDbEndbauteilBodyDispRep::draw(QenStreamAcad& stream, QenDispRepTData& da
     qenDbEndbauteil* part = partOf(stream);
     if (part == nullptr)
         return false;
-    int mode = displayModeOf(stream);
+    int mode = qenPartDisplayMode(stream);
     if (mode == eBauteilEinStrich || belowSingleLineSize(stream, part->getAnschluss(0)->getDurchmesser())) {
         qenDbEndbauteilSingleLineDispRep singleLine;
         if (singleLine.draw(stream, data))
@@ -305,7 +290,7 @@ bool qenDbEndbauteilBodyDispRep::draw(QenStreamAcad& stream, QenDispRepTData& da
     const double f = part->objZeinh();
     const AcGePoint3d start = part->startpoint();
     const AcGeVector3d a = part->achsVec();
-    const AcGeVector3d v = viewOf(stream);
+    const AcGeVector3d v = qenViewDirection(stream);
     const double rp = part->radius() * f;
     int n = 0;
     double step = 0.0;

@@ -17,12 +17,10 @@
 
 QEN_RX_DXF_DEFINE_MEMBERS(qenDbFlansch, qenDbPipeBaseObject, L"QENDBFlansch", pelmorAppDescription())
 
-qenDbFlansch::qenDbFlansch() : m_bezugVec(0, 0, 0), m_normalVec(0, 0, 0), m_achsVec(0, 0, 0)
+qenDbFlansch::qenDbFlansch()
 {
-    for (QenAnschluss* end : {&m_a, &m_e}) {
-        end->setParent(this);
-        end->setVerbindungsTyp(Schweissverbindung);
-    }
+    m_e.setParent(this);
+    m_e.setVerbindungsTyp(Schweissverbindung);
 }
 
 qenDbFlansch::~qenDbFlansch() = default;
@@ -68,21 +66,7 @@ Acad::ErrorStatus qenDbFlansch::dxfInFields(AcDbDxfFiler* filer)
     return readOwnDxfHead(filer, L"qenDbFlansch", kVersion, m_version);
 }
 
-Acad::ErrorStatus qenDbFlansch::audit(AcDbAuditInfo* auditInfo)
-{
-    const Acad::ErrorStatus es = qenDbPipeBaseObject::audit(auditInfo);
-    if (es == Acad::eFixedAllErrors && !getPartRecId().isNull())
-        updateFromRecord();
-    return es;
-}
-
 // --- catalogue and geometry ------------------------------------------------------------------
-
-void qenDbFlansch::updateFromRecord()
-{
-    takeOverCatalogData();
-    calcGeometry();
-}
 
 void qenDbFlansch::takeOverCatalogData()
 {
@@ -111,12 +95,6 @@ void qenDbFlansch::takeOverCatalogData()
     m_maxRadius = std::max(m_radius, record->section3Radius);
 }
 
-void qenDbFlansch::calcBezugVec()
-{
-    m_bezugVec = qenBezug::calcBezugVec(getBauteilBezug(), m_a.getYVec(), m_a.getNormal(),
-                                        (m_radius + m_iso) * objZeinh());
-}
-
 void qenDbFlansch::calcGeometry()
 {
     resetAllGeoCaches();
@@ -129,54 +107,9 @@ void qenDbFlansch::calcGeometry()
     calcBezugVec();
 }
 
-int qenDbFlansch::setDataWithStartPoint(AcDbObjectId recordId, const AcGePoint3d& start, const AcGeVector3d& d,
-                                        const AcGeVector3d& n)
-{
-    beginChange();
-    if (recordId == getPartRecId()) {
-        transformBy(qenAlignConnection(m_a, start, d, n));
-        return 1;
-    }
-    takeRecord(recordId);
-    qenPlaceConnection(m_a, start, d, n);
-    takeOverCatalogData();
-    calcGeometry();
-    return 1;
-}
-
-int qenDbFlansch::setDataWithEndPoint(AcDbObjectId recordId, const AcGePoint3d& end, const AcGeVector3d& d,
-                                      const AcGeVector3d& n)
-{
-    setDataWithStartPoint(recordId, end, d, n);
-    moveBy(m_startPoint - m_endPoint);
-    return 1;
-}
-
-int qenDbFlansch::applyPartRecord(AcDbObjectId recordId)
-{
-    const AcGePoint3d before = connectedPointHook2();
-    setDataWithStartPoint(recordId, startpoint(), eingangVec(), normal());
-    moveBy(before - connectedPointHook2());
-    return 1;
-}
-
-void qenDbFlansch::moveBy(const AcGeVector3d& offset) { qenMoveBy(*this, offset); }
-
 Acad::ErrorStatus qenDbFlansch::subTransformBy(const AcGeMatrix3d& xform)
 {
-    beginChange();
-    if (xform.det() < 0.0) {
-        AcGePoint3d p;
-        AcGeVector3d d, n;
-        return qenMirroredStart(xform, m_startPoint, m_a, normal(), p, d, n) &&
-                       setDataWithStartPoint(getPartRecId(), p, d, n) != 0
-                   ? Acad::eOk
-                   : Acad::eNotApplicable;
-    }
-    qenTransformConnections(*this, xform, {&m_a, &m_e});
-    qenTransformFittingFrame(xform, m_startPoint, m_endPoint, m_achsVec, m_normalVec, m_bezugVec);
-    qenTransformCaches(*this, xform);
-    return Acad::eOk;
+    return transformStraightBy(xform, {&m_a, &m_e});
 }
 
 Acad::ErrorStatus qenDbFlansch::subGetGeomExtents(AcDbExtents& extents) const
@@ -184,13 +117,6 @@ Acad::ErrorStatus qenDbFlansch::subGetGeomExtents(AcDbExtents& extents) const
     assertReadEnabled();
     qenAddFittingEnds(extents, m_startPoint, m_a.getXVec(), m_a.getYVec(), m_endPoint, m_e.getXVec(), m_e.getYVec(),
                       m_maxRadius * objZeinh());
-    return Acad::eOk;
-}
-
-Acad::ErrorStatus qenDbFlansch::subGetCompoundObjectTransform(AcGeMatrix3d& xMat) const
-{
-    assertReadEnabled();
-    xMat = qenFittingBlockTransform(m_startPoint, m_a, objZeinh());
     return Acad::eOk;
 }
 
@@ -208,36 +134,6 @@ Acad::ErrorStatus qenDbFlansch::subGetOsnapPoints(AcDb::OsnapMode osnapMode, AcG
 
 // --- queries ---------------------------------------------------------------------------------
 
-int qenDbFlansch::hasStartAndEndPoint() const { return 1; }
-
-int qenDbFlansch::hasAxisCenter() const { return 1; }
-
-AcGePoint3d qenDbFlansch::startpoint() const
-{
-    assertReadEnabled();
-    return m_startPoint;
-}
-
-AcGePoint3d qenDbFlansch::endpoint() const
-{
-    assertReadEnabled();
-    return m_endPoint;
-}
-
-int qenDbFlansch::setStartpoint(const AcGePoint3d& point)
-{
-    if (!point.isEqualTo(m_startPoint))
-        moveBy(point - m_startPoint);
-    return 1;
-}
-
-int qenDbFlansch::setEndpoint(const AcGePoint3d& point)
-{
-    if (!point.isEqualTo(m_endPoint))
-        moveBy(point - m_endPoint);
-    return 1;
-}
-
 AcGePoint3d qenDbFlansch::getPoint() const
 {
     assertReadEnabled();
@@ -249,16 +145,6 @@ AcGePoint3d qenDbFlansch::midpoint() const
     assertReadEnabled();
     return m_startPoint;
 }
-
-AcGeVector3d qenDbFlansch::normal() const
-{
-    assertReadEnabled();
-    return m_normalVec;
-}
-
-double qenDbFlansch::isoDicke() const { return m_iso; }
-
-double qenDbFlansch::getMaxIsostaerke() const { return m_iso; }
 
 int qenDbFlansch::getBezugAt(int index) const
 {
@@ -276,16 +162,10 @@ int qenDbFlansch::setBezugAt(int index, enBezugType bezug)
     return 1;
 }
 
-AcGeVector3d qenDbFlansch::connectedVectorHook(int) const { return m_bezugVec; }
-
 AcGePoint3d qenDbFlansch::connectedPointHook(int index) const
 {
     return (index != 0 ? m_endPoint : m_startPoint) + m_bezugVec;
 }
-
-AcGePoint3d qenDbFlansch::connectedPointHook2() const { return m_startPoint + m_bezugVec; }
-
-double qenDbFlansch::getLevel1Value() const { return m_a.getDn(); }
 
 double qenDbFlansch::getRecordLengthAt(int index) const
 {
@@ -294,13 +174,3 @@ double qenDbFlansch::getRecordLengthAt(int index) const
     AcDbObjectPointer<qenDbFlanschDataDictRecord> record(getPartRecId(), AcDb::kForRead);
     return record.openStatus() == Acad::eOk ? record->insertionDepthE : 0.0;
 }
-
-double qenDbFlansch::isostaerke() const { return m_iso; }
-
-double qenDbFlansch::radius() const { return m_radius; }
-
-double qenDbFlansch::maxRadius() const { return m_maxRadius; }
-
-double qenDbFlansch::laenge() const { return m_laenge; }
-
-const AcGeVector3d& qenDbFlansch::achsVec() const { return m_achsVec; }

@@ -7,9 +7,9 @@
 //
 // Record (version 1, after the pipe base's): A, E and the insulation thickness; a base record
 // older than version 10 carries no own version. DXF carries only the marker and version.
-#include "pelmor/base/qenDbPipeBaseObject.h"
+#include "pelmor/fittings/qenDbStraightFitting.h"
 
-class PELMOR_API qenDbFlansch : public qenDbPipeBaseObject {
+class PELMOR_API qenDbFlansch : public qenDbStraightFitting {
 public:
     ACRX_DECLARE_MEMBERS(qenDbFlansch);
 
@@ -20,35 +20,19 @@ public:
 
     int CurrentVersion() const override;
     int BirthVersion() const override;
-    // The pipe base's, then updateFromRecord when it repaired the part.
-    Acad::ErrorStatus audit(AcDbAuditInfo* auditInfo) override;
     Acad::ErrorStatus dwgInFields(AcDbDwgFiler* filer) override;
     Acad::ErrorStatus dwgOutFields(AcDbDwgFiler* filer) const override;
     // No own field travels in DXF; both directions answer 0 after the head.
     Acad::ErrorStatus dxfInFields(AcDbDxfFiler* filer) override;
     Acad::ErrorStatus dxfOutFields(AcDbDxfFiler* filer) const override;
-    // setDataWithStartPoint at the start with the record, the reference point kept; 1.
-    int applyPartRecord(AcDbObjectId recordId) override;
-    int hasStartAndEndPoint() const override;
-    AcGePoint3d startpoint() const override;
-    AcGePoint3d endpoint() const override;
-    // Translate the flange (no move within the global tolerance); 1.
-    int setStartpoint(const AcGePoint3d& point) override;
-    int setEndpoint(const AcGePoint3d& point) override;
-    int hasAxisCenter() const override;
     // The part's middle (the pipe parts' midpoint): halfway between start and end.
     AcGePoint3d getPoint() const override;
     // achsenZentrum: the start point.
     AcGePoint3d midpoint() const override;
-    AcGeVector3d normal() const override;
-    double isoDicke() const override;
     int getBezugAt(int index) const override;
     // Index 0 stores the kind, 1 its mirror, others nothing; the offset is recomputed; 1.
     int setBezugAt(int index, enBezugType bezug) override;
-    AcGeVector3d connectedVectorHook(int index) const override;
     AcGePoint3d connectedPointHook(int index) const override;
-    AcGePoint3d connectedPointHook2() const override;
-    double getLevel1Value() const override;
     // Index 1: the record's insertion depth E (0 when it does not open); else 0.
     double getRecordLengthAt(int index) const override;
 
@@ -59,36 +43,16 @@ public:
     CString getPossibleAttributeValues(const CString& attributeKey, AcDbObjectId objectId) override;
     CString getPcfComponentText() override;
 
-    // The fitting protocol, in slot order.
-    virtual double getMaxIsostaerke() const;
-    virtual void updateFromRecord();
     // Pressures and connection types from the dictionary (kept when it does not open), DN,
     // diameters, descriptions, radii and length from the record.
-    virtual void takeOverCatalogData();
-    virtual void calcGeometry();
-
-    // Places the flange with A at the point, running along d (into the part) with A's Y vector
-    // n; for the current record it is moved rigidly there. 1.
-    int setDataWithStartPoint(AcDbObjectId recordId, const AcGePoint3d& start, const AcGeVector3d& d,
-                              const AcGeVector3d& n);
-    // As setDataWithStartPoint, then moved so that E lies on the point; 1.
-    int setDataWithEndPoint(AcDbObjectId recordId, const AcGePoint3d& end, const AcGeVector3d& d,
-                            const AcGeVector3d& n);
-
-    double isostaerke() const;
-    // Millimetres: D/2, the outer radius, the overall length.
-    double radius() const;
-    double maxRadius() const;
-    double laenge() const;
-    const AcGeVector3d& achsVec() const;
+    void takeOverCatalogData() override;
+    void calcGeometry() override;
 
 protected:
     // Connections, the reference offset and the axis move along; so do the cut-outs.
     Acad::ErrorStatus subTransformBy(const AcGeMatrix3d& xform) override;
     // A and E with the outer radius across each one's axes.
     Acad::ErrorStatus subGetGeomExtents(AcDbExtents& extents) const override;
-    // As the end part's, with A's frame at the start.
-    Acad::ErrorStatus subGetCompoundObjectTransform(AcGeMatrix3d& xMat) const override;
     using qenDbPipeBaseObject::subGetOsnapPoints;
     // The connection snaps and the middle for the midpoint.
     Acad::ErrorStatus subGetOsnapPoints(AcDb::OsnapMode osnapMode, AcGsMarker gsSelectionMark,
@@ -99,19 +63,5 @@ protected:
     QenAnschluss* regularAnschluss(int index) const override;
 
 private:
-    void calcBezugVec();
-    void moveBy(const AcGeVector3d& offset);
-
-    QenAnschluss m_a;
     QenAnschluss m_e;
-    AcGeVector3d m_bezugVec;
-    double m_iso = 0.0;
-    double m_radius = 0.0;
-    double m_maxRadius = 0.0;
-    double m_laenge = 0.0;
-    AcGeVector3d m_normalVec;
-    AcGeVector3d m_achsVec;
-    AcGePoint3d m_startPoint;
-    AcGePoint3d m_endPoint;
-    std::int32_t m_version = 0;
 };

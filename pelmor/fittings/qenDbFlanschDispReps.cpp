@@ -38,29 +38,11 @@ namespace {
 constexpr double kPi = 3.14159265358979323846;
 constexpr double kTiny = 1e-10;
 
-qenDbFlansch* flangeOf(const QenStreamAcad& stream)
-{
-    return stream.m_pObject != nullptr ? qenDbFlansch::cast(stream.m_pObject) : nullptr;
-}
-
-AcGeVector3d viewOf(const QenStreamAcad& stream)
-{
-    AcGeVector3d v;
-    return stream.viewDirection(v);
-}
-
-int displayModeOf(const QenStreamAcad& stream)
-{
-    const qenVpDispCfg* cfg = stream.vpDispCfg();
-    return cfg != nullptr ? cfg->bauteilDisplayMode() : eBauteilDetailliert;
-}
+qenDbFlansch* flangeOf(const QenStreamAcad& stream) { return qenDrawnPart<qenDbFlansch>(stream); }
 
 bool drawsSingleLine(const QenStreamAcad& stream, const qenDbFlansch& flange)
 {
-    const qenVpDispCfg* cfg = stream.vpDispCfg();
-    return cfg != nullptr && (cfg->bauteilDisplayMode() == eBauteilEinStrich ||
-                              (cfg->is1StrichFuerKleineDimensionen() != 0 &&
-                               flange.getAnschluss(0)->getDn() < cfg->getMaxMMFuerEinStrich()));
+    return qenDrawsSingleLine(stream, flange.getAnschluss(0)->getDn());
 }
 
 // The record's sections in drawing units; a section is present when its length (in millimetres,
@@ -138,7 +120,7 @@ bool qenDbFlanschAxisDispRep::draw(QenStreamAcad& stream, QenDispRepTData&)
     if (drawsSingleLine(stream, *flange))
         return true;
     setAxisSubEntityTraits(stream);
-    const AcGeVector3d v = viewOf(stream);
+    const AcGeVector3d v = qenViewDirection(stream);
     const double f = flange->objZeinh();
     double lift = 0.0;
     if (stream.m_regenType != kAcGiForExplode) {
@@ -191,7 +173,7 @@ bool qenDbFlanschSingleLineDispRep::draw(QenStreamAcad& stream, QenDispRepTData&
     stream.polyline(2, points);
     const AcGePoint3d m = points[0] + (points[1] - points[0]) / 3.0;
     AcGeVector3d p;
-    perpVectorTowards(p, flange->achsVec(), viewOf(stream));
+    perpVectorTowards(p, flange->achsVec(), qenViewDirection(stream));
     points[0] = m + p * plate;
     points[1] = m - p * plate;
     stream.polyline(2, points);
@@ -209,7 +191,7 @@ bool qenDbFlanschBodyDispRep::draw(QenStreamAcad& stream, QenDispRepTData& data)
         qenDbFlanschSingleLineDispRep singleLine;
         return singleLine.draw(stream, data);
     }
-    const int mode = displayModeOf(stream);
+    const int mode = qenPartDisplayMode(stream);
     AcDbObjectPointer<qenDbFlanschDataDictRecord> record(flange->getPartRecId(), AcDb::kForRead);
     if (record.openStatus() != Acad::eOk)
         return false;
@@ -237,7 +219,7 @@ bool qenDbFlanschBodyDispRep::draw(QenStreamAcad& stream, QenDispRepTData& data)
     AcGiCommonDraw* draw = stream.commonDraw();
     if (draw == nullptr || draw->rawGeometry() == nullptr || n < 1)
         return true;
-    const AcGeVector3d v = viewOf(stream);
+    const AcGeVector3d v = qenViewDirection(stream);
     qenGeoCache* cache = stream.m_bHlrActive ? nullptr : flange->getGeoCacheFor(desc(), mode, n, v, 0);
     if (cache != nullptr && cache->m_bFilled)
         return cache->draw(*draw->rawGeometry());

@@ -104,21 +104,7 @@ Acad::ErrorStatus qenDbTStueck::dxfInFields(AcDbDxfFiler* filer)
     return readOwnDxfHead(filer, L"qenDbTStueck", kVersion, m_version);
 }
 
-Acad::ErrorStatus qenDbTStueck::audit(AcDbAuditInfo* auditInfo)
-{
-    const Acad::ErrorStatus es = qenDbPipeBaseObject::audit(auditInfo);
-    if (es == Acad::eFixedAllErrors && !getPartRecId().isNull())
-        updateFromRecord();
-    return es;
-}
-
 // --- catalogue -------------------------------------------------------------------------------
-
-void qenDbTStueck::updateFromRecord()
-{
-    takeOverCatalogData();
-    calcGeometry();
-}
 
 void qenDbTStueck::takeOverCatalogData()
 {

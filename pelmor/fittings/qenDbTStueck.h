@@ -8,13 +8,13 @@
 //
 // Record (version 3, after the pipe base's): A, E, T, the rotation, the branch reference kind,
 // the three insulation thicknesses and the three end-zone lengths. DXF carries no tee field.
-#include "pelmor/base/qenDbPipeBaseObject.h"
+#include "pelmor/fittings/qenDbFitting.h"
 
 #include <acad/AcGeCone.h>
 
 class CQenAlignedDim;
 
-class PELMOR_API qenDbTStueck : public qenDbPipeBaseObject {
+class PELMOR_API qenDbTStueck : public qenDbFitting {
 public:
     ACRX_DECLARE_MEMBERS(qenDbTStueck);
 
@@ -25,7 +25,6 @@ public:
 
     int CurrentVersion() const override;
     int BirthVersion() const override;
-    Acad::ErrorStatus audit(AcDbAuditInfo* auditInfo) override;
     Acad::ErrorStatus dwgInFields(AcDbDwgFiler* filer) override;
     Acad::ErrorStatus dwgOutFields(AcDbDwgFiler* filer) const override;
     Acad::ErrorStatus dxfInFields(AcDbDxfFiler* filer) override;
@@ -64,11 +63,9 @@ public:
     CString getPossibleAttributeValues(const CString& attributeKey, AcDbObjectId objectId) override;
     CString getPcfComponentText() override;
 
-    // The fitting protocol, in slot order.
-    virtual double getMaxIsostaerke() const;
-    virtual void updateFromRecord();
-    virtual void takeOverCatalogData();
-    virtual void calcGeometry();
+    double getMaxIsostaerke() const override;
+    void takeOverCatalogData() override;
+    void calcGeometry() override;
 
     // Keeps the reference point; a negative thickness is refused (0).
     int changeIsostaerke(double a, double e, double t, double = 0.0);

@@ -42,30 +42,11 @@ namespace {
 
 constexpr double kTiny = 1e-10;
 
-qenDbTStueck* teeOf(const QenStreamAcad& stream)
-{
-    return stream.m_pObject != nullptr ? qenDbTStueck::cast(stream.m_pObject) : nullptr;
-}
-
-AcGeVector3d viewOf(const QenStreamAcad& stream)
-{
-    AcGeVector3d v;
-    return stream.viewDirection(v);
-}
-
-int displayModeOf(const QenStreamAcad& stream)
-{
-    const qenVpDispCfg* cfg = stream.vpDispCfg();
-    return cfg != nullptr ? cfg->bauteilDisplayMode() : eBauteilDetailliert;
-}
+qenDbTStueck* teeOf(const QenStreamAcad& stream) { return qenDrawnPart<qenDbTStueck>(stream); }
 
 bool singleLineCase(const QenStreamAcad& stream, const qenDbTStueck& tee)
 {
-    const qenVpDispCfg* cfg = stream.vpDispCfg();
-    if (cfg == nullptr)
-        return false;
-    return cfg->bauteilDisplayMode() == eBauteilEinStrich ||
-           (cfg->is1StrichFuerKleineDimensionen() != 0 && tee.dnA() < cfg->getMaxMMFuerEinStrich());
+    return qenDrawsSingleLine(stream, tee.dnA());
 }
 
 // The three connection positions A, E, T.
@@ -142,7 +123,7 @@ bool qenDbTStueckAxisDispRep::draw(QenStreamAcad& stream, QenDispRepTData&)
     const double u = tee->objZeinh();
     const double R = std::max({tee->radiusA() + tee->isostaerkeA(), tee->radiusE() + tee->isostaerkeE(),
                                tee->radiusT() + tee->isostaerkeT()}) * u;
-    const AcGeVector3d v = viewOf(stream);
+    const AcGeVector3d v = qenViewDirection(stream);
     const TeePoints p = pointsOf(*tee);
     const bool exploding = stream.m_regenType == kAcGiForExplode;
     double e = 0.0;
@@ -212,7 +193,7 @@ bool qenDbTStueckBodyDispRep::draw(QenStreamAcad& stream, QenDispRepTData& data)
     if (!readRecord(*tee, record))
         return false;
     setBodySubEntityTraits(tee, stream);
-    const int mode = displayModeOf(stream);
+    const int mode = qenPartDisplayMode(stream);
     const double u = tee->objZeinh();
     const TeePoints p = pointsOf(*tee);
     const double rA = tee->radiusA(), rE = tee->radiusE(), rT = tee->radiusT();
@@ -250,7 +231,7 @@ bool qenDbTStueckBodyDispRep::draw(QenStreamAcad& stream, QenDispRepTData& data)
     }
     if (draw == nullptr || draw->rawGeometry() == nullptr)
         return true;
-    const AcGeVector3d v = viewOf(stream);
+    const AcGeVector3d v = qenViewDirection(stream);
     int n = 0;
     double step = 0.0;
     stream.calcSegments(p.start, rA * u, n, step);
@@ -331,7 +312,7 @@ bool qenDbTStueckInsulationDispRep::draw(QenStreamAcad& stream, QenDispRepTData&
     const double iA = tee->isostaerkeA(), iE = tee->isostaerkeE(), iT = tee->isostaerkeT();
     const double W = tee->reducerLength();
     const TeePoints p = pointsOf(*tee);
-    const AcGeVector3d v = viewOf(stream);
+    const AcGeVector3d v = qenViewDirection(stream);
     int n = 0;
     double step = 0.0;
     stream.calcSegments(p.start, (rA + iA) * u, n, step);
@@ -345,7 +326,7 @@ bool qenDbTStueckInsulationDispRep::draw(QenStreamAcad& stream, QenDispRepTData&
     }
     if (draw == nullptr || draw->rawGeometry() == nullptr)
         return true;
-    const int mode = displayModeOf(stream);
+    const int mode = qenPartDisplayMode(stream);
     qenGeoCache* cache = tee->getGeoCacheFor(desc(), mode, n, v, 0);
     if (cache != nullptr && cache->m_bFilled)
         return cache->draw(*draw->rawGeometry());

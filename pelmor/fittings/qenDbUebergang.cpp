@@ -113,21 +113,7 @@ Acad::ErrorStatus qenDbUebergang::dxfInFields(AcDbDxfFiler* filer)
     return readOwnDxfHead(filer, L"qenDbUebergang", kVersion, m_version);
 }
 
-Acad::ErrorStatus qenDbUebergang::audit(AcDbAuditInfo* auditInfo)
-{
-    const Acad::ErrorStatus es = qenDbPipeBaseObject::audit(auditInfo);
-    if (es == Acad::eFixedAllErrors && !getPartRecId().isNull())
-        updateFromRecord();
-    return es;
-}
-
 // --- catalogue -------------------------------------------------------------------------------
-
-void qenDbUebergang::updateFromRecord()
-{
-    takeOverCatalogData();
-    calcGeometry();
-}
 
 void qenDbUebergang::takeOverCatalogData()
 {

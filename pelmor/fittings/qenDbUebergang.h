@@ -9,11 +9,11 @@
 // Record (version 1, after the pipe base's): the kind, A, E, the eccentric rotation and the two
 // insulation thicknesses. Radii, length, points, reference offsets and the cone are rebuilt from
 // the parts record after reading. DXF carries no transition field.
-#include "pelmor/base/qenDbPipeBaseObject.h"
+#include "pelmor/fittings/qenDbFitting.h"
 
 #include <acad/AcGeCone.h>
 
-class PELMOR_API qenDbUebergang : public qenDbPipeBaseObject {
+class PELMOR_API qenDbUebergang : public qenDbFitting {
 public:
     ACRX_DECLARE_MEMBERS(qenDbUebergang);
 
@@ -24,7 +24,6 @@ public:
 
     int CurrentVersion() const override;
     int BirthVersion() const override;
-    Acad::ErrorStatus audit(AcDbAuditInfo* auditInfo) override;
     Acad::ErrorStatus dwgInFields(AcDbDwgFiler* filer) override;
     Acad::ErrorStatus dwgOutFields(AcDbDwgFiler* filer) const override;
     Acad::ErrorStatus dxfInFields(AcDbDxfFiler* filer) override;
@@ -70,11 +69,9 @@ public:
     CString getPossibleAttributeValues(const CString& attributeKey, AcDbObjectId objectId) override;
     CString getPcfComponentText() override;
 
-    // The fitting protocol, in slot order.
-    virtual double getMaxIsostaerke() const;
-    virtual void updateFromRecord();
-    virtual void takeOverCatalogData();
-    virtual void calcGeometry();
+    double getMaxIsostaerke() const override;
+    void takeOverCatalogData() override;
+    void calcGeometry() override;
 
     // A on the start point, the part running along axisDir, Y of A = refDir, the eccentric
     // rotation; the same record and rotation (within 1e-10) only move the part rigidly; 1.

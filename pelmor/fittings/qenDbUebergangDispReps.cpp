@@ -46,31 +46,12 @@ namespace {
 constexpr double kPi = 3.14159265358979323846;
 constexpr double kTiny = 1e-10;
 
-qenDbUebergang* transitionOf(const QenStreamAcad& stream)
-{
-    return stream.m_pObject != nullptr ? qenDbUebergang::cast(stream.m_pObject) : nullptr;
-}
-
-AcGeVector3d viewOf(const QenStreamAcad& stream)
-{
-    AcGeVector3d v;
-    return stream.viewDirection(v);
-}
+qenDbUebergang* transitionOf(const QenStreamAcad& stream) { return qenDrawnPart<qenDbUebergang>(stream); }
 
 // Single-line mode, or DN of A below the viewport's single-line size.
 bool drawsSingleLine(const QenStreamAcad& stream, const qenDbUebergang& part)
 {
-    const qenVpDispCfg* cfg = stream.vpDispCfg();
-    if (cfg == nullptr)
-        return false;
-    return cfg->bauteilDisplayMode() == eBauteilEinStrich ||
-           (cfg->is1StrichFuerKleineDimensionen() != 0 && part.dnA() < cfg->getMaxMMFuerEinStrich());
-}
-
-int displayModeOf(const QenStreamAcad& stream)
-{
-    const qenVpDispCfg* cfg = stream.vpDispCfg();
-    return cfg != nullptr ? cfg->bauteilDisplayMode() : eBauteilDetailliert;
+    return qenDrawsSingleLine(stream, part.dnA());
 }
 
 bool isFree(const qenDbUebergang& part, int index)
@@ -212,7 +193,7 @@ bool qenDbUebergangAxisDispRep::draw(QenStreamAcad& stream, QenDispRepTData&)
         return false;
     if (drawsSingleLine(stream, *part))
         return true;
-    const AcGeVector3d v = viewOf(stream);
+    const AcGeVector3d v = qenViewDirection(stream);
     const AcGeVector3d a = part->eingangVec();
     setAxisSubEntityTraits(stream);
     double lift = 0.0;
@@ -256,7 +237,7 @@ bool qenDbUebergangSingleLineDispRep::draw(QenStreamAcad& stream, QenDispRepTDat
     const double u = part->objZeinh();
     const AcGeVector3d a = part->ausgangVec();
     AcGeVector3d s;
-    perpVectorTowards(s, a, viewOf(stream));
+    perpVectorTowards(s, a, qenViewDirection(stream));
     setSingleLineSubEntityTraits(part, stream);
     const AcGePoint3d S = part->startpoint(), E = part->endpoint();
     const double r1 = part->radiusA() * u, r2 = part->radiusE() * u;
@@ -316,10 +297,10 @@ bool qenDbUebergangBodyDispRep::draw(QenStreamAcad& stream, QenDispRepTData& dat
     AcDbObjectPointer<qenDbUebergangDataDictRecord> record(part->getPartRecId(), AcDb::kForRead);
     if (record.openStatus() != Acad::eOk)
         return false;
-    const int mode = displayModeOf(stream);
+    const int mode = qenPartDisplayMode(stream);
     const int kind = part->uebergangTyp();
     const double u = part->objZeinh();
-    const AcGeVector3d v = viewOf(stream);
+    const AcGeVector3d v = qenViewDirection(stream);
     const AcGeVector3d a = part->ausgangVec();
     setBodySubEntityTraits(part, stream);
     const bool block = mode == eBauteilDetailliert && hasBlock(*record);
@@ -481,11 +462,11 @@ bool qenDbUebergangInsulationDispRep::draw(QenStreamAcad& stream, QenDispRepTDat
     if (draw == nullptr || draw->rawGeometry() == nullptr)
         return true;
     const AcGePoint3d S = part->startpoint(), E = part->endpoint();
-    const AcGeVector3d v = viewOf(stream);
+    const AcGeVector3d v = qenViewDirection(stream);
     int n = 0;
     double step = 0.0;
     stream.calcSegments(S, roA, n, step);
-    qenGeoCache* cache = part->getGeoCacheFor(desc(), displayModeOf(stream), n, v, stream.m_regenType);
+    qenGeoCache* cache = part->getGeoCacheFor(desc(), qenPartDisplayMode(stream), n, v, stream.m_regenType);
     if (cache != nullptr && cache->m_bFilled)
         return cache->draw(*draw->rawGeometry());
     const double none = 0.0;

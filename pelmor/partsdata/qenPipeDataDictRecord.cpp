@@ -30,8 +30,6 @@ qenPipeDataDictRecord::~qenPipeDataDictRecord() = default;
 
 int qenPipeDataDictRecord::BirthVersion() const { return layout().table.current(); }
 
-int qenPipeDataDictRecord::CurrentVersion() const { return layout().table.current(); }
-
 Acad::ErrorStatus qenPipeDataDictRecord::dwgOutFields(AcDbDwgFiler* filer) const
 {
     assertReadEnabled();
@@ -68,13 +66,6 @@ Acad::ErrorStatus qenPipeDataDictRecord::dxfInFields(AcDbDxfFiler* filer)
 }
 
 CString qenPipeDataDictRecord::getStlText() { return CString(); }
-
-double qenPipeDataDictRecord::getNumericValue()
-{
-    assertReadEnabled();
-    const qenPipeRecordLayout& l = layout();
-    return l.numericField < 0 ? 0.0 : qenFieldTable::number(l.table.fields[l.numericField].slot(*this));
-}
 
 double qenPipeDataDictRecord::value(const wchar_t* member) const
 {
@@ -186,30 +177,6 @@ bool qenPipeDataDictRecord::readLeaf(int level, CLeaf* leaf, const CString& type
     if (found->after != nullptr)
         found->after(*this, dict, blockFolder);
     return qenFieldTable::fitsCurrent(*this, l.table, getRecordText());
-}
-
-bool qenPipeDataDictRecord::setLevel1FromLeaf(CLeaf* leaf, const CString& type, const CString& blockFolder,
-                                              qenPartsDataDict* dict, CStringList&)
-{
-    return readLeaf(1, leaf, type, blockFolder, dict);
-}
-
-bool qenPipeDataDictRecord::setLevel2FromLeaf(CLeaf* leaf, const CString& type, const CString& blockFolder,
-                                              qenPartsDataDict* dict, CStringList&)
-{
-    return readLeaf(2, leaf, type, blockFolder, dict);
-}
-
-bool qenPipeDataDictRecord::setLevel3FromLeaf(CLeaf* leaf, const CString& type, const CString& blockFolder,
-                                              qenPartsDataDict* dict, CStringList&)
-{
-    return readLeaf(3, leaf, type, blockFolder, dict);
-}
-
-bool qenPipeDataDictRecord::setLevel4FromLeaf(CLeaf* leaf, const CString& type, const CString& blockFolder,
-                                              qenPartsDataDict* dict, CStringList&)
-{
-    return readLeaf(4, leaf, type, blockFolder, dict);
 }
 
 AcDbBlockTableRecord* qenPipeDataDictRecord::loadBlock(const CString& path, std::set<std::wstring>& failed,

@@ -14,7 +14,7 @@
 #include "pelmor/app/PelmorExport.h"
 
 #include "corvex/framework/qenFieldTable.h"
-#include "corvex/project/qenPartsDataDictRecord.h"
+#include "corvex/project/qenLayoutDataDictRecord.h"
 
 #include <acad/AcDb.h>
 
@@ -77,33 +77,17 @@ struct qenPipeRecordLayout {
     Acad::ErrorStatus (*writeTail)(const qenPipeDataDictRecord& record, AcDbDwgFiler* filer) = nullptr;
 };
 
-class PELMOR_API qenPipeDataDictRecord : public qenPartsDataDictRecord {
+class PELMOR_API qenPipeDataDictRecord : public qenLayoutDataDictRecord<qenPipeDataDictRecord, qenPipeRecordLayout> {
 public:
     ~qenPipeDataDictRecord() override;
-
-    virtual const qenPipeRecordLayout& layout() const = 0;
 
     Acad::ErrorStatus dwgInFields(AcDbDwgFiler* filer) override;
     Acad::ErrorStatus dwgOutFields(AcDbDwgFiler* filer) const override;
     Acad::ErrorStatus dxfInFields(AcDbDxfFiler* filer) override;
     Acad::ErrorStatus dxfOutFields(AcDbDxfFiler* filer) const override;
     int BirthVersion() const override;
-    int CurrentVersion() const override;
-
-    // The layout of the level for the data type; false (the record rejected) without one.
-    bool setLevel1FromLeaf(CLeaf* leaf, const CString& type, const CString& blockFolder, qenPartsDataDict* dict,
-                           CStringList& scratch) override;
-    bool setLevel2FromLeaf(CLeaf* leaf, const CString& type, const CString& blockFolder, qenPartsDataDict* dict,
-                           CStringList& scratch) override;
-    bool setLevel3FromLeaf(CLeaf* leaf, const CString& type, const CString& blockFolder, qenPartsDataDict* dict,
-                           CStringList& scratch) override;
-    bool setLevel4FromLeaf(CLeaf* leaf, const CString& type, const CString& blockFolder, qenPartsDataDict* dict,
-                           CStringList& scratch) override;
     CString getStlText() override;
-    double getNumericValue() override;
 
-    // The version last read (0 in a new record).
-    int ownVersion() const { return m_version; }
     // The field's value by its member name (0 for a name the table lacks).
     double value(const wchar_t* member) const;
 
@@ -114,8 +98,6 @@ public:
 protected:
     qenPipeDataDictRecord();
 
-    // For the layouts' hooks and the socket fill.
-    double& level(int n) { return levelRef(n); }
     // The record's block opened in the mode (the caller closes it): the stored block id when it
     // opens, else path loaded once into the record's drawing as an anonymous block; a path that
     // failed (or an empty one) is entered in failed and never tried again. Null without block.
@@ -124,9 +106,9 @@ protected:
     friend struct qenPipeLeafReader;
 
 private:
+    friend class qenLayoutDataDictRecord<qenPipeDataDictRecord, qenPipeRecordLayout>;
+    // The layout of the level for the data type; false (the record rejected) without one.
     bool readLeaf(int level, CLeaf* leaf, const CString& type, const CString& blockFolder, qenPartsDataDict* dict);
-
-    std::int32_t m_version = 0;
 };
 
 // The socket fill of a connection end: when its insertion depth is zero and the dictionary has

@@ -256,28 +256,13 @@ bool qenDbFlexRohrFlatBodyDispRep::draw(QenStreamAcad& stream, QenDispRepTData& 
 bool qenDbFlexRohrBezugDispRep::draw(QenStreamAcad& stream, QenDispRepTData& /*data*/)
 {
     const qenDbFlexRohr* pipe = qenFlexRohrOf(stream);
-    if (pipe == nullptr)
-        return false;
-    if (stream.m_regenType == kAcGiRenderCommand || stream.m_regenType == kAcGiForExplode)
-        return true;
-    const AcGeVector3d startOffset = pipe->getBezugVecAt(0);
-    if (startOffset.isZeroLength())
-        return true;
-    setBezugSubEntityTraits(stream);
-    const AcGePoint3d points[2] = {pipe->startpoint() + startOffset, pipe->endpoint() + pipe->getBezugVecAt(1)};
-    stream.polyline(2, points);
-    return true;
+    return pipe != nullptr && qenPipeRunViews::drawReferenceLine(stream, *pipe);
 }
 
 bool qenDbFlexRohrSingleLineDispRep::draw(QenStreamAcad& stream, QenDispRepTData& /*data*/)
 {
     const qenDbFlexRohr* pipe = qenFlexRohrOf(stream);
-    if (pipe == nullptr)
-        return false;
-    setSingleLineSubEntityTraits(pipe, stream);
-    const AcGePoint3d points[2] = {pipe->startpoint(), pipe->endpoint()};
-    stream.polyline(2, points);
-    return true;
+    return pipe != nullptr && qenPipeRunViews::drawSingleLine(stream, *pipe);
 }
 
 // --- insulation ------------------------------------------------------------------------------

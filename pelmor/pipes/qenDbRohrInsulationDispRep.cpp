@@ -8,6 +8,7 @@
 #include "pelmor/display/qenPipeDisplayHelpers.h"
 #include "pelmor/pipes/qenDbRohr.h"
 #include "pelmor/pipes/qenPipeInsulationGrip.h"
+#include "pelmor/pipes/qenPipeRunViews.h"
 
 #include "corvex/display/QenStreamAcad.h"
 #include "corvex/display/qenDrawRohr.h"
@@ -38,51 +39,8 @@ bool qenDbRohrInsulationDispRep::draw(QenStreamAcad& stream, QenDispRepTData& /*
         return false;
     if (!pipe->isInsulated())
         return true;
-    AcGiCommonDraw* draw = stream.commonDraw();
-    AcGiGeometry* geometry = draw != nullptr ? draw->rawGeometry() : nullptr;
-    if (geometry == nullptr)
-        return true;
-    setInsulationSubEntityTraits(pipe, stream);
-    const double z = pipe->objZeinh();
-    const double rIn = pipe->radius() * z;
-    const double rOut = rIn + pipe->isostaerke() * z;
-    const AcGePoint3d start = pipe->startpoint();
-    const AcGePoint3d end = pipe->endpoint();
     const AcGeVector3d u = pipe->richtVec();
-
-    if (stream.m_regenType == kAcGiForExplode || stream.m_bHlrActive) {
-        AcDbCircle circle(start, pipe->eingangVec(), rOut);
-        AcDbSweepOptions options;
-        AcDb3dSolid solid;
-        if (solid.createExtrudedSolid(&circle, end - start, options) == Acad::eOk) {
-            setEntityPropsFromSubEntityTraits(&solid, draw->subEntityTraits());
-            geometry->draw(&solid);
-            return true;
-        }
-    }
-
-    int segments = 0;
-    double step = 0.0;
-    stream.calcSegments(start, rOut, segments, step);
-    AcGeVector3d view;
-    stream.viewDirection(view);
-    const qenVpDispCfg* vp = stream.vpDispCfg();
-    const int mode = vp != nullptr ? vp->bauteilDisplayMode() : 0;
-    qenGeoCache* cache = pipe->getGeoCacheFor(desc(), mode, segments, view, 0);
-    if (cache != nullptr && cache->m_bFilled)
-        return cache->draw(*geometry);
-    drawRohr(cache, draw, view, start, end, rOut, segments, step, 0.0, 0.0, 1, 1);
-    drawRingScheibe(cache, draw, start, rIn, rOut, u, view, segments, false, false, false);
-    drawRingScheibe(cache, draw, end, rIn, rOut, -u, view, segments, false, false, false);
-
-    bool frontClip = false, backClip = false;
-    AcGePlane front, back;
-    const bool axial = std::fabs(std::fabs(view.dotProduct(u)) - 1.0) <= 0.04;
-    AcGePoint3d crossing;
-    if (stream.viewportDraw() != nullptr && axial && getClipPlanes(draw, frontClip, front, backClip, back) &&
-        frontClip && AcGeLineSeg3d(start, end).intersectWith(front, crossing))
-        qenGeoCache::circle(cache, *geometry, crossing, rOut, front.normal());
-    return true;
+    return qenPipeRunViews::drawInsulation(stream, *pipe, desc(), pipe->radius(), pipe->isostaerke(), u, u, false);
 }
 
 Acad::ErrorStatus qenDbRohrInsulationDispRep::getGripPoints(const AcDbEntity* entity, AcDbGripDataPtrArray& grips,

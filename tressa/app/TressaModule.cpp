@@ -3,6 +3,7 @@
 
 #include "tressa/app/ElektroApp.h"
 
+#include "corvex/framework/qenTradeModuleMain.h"
 #include "halvik/QENTARVARS.h"
 
 #include <acad/acrxEntryPoint.h>
@@ -26,40 +27,16 @@ QenAppDbx* tressaApp() { return theApp; }
 
 QENTARVARS* tressaVars() { return theVars; }
 
-CString tressaTranslate(const wchar_t* key)
-{
-    if (pTressaTranslation == nullptr)
-        return CTranslationModule::StripContext(CString(key));
-    return pTressaTranslation->TranslateText(key);
-}
+CString tressaTranslate(const wchar_t* key) { return qenTradeModuleTranslate(pTressaTranslation, key); }
 
 ACRX_DEFINE_API_VERSION
 
 BOOL WINAPI DllMain(HINSTANCE instance, DWORD reason, LPVOID)
 {
-    switch (reason) {
-    case DLL_PROCESS_ATTACH:
-        hTressaInstance = instance;
-        if (!AfxInitExtensionModule(tressaExtension, instance))
-            return FALSE;
-        // Owned by the extension module's chain: AfxTermExtensionModule deletes it.
-        new CDynLinkLibrary(tressaExtension);
-        theApp = new ElektroApp(instance);
-        theVars = GetQeNtarVarsPtr();
-        break;
-    case DLL_PROCESS_DETACH:
-        delete theApp;
-        theApp = nullptr;
-        theVars = nullptr;
-        AfxTermExtensionModule(tressaExtension);
-        break;
-    default:
-        break;
-    }
-    return TRUE;
+    return qenTradeModuleMain(instance, reason, tressaExtension, hTressaInstance, theApp, theVars);
 }
 
 extern "C" QEN_EXPORT AcRx::AppRetCode acrxEntryPoint(AcRx::AppMsgCode msg, void* appId)
 {
-    return theApp != nullptr ? theApp->entryPoint(msg, appId) : AcRx::kRetOK;
+    return qenTradeModuleEntry(theApp, msg, appId);
 }

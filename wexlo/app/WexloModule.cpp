@@ -3,6 +3,7 @@
 
 #include "wexlo/app/CApp.h"
 
+#include "corvex/framework/qenTradeModuleMain.h"
 #include "halvik/QENTARVARS.h"
 
 #include <acad/acrxEntryPoint.h>
@@ -26,40 +27,16 @@ const wchar_t* wexloMarkerAppDescription() { return L"Wexlo"; }
 
 QENTARVARS* wexloVars() { return theVars; }
 
-CString wexloTranslate(const wchar_t* key)
-{
-    if (pWexloTranslation == nullptr)
-        return CTranslationModule::StripContext(CString(key));
-    return pWexloTranslation->TranslateText(key);
-}
+CString wexloTranslate(const wchar_t* key) { return qenTradeModuleTranslate(pWexloTranslation, key); }
 
 ACRX_DEFINE_API_VERSION
 
 BOOL WINAPI DllMain(HINSTANCE instance, DWORD reason, LPVOID)
 {
-    switch (reason) {
-    case DLL_PROCESS_ATTACH:
-        if (!AfxInitExtensionModule(wexloExtension, instance))
-            return FALSE;
-        hWexloInstance = instance;
-        // Owned by the extension module's chain: AfxTermExtensionModule deletes it.
-        new CDynLinkLibrary(wexloExtension);
-        theApp = new CApp(instance);
-        theVars = GetQeNtarVarsPtr();
-        break;
-    case DLL_PROCESS_DETACH:
-        delete theApp;
-        theApp = nullptr;
-        theVars = nullptr;
-        AfxTermExtensionModule(wexloExtension);
-        break;
-    default:
-        break;
-    }
-    return TRUE;
+    return qenTradeModuleMain(instance, reason, wexloExtension, hWexloInstance, theApp, theVars);
 }
 
 extern "C" QEN_EXPORT AcRx::AppRetCode acrxEntryPoint(AcRx::AppMsgCode msg, void* appId)
 {
-    return theApp != nullptr ? theApp->entryPoint(msg, appId) : AcRx::kRetOK;
+    return qenTradeModuleEntry(theApp, msg, appId);
 }

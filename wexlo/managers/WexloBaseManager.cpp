@@ -47,41 +47,12 @@ void dropRecord(WexloBaseRecord* record)
 }  // namespace
 
 WexloBaseManager::WexloBaseManager(const wchar_t* dictName)
-    : m_dictName(dictName), m_names(std::make_unique<WexloNameIndex>())
+    : qenNamedDictManager(dictName), m_names(std::make_unique<WexloNameIndex>())
 {
     updateLaufnummer();
 }
 
 WexloBaseManager::~WexloBaseManager() = default;
-
-AcDbDictionary* WexloBaseManager::getDict(AcDbDatabase* db, AcDb::OpenMode mode)
-{
-    if (db == nullptr)
-        return nullptr;
-    AcDbDictionary* nod = nullptr;
-    if (db->getNamedObjectsDictionary(nod, AcDb::kForRead) != Acad::eOk)
-        return nullptr;
-    AcDbObjectId id;
-    Acad::ErrorStatus es = nod->getAt(m_dictName, id);
-    if (es == Acad::eKeyNotFound) {
-        auto* created = new AcDbDictionary();
-        es = nod->upgradeOpen();
-        if (es == Acad::eOk)
-            es = nod->setAt(m_dictName, created, id);
-        if (es != Acad::eOk) {
-            delete created;
-            nod->close();
-            return nullptr;
-        }
-        created->close();
-        es = nod->getAt(m_dictName, id);
-    }
-    nod->close();
-    if (es != Acad::eOk)
-        return nullptr;
-    AcDbDictionary* dict = nullptr;
-    return acdbOpenObject(dict, id, mode) == Acad::eOk ? dict : nullptr;
-}
 
 AcDbObjectId WexloBaseManager::appendRec(WexloBaseRecord* record, AcDbDatabase* db)
 {
@@ -160,26 +131,6 @@ AcDbObjectId WexloBaseManager::findRecAtName(const CString& name, AcDbObjectId p
     return found;
 }
 
-int WexloBaseManager::getCount(AcDbDatabase* db)
-{
-    AcDbDictionary* dict = getDict(db, AcDb::kForRead);
-    if (dict == nullptr)
-        return 0;
-    const int count = dict->numEntries();
-    dict->close();
-    return count;
-}
-
-AcDbDictionaryIterator* WexloBaseManager::newIterator(int /*iterationType*/, AcDbDatabase* db)
-{
-    AcDbDictionary* dict = getDict(db, AcDb::kForRead);
-    if (dict == nullptr)
-        return nullptr;
-    AcDbDictionaryIterator* it = dict->newIterator();
-    dict->close();
-    return it;
-}
-
 void WexloBaseManager::removeAll(AcDbDatabase* db)
 {
     AcDbDictionary* dict = getDict(db, AcDb::kForWrite);
@@ -212,7 +163,7 @@ void WexloBaseManager::updateLaufnummer()
     if (db->getNamedObjectsDictionary(nod, AcDb::kForRead) != Acad::eOk)
         return;
     AcDbObjectId dictId;
-    const Acad::ErrorStatus es = nod->getAt(m_dictName, dictId);
+    const Acad::ErrorStatus es = nod->getAt(dictName(), dictId);
     nod->close();
     AcDbDictionary* dict = nullptr;
     if (es != Acad::eOk || acdbOpenObject(dict, dictId, AcDb::kForRead) != Acad::eOk)

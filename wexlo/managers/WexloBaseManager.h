@@ -1,10 +1,12 @@
 #pragma once
 // The common manager of one kind of building-structure record: the records are the entries of a
-// dictionary under the manager's name in the drawing's named-object dictionary, filed under their
-// running number ("%i"). The manager keeps only that name and the running counter, which never
-// decreases and is not reset between drawings (updateLaufnummer raises it to the highest number
-// of the working drawing's records). Every lookup opens records for read and closes them again;
-// records that do not open are skipped. Each kind has one process-wide manager (WexloManagers.h).
+// dictionary under the manager's name in the drawing's named-object dictionary
+// (qenNamedDictManager), filed under their running number ("%i"). The manager keeps only that
+// name and the running counter, which never decreases and is not reset between drawings
+// (updateLaufnummer raises it to the highest number of the working drawing's records). Every
+// lookup opens records for read and closes them again; records that do not open are skipped.
+// Each kind has one process-wide manager (WexloManagers.h).
+#include "corvex/project/qenNamedDictManager.h"
 #include "wexlo/app/WexloExport.h"
 
 #include <acad/AcDb.h>
@@ -21,18 +23,10 @@ class AcDbDictionaryIterator;
 class WexloBaseRecord;
 class WexloNameIndex;
 
-class WEXLO_API WexloBaseManager {
+class WEXLO_API WexloBaseManager : public qenNamedDictManager {
 public:
-    WexloBaseManager(const WexloBaseManager&) = delete;
-    WexloBaseManager& operator=(const WexloBaseManager&) = delete;
-
-    const CString& dictName() const noexcept { return m_dictName; }
     std::int32_t laufnummer() const noexcept { return m_laufnummer; }
 
-    // The manager's dictionary opened in mode (the caller closes it), made when the named-object
-    // dictionary has no entry of the name; null without database or when it cannot be opened or
-    // made.
-    AcDbDictionary* getDict(AcDbDatabase* db, AcDb::OpenMode mode);
     // Files the record under the first number from the counter up that is no key yet, adds it to
     // its parent's children, sets the counter past that number and closes the record; the new id.
     // Without dictionary, when the parent (if any) does not open for write, or when the record
@@ -44,11 +38,6 @@ public:
     // null when there is none. A walk over every record also fills an index that answers the
     // following searches until any object of the drawing changes.
     AcDbObjectId findRecAtName(const CString& name, AcDbObjectId parentId, AcDbDatabase* db);
-    // The entries of the dictionary (0 without one: an empty one is made).
-    int getCount(AcDbDatabase* db);
-    // An iterator over the dictionary (the caller deletes it); null without dictionary. The type
-    // is unused.
-    AcDbDictionaryIterator* newIterator(int iterationType, AcDbDatabase* db);
     // Takes every record out of the dictionary and erases it; a record that does not open for
     // write keeps its entry.
     void removeAll(AcDbDatabase* db);
@@ -70,7 +59,6 @@ protected:
 private:
     static bool collect(AcDbObjectId id, AcDbObjectIdArray& ids, std::unordered_set<AcDbObjectId>& met);
 
-    CString m_dictName;
     std::int32_t m_laufnummer = 0;
     // The records by name and parent for findRecAtName.
     std::unique_ptr<WexloNameIndex> m_names;

@@ -3,6 +3,7 @@
 
 #include "zandor/app/CApp.h"
 
+#include "corvex/framework/qenTradeModuleMain.h"
 #include "halvik/QENTARVARS.h"
 
 #include <acad/acrxEntryPoint.h>
@@ -24,40 +25,16 @@ const wchar_t* zandorAppDescription() { return L"qeNtar Zandor surface heating";
 
 QENTARVARS* zandorVars() { return theVars; }
 
-CString zandorTranslate(const wchar_t* key)
-{
-    if (pZandorTranslation == nullptr)
-        return CTranslationModule::StripContext(CString(key));
-    return pZandorTranslation->TranslateText(key);
-}
+CString zandorTranslate(const wchar_t* key) { return qenTradeModuleTranslate(pZandorTranslation, key); }
 
 ACRX_DEFINE_API_VERSION
 
 BOOL WINAPI DllMain(HINSTANCE instance, DWORD reason, LPVOID)
 {
-    switch (reason) {
-    case DLL_PROCESS_ATTACH:
-        if (!AfxInitExtensionModule(zandorExtension, instance))
-            return FALSE;
-        hZandorInstance = instance;
-        // Owned by the extension module's chain: AfxTermExtensionModule deletes it.
-        new CDynLinkLibrary(zandorExtension);
-        theApp = new CApp(instance);
-        theVars = GetQeNtarVarsPtr();
-        break;
-    case DLL_PROCESS_DETACH:
-        delete theApp;
-        theApp = nullptr;
-        theVars = nullptr;
-        AfxTermExtensionModule(zandorExtension);
-        break;
-    default:
-        break;
-    }
-    return TRUE;
+    return qenTradeModuleMain(instance, reason, zandorExtension, hZandorInstance, theApp, theVars);
 }
 
 extern "C" QEN_EXPORT AcRx::AppRetCode acrxEntryPoint(AcRx::AppMsgCode msg, void* appId)
 {
-    return theApp != nullptr ? theApp->entryPoint(msg, appId) : AcRx::kRetOK;
+    return qenTradeModuleEntry(theApp, msg, appId);
 }
