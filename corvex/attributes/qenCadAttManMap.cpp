@@ -337,7 +337,25 @@ struct qenCadAttBuilder {
     static qenCadAttDefMap& build(const AcDbObjectId& id);
     // Builds the map anew, caches it and watches the object.
     static qenCadAttDefMap& rebuild(const AcDbObjectId& id);
+    // What rebuild answers: the cached map while nothing it was built from has changed.
+    static qenCadAttDefMap& fresh(const AcDbObjectId& id);
 };
+
+namespace {
+
+bool analysisAsked() { return qenAttManQuestionerScope::curQuestioner() != eQuestionerNoAnalysis; }
+
+// A cached map with the view scale and drawing unit of the moment.
+qenCadAttDefMap& withCurrentView(const AcDbObjectId& object, qenCadAttDefMap& cached)
+{
+    std::vector<qenCadAttDef> view;
+    if (qenCadAttDetail::viewDefinitions(object, view))
+        for (qenCadAttDef& def : view)
+            cached.insert_or_assign(def.m_key, std::move(def));
+    return cached;
+}
+
+}  // namespace
 
 qenCadAttDefMap& qenCadAttBuilder::build(const AcDbObjectId& id)
 {
@@ -403,9 +421,19 @@ qenCadAttDefMap& qenCadAttBuilder::rebuild(const AcDbObjectId& id)
     qenCadAttCache::erase(id);
     qenCadAttDefMap& map = build(id);
     qenCadAttReactor::attachTo(id);
+    qenCadAttCache::markBuilt(id, analysisAsked());
     qenCadAttDefMap* stored = qenCadAttCache::find(id);
     return stored != nullptr ? *stored : map;
 }
+
+qenCadAttDefMap& qenCadAttBuilder::fresh(const AcDbObjectId& id)
+{
+    if (qenCadAttDefMap* same = qenCadAttCache::findUnchanged(id, analysisAsked()))
+        return withCurrentView(id, *same);
+    return rebuild(id);
+}
+
+qenCadAttDefMap& qenCadAttDetail::freshMap(const AcDbObjectId& object) { return qenCadAttBuilder::fresh(object); }
 
 
 void qenCadAttMan::appendOwnDefinitions(const AcDbObjectId& object, std::vector<qenCadAttDef>& definitions)
@@ -423,19 +451,14 @@ void qenCadAttMan::appendOwnDefinitions(const AcDbObjectId& object, std::vector<
 
 qenCadAttDefMap& qenCadAttMan::getCadAttributeDefMap(AcDbObjectId object)
 {
-    if (qenCadAttDefMap* cached = qenCadAttCache::find(object)) {
-        std::vector<qenCadAttDef> view;
-        if (qenCadAttDetail::viewDefinitions(object, view))
-            for (qenCadAttDef& def : view)
-                cached->insert_or_assign(def.m_key, std::move(def));
-        return *cached;
-    }
+    if (qenCadAttDefMap* cached = qenCadAttCache::find(object))
+        return withCurrentView(object, *cached);
     return qenCadAttBuilder::rebuild(object);
 }
 
 std::vector<qenCadAttDef> qenCadAttMan::getVectorOfCadAttDefs(AcDbObjectId object, bool /*ignored*/, bool fmOnly)
 {
-    const qenCadAttDefMap& map = qenCadAttBuilder::rebuild(object);
+    const qenCadAttDefMap& map = qenCadAttBuilder::fresh(object);
     std::vector<qenCadAttDef> result;
     result.reserve(map.size());
     for (const auto& [key, def] : map) {
@@ -451,7 +474,7 @@ std::vector<qenCadAttDef> qenCadAttMan::getVectorOfCadAttDefs(AcDbObjectId objec
 
 qenCadAttDef* qenCadAttMan::getPointer2AttDef(AcDbObjectId object, CString key, bool /*ignored*/, bool useCache)
 {
-    qenCadAttDefMap& map = useCache ? getCadAttributeDefMap(object) : qenCadAttBuilder::rebuild(object);
+    qenCadAttDefMap& map = useCache ? getCadAttributeDefMap(object) : qenCadAttBuilder::fresh(object);
     auto found = map.find(key);
     return found != map.end() ? &found->second : nullptr;
 }
