@@ -219,9 +219,10 @@ void mergeOne(qenCadAttDefMap& map, qenCadAttDef def)
 void mergeAll(qenCadAttDefMap& map, std::vector<qenCadAttDef>& list, const CString& typeKey, const ObjectFacts& facts)
 {
     for (qenCadAttDef& def : list) {
-        const CString key = def.m_key;
-        const int colon = key.Find(L':');
-        def.m_key = colon < 0 ? key : key.Left(colon);
+        const int colon = def.m_key.Find(L':');
+        const CString key = colon < 0 ? CString() : def.m_key;
+        if (colon >= 0)
+            def.m_key = key.Left(colon);
         def.m_typeKey = typeKey;
         if (def.m_editHasImpact == 0)
             def.setEditHasImpact(qenCadAttDetail::isLiveData(facts, def.m_key));
