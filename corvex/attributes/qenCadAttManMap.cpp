@@ -23,6 +23,7 @@
 #include "halvik/qenDbIdUtil.h"
 
 #include <acad/AcDbAttribute.h>
+#include <acad/AcDbChangeStamp.h>
 #include <acad/AcDbBlockReference.h>
 #include <acad/AcDbBlockTableRecord.h>
 #include <acad/AcDbDatabase.h>
@@ -62,44 +63,81 @@ CString mainKey(const CString& key)
 // The position in the list of each key read so far.
 using KeyIndex = std::map<CString, std::size_t>;
 
-void readLeaves(CNode& node, bool fmAttribs, std::vector<qenCadAttDef>& list, KeyIndex& known)
+// One stored attribute as readLeafData gives it.
+struct StoredLeaf {
+    CString key, aliases, value, savedValue;
+    enUnit unit = eUnitText;
+    bool typeWide = false, impact = false, fmAttribs = false;
+};
+
+void parseLeaves(CNode& node, bool fmAttribs, std::vector<StoredLeaf>& leaves)
 {
     POSITION pos = node.GetFirstLeafPos();
     while (pos != nullptr) {
         const CLeaf* leaf = node.GetNextLeaf(pos);
-        CString key, aliases, value, savedValue, pset;
-        enUnit unit = eUnitText;
-        bool typeWide = false, ignored = false, impact = false;
-        if (!qenCadAttMan::readLeafData(leaf, key, aliases, value, savedValue, pset, unit, typeWide, ignored, impact))
+        StoredLeaf stored;
+        CString pset;
+        bool ignored = false;
+        if (!qenCadAttMan::readLeafData(leaf, stored.key, stored.aliases, stored.value, stored.savedValue, pset,
+                                        stored.unit, stored.typeWide, ignored, stored.impact))
             continue;
-        // The first definition of a key wins; a later type-wide one gives it its value.
-        auto [at, added] = known.try_emplace(mainKey(key), list.size());
-        if (!added) {
-            if (typeWide)
-                list[at->second].setStrValue(value, true);
-            continue;
-        }
-        const bool modified = !savedValue.IsEmpty();
-        list.emplace_back(key, value, unit, false, impact, fmAttribs ? eQenCadAttFmAttribs : eQenCadAttData, 0,
-                          modified, savedValue, false);
-        list.back().m_typeWide = typeWide;
-        list.back().m_aliases = aliases;
+        stored.fmAttribs = fmAttribs;
+        leaves.push_back(std::move(stored));
     }
     POSITION child = node.GetFirstChildPos();
     while (child != nullptr)
         if (CNode* sub = node.GetNextChild(child))
-            readLeaves(*sub, fmAttribs, list, known);
+            parseLeaves(*sub, fmAttribs, leaves);
 }
 
-void readNodeData(const AcDbObjectId& id, std::vector<qenCadAttDef>& list, KeyIndex& known)
+// The stored attributes of the object's two trees, in tree order.
+std::vector<StoredLeaf> storedLeaves(const AcDbObjectId& id)
 {
+    std::vector<StoredLeaf> leaves;
     for (const wchar_t* name : {L"QEN_ATTR_DATA", L"FmAttribs"}) {
         CString text;
         if (!GetQeNtarVarsPtr()->get(name, text, eVarSaveObject, id) || text.IsEmpty())
             continue;
         std::unique_ptr<CNode> root(TreeItems::ReadFromString(text));
         if (root)
-            readLeaves(*root, root->GetName() == L"FmAttribs", list, known);
+            parseLeaves(*root, root->GetName() == L"FmAttribs", leaves);
+    }
+    return leaves;
+}
+
+// The stored attributes of a type object, read again only after its drawing changed: the
+// objects of a type share them.
+const std::vector<StoredLeaf>& typeLeaves(const AcDbObjectId& type)
+{
+    struct Kept {
+        std::uint64_t stamp = 0;
+        std::vector<StoredLeaf> leaves;
+    };
+    static std::map<AcDbObjectId, Kept> kept;
+    const std::uint64_t stamp = acdbChangeStamp(type.database());
+    Kept& entry = kept[type];
+    if (entry.stamp == 0 || entry.stamp != stamp) {
+        entry.leaves = storedLeaves(type);
+        entry.stamp = stamp;
+    }
+    return entry.leaves;
+}
+
+void addLeaves(const std::vector<StoredLeaf>& leaves, std::vector<qenCadAttDef>& list, KeyIndex& known)
+{
+    for (const StoredLeaf& leaf : leaves) {
+        // The first definition of a key wins; a later type-wide one gives it its value.
+        auto [at, added] = known.try_emplace(mainKey(leaf.key), list.size());
+        if (!added) {
+            if (leaf.typeWide)
+                list[at->second].setStrValue(leaf.value, true);
+            continue;
+        }
+        const bool modified = !leaf.savedValue.IsEmpty();
+        list.emplace_back(leaf.key, leaf.value, leaf.unit, false, leaf.impact,
+                          leaf.fmAttribs ? eQenCadAttFmAttribs : eQenCadAttData, 0, modified, leaf.savedValue, false);
+        list.back().m_typeWide = leaf.typeWide;
+        list.back().m_aliases = leaf.aliases;
     }
 }
 
@@ -366,10 +404,10 @@ qenCadAttDefMap& qenCadAttBuilder::build(const AcDbObjectId& id)
     {
         const CTimeTracker timing(L"nodeData");
         KeyIndex known;
-        readNodeData(id, list, known);
+        addLeaves(storedLeaves(id), list, known);
         typeId = qenCadAttMan::getTypeObjectIdFromEnt(id);
         if (!typeId.isNull())
-            readNodeData(typeId, list, known);
+            addLeaves(typeLeaves(typeId), list, known);
     }
 
     const ObjectFacts facts = qenCadAttDetail::factsOf(id);
