@@ -1,6 +1,7 @@
 // Speed of the attribute list over 10,000 lines with 29 stored attributes each: a grouped
 // build (100 groups), the export of 10,000 rows x 30 columns to a workbook and its import, and
-// openpyxl loading the same workbook for comparison.
+// openpyxl loading the same workbook for comparison (alone, and beside the import in one run
+// with the ratio of the two).
 #include "corvex/attributes/qenCadAttList.h"
 #include "corvex/attributes/qenCadAttMan.h"
 #include "halvik/QENTARVARS.h"
@@ -158,5 +159,49 @@ void BM_OpenpyxlLoad(benchmark::State& state)
     }
 }
 BENCHMARK(BM_OpenpyxlLoad)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// Milliseconds of the Python script run as a process, from start to end.
+double pythonMilliseconds(const std::string& script)
+{
+    const std::string command = "/usr/bin/python3 -c \"" + script + "\" > /dev/null 2>&1";
+    const auto start = std::chrono::steady_clock::now();
+    const int status = std::system(command.c_str());
+    const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    return status == 0 ? ms : -1.0;
+}
+
+// The import of the unedited workbook beside openpyxl reading every cell of it, in one run:
+// openpyxl's time is its process's less that of a process that only imports openpyxl. ratio:
+// openpyxl's time over the import's.
+void BM_AttListImportVsOpenpyxl(benchmark::State& state)
+{
+    const Drawing& d = drawing();
+    qenCadAttList list = listOf(d);
+    list.exportToExcel(CString(workbookPath().c_str()), CString());
+    const std::string empty = "import openpyxl";
+    const std::string load = "import openpyxl\n"
+                             "wb = openpyxl.load_workbook('" + workbookPath() + "')\n"
+                             "n = sum(1 for row in wb['QENTAR'].iter_rows(values_only=True) for v in row)";
+    double importMs = 0.0, openpyxlMs = 0.0;
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        if (!list.importFromExcel(CString(workbookPath().c_str())))
+            state.SkipWithError("import failed");
+        const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+        qenwin::UiService::instance().clear();
+        const double started = pythonMilliseconds(empty), loaded = pythonMilliseconds(load);
+        if (started < 0.0 || loaded < 0.0)
+            state.SkipWithError("openpyxl did not run");
+        state.SetIterationTime(ms / 1000.0);
+        importMs += ms;
+        openpyxlMs += loaded - started;
+    }
+    const double n = static_cast<double>(state.iterations());
+    state.counters["import_ms"] = importMs / n;
+    state.counters["openpyxl_ms"] = openpyxlMs / n;
+    state.counters["ratio"] = importMs > 0.0 ? openpyxlMs / importMs : 0.0;
+    state.SetItemsProcessed(state.iterations() * kLines);
+}
+BENCHMARK(BM_AttListImportVsOpenpyxl)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace

@@ -268,7 +268,9 @@ int qenCadAttDef::isValueValid(const AcDbObjectId& object)
 {
     if (m_valueValid == 0 || m_valueValid == 1 || object.isNull())
         return m_valueValid;
-    const CString shown = getStrValue(true, true, object);
-    m_valueValid = qenCadLOINMan::instance().isParamValueValid(m_typeKey, m_key, shown) ? 1 : 0;
+    const qenCadLOINMan& loin = qenCadLOINMan::instance();
+    m_valueValid = !loin.hasValueRestrictions() || loin.isParamValueValid(m_typeKey, m_key, getStrValue(true, true, object))
+                       ? 1
+                       : 0;
     return m_valueValid;
 }

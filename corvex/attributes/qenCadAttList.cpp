@@ -37,10 +37,11 @@ qenCadAttDef missingDef(const CString& name)
                         CString(), false);
 }
 
-qenCadAttDef columnDef(const AcDbObjectId& id, const CString& name)
+// The object's definition of a column, or the one for an object that has none of its own.
+qenCadAttDef columnDef(const qenCadAttDefMap& map, const CString& name)
 {
-    const qenCadAttDef* own = qenCadAttMan::getPointer2AttDef(id, name, false, true);
-    return own ? *own : missingDef(name);
+    const auto own = map.find(name);
+    return own != map.end() ? own->second : missingDef(name);
 }
 
 // The definition with its placeholders resolved for the object: objects whose values show
@@ -243,12 +244,14 @@ void qenCadAttList::createRowData()
         if (!anyValue)  // a row of its own, in a key space no grouped value reaches
             key.Format(L"#%d", ungrouped++);
 
+        // Stays cached while the row is read: only lookups of this object's values happen.
+        const qenCadAttDefMap& map = qenCadAttMan::getCadAttributeDefMap(id);
         const auto found = rowOfKey.find(key);
         if (found == rowOfKey.end()) {
             RowData row;
             row.attDefs.reserve(m_checkedParamNames.size());
             for (const CString& name : m_checkedParamNames) {
-                row.attDefs.push_back(columnDef(id, name));
+                row.attDefs.push_back(columnDef(map, name));
                 row.attDefs.back().isValueValid(id);
             }
             row.ids.append(id);
@@ -265,7 +268,7 @@ void qenCadAttList::createRowData()
                 cell.setStrValue(count, true);
                 continue;
             }
-            qenCadAttDef own = columnDef(id, m_checkedParamNames[c]);
+            qenCadAttDef own = columnDef(map, m_checkedParamNames[c]);
             if (!(resolvedFor(cell, row.ids.first()) == resolvedFor(own, id))) {
                 cell.setStrValue(marker, true);
                 cell.m_unit = qenCadAttDef::kUnitText;

@@ -283,8 +283,9 @@ bool qenCadAttList::importFromExcel(const CString& path)
             std::vector<qenCadAttDef> queue;
             // Cells that show what the export gives for the object now: taken, nothing to write.
             bool unchanged = false;
-            // The map is rebuilt once per row; the row's further cells read that fresh map.
-            bool fresh = false;
+            // The row's cells read the object's map as a rebuild gives it; nothing is written
+            // before the row's last cell, so it holds for the whole row.
+            qenCadAttDefMap* map = nullptr;
             for (const Column& column : columns) {
                 CString value;
                 std::int32_t cellUnit = 0;
@@ -296,17 +297,18 @@ bool qenCadAttList::importFromExcel(const CString& path)
                         m_checkedParamNames.end())
                         m_checkedParamNames.push_back(column.name);
                 };
-                const qenCadAttDef* own = qenCadAttMan::getPointer2AttDef(objectId, column.name, false, fresh);
-                fresh = true;
-                if (own) {
-                    qenCadAttDef definition = *own;
+                if (map == nullptr)
+                    map = &qenCadAttDetail::freshMap(objectId);
+                const auto own = map->find(column.name);
+                if (own != map->end()) {
                     addColumn();
-                    if (qenCadAttDef(definition).getStrValue(true, true, objectId) == value) {
+                    if (own->second.getStrValue(true, true, objectId) == value) {
                         unchanged = true;
                         continue;
                     }
+                    qenCadAttDef definition = own->second;
                     definition.setStrValue(value, false);
-                    queue.push_back(definition);
+                    queue.push_back(std::move(definition));
                     continue;
                 }
                 if (value.IsEmpty())

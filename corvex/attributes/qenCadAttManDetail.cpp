@@ -13,6 +13,7 @@
 #include <halcore/qenStrUtil.h>
 
 #include <cmath>
+#include <string_view>
 
 namespace qenCadAttDetail {
 
@@ -31,10 +32,11 @@ bool isLiveData(const ObjectFacts& facts, const CString& key)
         return true;
     if (qenStrUtil::BeginsWith(key, L"ATT_", true))
         return true;
-    static const wchar_t* const kLiveKeys[] = {L"QEN_MEDIUM",  L"QEN_TRADE",     L"QEN_STOREY", L"QEN_SECTION",
-                                               L"QEN_SYSTEM",  L"QEN_COMPONENT", L"LAYER",      L"QEN_VIEW_SCALE"};
-    for (const wchar_t* live : kLiveKeys)
-        if (key == live)
+    static constexpr std::wstring_view kLiveKeys[] = {L"QEN_MEDIUM", L"QEN_TRADE",     L"QEN_STOREY", L"QEN_SECTION",
+                                                      L"QEN_SYSTEM", L"QEN_COMPONENT", L"LAYER",      L"QEN_VIEW_SCALE"};
+    const std::wstring_view text(key.GetString(), static_cast<std::size_t>(key.GetLength()));
+    for (const std::wstring_view live : kLiveKeys)
+        if (text == live)
             return true;
     // A contour area hands its room keys to its label.
     if (facts.className == L"qenDbContourArea" && isRoomKey(key))

@@ -56,6 +56,10 @@ struct TypeInfo {
 // when not null, its type object.
 void typeInfoOf(const AcDbObjectId& object, bool roomLabel, const AcDbObjectId* typeObject, const TypeInfo& info);
 
+// The object's map as a rebuild gives it: the cached one while nothing it was built from has
+// changed (the databases' change stamps), else built anew. Valid until the entry is dropped.
+qenCadAttDefMap& freshMap(const AcDbObjectId& object);
+
 // The definitions of view scale and drawing unit of a viewport or model-space viewport record;
 // false for other objects.
 bool viewDefinitions(const AcDbObjectId& object, std::vector<qenCadAttDef>& definitions);

@@ -23,6 +23,7 @@
 #include "halvik/qenDbIdUtil.h"
 
 #include <acad/AcDbAttribute.h>
+#include <acad/AcDbChangeStamp.h>
 #include <acad/AcDbBlockReference.h>
 #include <acad/AcDbBlockTableRecord.h>
 #include <acad/AcDbDatabase.h>
@@ -62,44 +63,81 @@ CString mainKey(const CString& key)
 // The position in the list of each key read so far.
 using KeyIndex = std::map<CString, std::size_t>;
 
-void readLeaves(CNode& node, bool fmAttribs, std::vector<qenCadAttDef>& list, KeyIndex& known)
+// One stored attribute as readLeafData gives it.
+struct StoredLeaf {
+    CString key, aliases, value, savedValue;
+    enUnit unit = eUnitText;
+    bool typeWide = false, impact = false, fmAttribs = false;
+};
+
+void parseLeaves(CNode& node, bool fmAttribs, std::vector<StoredLeaf>& leaves)
 {
     POSITION pos = node.GetFirstLeafPos();
     while (pos != nullptr) {
         const CLeaf* leaf = node.GetNextLeaf(pos);
-        CString key, aliases, value, savedValue, pset;
-        enUnit unit = eUnitText;
-        bool typeWide = false, ignored = false, impact = false;
-        if (!qenCadAttMan::readLeafData(leaf, key, aliases, value, savedValue, pset, unit, typeWide, ignored, impact))
+        StoredLeaf stored;
+        CString pset;
+        bool ignored = false;
+        if (!qenCadAttMan::readLeafData(leaf, stored.key, stored.aliases, stored.value, stored.savedValue, pset,
+                                        stored.unit, stored.typeWide, ignored, stored.impact))
             continue;
-        // The first definition of a key wins; a later type-wide one gives it its value.
-        auto [at, added] = known.try_emplace(mainKey(key), list.size());
-        if (!added) {
-            if (typeWide)
-                list[at->second].setStrValue(value, true);
-            continue;
-        }
-        const bool modified = !savedValue.IsEmpty();
-        list.emplace_back(key, value, unit, false, impact, fmAttribs ? eQenCadAttFmAttribs : eQenCadAttData, 0,
-                          modified, savedValue, false);
-        list.back().m_typeWide = typeWide;
-        list.back().m_aliases = aliases;
+        stored.fmAttribs = fmAttribs;
+        leaves.push_back(std::move(stored));
     }
     POSITION child = node.GetFirstChildPos();
     while (child != nullptr)
         if (CNode* sub = node.GetNextChild(child))
-            readLeaves(*sub, fmAttribs, list, known);
+            parseLeaves(*sub, fmAttribs, leaves);
 }
 
-void readNodeData(const AcDbObjectId& id, std::vector<qenCadAttDef>& list, KeyIndex& known)
+// The stored attributes of the object's two trees, in tree order.
+std::vector<StoredLeaf> storedLeaves(const AcDbObjectId& id)
 {
+    std::vector<StoredLeaf> leaves;
     for (const wchar_t* name : {L"QEN_ATTR_DATA", L"FmAttribs"}) {
         CString text;
         if (!GetQeNtarVarsPtr()->get(name, text, eVarSaveObject, id) || text.IsEmpty())
             continue;
         std::unique_ptr<CNode> root(TreeItems::ReadFromString(text));
         if (root)
-            readLeaves(*root, root->GetName() == L"FmAttribs", list, known);
+            parseLeaves(*root, root->GetName() == L"FmAttribs", leaves);
+    }
+    return leaves;
+}
+
+// The stored attributes of a type object, read again only after its drawing changed: the
+// objects of a type share them.
+const std::vector<StoredLeaf>& typeLeaves(const AcDbObjectId& type)
+{
+    struct Kept {
+        std::uint64_t stamp = 0;
+        std::vector<StoredLeaf> leaves;
+    };
+    static std::map<AcDbObjectId, Kept> kept;
+    const std::uint64_t stamp = acdbChangeStamp(type.database());
+    Kept& entry = kept[type];
+    if (entry.stamp == 0 || entry.stamp != stamp) {
+        entry.leaves = storedLeaves(type);
+        entry.stamp = stamp;
+    }
+    return entry.leaves;
+}
+
+void addLeaves(const std::vector<StoredLeaf>& leaves, std::vector<qenCadAttDef>& list, KeyIndex& known)
+{
+    for (const StoredLeaf& leaf : leaves) {
+        // The first definition of a key wins; a later type-wide one gives it its value.
+        auto [at, added] = known.try_emplace(mainKey(leaf.key), list.size());
+        if (!added) {
+            if (leaf.typeWide)
+                list[at->second].setStrValue(leaf.value, true);
+            continue;
+        }
+        const bool modified = !leaf.savedValue.IsEmpty();
+        list.emplace_back(leaf.key, leaf.value, leaf.unit, false, leaf.impact,
+                          leaf.fmAttribs ? eQenCadAttFmAttribs : eQenCadAttData, 0, modified, leaf.savedValue, false);
+        list.back().m_typeWide = leaf.typeWide;
+        list.back().m_aliases = leaf.aliases;
     }
 }
 
@@ -219,9 +257,10 @@ void mergeOne(qenCadAttDefMap& map, qenCadAttDef def)
 void mergeAll(qenCadAttDefMap& map, std::vector<qenCadAttDef>& list, const CString& typeKey, const ObjectFacts& facts)
 {
     for (qenCadAttDef& def : list) {
-        const CString key = def.m_key;
-        const int colon = key.Find(L':');
-        def.m_key = colon < 0 ? key : key.Left(colon);
+        const int colon = def.m_key.Find(L':');
+        const CString key = colon < 0 ? CString() : def.m_key;
+        if (colon >= 0)
+            def.m_key = key.Left(colon);
         def.m_typeKey = typeKey;
         if (def.m_editHasImpact == 0)
             def.setEditHasImpact(qenCadAttDetail::isLiveData(facts, def.m_key));
@@ -337,7 +376,25 @@ struct qenCadAttBuilder {
     static qenCadAttDefMap& build(const AcDbObjectId& id);
     // Builds the map anew, caches it and watches the object.
     static qenCadAttDefMap& rebuild(const AcDbObjectId& id);
+    // What rebuild answers: the cached map while nothing it was built from has changed.
+    static qenCadAttDefMap& fresh(const AcDbObjectId& id);
 };
+
+namespace {
+
+bool analysisAsked() { return qenAttManQuestionerScope::curQuestioner() != eQuestionerNoAnalysis; }
+
+// A cached map with the view scale and drawing unit of the moment.
+qenCadAttDefMap& withCurrentView(const AcDbObjectId& object, qenCadAttDefMap& cached)
+{
+    std::vector<qenCadAttDef> view;
+    if (qenCadAttDetail::viewDefinitions(object, view))
+        for (qenCadAttDef& def : view)
+            cached.insert_or_assign(def.m_key, std::move(def));
+    return cached;
+}
+
+}  // namespace
 
 qenCadAttDefMap& qenCadAttBuilder::build(const AcDbObjectId& id)
 {
@@ -347,10 +404,10 @@ qenCadAttDefMap& qenCadAttBuilder::build(const AcDbObjectId& id)
     {
         const CTimeTracker timing(L"nodeData");
         KeyIndex known;
-        readNodeData(id, list, known);
+        addLeaves(storedLeaves(id), list, known);
         typeId = qenCadAttMan::getTypeObjectIdFromEnt(id);
         if (!typeId.isNull())
-            readNodeData(typeId, list, known);
+            addLeaves(typeLeaves(typeId), list, known);
     }
 
     const ObjectFacts facts = qenCadAttDetail::factsOf(id);
@@ -403,9 +460,19 @@ qenCadAttDefMap& qenCadAttBuilder::rebuild(const AcDbObjectId& id)
     qenCadAttCache::erase(id);
     qenCadAttDefMap& map = build(id);
     qenCadAttReactor::attachTo(id);
+    qenCadAttCache::markBuilt(id, analysisAsked());
     qenCadAttDefMap* stored = qenCadAttCache::find(id);
     return stored != nullptr ? *stored : map;
 }
+
+qenCadAttDefMap& qenCadAttBuilder::fresh(const AcDbObjectId& id)
+{
+    if (qenCadAttDefMap* same = qenCadAttCache::findUnchanged(id, analysisAsked()))
+        return withCurrentView(id, *same);
+    return rebuild(id);
+}
+
+qenCadAttDefMap& qenCadAttDetail::freshMap(const AcDbObjectId& object) { return qenCadAttBuilder::fresh(object); }
 
 
 void qenCadAttMan::appendOwnDefinitions(const AcDbObjectId& object, std::vector<qenCadAttDef>& definitions)
@@ -423,19 +490,14 @@ void qenCadAttMan::appendOwnDefinitions(const AcDbObjectId& object, std::vector<
 
 qenCadAttDefMap& qenCadAttMan::getCadAttributeDefMap(AcDbObjectId object)
 {
-    if (qenCadAttDefMap* cached = qenCadAttCache::find(object)) {
-        std::vector<qenCadAttDef> view;
-        if (qenCadAttDetail::viewDefinitions(object, view))
-            for (qenCadAttDef& def : view)
-                cached->insert_or_assign(def.m_key, std::move(def));
-        return *cached;
-    }
+    if (qenCadAttDefMap* cached = qenCadAttCache::find(object))
+        return withCurrentView(object, *cached);
     return qenCadAttBuilder::rebuild(object);
 }
 
 std::vector<qenCadAttDef> qenCadAttMan::getVectorOfCadAttDefs(AcDbObjectId object, bool /*ignored*/, bool fmOnly)
 {
-    const qenCadAttDefMap& map = qenCadAttBuilder::rebuild(object);
+    const qenCadAttDefMap& map = qenCadAttBuilder::fresh(object);
     std::vector<qenCadAttDef> result;
     result.reserve(map.size());
     for (const auto& [key, def] : map) {
@@ -451,7 +513,7 @@ std::vector<qenCadAttDef> qenCadAttMan::getVectorOfCadAttDefs(AcDbObjectId objec
 
 qenCadAttDef* qenCadAttMan::getPointer2AttDef(AcDbObjectId object, CString key, bool /*ignored*/, bool useCache)
 {
-    qenCadAttDefMap& map = useCache ? getCadAttributeDefMap(object) : qenCadAttBuilder::rebuild(object);
+    qenCadAttDefMap& map = useCache ? getCadAttributeDefMap(object) : qenCadAttBuilder::fresh(object);
     auto found = map.find(key);
     return found != map.end() ? &found->second : nullptr;
 }

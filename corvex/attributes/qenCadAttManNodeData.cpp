@@ -21,6 +21,8 @@ constexpr wchar_t kColonStandIn = L'\u00AE';
 // keeps that character itself (the writer's escape, see escaped).
 CString unescaped(const CString& value)
 {
+    if (value.Find(L'&') < 0 && value.Find(kColonStandIn) < 0)
+        return value;
     CString text;
     const int length = value.GetLength();
     for (int i = 0; i < length; ++i) {
@@ -105,14 +107,16 @@ bool qenCadAttMan::readLeafData(const CLeaf* leaf, CString& key, CString& aliase
 {
     if (leaf == nullptr || leaf->GetName() == L"group")
         return false;
-    // The ten fields, read once.
-    CLeaf reader(CString(), leaf->GetRawData());
+    // The ten fields, read once from a copy of the leaf (its raw value is in the leaf's form
+    // already).
+    CLeaf reader(*leaf);
     CString fields[10];
     int count = 0;
     for (bool more = reader.GetFirstValue(fields[0], L':'); more; more = reader.GetNextValue(fields[count]))
         if (++count == 10)
             break;
-    auto field = [&](int index) { return index < count ? fields[index] : CString(); };
+    static const CString kNone;
+    auto field = [&](int index) -> const CString& { return index < count ? fields[index] : kNone; };
     CString keyText = field(0);
     keyText.Replace(L';', L':');
     if (keyText.IsEmpty() || keyText.Find(L".fmt") >= 0)

@@ -412,8 +412,13 @@ bool qenCadLOINMan::isParamActiveInLOI(const CString& typeKey, const CString& pa
 
 bool qenCadLOINMan::isParamValueValid(const CString& typeKey, const CString& parameter, const CString& value) const
 {
+    if (m_valueRestrictions.empty())
+        return true;
+    const CString text = getParamValueRestriction(typeKey, parameter);
+    if (text.IsEmpty())
+        return true;
     qenCadValueRestriction restriction;
-    getParamValueRestriction(restriction, typeKey, parameter);
+    restriction.deSerializeFromSimpleString(text);
     return restriction.isValueValid(value);
 }
 

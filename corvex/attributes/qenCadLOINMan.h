@@ -67,6 +67,8 @@ public:
     CString getParamExceptionRows(const CString& typeKey, const CString& parameter) const;
     bool isParamActiveInLOI(const CString& typeKey, const CString& parameter, int loiPosition) const;
     bool isParamValueValid(const CString& typeKey, const CString& parameter, const CString& value) const;
+    // Whether any parameter has a value restriction (else every value is valid).
+    bool hasValueRestrictions() const { return !m_valueRestrictions.empty(); }
     static CString getDomain(const CString& parameter);
 
     // "%s|%s", or the parameter alone for an empty type key.

@@ -1,5 +1,7 @@
 #include "AttListTestFixture.h"
 
+#include "corvex/attributes/qenCadAttCache.h"
+
 #include <halcore/CWorksheet.h>
 #include <qentest/TestEnv.h>
 #include <win/UiService.h>
@@ -369,6 +371,108 @@ TEST_F(AttListExcelTest, ReadStringFromExcel)
     EXPECT_EQ(w(list.ReadStringFromExcel(sheet, 1, 5)), L"");
     EXPECT_EQ(w(list.ReadStringFromExcel(sheet, 0, 5)), L"");
     EXPECT_EQ(w(CWorksheet::IndexToString(2, 28)), L"AB2");
+}
+
+// The import keeps to what reading every row against a freshly built map gives. Two groups of
+// lines of two types (so that each has its own type-wide data) get the same edits: the first
+// through a workbook, the second through that reading with the map built anew for every row.
+// The edits include a type-wide value changed in one row and shown unedited in a later one, which
+// a map kept from before that write would take as unchanged.
+TEST_F(AttListExcelTest, ImportMatchesReadingEachRowAgainstARebuiltMap)
+{
+    struct Row {
+        int object;
+        std::vector<std::pair<std::wstring, std::wstring>> cells;
+    };
+    const std::vector<std::wstring> keys{L"QEN_G", L"QEN_V", L"QEN_T", L"QEN_NEW"};
+    const std::vector<Row> table{
+        {0, {{L"QEN_G", L"A"}, {L"QEN_V", L"x2"}, {L"QEN_T", L"t1"}, {L"QEN_NEW", L"n"}}},
+        {2, {{L"QEN_G", L"C"}, {L"QEN_V", L""}, {L"QEN_T", L"t1"}, {L"QEN_NEW", L"m"}}},
+        {3, {{L"QEN_G", L"D"}, {L"QEN_V", L"4"}, {L"QEN_T", L"t2"}, {L"QEN_NEW", L""}}},
+        {1, {{L"QEN_G", L"B"}, {L"QEN_V", L"2"}, {L"QEN_T", L"t1"}, {L"QEN_NEW", L""}}},
+    };
+    const wchar_t* const groups[] = {L"A", L"B", L"C", L"D"};
+    const auto lines = [&](const wchar_t* layer) {
+        std::vector<AcDbObjectId> made;
+        for (int i = 0; i < 4; ++i) {
+            const AcDbObjectId id = lineOn(layer);
+            const CString g = CString(L"QEN_G:") + groups[i] + L":1000001:::0::::0";
+            CString v;
+            v.Format(L"QEN_V:%d:1000001:::0::::0", i + 1);
+            storeTree(id, L"FmAttribs", {g.GetString(), v.GetString()});
+            made.push_back(id);
+        }
+        const AcDbObjectId type = qenCadAttMan::getTypeObjectIdFromEnt(made[0]);
+        EXPECT_FALSE(type.isNull());
+        storeTree(type, L"FmAttribs", {L"QEN_T:t1:1000001:::0:::1:0"});
+        return made;
+    };
+    const std::vector<AcDbObjectId> imported = lines(L"LU_ZEIC_VL"), reference = lines(L"HZ_ZEIC_VL");
+    ASSERT_NE(qenCadAttMan::getTypeKeyFromEnt(imported[0]), qenCadAttMan::getTypeKeyFromEnt(reference[0]));
+
+    // The workbook of the first group.
+    AcArray<AcDbObjectId> all;
+    for (const AcDbObjectId& id : imported)
+        all.append(id);
+    qenCadAttList list(qenCadAttList::eListMode);
+    show(list, all);
+    std::string rows = "[['QEN_DATA_EXCHANGE_ID'";
+    for (const std::wstring& key : keys)
+        rows += ", '" + utf8(key.c_str()) + "'";
+    rows += "]";
+    for (const Row& row : table) {
+        rows += ", ['" + utf8(dxId(imported[static_cast<std::size_t>(row.object)])) + "'";
+        for (const auto& cell : row.cells)
+            rows += ", '" + utf8(cell.second.c_str()) + "'";
+        rows += "]";
+    }
+    rows += "]";
+    const fs::path path = workbook(rows);
+    qenwin::UiService::instance().pushAnswer(0);  // create "QEN_NEW"
+    qenwin::UiService::instance().pushAnswer(1);  // and do not ask again
+    ASSERT_TRUE(list.importFromExcel(CString(path.c_str())));
+
+    // The second group, each row read against a map built anew.
+    for (const Row& row : table) {
+        const AcDbObjectId id = reference[static_cast<std::size_t>(row.object)];
+        qenCadAttCache::erase(id);
+        std::vector<qenCadAttDef> queue;
+        for (const auto& [key, text] : row.cells) {
+            const CString value(text.c_str());
+            if (const qenCadAttDef* own = qenCadAttMan::getPointer2AttDef(id, key.c_str(), false, true)) {
+                qenCadAttDef definition = *own;
+                if (qenCadAttDef(definition).getStrValue(true, true, id) == value)
+                    continue;
+                definition.setStrValue(value, false);
+                queue.push_back(definition);
+            } else if (!value.IsEmpty()) {
+                queue.emplace_back(CString(key.c_str()), value, qenCadAttDef::kUnitText, false, false,
+                                   eQenCadAttFmAttribs, 0, false, CString(), false);
+            }
+        }
+        if (!queue.empty())
+            qenCadAttMan::setVectorOfCadAttDefs(id, queue);
+    }
+
+    for (std::size_t i = 0; i < imported.size(); ++i) {
+        for (const std::wstring& key : keys) {
+            qenCadAttCache::erase(imported[i]);
+            qenCadAttCache::erase(reference[i]);
+            const qenCadAttDef* mine = qenCadAttMan::getPointer2AttDef(imported[i], key.c_str(), false, true);
+            const qenCadAttDef* theirs = qenCadAttMan::getPointer2AttDef(reference[i], key.c_str(), false, true);
+            ASSERT_EQ(mine != nullptr, theirs != nullptr) << i << " " << key;
+            if (mine == nullptr)
+                continue;
+            EXPECT_EQ(w(mine->m_value), w(theirs->m_value)) << i << " " << key;
+            EXPECT_EQ(mine->m_typeWide, theirs->m_typeWide) << i << " " << key;
+            EXPECT_EQ(mine->m_modified, theirs->m_modified) << i << " " << key;
+        }
+    }
+    // The last row shows the type-wide value as it was before the row above changed it, and
+    // writes it back.
+    EXPECT_EQ(w(value(imported[0], L"QEN_T")), L"t1");
+    EXPECT_EQ(w(value(imported[0], L"QEN_V")), L"x2");
+    EXPECT_EQ(w(value(imported[2], L"QEN_NEW")), L"m");
 }
 
 }  // namespace

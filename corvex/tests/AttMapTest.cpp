@@ -383,4 +383,48 @@ TEST_F(AttMapTest, ObjectChangesDropTheCache)
     EXPECT_EQ(w(qenCadAttMan::getStrValue(block, L"ATT_TYP", false, false)), L"DN 80");
 }
 
+// A lookup that asks for a rebuilt map gets the cached one while neither the object's database
+// nor the working database changed since it was built; any change in between (the type's data
+// written elsewhere, a new object) makes it build anew and see that change.
+TEST_F(AttMapTest, ARebuildIsSavedWhileTheDatabaseIsUnchanged)
+{
+    const AcDbObjectId line = lineOn(L"LU_ROHR_VL");
+    const AcDbObjectId type = qenCadAttMan::getTypeObjectIdFromEnt(line);
+    ASSERT_FALSE(type.isNull());
+    storeTree(type, L"FmAttribs", {L"QEN_NOTE:first:1000001:::0:::1:0"});
+    ASSERT_EQ(w(qenCadAttMan::getPointer2AttDef(line, L"QEN_NOTE", false, false)->m_value), L"first");
+    const int built = builds();
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(w(qenCadAttMan::getPointer2AttDef(line, L"QEN_NOTE", false, false)->m_value), L"first");
+        EXPECT_EQ(qenCadAttMan::getVectorOfCadAttDefs(line, false, false).front().m_key,
+                  CString(L"QEN_DATA_EXCHANGE_ID"));
+    }
+    EXPECT_EQ(builds(), built);
+
+    // The type's data change without the object hearing of it.
+    storeTree(type, L"FmAttribs", {L"QEN_NOTE:second:1000001:::0:::1:0"});
+    EXPECT_EQ(w(qenCadAttMan::getPointer2AttDef(line, L"QEN_NOTE", false, false)->m_value), L"second");
+    EXPECT_EQ(builds(), built + 1);
+
+    lineOn(L"LU_ROHR_RL");
+    qenCadAttMan::getPointer2AttDef(line, L"QEN_NOTE", false, false);
+    EXPECT_EQ(builds(), built + 2);
+
+    // A map the cache was handed from outside is never taken for a rebuilt one.
+    qenCadAttDefMap stored = qenCadAttMan::getCadAttributeDefMap(line);
+    stored.erase(L"QEN_NOTE");
+    qenCadAttCache::store(line, std::move(stored));
+    EXPECT_NE(qenCadAttMan::getPointer2AttDef(line, L"QEN_NOTE", false, false), nullptr);
+    EXPECT_EQ(builds(), built + 3);
+
+    // Another working database.
+    AcDbDatabase other;
+    AcDbHostApplicationServices* services = acdbHostApplicationServices();
+    AcDbDatabase* working = services->workingDatabase();
+    services->setWorkingDatabase(&other);
+    qenCadAttMan::getPointer2AttDef(line, L"QEN_NOTE", false, false);
+    services->setWorkingDatabase(working);
+    EXPECT_EQ(builds(), built + 4);
+}
+
 }  // namespace

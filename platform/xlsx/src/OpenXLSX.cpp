@@ -182,54 +182,61 @@ std::string partName(const std::string& base, const std::string& target)
 
 XLCellValue readCell(const pugi::xml_node& c, const std::vector<std::string>& shared)
 {
-    const std::string type = attribute(c, "t").value();
-    const pugi::xml_node v = child(c, "v");
-    if (type == "inlineStr") {
+    const char* const type = attribute(c, "t").value();
+    if (std::strcmp(type, "inlineStr") == 0) {
         const pugi::xml_node is = child(c, "is");
         return XLCellValue(is ? itemText(is) : std::string());
     }
+    const pugi::xml_node v = child(c, "v");
     if (!v)
         return XLCellValue();
-    const std::string text = v.text().get();
-    if (type == "s") {
+    const char* const text = v.text().get();
+    if (std::strcmp(type, "s") == 0) {
         char* end = nullptr;
-        const unsigned long index = std::strtoul(text.c_str(), &end, 10);
-        if (end == text.c_str() || index >= shared.size())
-            throw XLException("shared string index out of range: " + text);
+        const unsigned long index = std::strtoul(text, &end, 10);
+        if (end == text || index >= shared.size())
+            throw XLException("shared string index out of range: " + std::string(text));
         return XLCellValue(shared[index]);
     }
-    if (type == "str")
+    if (std::strcmp(type, "str") == 0)
         return XLCellValue(text);
-    if (type == "b")
-        return XLCellValue(text == "1" || text == "true");
-    if (type == "e")
+    if (std::strcmp(type, "b") == 0)
+        return XLCellValue(std::strcmp(text, "1") == 0 || std::strcmp(text, "true") == 0);
+    if (std::strcmp(type, "e") == 0)
         return XLCellValue::error(text);
-    if (text.empty())
+    if (*text == '\0')
         return XLCellValue();
-    const bool integral = text.find_first_of(".eE") == std::string::npos;
+    const bool integral = std::strpbrk(text, ".eE") == nullptr;
     char* end = nullptr;
     errno = 0;
     if (integral) {
-        const long long integer = std::strtoll(text.c_str(), &end, 10);
+        const long long integer = std::strtoll(text, &end, 10);
         if (*end == '\0' && errno == 0)
             return XLCellValue(static_cast<std::int64_t>(integer));
     }
     errno = 0;
-    const double number = std::strtod(text.c_str(), &end);
-    if (*end != '\0' || end == text.c_str())
-        throw XLException("cell value is no number: " + text);
+    const double number = std::strtod(text, &end);
+    if (*end != '\0' || end == text)
+        throw XLException("cell value is no number: " + std::string(text));
     return XLCellValue(number);
 }
 
+// Rows and cells come in address order in a written sheet: each goes in at the end of the map
+// then; one out of order (or repeated) is put in its place, the later value winning.
 void readSheet(const pugi::xml_document& document, const std::vector<std::string>& shared, XLSheetData& sheet)
 {
     const pugi::xml_node data = child(child(document, "worksheet"), "sheetData");
+    auto& cells = sheet.cells;
     std::uint32_t rowNumber = 0;
-    for (const pugi::xml_node& row : children(data, "row")) {
+    for (pugi::xml_node row = data.first_child(); row; row = row.next_sibling()) {
+        if (row.type() != pugi::node_element || std::strcmp(localName(row), "row") != 0)
+            continue;
         const pugi::xml_attribute r = attribute(row, "r");
         rowNumber = r ? static_cast<std::uint32_t>(r.as_uint()) : rowNumber + 1;
         std::uint16_t column = 0;
-        for (const pugi::xml_node& c : children(row, "c")) {
+        for (pugi::xml_node c = row.first_child(); c; c = c.next_sibling()) {
+            if (c.type() != pugi::node_element || std::strcmp(localName(c), "c") != 0)
+                continue;
             const pugi::xml_attribute address = attribute(c, "r");
             if (address) {
                 const auto coordinates = XLDocument::cellCoordinates(address.value());
@@ -239,8 +246,13 @@ void readSheet(const pugi::xml_document& document, const std::vector<std::string
                 ++column;
             }
             XLCellValue value = readCell(c, shared);
-            if (value.type() != XLValueType::Empty)
-                sheet.cells[{rowNumber, column}] = std::move(value);
+            if (value.type() == XLValueType::Empty)
+                continue;
+            const std::pair<std::uint32_t, std::uint16_t> key{rowNumber, column};
+            if (cells.empty() || cells.rbegin()->first < key)
+                cells.emplace_hint(cells.end(), key, std::move(value));
+            else
+                cells[key] = std::move(value);
         }
     }
 }

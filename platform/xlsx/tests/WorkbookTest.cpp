@@ -239,4 +239,33 @@ TEST_F(WorkbookTest, PartsBeyondTheLimitsAreRefusedWithBoundedMemory)
     EXPECT_EQ(openWithin100MB(fine, part), 1);
 }
 
+// A sheet whose rows and cells are not in address order, with one cell given twice and cells
+// without an address, reads every cell where its address puts it; the later of two wins.
+TEST_F(WorkbookTest, CellsOutOfOrderAndRepeatedLandAtTheirAddresses)
+{
+    const std::string path = (dir / "order.xlsx").string();
+    python("import zipfile\n"
+           "z = zipfile.ZipFile(r'''" + path + "''', 'w', zipfile.ZIP_DEFLATED)\n"
+           "z.writestr('xl/workbook.xml', '<workbook xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\"><sheets><sheet name=\"A\" sheetId=\"1\"/></sheets></workbook>')\n"
+           "z.writestr('xl/worksheets/sheet1.xml', '<worksheet><sheetData>'\n"
+           "  '<row r=\"3\"><c r=\"B3\"><v>32</v></c><c r=\"A3\"><v>31</v></c></row>'\n"
+           "  '<row r=\"1\"><c><v>11</v></c><c><v>12</v></c></row>'\n"
+           "  '<row r=\"3\"><c r=\"B3\" t=\"str\"><v>later</v></c></row>'\n"
+           "  '<row><c r=\"C4\"><v>43</v></c><c><v>44</v></c></row>'\n"
+           "  '</sheetData></worksheet>')\n"
+           "z.close()\n");
+    XLDocument document;
+    document.open(path);
+    const XLWorksheet sheet = document.workbook().worksheet("A");
+    EXPECT_EQ(sheet.cell(1, 1).value().getInteger(), 11);
+    EXPECT_EQ(sheet.cell(1, 2).value().getInteger(), 12);
+    EXPECT_EQ(sheet.cell(3, 1).value().getInteger(), 31);
+    EXPECT_EQ(sheet.cell(3, 2).value().getString(), "later");
+    EXPECT_EQ(sheet.cell(4, 3).value().getInteger(), 43);
+    EXPECT_EQ(sheet.cell(4, 4).value().getInteger(), 44);
+    EXPECT_EQ(sheet.cell(2, 1).value().type(), XLValueType::Empty);
+    EXPECT_EQ(sheet.rowCount(), 4u);
+    EXPECT_EQ(sheet.columnCount(), 4u);
+}
+
 }  // namespace
