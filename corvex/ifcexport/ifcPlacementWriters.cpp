@@ -14,16 +14,12 @@ int ifcCartesianPointArgs::write(ifcOutputFile& file, const AcGePoint2d& point)
 
 int ifcCartesianPointArgs::write(ifcOutputFile& file, const AcGePoint3d& point)
 {
-    takeNumber(file);
     // "#%s = IFCCARTESIANPOINT((%f,%f,%f));" without the formatter: the most written line.
-    std::wstring text;
-    text.reserve(72);
-    text += L'#';
-    text += number.str();
-    text += L" = IFCCARTESIANPOINT((";
-    text += qenFixedTriple(point.x, point.y, point.z, 6, L',').str();
-    text += L"));";
-    return finish(file, CString(std::move(text)));
+    std::string& text = ifcLineBytes(takeNumber(file));
+    text += "IFCCARTESIANPOINT((";
+    qenAppendFixedTriple(text, point.x, point.y, point.z, 6, ',');
+    text += "));";
+    return finish(file, std::string_view(text));
 }
 
 int ifcDirectionArgs::write(ifcOutputFile& file, const AcGeVector2d& direction)

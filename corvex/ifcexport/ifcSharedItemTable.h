@@ -1,12 +1,15 @@
 #pragma once
 // Numbers of lines that are written once and referred to again: key "%f %f %f" of a vertex
 // gives its IFCCARTESIANPOINT, key "%i" of a block definition's handle its
-// IFCREPRESENTATIONMAP. 0 stands for no entry.
+// IFCREPRESENTATIONMAP. 0 stands for no entry. The point forms key a point by the same text
+// without making it wide.
 #include "corvex/framework/CorvexExport.h"
 #include "corvex/ifcexport/ifcOutputFile.h"
 
 #include <acad/AcGePoint3d.h>
 
+#include <string>
+#include <string_view>
 #include <unordered_map>
 
 class CORVEX_API ifcSharedItemTable {
@@ -15,15 +18,25 @@ public:
 
     static CString pointKey(const AcGePoint3d& point);
 
-    int find(const CString& key) const
-    {
-        const auto it = m_items.find(key);
-        return it == m_items.end() ? 0 : it->second;
-    }
-    void set(const CString& key, int number) { m_items[key] = number; }
+    int find(const CString& key) const { return find(std::string_view(narrow(key))); }
+    void set(const CString& key, int number) { m_items[narrow(key)] = number; }
+    int findPoint(const AcGePoint3d& point) const;
+    void setPoint(const AcGePoint3d& point, int number);
     void clear() { m_items.clear(); }
     std::size_t size() const noexcept { return m_items.size(); }
 
 private:
-    std::unordered_map<CString, int, ifcTextHash> m_items;
+    struct Hash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view key) const noexcept { return std::hash<std::string_view>()(key); }
+    };
+    // The key's bytes (UTF-8).
+    static std::string narrow(const CString& key);
+    int find(std::string_view key) const
+    {
+        const auto it = m_items.find(key);
+        return it == m_items.end() ? 0 : it->second;
+    }
+
+    std::unordered_map<std::string, int, Hash, std::equal_to<>> m_items;
 };

@@ -1,0 +1,187 @@
+#include "corvex/ifcexport/ifcLineList.h"
+
+#include <halcore/qenStrUtil.h>
+#include <win/CodePage.h>
+
+#include <cstdint>
+
+namespace {
+
+bool plainAscii(std::wstring_view line)
+{
+    for (const wchar_t c : line)
+        if (c >= 0x80 || c == L'\n')
+            return false;
+    return true;
+}
+
+bool plainAscii(std::string_view line)
+{
+    for (const char c : line)
+        if (static_cast<unsigned char>(c) >= 0x80 || c == '\n')
+            return false;
+    return true;
+}
+
+// The bytes of a line that is not plain ASCII, CR LF included: a lone LF becomes CR LF, then
+// the text goes to UTF-8 as the exchange-file writer converts it.
+std::string convertedLine(std::wstring_view line)
+{
+    std::wstring text;
+    text.reserve(line.size() + 2);
+    for (std::size_t i = 0; i < line.size(); ++i) {
+        if (line[i] == L'\n' && (i == 0 || line[i - 1] != L'\r'))
+            text += L'\r';
+        text += line[i];
+    }
+    text += L"\r\n";
+    return qenwin::wideToCodePage(text, CP_UTF8);
+}
+
+std::string writtenLine(const CString& line)
+{
+    const std::wstring& s = line.str();
+    if (!plainAscii(s))
+        return convertedLine(s);
+    std::string bytes(s.size() + 2, '\r');
+    for (std::size_t i = 0; i < s.size(); ++i)
+        bytes[i] = static_cast<char>(s[i]);
+    bytes.back() = '\n';
+    return bytes;
+}
+
+POSITION positionOf(std::size_t index) { return reinterpret_cast<POSITION>(static_cast<std::uintptr_t>(index + 1)); }
+
+std::size_t indexOf(POSITION pos) { return static_cast<std::size_t>(reinterpret_cast<std::uintptr_t>(pos)) - 1; }
+
+}  // namespace
+
+void ifcLineList::AddTail(const CString& line)
+{
+    if (m_count == 0) {
+        AddHead(line);
+        return;
+    }
+    const std::wstring& s = line.str();
+    if (plainAscii(s)) {
+        const std::size_t at = m_rest.size();
+        m_rest.resize(at + s.size() + 2);
+        char* out = m_rest.data() + at;
+        for (const wchar_t c : s)
+            *out++ = static_cast<char>(c);
+        out[0] = '\r';
+        out[1] = '\n';
+    } else {
+        m_originals.emplace(m_ends.size(), line);
+        m_rest += convertedLine(s);
+    }
+    m_ends.push_back(m_rest.size());
+    ++m_count;
+}
+
+void ifcLineList::AddTail(std::string_view utf8)
+{
+    if (m_count == 0 || !plainAscii(utf8)) {
+        AddTail(CString(qenwin::codePageToWide(utf8, CP_UTF8)));
+        return;
+    }
+    m_rest.append(utf8);
+    m_rest += "\r\n";
+    m_ends.push_back(m_rest.size());
+    ++m_count;
+}
+
+void ifcLineList::AddHead(const CString& line)
+{
+    if (m_count > 0) {
+        // The old first line becomes the second.
+        ifcLineList moved;
+        moved.AddTail(line);
+        for (std::size_t i = 0; i < m_count; ++i)
+            moved.AddTail(GetAt(i));
+        *this = std::move(moved);
+        return;
+    }
+    m_first = line;
+    m_firstBytes = writtenLine(line);
+    m_count = 1;
+}
+
+void ifcLineList::RemoveTail()
+{
+    if (m_count == 0)
+        return;
+    if (m_count == 1) {
+        RemoveAll();
+        return;
+    }
+    m_ends.pop_back();
+    m_originals.erase(m_ends.size());
+    m_rest.resize(m_ends.empty() ? 0 : m_ends.back());
+    --m_count;
+}
+
+void ifcLineList::RemoveAll()
+{
+    m_first.Empty();
+    m_firstBytes.clear();
+    m_rest.clear();
+    m_ends.clear();
+    m_originals.clear();
+    m_count = 0;
+}
+
+CString ifcLineList::GetHead() const { return m_count == 0 ? CString() : m_first; }
+
+void ifcLineList::SetHead(const CString& line)
+{
+    if (m_count == 0)
+        return;
+    m_first = line;
+    m_firstBytes = writtenLine(line);
+}
+
+CString ifcLineList::GetTail() const { return m_count == 0 ? CString() : GetAt(m_count - 1); }
+
+CString ifcLineList::GetAt(std::size_t index) const
+{
+    if (index >= m_count)
+        return CString();
+    if (index == 0)
+        return m_first;
+    const std::size_t rest = index - 1;
+    if (const auto found = m_originals.find(rest); found != m_originals.end())
+        return found->second;
+    const std::size_t begin = rest == 0 ? 0 : m_ends[rest - 1];
+    const std::size_t end = m_ends[rest] - 2;
+    std::wstring text(end - begin, L' ');
+    for (std::size_t i = begin; i < end; ++i)
+        text[i - begin] = static_cast<wchar_t>(m_rest[i]);
+    return CString(std::move(text));
+}
+
+POSITION ifcLineList::GetHeadPosition() const noexcept { return m_count == 0 ? nullptr : positionOf(0); }
+
+CString ifcLineList::GetNext(POSITION& pos) const
+{
+    const std::size_t index = indexOf(pos);
+    pos = index + 1 < m_count ? positionOf(index + 1) : nullptr;
+    return GetAt(index);
+}
+
+ifcLineList::operator const CStringList&() const
+{
+    if (!m_listView)
+        m_listView = std::make_shared<CStringList>();
+    m_listView->RemoveAll();
+    for (std::size_t i = 0; i < m_count; ++i)
+        m_listView->AddTail(GetAt(i));
+    return *m_listView;
+}
+
+bool ifcLineList::writeToFile(const CString& path) const
+{
+    return qenStrUtil::writeBytesToFile(path, {m_firstBytes, m_rest});
+}
+
+std::string ifcLineList::bytes() const { return m_firstBytes + m_rest; }
