@@ -6,6 +6,8 @@
 
 #include <win/CodePage.h>
 
+#include <bit>
+
 namespace {
 
 // The text as bytes (UTF-8; the enumerations of the records are plain ASCII).
@@ -66,16 +68,39 @@ std::string ifcSharedItemTable::narrow(const CString& key)
     return bytes;
 }
 
-int ifcSharedItemTable::findPoint(const AcGePoint3d& point) const { return find(pointKeyBytes(point)); }
+ifcSharedItemTable::Bits ifcSharedItemTable::bitsOf(const AcGePoint3d& point)
+{
+    return {std::bit_cast<std::uint64_t>(point.x), std::bit_cast<std::uint64_t>(point.y),
+            std::bit_cast<std::uint64_t>(point.z)};
+}
+
+void ifcSharedItemTable::enter(std::string_view key, int number)
+{
+    const auto it = m_items.find(key);
+    if (it == m_items.end()) {
+        m_items.emplace(std::string(key), number);
+    } else if (it->second != number) {
+        it->second = number;
+        m_known.clear();
+    }
+}
+
+int ifcSharedItemTable::findPoint(const AcGePoint3d& point) const
+{
+    const Bits bits = bitsOf(point);
+    if (const auto known = m_known.find(bits); known != m_known.end())
+        return known->second;
+    const int number = find(pointKeyBytes(point));
+    if (number != 0)
+        m_known.emplace(bits, number);
+    return number;
+}
 
 void ifcSharedItemTable::setPoint(const AcGePoint3d& point, int number)
 {
-    const std::string_view key = pointKeyBytes(point);
-    const auto it = m_items.find(key);
-    if (it != m_items.end())
-        it->second = number;
-    else
-        m_items.emplace(std::string(key), number);
+    enter(pointKeyBytes(point), number);
+    if (number != 0)
+        m_known.insert_or_assign(bitsOf(point), number);
 }
 
 int ifcCircleArgs::write(ifcOutputFile& file, const AcGeCircArc3d& arc)

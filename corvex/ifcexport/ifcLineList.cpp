@@ -56,6 +56,22 @@ std::size_t indexOf(POSITION pos) { return static_cast<std::size_t>(reinterpret_
 
 }  // namespace
 
+char* ifcLineList::reserveLine(std::size_t size)
+{
+    constexpr std::size_t kBlock = std::size_t(1) << 22;
+    if (m_blocks.empty() || m_blocks.back().capacity() - m_blocks.back().size() < size) {
+        m_blocks.emplace_back();
+        m_blocks.back().reserve(size > kBlock ? size : kBlock);
+    }
+    std::string& block = m_blocks.back();
+    const std::size_t begin = block.size();
+    block.resize(begin + size);
+    m_spans.push_back({static_cast<std::uint32_t>(m_blocks.size() - 1), static_cast<std::uint32_t>(begin),
+                       static_cast<std::uint32_t>(begin + size)});
+    ++m_count;
+    return block.data() + begin;
+}
+
 void ifcLineList::AddTail(const CString& line)
 {
     if (m_count == 0) {
@@ -64,19 +80,16 @@ void ifcLineList::AddTail(const CString& line)
     }
     const std::wstring& s = line.str();
     if (plainAscii(s)) {
-        const std::size_t at = m_rest.size();
-        m_rest.resize(at + s.size() + 2);
-        char* out = m_rest.data() + at;
+        char* out = reserveLine(s.size() + 2);
         for (const wchar_t c : s)
             *out++ = static_cast<char>(c);
         out[0] = '\r';
         out[1] = '\n';
     } else {
-        m_originals.emplace(m_ends.size(), line);
-        m_rest += convertedLine(s);
+        m_originals.emplace(m_spans.size(), line);
+        const std::string bytes = convertedLine(s);
+        bytes.copy(reserveLine(bytes.size()), bytes.size());
     }
-    m_ends.push_back(m_rest.size());
-    ++m_count;
 }
 
 void ifcLineList::AddTail(std::string_view utf8)
@@ -85,10 +98,10 @@ void ifcLineList::AddTail(std::string_view utf8)
         AddTail(CString(qenwin::codePageToWide(utf8, CP_UTF8)));
         return;
     }
-    m_rest.append(utf8);
-    m_rest += "\r\n";
-    m_ends.push_back(m_rest.size());
-    ++m_count;
+    char* out = reserveLine(utf8.size() + 2);
+    utf8.copy(out, utf8.size());
+    out[utf8.size()] = '\r';
+    out[utf8.size() + 1] = '\n';
 }
 
 void ifcLineList::AddHead(const CString& line)
@@ -115,9 +128,12 @@ void ifcLineList::RemoveTail()
         RemoveAll();
         return;
     }
-    m_ends.pop_back();
-    m_originals.erase(m_ends.size());
-    m_rest.resize(m_ends.empty() ? 0 : m_ends.back());
+    const Span last = m_spans.back();
+    m_spans.pop_back();
+    m_originals.erase(m_spans.size());
+    m_blocks[last.block].resize(last.begin);
+    if (last.begin == 0 && last.block + 1 == m_blocks.size())
+        m_blocks.pop_back();
     --m_count;
 }
 
@@ -125,8 +141,8 @@ void ifcLineList::RemoveAll()
 {
     m_first.Empty();
     m_firstBytes.clear();
-    m_rest.clear();
-    m_ends.clear();
+    m_blocks.clear();
+    m_spans.clear();
     m_originals.clear();
     m_count = 0;
 }
@@ -152,12 +168,9 @@ CString ifcLineList::GetAt(std::size_t index) const
     const std::size_t rest = index - 1;
     if (const auto found = m_originals.find(rest); found != m_originals.end())
         return found->second;
-    const std::size_t begin = rest == 0 ? 0 : m_ends[rest - 1];
-    const std::size_t end = m_ends[rest] - 2;
-    std::wstring text(end - begin, L' ');
-    for (std::size_t i = begin; i < end; ++i)
-        text[i - begin] = static_cast<wchar_t>(m_rest[i]);
-    return CString(std::move(text));
+    const Span span = m_spans[rest];
+    const std::string& block = m_blocks[span.block];
+    return CString(std::wstring(block.begin() + span.begin, block.begin() + span.end - 2));
 }
 
 POSITION ifcLineList::GetHeadPosition() const noexcept { return m_count == 0 ? nullptr : positionOf(0); }
@@ -181,7 +194,15 @@ ifcLineList::operator const CStringList&() const
 
 bool ifcLineList::writeToFile(const CString& path) const
 {
-    return qenStrUtil::writeBytesToFile(path, {m_firstBytes, m_rest});
+    std::vector<std::string_view> pieces{m_firstBytes};
+    pieces.insert(pieces.end(), m_blocks.begin(), m_blocks.end());
+    return qenStrUtil::writeBytesToFile(path, pieces);
 }
 
-std::string ifcLineList::bytes() const { return m_firstBytes + m_rest; }
+std::string ifcLineList::bytes() const
+{
+    std::string all = m_firstBytes;
+    for (const std::string& block : m_blocks)
+        all += block;
+    return all;
+}

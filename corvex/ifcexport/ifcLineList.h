@@ -10,6 +10,7 @@
 #include <mfc/CStringList.h>
 #include <mfc/Position.h>
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -49,9 +50,16 @@ private:
     // The first line as added and as written (its CR LF included).
     CString m_first;
     std::string m_firstBytes;
-    // Every further line as written; line i + 1 ends before m_ends[i].
-    std::string m_rest;
-    std::vector<std::size_t> m_ends;
+    // Where a further line's bytes stand, CR LF included.
+    struct Span {
+        std::uint32_t block, begin, end;
+    };
+    // The bytes of a new further line of that size, at the end of the last block.
+    char* reserveLine(std::size_t size);
+
+    // Every further line as written, in blocks that are filled and never moved.
+    std::vector<std::string> m_blocks;
+    std::vector<Span> m_spans;
     // The further lines that are not plain ASCII without LF, as added, by index.
     std::unordered_map<std::size_t, CString> m_originals;
     std::size_t m_count = 0;
