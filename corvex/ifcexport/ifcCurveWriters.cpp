@@ -6,7 +6,9 @@
 
 #include <win/CodePage.h>
 
+#include <algorithm>
 #include <bit>
+#include <cstdint>
 
 namespace {
 
@@ -45,12 +47,19 @@ CString ifcSharedItemTable::pointKey(const AcGePoint3d& point)
 
 namespace {
 
-// pointKey's text in bytes, into a buffer kept for the next point.
+// pointKey's text in bytes, into a buffer kept for the next point (a point looked up and then
+// entered is formatted once).
 std::string_view pointKeyBytes(const AcGePoint3d& point)
 {
     thread_local std::string key;
+    thread_local std::uint64_t last[3] = {};
+    const std::uint64_t bits[3] = {std::bit_cast<std::uint64_t>(point.x), std::bit_cast<std::uint64_t>(point.y),
+                                   std::bit_cast<std::uint64_t>(point.z)};
+    if (!key.empty() && bits[0] == last[0] && bits[1] == last[1] && bits[2] == last[2])
+        return key;
     key.clear();
     qenAppendFixedTriple(key, point.x, point.y, point.z, 6, ' ');
+    std::copy(bits, bits + 3, last);
     return key;
 }
 
