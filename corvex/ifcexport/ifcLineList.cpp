@@ -59,17 +59,17 @@ std::size_t indexOf(POSITION pos) { return static_cast<std::size_t>(reinterpret_
 char* ifcLineList::reserveLine(std::size_t size)
 {
     constexpr std::size_t kBlock = std::size_t(1) << 22;
-    if (m_blocks.empty() || m_blocks.back().capacity() - m_blocks.back().size() < size) {
-        m_blocks.emplace_back();
-        m_blocks.back().reserve(size > kBlock ? size : kBlock);
+    if (m_blocks.empty() || m_blocks.back().capacity - m_blocks.back().size < size) {
+        const std::size_t capacity = size > kBlock ? size : kBlock;
+        m_blocks.push_back({std::make_unique_for_overwrite<char[]>(capacity), 0, capacity});
     }
-    std::string& block = m_blocks.back();
-    const std::size_t begin = block.size();
-    block.resize(begin + size);
+    Block& block = m_blocks.back();
+    const std::size_t begin = block.size;
+    block.size += size;
     m_spans.push_back({static_cast<std::uint32_t>(m_blocks.size() - 1), static_cast<std::uint32_t>(begin),
                        static_cast<std::uint32_t>(begin + size)});
     ++m_count;
-    return block.data() + begin;
+    return block.bytes.get() + begin;
 }
 
 void ifcLineList::AddTail(const CString& line)
@@ -131,7 +131,7 @@ void ifcLineList::RemoveTail()
     const Span last = m_spans.back();
     m_spans.pop_back();
     m_originals.erase(m_spans.size());
-    m_blocks[last.block].resize(last.begin);
+    m_blocks[last.block].size = last.begin;
     if (last.begin == 0 && last.block + 1 == m_blocks.size())
         m_blocks.pop_back();
     --m_count;
@@ -169,8 +169,8 @@ CString ifcLineList::GetAt(std::size_t index) const
     if (const auto found = m_originals.find(rest); found != m_originals.end())
         return found->second;
     const Span span = m_spans[rest];
-    const std::string& block = m_blocks[span.block];
-    return CString(std::wstring(block.begin() + span.begin, block.begin() + span.end - 2));
+    const char* bytes = m_blocks[span.block].bytes.get();
+    return CString(std::wstring(bytes + span.begin, bytes + span.end - 2));
 }
 
 POSITION ifcLineList::GetHeadPosition() const noexcept { return m_count == 0 ? nullptr : positionOf(0); }
@@ -194,15 +194,16 @@ ifcLineList::operator const CStringList&() const
 
 bool ifcLineList::writeToFile(const CString& path) const
 {
-    std::vector<std::string_view> pieces{m_firstBytes};
-    pieces.insert(pieces.end(), m_blocks.begin(), m_blocks.end());
-    return qenStrUtil::writeBytesToFile(path, pieces);
+    std::vector<std::string_view> chunks{m_firstBytes};
+    for (const Block& block : m_blocks)
+        chunks.push_back(block.view());
+    return qenStrUtil::writeBytesToFile(path, chunks);
 }
 
 std::string ifcLineList::bytes() const
 {
     std::string all = m_firstBytes;
-    for (const std::string& block : m_blocks)
-        all += block;
+    for (const Block& block : m_blocks)
+        all += block.view();
     return all;
 }

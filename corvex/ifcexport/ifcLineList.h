@@ -57,8 +57,14 @@ private:
     // The bytes of a new further line of that size, at the end of the last block.
     char* reserveLine(std::size_t size);
 
-    // Every further line as written, in blocks that are filled and never moved.
-    std::vector<std::string> m_blocks;
+    // Bytes filled from the front, never moved.
+    struct Block {
+        std::unique_ptr<char[]> bytes;
+        std::size_t size = 0, capacity = 0;
+        std::string_view view() const noexcept { return {bytes.get(), size}; }
+    };
+    // Every further line as written, block after block.
+    std::vector<Block> m_blocks;
     std::vector<Span> m_spans;
     // The further lines that are not plain ASCII without LF, as added, by index.
     std::unordered_map<std::size_t, CString> m_originals;

@@ -64,7 +64,7 @@ bool writeFileAtomic(const std::string& nativePath, std::string_view bytes, std:
     return writeFileAtomic(nativePath, std::vector<std::string_view>{bytes}, errorText);
 }
 
-bool writeFileAtomic(const std::string& nativePath, const std::vector<std::string_view>& pieces,
+bool writeFileAtomic(const std::string& nativePath, const std::vector<std::string_view>& chunks,
                      std::wstring* errorText)
 {
     const std::string temp = nativePath + ".tmp-" + std::to_string(::getpid());
@@ -74,7 +74,7 @@ bool writeFileAtomic(const std::string& nativePath, const std::vector<std::strin
             *errorText = errnoText(nativePath.c_str(), errno);
         return false;
     }
-    for (const std::string_view bytes : pieces) {
+    for (const std::string_view bytes : chunks) {
         std::size_t done = 0;
         while (done < bytes.size()) {
             const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
