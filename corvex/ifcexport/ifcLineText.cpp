@@ -4,7 +4,12 @@
 
 #include <string>
 
-CString ifcNumberText(int number) { return CString(std::to_wstring(number)); }
+CString ifcNumberText(int number)
+{
+    std::wstring text;
+    qenAppendInt(text, number);
+    return CString(std::move(text));
+}
 
 CString ifcRealText(double value)
 {
@@ -15,14 +20,35 @@ CString ifcRealText(double value)
 
 CString ifcRefList(const std::vector<int>& numbers, const wchar_t* separator)
 {
-    CString text;
+    std::wstring text;
+    text.reserve(numbers.size() * 8);
     for (std::size_t i = 0; i < numbers.size(); ++i) {
         if (i > 0)
             text += separator;
         text += L'#';
-        text += std::to_wstring(numbers[i]).c_str();
+        qenAppendInt(text, numbers[i]);
     }
+    return CString(std::move(text));
+}
+
+std::string& ifcLineBytes(int number)
+{
+    thread_local std::string text;
+    text.clear();
+    text += '#';
+    qenAppendInt(text, number);
+    text += " = ";
     return text;
+}
+
+void ifcAppendRefList(std::string& bytes, const std::vector<int>& numbers, const char* separator)
+{
+    for (std::size_t i = 0; i < numbers.size(); ++i) {
+        if (i > 0)
+            bytes += separator;
+        bytes += '#';
+        qenAppendInt(bytes, numbers[i]);
+    }
 }
 
 bool ifcIsEntityName(const CString& text)
@@ -52,5 +78,11 @@ int ifcLineRecord::finish(ifcOutputFile& file, const CString& text)
 {
     line = text;
     file.addLine(line);
+    return m_number;
+}
+
+int ifcLineRecord::finish(ifcOutputFile& file, std::string_view text)
+{
+    file.addLine(text);
     return m_number;
 }

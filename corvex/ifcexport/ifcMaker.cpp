@@ -239,9 +239,8 @@ void ifcMaker::writeUniqueVertices(const std::vector<ifcPointArray*>& lists)
         return;
     for (const ifcPointArray* list : lists) {
         for (int i = 0; i < list->length(); ++i) {
-            const CString key = ifcSharedItemTable::pointKey((*list)[i]);
-            if (m_sharedItems.find(key) == 0)
-                m_sharedItems.set(key, ifcCartesianPointArgs().write(*m_file, (*list)[i]));
+            if (m_sharedItems.findPoint((*list)[i]) == 0)
+                m_sharedItems.setPoint((*list)[i], ifcCartesianPointArgs().write(*m_file, (*list)[i]));
         }
     }
 }

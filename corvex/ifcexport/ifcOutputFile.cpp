@@ -47,7 +47,7 @@ bool isGlobalId(const CString& text)
 }  // namespace
 
 ifcOutputFile::ifcOutputFile(const CString& building, const CString& site, const CString& fingerprintText)
-    : lines(kLineBlock), buildingName(literalOrEmpty(building)), siteName(literalOrEmpty(site)),
+    : buildingName(literalOrEmpty(building)), siteName(literalOrEmpty(site)),
       fingerprint(fingerprintText)
 {
 }
@@ -207,27 +207,26 @@ bool ifcOutputFile::writeToFile(const CString& path)
         return writeLines(path);
     // The file name and the closing lines stay only when the file was written, so that a
     // second attempt (another path) starts from the same lines.
-    CString& first = lines.GetHead();
-    const CString unnamed = first;
+    const CString unnamed = lines.GetHead();
     const CString name = IfcStringConverter::autoencode(CFilePath(path).GetFileName());
-    std::wstring filled = first.str();
+    std::wstring filled = unnamed.str();
     for (int at : m_fileNameAt)
         filled.replace(static_cast<std::size_t>(at), 14, name.str());
-    first = CString(std::move(filled));
+    lines.SetHead(CString(std::move(filled)));
     lines.AddTail(CString(L"ENDSEC;"));
     lines.AddTail(CString(L"END-ISO-10303-21;"));
     m_closed = writeLines(path);
     if (!m_closed) {
         lines.RemoveTail();
         lines.RemoveTail();
-        lines.GetHead() = unnamed;
+        lines.SetHead(unnamed);
     }
     return m_closed;
 }
 
 bool ifcOutputFile::writeLines(const CString& path)
 {
-    if (qenStrUtil::writeStringlistToFile(path, lines, qenStrUtil::ExchangeFileMode))
+    if (lines.writeToFile(path))
         return true;
     errorText = translated("Exportdatei konnte nicht geschrieben werden.");
     return false;

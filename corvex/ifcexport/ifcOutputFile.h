@@ -11,9 +11,9 @@
 // GlobalIds written are unique within the file: claimGuid lets a GlobalId that is no
 // 22-character GlobalId, or that another instance holds already, give way to a generated one.
 #include "corvex/framework/CorvexExport.h"
+#include "corvex/ifcexport/ifcLineList.h"
 
 #include <mfc/CString.h>
-#include <mfc/CStringList.h>
 
 #include <functional>
 #include <string>
@@ -27,7 +27,6 @@ struct CORVEX_API ifcTextHash {
 class CORVEX_API ifcOutputFile {
 public:
     static constexpr int kGuidTableBuckets = 200087;
-    static constexpr int kLineBlock = 100000;
 
     // buildingName and siteName become STEP literals ("''" when empty); fingerprint is joined
     // to every GlobalId key.
@@ -47,6 +46,8 @@ public:
     // as before, so that another path can be tried.
     bool writeToFile(const CString& path);
     void addLine(const CString& text);
+    // A line of plain ASCII (or UTF-8) bytes.
+    void addLine(std::string_view text) { lines.AddTail(text); }
     // Enters the MD5 digest of the line from its '=' on under instance in guidTable, and the
     // instance under the digest in reuseTable unless the digest is there already.
     void recordLineDigest(int instance, const CString& line);
@@ -65,7 +66,7 @@ public:
     static bool lengthUnitPrefix(double unitsPerMillimetre, CString& prefix);
 
     CString header;
-    CStringList lines;
+    ifcLineList lines;
     CString errorText;
     CString buildingName;
     CString siteName;

@@ -14,16 +14,12 @@ int ifcCartesianPointArgs::write(ifcOutputFile& file, const AcGePoint2d& point)
 
 int ifcCartesianPointArgs::write(ifcOutputFile& file, const AcGePoint3d& point)
 {
-    takeNumber(file);
     // "#%s = IFCCARTESIANPOINT((%f,%f,%f));" without the formatter: the most written line.
-    std::wstring text;
-    text.reserve(72);
-    text += L'#';
-    text += number.str();
-    text += L" = IFCCARTESIANPOINT((";
-    text += qenFixedTriple(point.x, point.y, point.z, 6, L',').str();
-    text += L"));";
-    return finish(file, CString(std::move(text)));
+    std::string& text = ifcLineBytes(takeNumber(file));
+    text += "IFCCARTESIANPOINT((";
+    qenAppendFixedTriple(text, point.x, point.y, point.z, 6, ',');
+    text += "));";
+    return finish(file, std::string_view(text));
 }
 
 int ifcDirectionArgs::write(ifcOutputFile& file, const AcGeVector2d& direction)
@@ -43,9 +39,11 @@ int ifcDirectionArgs::write(ifcOutputFile& file, const AcGeVector3d& direction)
     v.normalize(AcGeContext::gTol);
     if (!v.isUnitLength())
         v = AcGeVector3d(0.0, 0.0, 0.0);
-    CString text;
-    text.Format(L"#%s = IFCDIRECTION((%f,%f,%f));", number.GetString(), v.x, v.y, v.z);
-    return finish(file, text);
+    std::string& text = ifcLineBytes(m_number);
+    text += "IFCDIRECTION((";
+    qenAppendFixedTriple(text, v.x, v.y, v.z, 6, ',');
+    text += "));";
+    return finish(file, std::string_view(text));
 }
 
 int ifcAxis2Placement2DArgs::write(ifcOutputFile& file, const AcGePoint2d& point, const AcGeVector2d& direction)
@@ -60,11 +58,21 @@ int ifcAxis2Placement3DArgs::write(ifcOutputFile& file, const AcGePoint3d& point
                                    const AcGeVector3d& axisDir)
 {
     takeNumber(file);
-    location = ifcNumberText(ifcCartesianPointArgs().write(file, point));
-    axis = ifcNumberText(ifcDirectionArgs().write(file, axisDir));
-    refDirection = ifcNumberText(ifcDirectionArgs().write(file, refDir));
-    return finish(file, L"#" + number + L" = IFCAXIS2PLACEMENT3D(#" + location + L", #" + axis + L", #" + refDirection +
-                            L");");
+    const int p = ifcCartesianPointArgs().write(file, point);
+    const int a = ifcDirectionArgs().write(file, axisDir);
+    const int r = ifcDirectionArgs().write(file, refDir);
+    location = ifcNumberText(p);
+    axis = ifcNumberText(a);
+    refDirection = ifcNumberText(r);
+    std::string& text = ifcLineBytes(m_number);
+    text += "IFCAXIS2PLACEMENT3D(#";
+    qenAppendInt(text, p);
+    text += ", #";
+    qenAppendInt(text, a);
+    text += ", #";
+    qenAppendInt(text, r);
+    text += ");";
+    return finish(file, std::string_view(text));
 }
 
 int ifcAxis2Placement3DArgs::writeDefault(ifcOutputFile& file)

@@ -22,7 +22,7 @@ const wchar_t* const kGuidsVariable = L"STPGUIDS";
 
 }  // namespace
 
-StpGenerator::StpGenerator() : lines(kLineBlock) {}
+StpGenerator::StpGenerator() = default;
 
 bool StpGenerator::lengthUnitPrefix(double unitsPerMillimetre, CString& unitPrefix)
 {
@@ -89,16 +89,17 @@ bool StpGenerator::write(const CString& path)
         errorText = translated("Exportdatei konnte nicht geschrieben werden.");
         return false;
     }
-    CString& first = lines.GetHead();
-    const CString unnamed = first;
-    first.Replace(L"'VAR_FILENAME'", IfcStringConverter::autoencode(CFilePath(path).GetFileName()).GetString());
-    lines.AddTail(CString(L"ENDSEC;"));
-    lines.AddTail(CString(L"END-ISO-10303-21;"));
-    if (!qenStrUtil::writeStringlistToFile(path, lines, qenStrUtil::ExchangeFileMode)) {
+    const CString unnamed = lines.GetHead();
+    CString named = unnamed;
+    named.Replace(L"'VAR_FILENAME'", IfcStringConverter::autoencode(CFilePath(path).GetFileName()).GetString());
+    lines.SetHead(named);
+    lines.AddTail(std::string_view("ENDSEC;"));
+    lines.AddTail(std::string_view("END-ISO-10303-21;"));
+    if (!lines.writeToFile(path)) {
         // The lines stay as they were, so that another path can be tried.
         lines.RemoveTail();
         lines.RemoveTail();
-        lines.GetHead() = unnamed;
+        lines.SetHead(unnamed);
         errorText = translated("Exportdatei konnte nicht geschrieben werden.");
         return false;
     }

@@ -7,15 +7,14 @@
 // template and written back, as it was read unless a pair was added, only after the file was
 // written.
 #include "corvex/framework/CorvexExport.h"
+#include "corvex/ifcexport/ifcLineList.h"
 
 #include <mfc/CString.h>
-#include <mfc/CStringList.h>
 
 #include <map>
 
 class CORVEX_API StpGenerator {
 public:
-    static constexpr int kLineBlock = 100000;
     static constexpr int kFirstNumber = 25;
 
     StpGenerator();
@@ -37,12 +36,14 @@ public:
 
     int takeNumber() noexcept { return nextNumber++; }
     void addLine(const CString& line) { lines.AddTail(line); }
+    // A line of plain ASCII (or UTF-8) bytes.
+    void addLine(std::string_view line) { lines.AddTail(line); }
 
     // The length prefix of the drawing unit; false when none fits.
     static bool lengthUnitPrefix(double unitsPerMillimetre, CString& prefix);
 
     CString templateText;
-    CStringList lines;
+    ifcLineList lines;
     int nextNumber = kFirstNumber;
     CString storedGuidsText;
     std::map<CString, CString> guids;

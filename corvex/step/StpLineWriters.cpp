@@ -11,28 +11,78 @@
 
 namespace {
 
-CString number(int n) { return L'#' + CString(std::to_wstring(n)); }
+// The line being built, as bytes: "#n" and what the writer adds (one buffer: a line is added
+// before the next is begun).
+std::string& begin(int n)
+{
+    thread_local std::string text;
+    text.clear();
+    text += '#';
+    qenAppendInt(text, n);
+    return text;
+}
 
-void line(StpGenerator& file, int n, const CString& rest) { file.addLine(number(n) + rest); }
+void ref(std::string& text, int n)
+{
+    text += '#';
+    qenAppendInt(text, n);
+}
+
+void refs(std::string& text, const std::vector<int>& numbers, const char* separator)
+{
+    for (std::size_t i = 0; i < numbers.size(); ++i) {
+        if (i > 0)
+            text += separator;
+        ref(text, numbers[i]);
+    }
+}
+
+void add(StpGenerator& file, const std::string& text) { file.addLine(std::string_view(text)); }
+
+// "#n<before>#a<after>".
+void lineWithRef(StpGenerator& file, int n, const char* before, int a, const char* after)
+{
+    std::string& text = begin(n);
+    text += before;
+    ref(text, a);
+    text += after;
+    add(file, text);
+}
+
+// "#n<before>#a<between>#b<after>".
+void lineWithRefs(StpGenerator& file, int n, const char* before, int a, const char* between, int b, const char* after)
+{
+    std::string& text = begin(n);
+    text += before;
+    ref(text, a);
+    text += between;
+    ref(text, b);
+    text += after;
+    add(file, text);
+}
 
 }  // namespace
 
 CString stpReferences(const std::vector<int>& numbers, const wchar_t* separator)
 {
-    CString text;
+    std::wstring text;
     for (std::size_t i = 0; i < numbers.size(); ++i) {
         if (i > 0)
             text += separator;
-        text += number(numbers[i]);
+        text += L'#';
+        qenAppendInt(text, numbers[i]);
     }
-    return text;
+    return CString(std::move(text));
 }
 
 int stpCartesianPoint(StpGenerator& file, const AcGePoint3d& point)
 {
     const int n = file.takeNumber();
-    file.addLine(L'#' + CString(std::to_wstring(n)) + L" = CARTESIAN_POINT('',(" +
-                 qenFixedTriple(point.x, point.y, point.z, 6, L',') + L"));");
+    std::string& text = begin(n);
+    text += " = CARTESIAN_POINT('',(";
+    qenAppendFixedTriple(text, point.x, point.y, point.z, 6, ',');
+    text += "));";
+    add(file, text);
     return n;
 }
 
@@ -41,8 +91,11 @@ int stpDirection(StpGenerator& file, const AcGeVector3d& direction)
     const int n = file.takeNumber();
     AcGeVector3d v = direction;
     v.normalize(AcGeContext::gTol);
-    file.addLine(L'#' + CString(std::to_wstring(n)) + L" = DIRECTION('',(" + qenFixedTriple(v.x, v.y, v.z, 6, L',') +
-                 L"));");
+    std::string& text = begin(n);
+    text += " = DIRECTION('',(";
+    qenAppendFixedTriple(text, v.x, v.y, v.z, 6, ',');
+    text += "));";
+    add(file, text);
     return n;
 }
 
@@ -52,8 +105,15 @@ int stpPlacement(StpGenerator& file, const AcGePoint3d& point, const AcGeVector3
     const int p = stpCartesianPoint(file, point);
     const int a = stpDirection(file, axis);
     const int r = stpDirection(file, reference);
-    line(file, n, L" = AXIS2_PLACEMENT_3D('',#" + CString(std::to_wstring(p)) + L", #" + CString(std::to_wstring(a)) +
-                      L", #" + CString(std::to_wstring(r)) + L");");
+    std::string& text = begin(n);
+    text += " = AXIS2_PLACEMENT_3D('',";
+    ref(text, p);
+    text += ", ";
+    ref(text, a);
+    text += ", ";
+    ref(text, r);
+    text += ");";
+    add(file, text);
     return n;
 }
 
@@ -81,7 +141,7 @@ int stpPlacementFromMatrix(StpGenerator& file, const AcGeMatrix3d& matrix)
     matrix.getCoordSystem(origin, x, y, z);
     if (matrix.isEqualTo(AcGeMatrix3d::kIdentity, AcGeContext::gTol)) {
         const int p = stpCartesianPoint(file, origin);
-        line(file, n, L" = AXIS2_PLACEMENT_3D('',#" + CString(std::to_wstring(p)) + L",$,$);");
+        lineWithRef(file, n, " = AXIS2_PLACEMENT_3D('',", p, ",$,$);");
         return n;
     }
     const double scale = matrix.scale();
@@ -89,8 +149,15 @@ int stpPlacementFromMatrix(StpGenerator& file, const AcGeMatrix3d& matrix)
     stpDirection(file, y / scale);
     const int dz = stpDirection(file, z / scale);
     const int p = stpCartesianPoint(file, origin);
-    line(file, n, L" = AXIS2_PLACEMENT_3D('',#" + CString(std::to_wstring(p)) + L",#" + CString(std::to_wstring(dz)) +
-                      L",#" + CString(std::to_wstring(dx)) + L");");
+    std::string& text = begin(n);
+    text += " = AXIS2_PLACEMENT_3D('',";
+    ref(text, p);
+    text += ',';
+    ref(text, dz);
+    text += ',';
+    ref(text, dx);
+    text += ");";
+    add(file, text);
     return n;
 }
 
@@ -102,9 +169,13 @@ int stpFace(StpGenerator& file, const ifcSharedItemTable& vertices, const AcGePo
     std::vector<int> refs;
     refs.reserve(static_cast<std::size_t>(points.length()));
     for (int i = 0; i < points.length(); ++i)
-        refs.push_back(vertices.find(ifcSharedItemTable::pointKey(points[i])));
-    line(file, loop, L" = POLY_LOOP('', (" + stpReferences(refs, L", ") + L"));");
-    line(file, bound, L" = FACE_OUTER_BOUND('', #" + CString(std::to_wstring(loop)) + L", .T.);");
+        refs.push_back(vertices.findPoint(points[i]));
+    std::string& text = begin(loop);
+    text += " = POLY_LOOP('', (";
+    ::refs(text, refs, ", ");
+    text += "));";
+    add(file, text);
+    lineWithRef(file, bound, " = FACE_OUTER_BOUND('', ", loop, ", .T.);");
 
     const AcGePoint3d& p0 = points[0];
     AcGeVector3d normal;
@@ -129,30 +200,37 @@ int stpFace(StpGenerator& file, const ifcSharedItemTable& vertices, const AcGePo
         reference = normal.perpVector();
     const int plane = file.takeNumber();
     const int placement = stpPlacement(file, p0, normal, reference);
-    line(file, plane, L" = PLANE('',#" + CString(std::to_wstring(placement)) + L");");
-    line(file, face, L" = FACE_SURFACE('', (#" + CString(std::to_wstring(bound)) + L"), #" +
-                         CString(std::to_wstring(plane)) + L", .T.);");
+    lineWithRef(file, plane, " = PLANE('',", placement, ");");
+    lineWithRefs(file, face, " = FACE_SURFACE('', (", bound, "), ", plane, ", .T.);");
     return face;
 }
 
 int stpClosedShell(StpGenerator& file, const std::vector<int>& faces)
 {
     const int n = file.takeNumber();
-    line(file, n, L" = CLOSED_SHELL('',(" + stpReferences(faces, L", ") + L"));");
+    std::string& text = begin(n);
+    text += " = CLOSED_SHELL('',(";
+    refs(text, faces, ", ");
+    text += "));";
+    add(file, text);
     return n;
 }
 
 int stpFacetedBrep(StpGenerator& file, int shell)
 {
     const int n = file.takeNumber();
-    line(file, n, L" = FACETED_BREP('', #" + CString(std::to_wstring(shell)) + L");");
+    lineWithRef(file, n, " = FACETED_BREP('', ", shell, ");");
     return n;
 }
 
 int stpShapeRepresentation(StpGenerator& file, const std::vector<int>& items)
 {
     const int n = file.takeNumber();
-    line(file, n, L" = FACETED_BREP_SHAPE_REPRESENTATION('',(" + stpReferences(items, L",") + L"),#17);");
+    std::string& text = begin(n);
+    text += " = FACETED_BREP_SHAPE_REPRESENTATION('',(";
+    refs(text, items, ",");
+    text += "),#17);";
+    add(file, text);
     return n;
 }
 
@@ -161,8 +239,7 @@ int stpRepresentationMap(StpGenerator& file, const std::vector<int>& items)
     const int n = file.takeNumber();
     const int shape = stpShapeRepresentation(file, items);
     const int placement = stpDefaultPlacement(file);
-    line(file, n, L" = REPRESENTATION_MAP(#" + CString(std::to_wstring(placement)) + L",#" +
-                      CString(std::to_wstring(shape)) + L");");
+    lineWithRefs(file, n, " = REPRESENTATION_MAP(", placement, ",", shape, ");");
     return n;
 }
 
@@ -170,8 +247,7 @@ int stpMappedItem(StpGenerator& file, int map, const AcGeMatrix3d& placement)
 {
     const int n = file.takeNumber();
     const int target = stpPlacementFromMatrix(file, placement);
-    line(file, n, L" = MAPPED_ITEM('', #" + CString(std::to_wstring(map)) + L",#" + CString(std::to_wstring(target)) +
-                      L");");
+    lineWithRefs(file, n, " = MAPPED_ITEM('', ", map, ",", target, ");");
     return n;
 }
 
@@ -185,30 +261,31 @@ int stpStyledItem(StpGenerator& file, int colour, int item)
     const auto component = [colour](int shift) {
         return colour == -1 ? 1.0f : static_cast<float>((colour >> shift) & 0xFF) / 255.0f;
     };
-    CString text;
-    text.Format(L" = COLOUR_RGB($,%f,%f,%f);", static_cast<double>(component(16)), static_cast<double>(component(8)),
-                static_cast<double>(component(0)));
-    line(file, rgb, text);
-    line(file, fillColour, L" = FILL_AREA_STYLE_COLOUR('',#" + CString(std::to_wstring(rgb)) + L");");
-    line(file, fillStyle, L" = FILL_AREA_STYLE('',(#" + CString(std::to_wstring(fillColour)) + L"));");
-    line(file, fillArea, L" = SURFACE_STYLE_FILL_AREA(#" + CString(std::to_wstring(fillStyle)) + L");");
-    line(file, side, L" = SURFACE_SIDE_STYLE('',(#" + CString(std::to_wstring(fillArea)) + L"));");
+    std::string& text = begin(rgb);
+    text += " = COLOUR_RGB($,";
+    qenAppendFixedTriple(text, static_cast<double>(component(16)), static_cast<double>(component(8)),
+                         static_cast<double>(component(0)), 6, ',');
+    text += ");";
+    add(file, text);
+    lineWithRef(file, fillColour, " = FILL_AREA_STYLE_COLOUR('',", rgb, ");");
+    lineWithRef(file, fillStyle, " = FILL_AREA_STYLE('',(", fillColour, "));");
+    lineWithRef(file, fillArea, " = SURFACE_STYLE_FILL_AREA(", fillStyle, ");");
+    lineWithRef(file, side, " = SURFACE_SIDE_STYLE('',(", fillArea, "));");
     const int usage = file.takeNumber();
-    line(file, usage, L" = SURFACE_STYLE_USAGE(.BOTH., #" + CString(std::to_wstring(side)) + L");");
+    lineWithRef(file, usage, " = SURFACE_STYLE_USAGE(.BOTH., ", side, ");");
     const int assignment = file.takeNumber();
-    line(file, assignment, L" = PRESENTATION_STYLE_ASSIGNMENT((#" + CString(std::to_wstring(usage)) + L"));");
+    lineWithRef(file, assignment, " = PRESENTATION_STYLE_ASSIGNMENT((", usage, "));");
     const int styled = file.takeNumber();
     const int presentation = file.takeNumber();
-    line(file, presentation, L" = MECHANICAL_DESIGN_GEOMETRIC_PRESENTATION_REPRESENTATION('',(#" +
-                                 CString(std::to_wstring(styled)) + L"),#17);");
-    line(file, styled, L" = STYLED_ITEM($,(#" + CString(std::to_wstring(assignment)) + L"),#" +
-                           CString(std::to_wstring(item)) + L");");
+    lineWithRef(file, presentation, " = MECHANICAL_DESIGN_GEOMETRIC_PRESENTATION_REPRESENTATION('',(", styled,
+                "),#17);");
+    lineWithRefs(file, styled, " = STYLED_ITEM($,(", assignment, "),", item, ");");
     return styled;
 }
 
 int stpShapeDefinition(StpGenerator& file, int shapeRepresentation)
 {
     const int n = file.takeNumber();
-    line(file, n, L" = SHAPE_DEFINITION_REPRESENTATION(#19, #" + CString(std::to_wstring(shapeRepresentation)) + L");");
+    lineWithRef(file, n, " = SHAPE_DEFINITION_REPRESENTATION(#19, ", shapeRepresentation, ");");
     return n;
 }

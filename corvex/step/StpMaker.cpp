@@ -167,9 +167,8 @@ void StpMaker::writeUniqueVerticesToStp(const StpGraphicalRepresentationDirect& 
     for (int f = 0; f < representation.length(); ++f) {
         const StpPointArray& face = *representation[f];
         for (int i = 0; i < face.length(); ++i) {
-            const CString key = ifcSharedItemTable::pointKey(face[i]);
-            if (keyNumbers.find(key) == 0)
-                keyNumbers.set(key, stpCartesianPoint(*currentFile, face[i]));
+            if (keyNumbers.findPoint(face[i]) == 0)
+                keyNumbers.setPoint(face[i], stpCartesianPoint(*currentFile, face[i]));
         }
     }
 }

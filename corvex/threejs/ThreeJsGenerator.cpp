@@ -9,6 +9,7 @@
 #include <halcore/CFilePath.h>
 #include <halcore/CStopWatch.h>
 #include <halcore/FileUtils.h>
+#include <halcore/qenStrUtil.h>
 #include <mfc/AfxMessageBox.h>
 #include <win/FileApi.h>
 #include <win/Path.h>
@@ -86,6 +87,26 @@ bool ThreeJsGenerator::compressWithSevenZip(const CString& jsonPath, const CStri
             DeleteFileW(jsonPath.GetString());
         return true;
     }
+    tellFailedArchive(archivePath);
+    return false;
+}
+
+bool ThreeJsGenerator::packJson(const std::string& json, const CString& jsonPath, const CString& archivePath)
+{
+    if (writeGzip(qenwin::toNativePath(archivePath.str()), json)) {
+        // What an earlier run left there is replaced by the archive.
+        if (exists(jsonPath))
+            DeleteFileW(jsonPath.GetString());
+        return true;
+    }
+    // The JSON stays for a later call; nothing is told when even it cannot be written.
+    if (qenStrUtil::writeBytesToFile(jsonPath, {json}))
+        tellFailedArchive(archivePath);
+    return false;
+}
+
+void ThreeJsGenerator::tellFailedArchive(const CString& archivePath)
+{
     if (!toolMessageShown) {
         CString text;
         text.Format(L"Error in DWG2JSON!\nCompressed file '%s' cannot be written.\n\n=> Es werden nur unkomprimierte "
@@ -95,7 +116,6 @@ bool ThreeJsGenerator::compressWithSevenZip(const CString& jsonPath, const CStri
         qenwin::UiService::instance().messageBox(text.GetString(), L"DWG2JSON", MB_OK | MB_ICONWARNING);
         toolMessageShown = true;
     }
-    return false;
 }
 
 void ThreeJsGenerator::convert(const CString& drawingPath, const CString& jsonPath)
@@ -147,13 +167,11 @@ void ThreeJsGenerator::convert(const CString& drawingPath, const CString& jsonPa
 
     const CString source = CFilePath(drawingPath).GetFileName();
     watch(2).Start();
-    const bool written = model->writeJson(output, source);
+    const std::string json = model->jsonBytes(source);
     watch(2).Stop();
-    if (written) {
-        watch(3).Start();
-        compressWithSevenZip(output, archive);
-        watch(3).Stop();
-    }
+    watch(3).Start();
+    packJson(json, output, archive);
+    watch(3).Stop();
     watch(4).Start();
     setD2JModel(nullptr);
     model.reset();

@@ -5,6 +5,7 @@
 #include "corvex/framework/qenFixedText.h"
 
 #include <halcore/qenStrUtil.h>
+#include <win/CodePage.h>
 
 #include <string>
 
@@ -12,9 +13,6 @@ namespace {
 
 // "%.6f,%.6f,%.6f" of the three values.
 CString sixDecimals(double x, double y, double z) { return qenFixedTriple(x, y, z, 6, L','); }
-
-// A drawing vertex or normal in the three.js axes.
-CString yUp(const jsonVertex& v) { return sixDecimals(v.x, v.z, -v.y); }
 
 CString vector(const AcGeVector3d& v) { return sixDecimals(v.x, v.y, v.z); }
 
@@ -53,7 +51,7 @@ CString jsonEscaped(const CString& text)
     return out;
 }
 
-CString ThreeJsModel::jsonText(const CString& sourceFile) const
+CString ThreeJsModel::jsonHead(const CString& sourceFile) const
 {
     CString text = L"{\n\n";
     CString meta;
@@ -112,51 +110,107 @@ CString ThreeJsModel::jsonText(const CString& sourceFile) const
     });
     text += L"\n\t],\n\n";
 
-    text += L"\t\"faces\": [";
-    entries(text, faces, L"\n\t\t", L",\n\t\t", [](const jsonFace& f) {
-        const int type = f.fields[0];
-        const int corners = (type & 1) ? 4 : 3;
-        CString entry(std::to_wstring(type));
-        const auto add = [&entry](int value) {
-            entry += L',';
-            entry += std::to_wstring(value).c_str();
-        };
-        for (int k = 0; k < corners; ++k)
-            add(f.fields[1 + k]);
-        if (type & 2)
-            add(f.fields[5]);
-        if (type & 4)
-            add(f.fields[6]);
-        if (type & 8)
-            for (int k = 0; k < corners; ++k)
-                add(f.fields[7 + k]);
-        if (type & 16)
-            add(f.fields[11]);
-        if (type & 32)
-            for (int k = 0; k < corners; ++k)
-                add(f.fields[12 + k]);
-        if (type & 64)
-            add(f.fields[16]);
-        if (type & 128)
-            for (int k = 0; k < corners; ++k)
-                add(f.fields[17 + k]);
-        return entry;
-    });
-    text += L"\n\t],\n\n";
-
-    text += L"\t\"vertices\": [";
-    entries(text, vertices, L"\n\t\t", L",\n\t\t", yUp);
-    text += L"\n\t],\n\n";
-    text += L"\t\"normals\": [";
-    entries(text, normals, L"\n\t\t", L",\n\t\t", yUp);
-    text += L"\n\t],\n\n";
-    text += L"\t\"colors\": [],\n\n";
-    text += L"\t\"uvs\": [[]]\n\n";
-    text += L"}";
     return text;
+}
+
+namespace {
+
+// A drawing vertex or normal in the three.js axes, as bytes.
+void appendYUp(std::string& out, const jsonVertex& v) { qenAppendFixedTriple(out, v.x, v.z, -v.y, 6, ','); }
+
+void appendFace(std::string& out, const jsonFace& f)
+{
+    const int type = f.fields[0];
+    const int corners = (type & 1) ? 4 : 3;
+    qenAppendInt(out, type);
+    const auto add = [&out](int value) {
+        out += ',';
+        qenAppendInt(out, value);
+    };
+    for (int k = 0; k < corners; ++k)
+        add(f.fields[1 + k]);
+    if (type & 2)
+        add(f.fields[5]);
+    if (type & 4)
+        add(f.fields[6]);
+    if (type & 8)
+        for (int k = 0; k < corners; ++k)
+            add(f.fields[7 + k]);
+    if (type & 16)
+        add(f.fields[11]);
+    if (type & 32)
+        for (int k = 0; k < corners; ++k)
+            add(f.fields[12 + k]);
+    if (type & 64)
+        add(f.fields[16]);
+    if (type & 128)
+        for (int k = 0; k < corners; ++k)
+            add(f.fields[17 + k]);
+}
+
+// The entries of a block, each on a line of its own after two tabs, joined by commas.
+template <class T, class F>
+void byteEntries(std::string& out, const std::vector<T>& items, const char* newline, F entry)
+{
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        if (i > 0)
+            out += ',';
+        out += newline;
+        out += "\t\t";
+        entry(out, items[i]);
+    }
+}
+
+}  // namespace
+
+void ThreeJsModel::appendGeometry(std::string& out, const char* newline) const
+{
+    const std::string nl(newline);
+    out.reserve(out.size() + faces.size() * 40 + (vertices.size() + normals.size()) * 36 + 256);
+    out += "\t\"faces\": [";
+    byteEntries(out, faces, newline, appendFace);
+    out += nl + "\t]," + nl + nl;
+    out += "\t\"vertices\": [";
+    byteEntries(out, vertices, newline, appendYUp);
+    out += nl + "\t]," + nl + nl;
+    out += "\t\"normals\": [";
+    byteEntries(out, normals, newline, appendYUp);
+    out += nl + "\t]," + nl + nl;
+    out += "\t\"colors\": []," + nl + nl;
+    out += "\t\"uvs\": [[]]" + nl + nl;
+    out += "}";
+}
+
+CString ThreeJsModel::jsonText(const CString& sourceFile) const
+{
+    std::string geometry;
+    appendGeometry(geometry, "\n");
+    std::wstring text = jsonHead(sourceFile).str();
+    text.reserve(text.size() + geometry.size());
+    for (const char c : geometry)
+        text += static_cast<wchar_t>(c);
+    return CString(std::move(text));
+}
+
+std::string ThreeJsModel::jsonBytes(const CString& sourceFile) const
+{
+    // The head as the exchange-file writer converts text: every LF as CR LF, then UTF-8.
+    const CString headText = jsonHead(sourceFile);
+    const std::wstring& head = headText.str();
+    std::wstring crlf;
+    crlf.reserve(head.size() + 256);
+    for (std::size_t i = 0; i < head.size(); ++i) {
+        if (head[i] == L'\n' && (i == 0 || head[i - 1] != L'\r'))
+            crlf += L'\r';
+        crlf += head[i];
+    }
+    std::string bytes = qenwin::wideToCodePage(crlf, CP_UTF8);
+    appendGeometry(bytes, "\r\n");
+    return bytes;
 }
 
 bool ThreeJsModel::writeJson(const CString& path, const CString& sourceFile) const
 {
-    return qenStrUtil::writeStringBufferToFile(path, jsonText(sourceFile), true, qenStrUtil::ExchangeFileMode, false);
+    const std::string bytes = jsonBytes(sourceFile);
+    return qenStrUtil::writeBytesToFile(path, {bytes});
 }

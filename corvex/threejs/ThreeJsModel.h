@@ -16,6 +16,7 @@
 
 #include <array>
 #include <map>
+#include <string>
 #include <vector>
 
 class AcDbAnschluss;
@@ -79,8 +80,10 @@ public:
                      double transparency);
     // Writes the JSON text (UTF-8, CR LF) in one call; false when it cannot be written.
     bool writeJson(const CString& path, const CString& sourceFile) const;
-    // The text writeJson writes.
+    // The text writeJson writes (with LF line ends).
     CString jsonText(const CString& sourceFile) const;
+    // The bytes writeJson writes.
+    std::string jsonBytes(const CString& sourceFile) const;
 
     std::vector<jsonConnector> connections;
     std::vector<jsonAttribute> connectionPoints;
@@ -93,6 +96,10 @@ public:
     std::map<AcDbObjectId, int> objectMaterials;
 
 private:
+    // The blocks before the faces, with LF line ends.
+    CString jsonHead(const CString& sourceFile) const;
+    // The faces, vertices, normals and the end, lines ended by newline (ASCII only).
+    void appendGeometry(std::string& out, const char* newline) const;
     int addVertex(const AcGePoint3d& point);
     int addNormal(const AcGeVector3d& normal);
     // A face of new vertices with one new normal.

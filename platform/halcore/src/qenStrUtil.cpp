@@ -208,6 +208,11 @@ bool qenStrUtil::writeBytes(const CString& path, const std::wstring& text, UINT 
     return halcore::detail::writeFileAtomic(native, bytes);
 }
 
+bool qenStrUtil::writeBytesToFile(const CString& path, const std::vector<std::string_view>& chunks)
+{
+    return halcore::detail::writeFileAtomic(halcore::detail::nativePath(view(path)), chunks);
+}
+
 bool qenStrUtil::writeStringBufferToFile(const CString& path, const CString& text, bool bOverwrite, UINT codePage,
                                          bool bAppend)
 {

@@ -80,6 +80,8 @@ public:
     // line feed written CR LF. bOverwrite false refuses an existing file; bAppend adds to it.
     static bool writeStringBufferToFile(const CString& path, const CString& text, bool bOverwrite = true,
                                         UINT codePage = CP_UTF8, bool bAppend = false);
+    // Writes the chunks one after the other as they are, whole or not at all (as above).
+    static bool writeBytesToFile(const CString& path, const std::vector<std::string_view>& chunks);
 
     // The whole file converted from the code page (1252, 65001, ...). With bDetectUnicode a file
     // that begins with a Unicode mark (UTF-8, UTF-16LE) is read in that encoding and the mark

@@ -61,6 +61,12 @@ std::wstring errnoText(const char* what, int err)
 
 bool writeFileAtomic(const std::string& nativePath, std::string_view bytes, std::wstring* errorText)
 {
+    return writeFileAtomic(nativePath, std::vector<std::string_view>{bytes}, errorText);
+}
+
+bool writeFileAtomic(const std::string& nativePath, const std::vector<std::string_view>& chunks,
+                     std::wstring* errorText)
+{
     const std::string temp = nativePath + ".tmp-" + std::to_string(::getpid());
     const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     if (fd < 0) {
@@ -68,20 +74,22 @@ bool writeFileAtomic(const std::string& nativePath, std::string_view bytes, std:
             *errorText = errnoText(nativePath.c_str(), errno);
         return false;
     }
-    std::size_t done = 0;
-    while (done < bytes.size()) {
-        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            const int err = errno;
-            ::close(fd);
-            ::unlink(temp.c_str());
-            if (errorText)
-                *errorText = errnoText(nativePath.c_str(), err);
-            return false;
+    for (const std::string_view bytes : chunks) {
+        std::size_t done = 0;
+        while (done < bytes.size()) {
+            const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+            if (n < 0) {
+                if (errno == EINTR)
+                    continue;
+                const int err = errno;
+                ::close(fd);
+                ::unlink(temp.c_str());
+                if (errorText)
+                    *errorText = errnoText(nativePath.c_str(), err);
+                return false;
+            }
+            done += static_cast<std::size_t>(n);
         }
-        done += static_cast<std::size_t>(n);
     }
     if (::fsync(fd) != 0 || ::close(fd) != 0 || std::rename(temp.c_str(), nativePath.c_str()) != 0) {
         const int err = errno;

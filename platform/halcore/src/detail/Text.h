@@ -4,6 +4,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace halcore::detail {
 
@@ -30,6 +31,9 @@ bool readFile(const std::string& nativePath, std::string& bytes);
 // Writes beside the target and renames over it, so a failed write leaves the old file whole.
 // Missing folders are not created. On failure errorText tells why.
 bool writeFileAtomic(const std::string& nativePath, std::string_view bytes, std::wstring* errorText = nullptr);
+// The same for bytes given in chunks, written in order.
+bool writeFileAtomic(const std::string& nativePath, const std::vector<std::string_view>& chunks,
+                     std::wstring* errorText = nullptr);
 
 bool equalsNoCase(std::wstring_view a, std::wstring_view b) noexcept;
 
