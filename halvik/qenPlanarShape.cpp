@@ -498,8 +498,59 @@ bool qenPlanarShape::combine(qenFlaecheMitPunktenArray& result, AcDb::BoolOperTy
         result.RemoveAll();
         return false;
     }
+    if (result.GetSize() > 1)
+        orderAsModeller(result);
     failed = false;
     return result.GetSize() > 0;
+}
+
+void qenPlanarShape::orderAsModeller(qenFlaecheMitPunktenArray& pieces) const
+{
+    const Ring& ring = m_engine->contour;
+    if (!m_bands)
+        m_bands = std::make_unique<Bands>(std::vector<const Ring*>{&ring});
+    const Bands& bands = *m_bands;
+    const std::size_t n = ring.size();
+    // Contour edge i's place when the edges are taken alternately from both ends of the contour
+    // (0, n - 1, 1, n - 2, ...): the modeller gives the pieces in the order of the first such edge
+    // they run along; a piece that only touches the contour at a vertex takes that vertex's
+    // edges' place, and pieces away from the contour come last.
+    const auto place = [n](std::size_t i) { return std::min(2 * i, 2 * (n - 1 - i) + 1); };
+    std::vector<std::pair<std::size_t, INT_PTR>> ranks;
+    for (INT_PTR k = 0; k < pieces.GetSize(); ++k) {
+        const AcGePoint3dArray& points = pieces[k].getKonturPoints();
+        std::size_t along = SIZE_MAX, touching = SIZE_MAX;
+        for (int j = 0, m = points.length(); j < m; ++j) {
+            const double px = m_frame.x(points[j]), py = m_frame.y(points[j]);
+            const double qx = m_frame.x(points[(j + 1) % m]), qy = m_frame.y(points[(j + 1) % m]);
+            const double dx = qx - px, dy = qy - py, length = std::hypot(dx, dy);
+            for (std::size_t b = bands.band(std::min(py, qy) - kFuzzy); b <= bands.band(std::max(py, qy) + kFuzzy); ++b)
+                for (std::uint32_t e = bands.first[b]; e < bands.first[b + 1]; ++e) {
+                    const std::size_t i = bands.edges[e];
+                    const double ax = bands.ax[i] - px, ay = bands.ay[i] - py;
+                    if (ax * ax + ay * ay <= kFuzzy * kFuzzy)
+                        touching = std::min({touching, place(i), place((i + n - 1) % n)});
+                    if (place(i) >= along || !(length > kFuzzy))
+                        continue;
+                    // Edge i runs along the piece's edge: both ends on its line, the spans overlapping.
+                    const double bx = bands.bx[i] - px, by = bands.by[i] - py;
+                    if (std::fabs(ax * dy - ay * dx) > kFuzzy * length || std::fabs(bx * dy - by * dx) > kFuzzy * length)
+                        continue;
+                    const double s = (ax * dx + ay * dy) / length, t = (bx * dx + by * dy) / length;
+                    if (std::min(std::max(s, t), length) - std::max(std::min(s, t), 0.0) > kFuzzy)
+                        along = place(i);
+                }
+        }
+        ranks.emplace_back(along != SIZE_MAX ? along : touching, k);
+    }
+    std::stable_sort(ranks.begin(), ranks.end(),
+                     [](const auto& p, const auto& q) { return p.first < q.first; });
+    qenFlaecheMitPunktenArray ordered;
+    ordered.SetSize(0, pieces.GetSize());
+    for (const auto& [rank, k] : ranks)
+        ordered.Add(pieces[k]);
+    pieces.RemoveAll();
+    pieces.Append(ordered);
 }
 
 qenPlanarShape::Where qenPlanarShape::locate(const AcGePoint3d& point, double tol) const
