@@ -552,11 +552,9 @@ Acad::ErrorStatus AcDb3dSolid::extrudeAlongPath(const AcDbRegion* region, const 
     BRepOffsetAPI_MakePipe pipe(wire, face);
     pipe.Build();
     if (!pipe.IsDone()) return Acad::eInvalidInput;
+    // The pipe turns its solid outwards itself (it classifies a point at infinity).
     body = solidsOf(pipe.Shape());
     if (body.IsNull()) return Acad::eInvalidInput;
-    const double volume = volumeOf(body);
-    if (!(std::abs(volume) > 0.0) || !std::isfinite(volume)) return Acad::eInvalidInput;
-    if (volume < 0.0) body.Reverse();
   } catch (const Standard_Failure&) {
     return Acad::eInvalidInput;
   }

@@ -1,8 +1,11 @@
 // Circles swept or lofted straight along their normal are made as cylinders and cones: on a table
 // of placements and radii the bodies must hold the volume, the box and the faces, edges and
 // vertices of the general sweep (face and prism) and loft (pipe shell along the line) they replace.
+// Discs swept along arcs come out of the pipe turned outwards, whichever way the disc faces.
 #include <acad/AcDb3dSolid.h>
+#include <acad/AcDbArc.h>
 #include <acad/AcDbCircle.h>
+#include <acad/AcDbRegion.h>
 #include <acad/AcDbLine.h>
 #include <acad/AcDbLoftOptions.h>
 #include <acad/AcDbSweepOptions.h>
@@ -154,5 +157,37 @@ TEST_F(SolidCircleFrustum, CirclesSweptAgainstOrAcrossTheirNormalTakeTheGeneralW
     AcDb3dSolid solid;
     ASSERT_EQ(solid.createSweptSolid(&circle, &path, sweep), Acad::eOk);
     expectSame(measure(shapeOf(solid)), measure(sweptFace(AcGePoint3d(0, 0, 0), AcGeVector3d(0, 0, 1), along, 5)), 20, 1e-9);
+  }
+}
+
+TEST_F(SolidCircleFrustum, DiscsSweptAlongArcsHoldTheirVolumeOutwards) {
+  const struct {
+    AcGeVector3d normal;  // the arc's
+    double radius, start, end, disc;
+    bool reversed;  // the disc faces back along the arc
+  } cases[] = {
+      {{0, 0, 1}, 150, -M_PI / 2, 0, 57.15, false}, {{0, 0, 1}, 150, -M_PI / 2, 0, 57.15, true},
+      {{0, 0, -1}, 40, 0.3, 2.1, 10, false},        {{1, 2, 3}, 300, 1.0, 1.5, 80, true},
+      {{0, 1, 0}, 25, 0, M_PI, 12.5, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE("arc radius " + std::to_string(c.radius) + (c.reversed ? ", disc reversed" : ""));
+    AcDbArc path(AcGePoint3d(5, -3, 2), c.normal.normal(), c.radius, c.start, c.end);
+    AcGePoint3d start;
+    ASSERT_EQ(path.getStartPoint(start), Acad::eOk);
+    // The arc runs counter-clockwise about its normal.
+    const AcGeVector3d tangent = c.normal.normal().crossProduct(start - path.center());
+    AcDbCircle circle(start, c.reversed ? -tangent.normal() : tangent.normal(), c.disc);
+    AcDbVoidPtrArray curves, regions;
+    curves.append(&circle);
+    ASSERT_EQ(AcDbRegion::createFromCurves(curves, regions), Acad::eOk);
+    ASSERT_EQ(regions.length(), 1);
+    std::unique_ptr<AcDbRegion> region(static_cast<AcDbRegion*>(regions[0]));
+    AcDb3dSolid solid;
+    ASSERT_EQ(solid.extrudeAlongPath(region.get(), &path), Acad::eOk);
+    GProp_GProps props;
+    BRepGProp::VolumeProperties(shapeOf(solid), props);
+    const double expected = M_PI * c.disc * c.disc * c.radius * (c.end - c.start);
+    EXPECT_NEAR(props.Mass(), expected, 1e-6 * expected);
   }
 }
