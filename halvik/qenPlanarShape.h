@@ -74,8 +74,8 @@ private:
     struct Bands;
     explicit qenPlanarShape(const qenPlanarFrame& frame);
     const Bands& edgeBands() const;
-    // Puts the pieces of a boolean in the modeller's order.
-    void orderAsModeller(qenFlaecheMitPunktenArray& pieces) const;
+    // Puts the pieces of a boolean (their outlines' 2D points alongside) in the modeller's order.
+    void orderAsModeller(qenFlaecheMitPunktenArray& pieces, const std::vector<std::vector<double>>& outlines) const;
 
     qenPlanarFrame m_frame;
     std::unique_ptr<Engine> m_engine;
