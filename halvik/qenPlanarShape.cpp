@@ -162,14 +162,17 @@ AcGePoint3dArray pointsOf(const std::vector<double>& xy, const qenPlanarFrame& f
     return points;
 }
 
-// False when a ring of the polygon is one the modeller would not have made.
-bool appendPolygon(qenFlaecheMitPunktenArray& result, const GEOSGeometry* polygon, const qenPlanarFrame& frame)
+// False when a ring of the polygon is one the modeller would not have made. The outline's 2D
+// points are kept in outlines.
+bool appendPolygon(qenFlaecheMitPunktenArray& result, std::vector<std::vector<double>>& outlines,
+                   const GEOSGeometry* polygon, const qenPlanarFrame& frame)
 {
     if (GEOSGeomTypeId_r(engine(), polygon) != GEOS_POLYGON || GEOSisEmpty_r(engine(), polygon) == 1)
         return true;
     std::vector<double> xy;
     if (!ringPoints(xy, GEOSGetExteriorRing_r(engine(), polygon), true))
         return false;
+    outlines.push_back(xy);
     const INT_PTR k = result.Add(qenFlaecheMitPunkten(pointsOf(xy, frame)));
     const int holes = GEOSGetNumInteriorRings_r(engine(), polygon);
     for (int h = 0; h < holes; ++h) {
@@ -485,21 +488,80 @@ bool qenPlanarShape::combine(qenFlaecheMitPunktenArray& result, AcDb::BoolOperTy
     if (combined == nullptr)
         return false;
     bool made = true;
+    std::vector<std::vector<double>> outlines;
     const int type = GEOSGeomTypeId_r(engine(), combined);
     if (type == GEOS_POLYGON) {
-        made = appendPolygon(result, combined, m_frame);
+        made = appendPolygon(result, outlines, combined, m_frame);
     } else if (type == GEOS_MULTIPOLYGON || type == GEOS_GEOMETRYCOLLECTION) {
         const int parts = GEOSGetNumGeometries_r(engine(), combined);
         for (int i = 0; i < parts && made; ++i)
-            made = appendPolygon(result, GEOSGetGeometryN_r(engine(), combined, i), m_frame);
+            made = appendPolygon(result, outlines, GEOSGetGeometryN_r(engine(), combined, i), m_frame);
     }
     destroy(combined);
     if (!made) {
         result.RemoveAll();
         return false;
     }
+    if (result.GetSize() > 1)
+        orderAsModeller(result, outlines);
     failed = false;
     return result.GetSize() > 0;
+}
+
+void qenPlanarShape::orderAsModeller(qenFlaecheMitPunktenArray& pieces,
+                                     const std::vector<std::vector<double>>& outlines) const
+{
+    const Ring& ring = m_engine->contour;
+    if (!m_bands)
+        m_bands = std::make_unique<Bands>(std::vector<const Ring*>{&ring});
+    const Bands& bands = *m_bands;
+    const std::size_t n = ring.size();
+    // Contour edge i's place when the edges are taken alternately from both ends of the contour
+    // (0, n - 1, 1, n - 2, ...): the modeller gives the pieces in the order of the first such edge
+    // they run along; a piece that only touches the contour at a vertex takes that vertex's
+    // edges' place, and pieces away from the contour come last.
+    const auto place = [n](std::size_t i) { return std::min(2 * i, 2 * (n - 1 - i) + 1); };
+    std::vector<std::pair<std::size_t, INT_PTR>> ranks;
+    for (INT_PTR k = 0; k < pieces.GetSize(); ++k) {
+        const std::vector<double>& xy = outlines[static_cast<std::size_t>(k)];
+        const std::size_t m = xy.size() / 2;
+        std::size_t along = SIZE_MAX, touching = SIZE_MAX;
+        for (std::size_t j = 0; j < m; ++j) {
+            const double px = xy[2 * j], py = xy[2 * j + 1];
+            const double qx = xy[2 * ((j + 1) % m)], qy = xy[2 * ((j + 1) % m) + 1];
+            const double dx = qx - px, dy = qy - py, length = std::hypot(dx, dy);
+            // Edge i runs along the piece's edge: both ends on its line, the spans overlapping.
+            const auto runsAlong = [&](std::size_t i) {
+                const double ax = bands.ax[i] - px, ay = bands.ay[i] - py;
+                const double bx = bands.bx[i] - px, by = bands.by[i] - py;
+                if (!(length > kFuzzy) || std::fabs(ax * dy - ay * dx) > kFuzzy * length ||
+                    std::fabs(bx * dy - by * dx) > kFuzzy * length)
+                    return false;
+                const double s = (ax * dx + ay * dy) / length, t = (bx * dx + by * dy) / length;
+                return std::min(std::max(s, t), length) - std::max(std::min(s, t), 0.0) > kFuzzy;
+            };
+            for (std::size_t b = bands.band(std::min(py, qy) - kFuzzy); b <= bands.band(std::max(py, qy) + kFuzzy); ++b)
+                for (std::uint32_t e = bands.first[b]; e < bands.first[b + 1]; ++e) {
+                    const std::size_t i = bands.edges[e];
+                    const double ax = bands.ax[i] - px, ay = bands.ay[i] - py;
+                    if (ax * ax + ay * ay <= kFuzzy * kFuzzy)
+                        touching = std::min({touching, place(i), place((i + n - 1) % n)});
+                    if (place(i) < along && runsAlong(i))
+                        along = place(i);
+                }
+        }
+        ranks.emplace_back(along != SIZE_MAX ? along : touching, k);
+    }
+    const auto before = [](const auto& p, const auto& q) { return p.first < q.first; };
+    if (std::is_sorted(ranks.begin(), ranks.end(), before))
+        return;
+    std::stable_sort(ranks.begin(), ranks.end(), before);
+    qenFlaecheMitPunktenArray ordered;
+    ordered.SetSize(0, pieces.GetSize());
+    for (const auto& [rank, k] : ranks)
+        ordered.Add(pieces[k]);
+    pieces.RemoveAll();
+    pieces.Append(ordered);
 }
 
 qenPlanarShape::Where qenPlanarShape::locate(const AcGePoint3d& point, double tol) const

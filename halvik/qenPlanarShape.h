@@ -47,7 +47,7 @@ public:
 
     const qenPlanarFrame& frame() const { return m_frame; }
     // A op B in A's frame: one area per piece (contour counter-clockwise about the frame's
-    // normal, holes clockwise, collinear points merged), in the engine's order. False when no
+    // normal, holes clockwise, collinear points merged), in the modeller's order. False when no
     // piece is left, or with failed set when the engine fails or its result holds what the
     // modeller would have merged within its tolerance (points a hair apart, slivers).
     bool combine(qenFlaecheMitPunktenArray& result, AcDb::BoolOperType operation, const qenPlanarShape& other,
@@ -74,6 +74,8 @@ private:
     struct Bands;
     explicit qenPlanarShape(const qenPlanarFrame& frame);
     const Bands& edgeBands() const;
+    // Puts the pieces of a boolean (their outlines' 2D points alongside) in the modeller's order.
+    void orderAsModeller(qenFlaecheMitPunktenArray& pieces, const std::vector<std::vector<double>>& outlines) const;
 
     qenPlanarFrame m_frame;
     std::unique_ptr<Engine> m_engine;

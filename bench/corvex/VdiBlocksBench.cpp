@@ -2,7 +2,8 @@
 // box, a cylinder and a hollow rectangular duct, a connection and a colour) built with
 // createBtrFromTgaNr with the block fillings' prototype cache on and off, beside OpenCASCADE
 // making the same bodies (boxes, cylinder, the duct's cut) in the same run; the three bodies
-// through the element routine with and without the prototype cache; a repetition of 100 copies.
+// through the element routine with and without the prototype cache, and without it beside
+// OpenCASCADE making them ("ratio"); a repetition of 100 copies.
 // Time per product: the counter per_product.
 #include "corvex/vdi/CVdi3805Graphics.h"
 #include "corvex/vdi/CVdi3805TableWrapperMatManagerImpl.h"
@@ -20,6 +21,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -60,6 +62,16 @@ void perProduct(benchmark::State& state, int products)
                                                               benchmark::Counter::kInvert);
 }
 
+// OpenCASCADE making the three bodies of one product: the boxes, the cylinder and the duct's cut.
+void occtBodies()
+{
+    benchmark::DoNotOptimize(BRepPrimAPI_MakeBox(400, 300, 200).Shape());
+    benchmark::DoNotOptimize(BRepPrimAPI_MakeCylinder(gp_Ax2(gp_Pnt(0, 0, 0), gp_Dir(-1, 0, 0)), 50, 100).Shape());
+    const TopoDS_Shape outer = BRepPrimAPI_MakeBox(500, 200, 100).Shape();
+    const TopoDS_Shape inner = BRepPrimAPI_MakeBox(gp_Pnt(0, 2, 2), 500, 196, 96).Shape();
+    benchmark::DoNotOptimize(BRepAlgoAPI_Cut(outer, inner).Shape());
+}
+
 // The products into blocks, each block filled with or without its prototype cache.
 void productsIntoBlocks(benchmark::State& state, bool cached, int products)
 {
@@ -92,12 +104,7 @@ void BM_OcctSameBodies(benchmark::State& state)
 {
     for (auto _ : state)
         for (int i = 0; i < kProducts; ++i) {
-            benchmark::DoNotOptimize(BRepPrimAPI_MakeBox(400, 300, 200).Shape());
-            benchmark::DoNotOptimize(
-                BRepPrimAPI_MakeCylinder(gp_Ax2(gp_Pnt(0, 0, 0), gp_Dir(-1, 0, 0)), 50, 100).Shape());
-            const TopoDS_Shape outer = BRepPrimAPI_MakeBox(500, 200, 100).Shape();
-            const TopoDS_Shape inner = BRepPrimAPI_MakeBox(gp_Pnt(0, 2, 2), 500, 196, 96).Shape();
-            benchmark::DoNotOptimize(BRepAlgoAPI_Cut(outer, inner).Shape());
+            occtBodies();
         }
     perProduct(state, kProducts);
 }
@@ -138,6 +145,43 @@ void BM_ProductBodiesCacheOff(benchmark::State& state)
     elementsOfProducts(state, false);
 }
 BENCHMARK(BM_ProductBodiesCacheOff)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// The three bodies of 1,000 products through the element routine without the prototype cache,
+// beside OpenCASCADE making them directly in the same iterations ("ratio": its time over ours).
+void BM_ProductBodiesAgainstOcct(benchmark::State& state)
+{
+    CMatTable* set = product();
+    std::vector<Vdi3805TablePtr> records;
+    for (const wchar_t* key : {L"970-3.970_02-1", L"970-3.970_02-2", L"970-3.970_02-3"}) {
+        CMatTable* record = nullptr;
+        CMatManager::FindTable(record, set, key);
+        records.push_back(CVdi3805TableWrapperMatManagerImpl::wrap(record));
+    }
+    const int products = static_cast<int>(state.range(0));
+    double own = 0.0, other = 0.0;
+    for (auto _ : state) {
+        auto t0 = std::chrono::steady_clock::now();
+        Vdi3805GraphicsCreationObj creation(EDetailMode::e02_Coarse);
+        for (int i = 0; i < products; ++i)
+            for (const Vdi3805TablePtr& record : records) {
+                AcDbEntity* entity = nullptr;
+                int next = 0;
+                createGestaltBaustein(entity, next, nullptr, record, creation, L"Bench", nullptr);
+                delete entity;
+            }
+        const double mine = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+        own += mine;
+        state.SetIterationTime(mine);
+        t0 = std::chrono::steady_clock::now();
+        for (int i = 0; i < products; ++i)
+            occtBodies();
+        other += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    }
+    state.counters["occt_ms"] = benchmark::Counter(other * 1e3, benchmark::Counter::kAvgIterations);
+    state.counters["ratio"] = own > 0.0 ? other / own : 0.0;
+    CMatManager::UnloadAll();
+}
+BENCHMARK(BM_ProductBodiesAgainstOcct)->Arg(1'000)->Unit(benchmark::kMillisecond)->UseManualTime();
 
 void BM_Repetition100(benchmark::State& state)
 {

@@ -47,6 +47,9 @@ AcGeMatrix3d vdiAxesOnto(const AcGeVector3d& x, const AcGeVector3d& y, const AcG
 
 void vdiMoveBy(AcDbEntity* entity, double x, double y, double z)
 {
+    // No move leaves the body as it is, without the modeller copying it.
+    if (x == 0.0 && y == 0.0 && z == 0.0)
+        return;
     entity->transformBy(AcGeMatrix3d::translation(AcGeVector3d(x, y, z)));
 }
 

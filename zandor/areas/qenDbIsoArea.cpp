@@ -8,6 +8,7 @@
 #include "corvex/framework/QenRxClassDecorator.h"
 #include "corvex/framework/qenDxfRecord.h"
 #include "halvik/qenFlaechenUtil.h"
+#include "halvik/qenPlanarShape.h"
 
 #include <acad/AcAxDocLock.h>
 #include <acad/AcDb3dSolid.h>
@@ -36,6 +37,16 @@ constexpr double kHalfPi = 1.5707963267948966;
 constexpr double kClearGap = 1e-6;
 
 bool isUnset(const AcGePoint3d& p) { return p.x == DBL_MAX && p.y == DBL_MAX && p.z == DBL_MAX; }
+
+// The normal the boards are laid about: the stored one, else the polygon engine's where it takes
+// the area (no host region built for it), else the region's.
+AcGeVector3d layingNormal(const qenFlaecheMitPunkten& area)
+{
+    if (area.getStoredNormal().isZeroLength(AcGeContext::gTol))
+        if (const qenPlanarShape* shape = area.getPlanarShape(true))
+            return shape->frame().normal();
+    return area.getNormal().normal();
+}
 
 double closedLength(const AcGePoint3dArray& points)
 {
@@ -426,7 +437,8 @@ void qenDbIsoArea::recalculateDaemmung()
     if (m_elementLaenge <= 0.0 && m_elementBreite <= 0.0)
         return;
     const qenFlaecheMitPunkten& contour = getFlMp();
-    if (!contour.isValid())
+    // A shape on the polygon engine has a valid contour; the host's region is built otherwise.
+    if (contour.getPlanarShape(true) == nullptr && !contour.isValid())
         return;
     AcDbExtents box;
     if (!contour.getGeomExtents(box))
@@ -434,7 +446,7 @@ void qenDbIsoArea::recalculateDaemmung()
     const double zeinh = objZeinh();
     const double length = layingSize(m_elementLaenge) * zeinh;
     const double width = layingSize(m_elementBreite) * zeinh;
-    const AcGeVector3d n = contour.getNormal().normal();
+    const AcGeVector3d n = layingNormal(contour);
     const AcGePoint3d start = getVerlegeStart();
     AcGeVector3d d = n.perpVector().rotateBy(m_verlegeWinkel, n);
     const double reach = box.minPoint().distanceTo(box.maxPoint());
@@ -459,7 +471,7 @@ void qenDbIsoArea::recalculateDaemmung()
 bool qenDbIsoArea::layQuadrant(int q, const AcGeVector3d& direction, const AcGePoint3d& start, double length,
                                double width, double reach, bool staggered, const AcDbExtents& box)
 {
-    const AcGeVector3d n = getFlMp().getNormal().normal();
+    const AcGeVector3d n = layingNormal(getFlMp());
     const AcGeVector3d u = direction.normal();
     const AcGeVector3d v = AcGeVector3d(u).rotateBy(kHalfPi, n);
     const bool even = q % 2 == 0;

@@ -1,6 +1,6 @@
 // The areas' boolean operations on the polygon engine against the host regions they replaced:
-// on a table of area pairs, each operation must give the same success, the same pieces (in any
-// order) with the same outlines (start point free, sense kept), the same holes and the same
+// on a table of area pairs, each operation must give the same success, the same pieces (in the
+// same order) with the same outlines (start point free, sense kept), the same holes and the same
 // fixed system as combining the areas' host regions and turning the result back into areas.
 #include "halvik/qenFlaecheMitPunkten.h"
 #include "halvik/qenFlaechenUtil.h"
@@ -182,6 +182,11 @@ std::vector<Pair> table()
     fixed.setFixCoordSys({1, 1, 0}, AcGeVector3d::kYAxis);
     qenFlaecheMitPunkten island = holed(rect(0, 0, 10, 10), {rect(2, 2, 6, 6)});
     island.getLoecher()[0]->addLoch(rect(4, 4, 2, 2));
+    // Five teeth of width 1, 4 apart, the contour starting at the foot of the fourth tooth's gap.
+    AcGePoint3dArray longComb = points({{13, 1, 0}, {13, 5, 0}, {12, 5, 0}, {12, 1, 0}, {9, 1, 0}, {9, 5, 0},
+                                        {8, 5, 0}, {8, 1, 0}, {5, 1, 0}, {5, 5, 0}, {4, 5, 0}, {4, 1, 0},
+                                        {1, 1, 0}, {1, 5, 0}, {0, 5, 0}, {0, 0, 0}, {17, 0, 0}, {17, 5, 0},
+                                        {16, 5, 0}, {16, 1, 0}});
     std::vector<Pair> pairs = {
         {"convex", qenFlaecheMitPunkten(rect(0, 0, 4, 3)), qenFlaecheMitPunkten(rect(2, 1, 4, 3))},
         {"convex polygons", qenFlaecheMitPunkten(polygon(6, 0, 0, 5)),
@@ -199,6 +204,7 @@ std::vector<Pair> table()
                                                        {5, 1, 0}, {5, 5, 0}, {3, 5, 0}, {3, 1, 0}, {1, 1, 0},
                                                        {1, 5, 0}, {0, 5, 0}})),
          qenFlaecheMitPunkten(rect(-1, 3, 10, 1))},
+        {"long comb from an inner corner", qenFlaecheMitPunkten(longComb), qenFlaecheMitPunkten(rect(-1, 3, 19, 1))},
         {"with holes", withHole, qenFlaecheMitPunkten(rect(4, 4, 8, 2))},
         {"hole against holes", withHole, holed(rect(2, 2, 10, 10), {rect(7, 7, 2, 2)})},
         {"hole filled", withHole, qenFlaecheMitPunkten(rect(2.5, 2.5, 3, 3))},
@@ -253,18 +259,11 @@ TEST(AreaEngineComparison, BooleansGiveWhatTheHostRegionsGave)
                 ASSERT_EQ(got.GetSize(), expected.GetSize()) << "regions:\n"
                                                              << describe(expected) << "engine:\n"
                                                              << describe(got);
-                // The pieces in any order: the modeller's order is its own.
-                std::vector<bool> used(expected.GetSize(), false);
-                for (INT_PTR i = 0; i < got.GetSize(); ++i) {
-                    INT_PTR k = 0;
-                    while (k < expected.GetSize() && (used[k] || !samePiece(got[i], expected[k], tol)))
-                        ++k;
-                    EXPECT_LT(k, expected.GetSize()) << "piece " << i << "\nregions:\n"
-                                                     << describe(expected) << "engine:\n"
-                                                     << describe(got);
-                    if (k < expected.GetSize())
-                        used[k] = true;
-                }
+                // The pieces in the modeller's order.
+                for (INT_PTR i = 0; i < got.GetSize(); ++i)
+                    EXPECT_TRUE(samePiece(got[i], expected[i], tol)) << "piece " << i << "\nregions:\n"
+                                                                     << describe(expected) << "engine:\n"
+                                                                     << describe(got);
             }
     EXPECT_GT(failures, 3) << "the table holds operations that fail";
     EXPECT_GT(compared, 80);

@@ -1,6 +1,7 @@
 #include <acad/AcDb3dSolid.h>
 
 #include <acad/AcDbArc.h>
+#include <acad/AcDbCircle.h>
 #include <acad/AcDbDwgFiler.h>
 #include <acad/AcDbLoftOptions.h>
 #include <acad/AcDbLine.h>
@@ -158,6 +159,31 @@ TopoDS_Shape positiveSolid(const TopoDS_Shape& shape) {
   return body;
 }
 
+// The circle's centre, radius and unit normal, when the entity is a circle.
+bool circleOf(const AcDbEntity* entity, AcGePoint3d& centre, double& radius, AcGeVector3d& normal) {
+  const auto* circle = AcDbCircle::cast(entity);
+  if (circle == nullptr || !(circle->radius() > 0.0) || circle->normal().isZeroLength()) return false;
+  centre = circle->center();
+  radius = circle->radius();
+  normal = circle->normal().normal();
+  return true;
+}
+
+// The direction runs along the unit normal, the same way.
+bool alongNormal(const AcGeVector3d& direction, const AcGeVector3d& normal) {
+  const double length = direction.length();
+  return length > 0.0 && std::isfinite(length) && direction.dotProduct(normal) / length > 1.0 - 1e-12;
+}
+
+// The frustum (a cylinder for equal radii) from the circle of r1 about base along axis (its
+// circles' own placement) over height to the circle of r2: the body a circle swept, or two
+// circles lofted, straight along their normal give, made as the primitive.
+TopoDS_Shape circleFrustum(const AcGePoint3d& base, const AcGeVector3d& axis, double r1, double r2, double height) {
+  const gp_Ax2 placement(gp_Pnt(base.x, base.y, base.z), gp_Dir(axis.x, axis.y, axis.z));
+  if (r1 == r2) return BRepPrimAPI_MakeCylinder(placement, r1, height).Shape();
+  return BRepPrimAPI_MakeCone(placement, r1, r2, height).Shape();
+}
+
 }  // namespace
 
 Acad::ErrorStatus AcDb3dSolid::createLoftedSolid(AcArray<AcDbEntity*>& crossSections,
@@ -204,6 +230,24 @@ Acad::ErrorStatus AcDb3dSolid::createLoftedSolid(AcArray<AcDbEntity*>& crossSect
   }
   TopoDS_Shape body;
   try {
+    // Two circles about one axis lofted along the straight line between their centres.
+    AcGePoint3d c1, c2;
+    double r1 = 0.0, r2 = 0.0;
+    AcGeVector3d n1, n2;
+    const auto* line = AcDbLine::cast(pathCurve);
+    if (line != nullptr && crossSections.length() == 2 && circleOf(crossSections[0], c1, r1, n1) &&
+        circleOf(crossSections[1], c2, r2, n2)) {
+      const AcGeVector3d along = c2 - c1;
+      const AcGeTol tol(1e-9, 1e-9);
+      if (line->startPoint().isEqualTo(c1, tol) && line->endPoint().isEqualTo(c2, tol) && alongNormal(along, n1) &&
+          alongNormal(along, n2)) {
+        body = circleFrustum(c1, n1, r1, r2, along.length());
+        if (!hasSolid(body)) return Acad::eInvalidInput;
+        assertWriteEnabled();
+        mShape->shape = body;
+        return Acad::eOk;
+      }
+    }
     if (pathCurve != nullptr) {
       TopoDS_Wire spine;
       bool closed = false;
@@ -508,11 +552,9 @@ Acad::ErrorStatus AcDb3dSolid::extrudeAlongPath(const AcDbRegion* region, const 
     BRepOffsetAPI_MakePipe pipe(wire, face);
     pipe.Build();
     if (!pipe.IsDone()) return Acad::eInvalidInput;
+    // The pipe turns its solid outwards itself (it classifies a point at infinity).
     body = solidsOf(pipe.Shape());
     if (body.IsNull()) return Acad::eInvalidInput;
-    const double volume = volumeOf(body);
-    if (!(std::abs(volume) > 0.0) || !std::isfinite(volume)) return Acad::eInvalidInput;
-    if (volume < 0.0) body.Reverse();
   } catch (const Standard_Failure&) {
     return Acad::eInvalidInput;
   }
@@ -570,6 +612,20 @@ Acad::ErrorStatus AcDb3dSolid::createSweptSolid(AcDbEntity* sweepEntity, AcDbEnt
   else if (const auto* surface = AcDbSurface::cast(sweepEntity)) own = &surface->mShape->shape;
   TopoDS_Shape body;
   try {
+    // A circle swept along a line that runs along its normal: the cylinder itself.
+    AcGePoint3d centre;
+    double radius = 0.0;
+    AcGeVector3d normal;
+    if (const auto* line = AcDbLine::cast(pathEntity); line != nullptr && circleOf(sweepEntity, centre, radius, normal)) {
+      const AcGeVector3d along = line->endPoint() - line->startPoint();
+      if (alongNormal(along, normal)) {
+        body = circleFrustum(centre, normal, radius, radius, along.length());
+        if (!hasSolid(body)) return Acad::eInvalidInput;
+        assertWriteEnabled();
+        mShape->shape = body;
+        return Acad::eOk;
+      }
+    }
     const TopoDS_Shape face = profileFaceOf(sweepEntity, own);
     TopoDS_Wire spine;
     bool closed = false;
