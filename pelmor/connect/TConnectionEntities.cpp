@@ -99,19 +99,6 @@ bool chainFromPipeEnd(OwnedParts<qenDbPipeBaseObject>& out, const qenDbRohr* pip
     return ok != 0;
 }
 
-// Turns a straight piece end for end: its record ends, its connections and its reference go
-// with the ends, so that it lies as before and only runs the other way.
-void turnEndForEnd(qenDbRohr& piece)
-{
-    const AcGePoint3d start = piece.startpoint(), end = piece.endpoint();
-    const AcGeVector3d up = piece.startAnschluss().getYVec();
-    const int reference = piece.getBezugAt(1);
-    piece.setSwitchedRecordUsage(piece.getSwitchedRecordUsage() != 0 ? 0 : 1);
-    if (piece.setGeometry(end, start, up) == 0)
-        return;
-    piece.setBezugAt(0, static_cast<enBezugType>(reference));
-}
-
 // A run's direction is its flow: the straight pieces that replace part of it run as it ran.
 // The chain search lays its pieces from where it starts, which may be the run's far end.
 void runAlong(OwnedParts<qenDbPipeBaseObject>& parts, const AcGeVector3d& direction)
@@ -119,7 +106,7 @@ void runAlong(OwnedParts<qenDbPipeBaseObject>& parts, const AcGeVector3d& direct
     for (qenDbPipeBaseObject* part : parts.parts)
         if (qenDbRohr* piece = qenDbRohr::cast(part))
             if (piece->richtVec().dotProduct(direction) < -kEps)
-                turnEndForEnd(*piece);
+                piece->turnEndForEnd();
 }
 
 void insertAll(OwnedParts<qenDbPipeBaseObject>& parts)
