@@ -99,6 +99,16 @@ bool chainFromPipeEnd(OwnedParts<qenDbPipeBaseObject>& out, const qenDbRohr* pip
     return ok != 0;
 }
 
+// A run's direction is its flow: the straight pieces that replace part of it run as it ran.
+// The chain search lays its pieces from where it starts, which may be the run's far end.
+void runAlong(OwnedParts<qenDbPipeBaseObject>& parts, const AcGeVector3d& direction)
+{
+    for (qenDbPipeBaseObject* part : parts.parts)
+        if (qenDbRohr* piece = qenDbRohr::cast(part))
+            if (piece->richtVec().dotProduct(direction) < -kEps)
+                piece->turnEndForEnd();
+}
+
 void insertAll(OwnedParts<qenDbPipeBaseObject>& parts)
 {
     for (qenDbPipeBaseObject* part : parts.parts)
@@ -270,6 +280,8 @@ bool TConnectionEntities::connectTJunctionToRun(const AcArray<AcDbObjectId>& ids
     for (int t = 0; t < 2 && ok; ++t)
         ok = chainFromPipeEnd(lists[t], pipe, (t == 0) == same ? 0 : 1, tee, t, slope);
     if (ok) {
+        runAlong(lists[0], pipe->richtVec());
+        runAlong(lists[1], pipe->richtVec());
         insertAll(lists[0]);
         insertAll(lists[1]);
         pipe->erase();
@@ -293,6 +305,7 @@ bool TConnectionEntities::connectArcToRun(const AcArray<AcDbObjectId>& ids, qenD
             continue;
         OwnedParts<qenDbPipeBaseObject> chain;
         if (chainFromPipeEnd(chain, pipe, i, bend, 0, slope)) {
+            runAlong(chain, pipe->richtVec());
             insertAll(chain);
             pipe->erase();
             return true;

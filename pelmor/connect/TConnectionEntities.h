@@ -29,8 +29,9 @@ public:
     // null for one that could not be added (it is deleted).
     static AcArray<AcDbObjectId> insertResultingEntities(qenDbConnectedObject* fitting,
                                                          AcArray<qenDbConnectedObject*>& entities);
-    // The run rebuilt around the inserted fitting, the target pipe (open for write) erased; on
-    // failure every id is erased. Fitting and pipe are closed afterwards.
+    // The run rebuilt around the inserted fitting, its straight pieces running as the target pipe
+    // (open for write) ran, the target pipe erased; on failure every id is erased. Fitting and
+    // pipe are closed afterwards.
     static bool internalBuildSolution(const AcArray<AcDbObjectId>& ids, const qen3dBaseConstructData* consumer,
                                       qenDbRohr* pipe, qenDbPipeBaseObject* fitting);
 

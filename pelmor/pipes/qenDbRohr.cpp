@@ -139,6 +139,20 @@ void qenDbRohr::setSwitchedRecordUsage(int flag)
     }
 }
 
+int qenDbRohr::turnEndForEnd()
+{
+    const AcGePoint3d start = m_start.getPosition(), end = m_end.getPosition();
+    const AcGeVector3d up = m_up;
+    const int switched = getSwitchedRecordUsage();
+    const enBezugType reference = static_cast<enBezugType>(getBezugAt(1));
+    setSwitchedRecordUsage(switched != 0 ? 0 : 1);
+    if (setGeometry(end, start, up) == 0) {
+        setSwitchedRecordUsage(switched);
+        return 0;
+    }
+    return setBezugAt(0, reference);
+}
+
 void qenDbRohr::updateAnschlussData()
 {
     qenPipeEnds::takeSizes(*this, m_start, m_end, m_radius);

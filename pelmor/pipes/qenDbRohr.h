@@ -102,6 +102,10 @@ public:
     // 9 x objZeinh.
     int setGeometry(const AcGePoint3d& startPoint, const AcGePoint3d& endPoint, const AcGeVector3d& upVector);
     void setSwitchedRecordUsage(int flag);
+    // Turns the pipe end for end: record ends, connection data and reference go with the ends,
+    // so that it lies as before and only runs the other way; 0 (unchanged) when it cannot be
+    // placed so.
+    int turnEndForEnd();
     void setIsostaerke(double thickness);
 
     // The symbol block of a pipe seen end-on, "q3dshadowPipeHidden" (hidden) or "q3dshadowPipe":

@@ -1,5 +1,6 @@
 // The drainage connection engine: the factory, the run's order and summary, the results store,
-// the end-arc selection and the tee of a vertical pipe.
+// the end-arc selection, the tee of a vertical pipe and the direction of the pieces that replace
+// a pipe of the run.
 #include "ConnectionWalkSupport.h"
 #include "DrainageConnectFixture.h"
 
@@ -11,6 +12,7 @@
 #include "pelmor/fittings/qenDbBogen.h"
 #include "pelmor/fittings/qenDbTStueck.h"
 
+#include <algorithm>
 #include <cmath>
 #include <tuple>
 
@@ -69,6 +71,43 @@ protected:
         DrainageConnectorInput input = inputOf(ids, true);
         input.tConnectionVariants.clear();
         return input;
+    }
+    // The straight pieces on the axis y = y0 of a run along X: each runs towards +x (and falls when
+    // asked) and is joined both ways to its partners.
+    struct RunPieces {
+        int count = 0;
+        double length = 0.0;
+    };
+    RunPieces runPieces(double y0, bool falling) const
+    {
+        RunPieces found;
+        for (const AcDbObjectId& id : partsOf<qenDbRohr>(db)) {
+            AcDbObjectPointer<qenDbRohr> piece(id, AcDb::kForRead);
+            const AcGePoint3d a = piece->startpoint(), b = piece->endpoint();
+            if (std::fabs(a.y - y0) > 1.0 || std::fabs(b.y - y0) > 1.0)
+                continue;
+            ++found.count;
+            found.length += a.distanceTo(b);
+            EXPECT_LT(a.x, b.x) << "piece from " << a.x << " to " << b.x;
+            if (falling)
+                EXPECT_GT(a.z, b.z) << "piece from " << a.x << " to " << b.x;
+            for (int i = 0; i < 2; ++i) {
+                const QenAnschluss* end = piece->getAnschluss(i);
+                if (end->isFree())
+                    continue;
+                AcDbObjectPointer<qenDbConnectedObject> partner(end->getConBauteilId(), AcDb::kForRead);
+                const QenAnschluss* back =
+                    partner.openStatus() == Acad::eOk ? partner->getAnschluss(end->getConAnsNr()) : nullptr;
+                if (back == nullptr) {
+                    ADD_FAILURE() << "piece from " << a.x << ": no partner at " << i;
+                    continue;
+                }
+                EXPECT_EQ(back->getConBauteilId(), id) << i;
+                EXPECT_EQ(back->getConAnsNr(), i);
+                EXPECT_LT(back->getPosition().distanceTo(end->getPosition()), 1.0) << i;
+            }
+        }
+        return found;
     }
 };
 
@@ -144,7 +183,7 @@ TEST_F(DrainageConnectorTest, OneConnectionJoinedAndOneFailedCountsAsFailedOnly)
 
 TEST_F(DrainageConnectorTest, ByTheInclinedPlaneTwoBasinsBesideAFallingRunJoinOnEitherSide)
 {
-    // The second basin meets the piece the first tee leaves downstream, which runs uphill as drawn.
+    // The second basin meets the piece the first tee leaves downstream, which falls on as the run did.
     for (double side : {1.0, -1.0}) {
         SCOPED_TRACE(side);
         const double x0 = side > 0.0 ? 0.0 : 10000.0;  // the scenes apart
@@ -428,4 +467,64 @@ TEST_F(DrainageConnectorTest, ASceneOfSixConsumersOnAFallingRun)
         }
     }
     EXPECT_GT(links, 6 * 2);
+}
+
+// Three basins beside a run from x 0 to 4000 (DN 100, each 800 mm aside, aimed back at the run
+// along (-1, -1, 0)): they join in either order, with and without end arcs, level or falling,
+// and every piece of the run keeps running from x 0 to 4000 (falling where the run falls).
+TEST_F(DrainageConnectorTest, BasinsGivenInEitherOrderJoinAndThePiecesOfTheRunKeepItsDirection)
+{
+    const double slope = kPi / 180.0;
+    struct Case {
+        const char* name;
+        bool rising, endArcs, falling;
+    };
+    const Case cases[] = {
+        {"falling order", false, false, false},          {"rising order", true, false, false},
+        {"falling order, end arcs", false, true, false}, {"rising order, end arcs", true, true, false},
+        {"rising order, sloped", true, false, true},     {"falling order, sloped", false, false, true},
+    };
+    double offset = 0.0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        setSlope(c.falling, c.falling ? slope : 0.0);
+        // Each scene apart from the ones before it.
+        const double y0 = offset;
+        offset += 5000.0;
+        const auto zAt = [&](double x) { return c.falling ? -x * std::tan(slope) : 0.0; };
+        const AcDbObjectId run = pipeOn(L"SW", AcGePoint3d(0, y0, 0), AcGePoint3d(4000, y0, zAt(4000)));
+        std::vector<AcDbObjectId> basins;
+        for (const double x : {3600.0, 2400.0, 1200.0})
+            basins.push_back(consumer({End{100, {x, y0 + 800, zAt(x)}, AcGeVector3d(-1, -1, 0).normal()}}));
+        if (c.rising)
+            std::reverse(basins.begin(), basins.end());
+        DrainageConnectorInput input = inputOf({}, c.endArcs);
+        for (const AcDbObjectId& id : basins)
+            input.objectIds.append(id);
+        input.objectIds.append(run);
+        EXPECT_EQ(this->run(*connector(c.endArcs), std::move(input)), (Summary{3, 1, 3, 0}));
+        for (const AcDbObjectId& id : basins)
+            EXPECT_TRUE(pelmortest::walksJoinedTo(
+                id, 0, [](const qenDbConnectedObject& o) { return isTee(o) || qenDbBogen::cast(&o) != nullptr; }));
+        const RunPieces along = runPieces(y0, c.falling);
+        EXPECT_GE(along.count, 3);
+        EXPECT_GT(along.length, 2000.0);
+    }
+}
+
+// The end bend at the free start of a run whose end is joined: the piece that replaces the run
+// between the bend and the end's partner runs and falls from the bend towards that partner.
+TEST_F(DrainageConnectorTest, ThePieceBehindAnEndBendRunsFromTheBendTowardsTheJoinedEnd)
+{
+    const AcDbObjectId pipe = runWithJoinedEnd();
+    const AcDbObjectId basin = consumer({End{100, {-500, 500, 30}, AcGeVector3d(1, -1, 0).normal()}});
+    auto engine = connector(true);
+    EXPECT_EQ(run(*engine, inputOf({basin, pipe}, true)), (Summary{1, 1, 1, 0}));
+    EXPECT_TRUE(endArc(*engine, basin));
+    EXPECT_TRUE(pelmortest::walksJoinedTo(
+        basin, 0, [](const qenDbConnectedObject& o) { return qenDbBogen::cast(&o) != nullptr; }));
+    // The run's own piece and the short one beyond it.
+    const RunPieces along = runPieces(0.0, true);
+    EXPECT_EQ(along.count, 2);
+    EXPECT_GT(along.length, 2800.0);
 }

@@ -1,5 +1,5 @@
 // The straight pipe: placement limits, the fixed length of a record, connection data from the
-// record, reference queries, extents and the body solid.
+// record, reference queries, turning end for end, extents and the body solid.
 #include "PelmorTestFixture.h"
 
 #include <acad/AcDb3dSolid.h>
@@ -147,6 +147,59 @@ TEST_F(PipeGeometryTest, MirroringKeepsTheLengthAndTurnsTheDirection)
     EXPECT_NEAR(pipe->length(true), 1000.0, 1e-9);
     EXPECT_TRUE(pipe->startpoint().isEqualTo(AcGePoint3d(4000, 0, 0)));
     EXPECT_TRUE(pipe->getRichtVec().isEqualTo(-AcGeVector3d::kXAxis));
+    pipe->close();
+}
+
+// A pipe welded at its start and flanged at its end, referenced top left: turned, each end keeps
+// its type and its reference point where it lay; turned back, it is as before.
+TEST_F(PipeGeometryTest, TurningEndForEndLeavesEachEndsDataWhereItLies)
+{
+    std::vector<AcDbObjectId> ids;
+    enterSet(db, L"MIXED",
+             {{L"Rohre rawData V2",
+               pelmortest::catalogue(L" VERBINDUNG_A=Schweissverbindung\n VERBINDUNG_E=Flanschverbindung\n",
+                                     pelmortest::pipeLeaf(L"R1"), L"Pipes")}},
+             &ids);
+    ASSERT_EQ(ids.size(), 1u);
+    auto* pipe = new qenDbRohr();
+    ASSERT_EQ(pipe->setGeometry(AcGePoint3d::kOrigin, AcGePoint3d(1000, 0, 0), AcGeVector3d::kZAxis), 1);
+    append(pipe);
+    pipe->setDimensions(recordAt(ids[0], 0));
+    pipe->setBezugAt(0, eObenLinks);
+    struct Ends {
+        AcGePoint3d at[2], hook[2];
+        int type[2];
+        AcGeVector3d up;
+    };
+    const auto ends = [&] {
+        Ends e;
+        for (int i = 0; i < 2; ++i) {
+            e.at[i] = pipe->getAnschluss(i)->getPosition();
+            e.hook[i] = pipe->connectedPointHook(i);
+            e.type[i] = pipe->getAnschluss(i)->getVerbindungsTyp();
+        }
+        e.up = pipe->getAnschluss(0)->getYVec();
+        return e;
+    };
+    const Ends before = ends();
+    ASSERT_NE(before.type[0], before.type[1]);
+    ASSERT_FALSE(before.hook[0].isEqualTo(before.at[0]));
+    ASSERT_EQ(pipe->turnEndForEnd(), 1);
+    const Ends turned = ends();
+    EXPECT_TRUE(pipe->getRichtVec().isEqualTo(-AcGeVector3d::kXAxis));
+    EXPECT_TRUE(turned.up.isEqualTo(before.up));
+    for (int i = 0; i < 2; ++i) {
+        EXPECT_TRUE(turned.at[i].isEqualTo(before.at[1 - i])) << i;
+        EXPECT_TRUE(turned.hook[i].isEqualTo(before.hook[1 - i])) << i;
+        EXPECT_EQ(turned.type[i], before.type[1 - i]) << i;
+    }
+    ASSERT_EQ(pipe->turnEndForEnd(), 1);
+    const Ends back = ends();
+    for (int i = 0; i < 2; ++i) {
+        EXPECT_TRUE(back.at[i].isEqualTo(before.at[i])) << i;
+        EXPECT_TRUE(back.hook[i].isEqualTo(before.hook[i])) << i;
+        EXPECT_EQ(back.type[i], before.type[i]) << i;
+    }
     pipe->close();
 }
 
