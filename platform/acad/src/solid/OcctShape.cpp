@@ -6,6 +6,9 @@
 #include <acad/AcGiWorldGeometry.h>
 
 #include <BRepAdaptor_Curve.hxx>
+#include <BRepAdaptor_Surface.hxx>
+#include <BRepLib.hxx>
+#include <TopExp_Explorer.hxx>
 #include <BRepAlgoAPI_Common.hxx>
 #include <BRepAlgoAPI_Cut.hxx>
 #include <BRepAlgoAPI_Fuse.hxx>
@@ -192,13 +195,34 @@ TopoDS_Shape booleanOf(AcDb::BoolOperType operation, const TopoDS_Shape& a, cons
   return booleanOf(operation, a, tools);
 }
 
+namespace {
+
+// Stores the parameter curves of the edges on planar faces: the modeller asks for them again
+// and again and otherwise projects the edge onto the plane for every question.
+void storePlaneCurves(const TopoDS_Shape& shape) {
+  for (TopExp_Explorer faces(shape, TopAbs_FACE); faces.More(); faces.Next()) {
+    const TopoDS_Face& face = TopoDS::Face(faces.Current());
+    if (BRepAdaptor_Surface(face, false).GetType() != GeomAbs_Plane) continue;
+    for (TopExp_Explorer edges(face, TopAbs_EDGE); edges.More(); edges.Next())
+      BRepLib::BuildPCurveForEdgeOnPlane(TopoDS::Edge(edges.Current()), face);
+  }
+}
+
+}  // namespace
+
 TopoDS_Shape booleanOf(AcDb::BoolOperType operation, const TopoDS_Shape& a, const TopTools_ListOfShape& tools) {
   TopTools_ListOfShape arguments;
   arguments.Append(a);
+  try {
+    storePlaneCurves(a);
+    for (const TopoDS_Shape& tool : tools) storePlaneCurves(tool);
+  } catch (const Standard_Failure&) {
+  }
   const auto run = [&](BRepAlgoAPI_BooleanOperation&& op) -> TopoDS_Shape {
     op.SetArguments(arguments);
     op.SetTools(tools);
     op.SetNonDestructive(true);
+    op.SetRunParallel(true);
     op.Build();
     if (!op.IsDone() || op.HasErrors()) return {};
     // The cut itself stands when the unification gives up (it does for some torus seams).
