@@ -14,8 +14,6 @@
 #include <gp_Ax3.hxx>
 #include <gp_Pln.hxx>
 #include <BRepAdaptor_Surface.hxx>
-#include <BRepLib.hxx>
-#include <TopExp_Explorer.hxx>
 #include <BRepAlgoAPI_Common.hxx>
 #include <BRepAlgoAPI_Cut.hxx>
 #include <BRepAlgoAPI_Fuse.hxx>
@@ -102,6 +100,16 @@ Acad::ErrorStatus shapeExtents(const TopoDS_Shape& shape, AcDbExtents& extents) 
 }
 
 Acad::ErrorStatus writeShape(AcDbDwgFiler* filer, const TopoDS_Shape& shape) {
+  // An object opened for write again and again is kept for undo each time: the binary form of
+  // the body last kept, while the body is the same shape, is not made again.
+  thread_local TopoDS_Shape lastKept;
+  thread_local std::string lastBytes;
+  const bool undo = filer->filerType() == AcDb::kUndoFiler;
+  if (undo && !shape.IsNull() && shape.IsEqual(lastKept)) {
+    filer->writeUInt32(static_cast<std::uint32_t>(lastBytes.size()));
+    filer->writeBytes(lastBytes.data(), lastBytes.size());
+    return filer->filerStatus();
+  }
   std::string bytes;
   if (!shape.IsNull()) {
     std::ostringstream out(std::ios::binary);
@@ -112,6 +120,10 @@ Acad::ErrorStatus writeShape(AcDbDwgFiler* filer, const TopoDS_Shape& shape) {
       return Acad::eFilerError;
     }
     bytes = out.str();
+    if (undo) {
+      lastKept = shape;
+      lastBytes = bytes;
+    }
   }
   filer->writeUInt32(static_cast<std::uint32_t>(bytes.size()));
   if (!bytes.empty()) filer->writeBytes(bytes.data(), bytes.size());
@@ -357,34 +369,13 @@ TopoDS_Shape booleanOf(AcDb::BoolOperType operation, const TopoDS_Shape& a, cons
   return booleanOf(operation, a, tools);
 }
 
-namespace {
-
-// Stores the parameter curves of the edges on planar faces: the modeller asks for them again
-// and again and otherwise projects the edge onto the plane for every question.
-void storePlaneCurves(const TopoDS_Shape& shape) {
-  for (TopExp_Explorer faces(shape, TopAbs_FACE); faces.More(); faces.Next()) {
-    const TopoDS_Face& face = TopoDS::Face(faces.Current());
-    if (BRepAdaptor_Surface(face, false).GetType() != GeomAbs_Plane) continue;
-    for (TopExp_Explorer edges(face, TopAbs_EDGE); edges.More(); edges.Next())
-      BRepLib::BuildPCurveForEdgeOnPlane(TopoDS::Edge(edges.Current()), face);
-  }
-}
-
-}  // namespace
-
 TopoDS_Shape booleanOf(AcDb::BoolOperType operation, const TopoDS_Shape& a, const TopTools_ListOfShape& tools) {
   TopTools_ListOfShape arguments;
   arguments.Append(a);
-  try {
-    storePlaneCurves(a);
-    for (const TopoDS_Shape& tool : tools) storePlaneCurves(tool);
-  } catch (const Standard_Failure&) {
-  }
   const auto run = [&](BRepAlgoAPI_BooleanOperation&& op) -> TopoDS_Shape {
     op.SetArguments(arguments);
     op.SetTools(tools);
     op.SetNonDestructive(true);
-    op.SetRunParallel(true);
     op.Build();
     if (!op.IsDone() || op.HasErrors()) return {};
     // The cut itself stands when the unification gives up (it does for some torus seams).

@@ -236,6 +236,32 @@ TEST_F(SolidBooleansMeshesTest, BoxesThroughAWallCutInOneRunAsOneAfterTheOther) 
   }
 }
 
+TEST_F(SolidBooleansMeshesTest, ACancelledWriteGivesBackTheBodyOfItsStart) {
+  // Opened for write again and again with the same body, then changed: each cancel gives back
+  // the body the session began with.
+  const AcDbObjectId id = append(box(0, 0, 10, 10, 0, 10).release());
+  const auto volumeAfter = [&](double scale, bool cancelled) {
+    AcDb3dSolid* solid = nullptr;
+    EXPECT_EQ(acdbOpenObject(solid, id, AcDb::kForWrite), Acad::eOk);
+    solid->setColorIndex(3);
+    if (scale != 1.0) EXPECT_EQ(solid->transformBy(AcGeMatrix3d::scaling(scale)), Acad::eOk);
+    if (cancelled)
+      EXPECT_EQ(solid->cancel(), Acad::eOk);
+    else
+      EXPECT_EQ(solid->close(), Acad::eOk);
+    EXPECT_EQ(acdbOpenObject(solid, id, AcDb::kForRead), Acad::eOk);
+    const double v = volumeOf(*solid);
+    solid->close();
+    return v;
+  };
+  EXPECT_NEAR(volumeAfter(1.0, false), 1000.0, 1e-6);
+  EXPECT_NEAR(volumeAfter(1.0, false), 1000.0, 1e-6);
+  EXPECT_NEAR(volumeAfter(2.0, true), 1000.0, 1e-6);
+  EXPECT_NEAR(volumeAfter(2.0, false), 8000.0, 1e-6);
+  EXPECT_NEAR(volumeAfter(0.5, true), 8000.0, 1e-6) << "the body of this session's start, not of the first";
+  EXPECT_NEAR(volumeAfter(1.0, true), 8000.0, 1e-6);
+}
+
 TEST_F(SolidBooleansMeshesTest, SliceKeepsThePositiveSideAndHandsOutTheNegative) {
   auto a = cube(0, 10);
   AcDb3dSolid* negative = nullptr;
