@@ -14,6 +14,8 @@
 #include <gp_Ax3.hxx>
 #include <gp_Pln.hxx>
 #include <BRepAdaptor_Surface.hxx>
+#include <BRepLib.hxx>
+#include <TopExp_Explorer.hxx>
 #include <BRepAlgoAPI_Common.hxx>
 #include <BRepAlgoAPI_Cut.hxx>
 #include <BRepAlgoAPI_Fuse.hxx>
@@ -348,6 +350,10 @@ TopoDS_Shape throughHolesCut(const TopoDS_Shape& a, const TopTools_ListOfShape& 
     }
     if (!make.IsDone()) return {};
     const TopoDS_Face face = make.Face();
+    // The edges' curves in the plane, stored once: the prism's caps share them, and every later
+    // question about the body's faces would project the edges again.
+    for (TopExp_Explorer edges(face, TopAbs_EDGE); edges.More(); edges.Next())
+      BRepLib::BuildPCurveForEdgeOnPlane(TopoDS::Edge(edges.Current()), face);
     const double depth = box->hi[k] - box->lo[k];
     BRepPrimAPI_MakePrism prism(face, gp_Vec(w * depth), true);
     if (!prism.IsDone()) return {};
