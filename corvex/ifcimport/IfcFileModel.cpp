@@ -392,7 +392,7 @@ enIfcInstance IfcFileModel::kindOfName(std::wstring_view entityName)
 
 bool IfcFileModel::readFile(const CString& path)
 {
-    // The file's bytes converted from code page 1252 straight into one wide text, piece by piece.
+    // The file's bytes converted from code page 1252 straight into one wide text, a block at a time.
     std::wstring text;
     try {
         // Code page 1252 is one character per byte: its table, made once.
@@ -414,15 +414,15 @@ bool IfcFileModel::readFile(const CString& path)
         if (size > 0)
             text.reserve(static_cast<std::size_t>(size));
         in.clear();
-        std::vector<char> piece(1 << 16);
+        std::vector<char> block(1 << 16);
         while (in) {
-            in.read(piece.data(), static_cast<std::streamsize>(piece.size()));
+            in.read(block.data(), static_cast<std::streamsize>(block.size()));
             const std::size_t got = static_cast<std::size_t>(in.gcount());
             const std::size_t at = text.size();
             text.resize(at + got);
             wchar_t* out = text.data() + at;
             for (std::size_t k = 0; k < got; ++k)
-                out[k] = table[static_cast<unsigned char>(piece[k])];
+                out[k] = table[static_cast<unsigned char>(block[k])];
         }
         if (in.bad())
             return false;

@@ -310,14 +310,14 @@ TEST(IfcArgumentViewsTest, LargeRepeatedAndScatteredInstanceNumbers)
 TEST(IfcArgumentViewsTest, AFileReadsAsItsWholeTextConverted)
 {
     // Bytes of code page 1252 above 127, line breaks inside strings and between statements,
-    // blanks before and inside statements, more than one piece of the reading.
+    // blanks before and inside statements, more than one block of the reading.
     std::string bytes = "ISO-10303-21;\r\nHEADER;\nFILE_SCHEMA(('IFC2X3'));\nENDSEC;\nDATA;\n";
     for (int k = 1; k < 6000; ++k)
         bytes += "  #" + std::to_string(k) + "= IFCPROPERTYSINGLEVALUE('W\xE4nde \x80" + std::to_string(k) +
                  "\r\nx',$,IFCLABEL('\xFC'),$) ;\r\n";
     bytes += "ENDSEC;\nEND-ISO-10303-21;\n";
     ASSERT_GT(bytes.size(), std::size_t{3} << 16);
-    const fs::path file = qentest::writeFile("pieces.ifc", bytes);
+    const fs::path file = qentest::writeFile("blocks.ifc", bytes);
 
     IfcFileModel fromFile, fromText;
     ASSERT_TRUE(fromFile.readFile(CString(file.wstring().c_str())));
