@@ -1,12 +1,13 @@
 #pragma once
-// Sums of face areas per direction: directions equal within 0.001 share a bucket, which keeps
-// the first point met. The winner is the bucket of the greatest area above 0 (the first of equal
-// ones in iteration order); without one the zero vector with area -1.
+// Sums of face areas per direction: directions equal within 0.001 share a bucket (the first
+// bucket they match, in the order the buckets were made), which keeps the first direction and
+// point met. The winner is the bucket of the greatest area above 0 (the first of equal ones);
+// without one the zero vector with area -1.
 #include <acad/AcGePoint3d.h>
 #include <acad/AcGeVector3d.h>
 
-#include <functional>
-#include <unordered_map>
+#include <utility>
+#include <vector>
 
 class IfcDirectionBuckets {
 public:
@@ -14,21 +15,17 @@ public:
         double area = 0.0;
         AcGePoint3d point;
     };
-    struct Hash {
-        std::size_t operator()(const AcGeVector3d& v) const
-        {
-            const std::hash<double> h;
-            return h(v.x) ^ ((h(v.y) ^ h(v.z)) << 1);
-        }
-    };
-    struct Equal {
-        bool operator()(const AcGeVector3d& a, const AcGeVector3d& b) const { return a.isEqualTo(b, AcGeTol(0.001, 0.001)); }
-    };
-    using Map = std::unordered_map<AcGeVector3d, Bucket, Hash, Equal>;
+    using Map = std::vector<std::pair<AcGeVector3d, Bucket>>;
 
     void add(const AcGeVector3d& direction, double area, const AcGePoint3d& point = AcGePoint3d())
     {
-        m_buckets.try_emplace(direction, Bucket{0.0, point}).first->second.area += area;
+        const AcGeTol tol(0.001, 0.001);
+        for (auto& [d, bucket] : m_buckets)
+            if (d.isEqualTo(direction, tol)) {
+                bucket.area += area;
+                return;
+            }
+        m_buckets.emplace_back(direction, Bucket{area, point});
     }
     bool winner(AcGeVector3d& direction, double& area, AcGePoint3d& point) const
     {

@@ -1,21 +1,22 @@
 #include "corvex/ifcimport/IfcEnumerationReaders.h"
 
 #include <initializer_list>
+#include <string_view>
 #include <utility>
 
 namespace {
 
 using Literals = std::initializer_list<std::pair<const wchar_t*, int>>;
 
-int containsReader(const std::wstring& text, Literals literals, int otherwise)
+int containsReader(std::wstring_view text, Literals literals, int otherwise)
 {
     for (const auto& [literal, value] : literals)
-        if (text.find(literal) != std::wstring::npos)
+        if (text.find(literal) != std::wstring_view::npos)
             return value;
     return otherwise;
 }
 
-int equalsReader(const std::wstring& text, Literals literals, int otherwise)
+int equalsReader(std::wstring_view text, Literals literals, int otherwise)
 {
     for (const auto& [literal, value] : literals)
         if (text == literal)
@@ -27,17 +28,17 @@ int equalsReader(const std::wstring& text, Literals literals, int otherwise)
 
 namespace IfcEnumerationReaders {
 
-int booleanOperator(const std::wstring& text)
+int booleanOperator(std::wstring_view text)
 {
     return containsReader(text, {{L".UNION.", 0}, {L".INTERSECTION.", 1}}, 2);
 }
 
-int compositionType(const std::wstring& text)
+int compositionType(std::wstring_view text)
 {
     return containsReader(text, {{L".COMPLEX.", 0}, {L".ELEMENT.", 1}, {L".PARTIAL.", 2}}, 1);
 }
 
-int coveringType(const std::wstring& text)
+int coveringType(std::wstring_view text)
 {
     return containsReader(text,
                           {{L".CEILING.", 0}, {L".FLOORING.", 1}, {L".CLADDING.", 2}, {L".ROOFING.", 3},
@@ -46,37 +47,37 @@ int coveringType(const std::wstring& text)
                           11);
 }
 
-int directionSense(const std::wstring& text)
+int directionSense(std::wstring_view text)
 {
-    return text.find(L".NEGATIVE.") != std::wstring::npos && text.find(L".POSITIVE.") == std::wstring::npos ? 1 : 0;
+    return text.find(L".NEGATIVE.") != std::wstring_view::npos && text.find(L".POSITIVE.") == std::wstring_view::npos ? 1 : 0;
 }
 
-int internalOrExternal(const std::wstring& text)
+int internalOrExternal(std::wstring_view text)
 {
     return equalsReader(text, {{L".INTERNAL.", 0}, {L".EXTERNAL.", 1}}, 2);
 }
 
-int layerSetDirection(const std::wstring& text)
+int layerSetDirection(std::wstring_view text)
 {
     return containsReader(text, {{L".AXIS1.", 1}, {L".AXIS2.", 2}, {L".AXIS3.", 3}}, 0);
 }
 
-int openingType(const std::wstring& text)
+int openingType(std::wstring_view text)
 {
     return equalsReader(text, {{L".OPENING.", 0}, {L".RECESS.", 1}, {L".USERDEFINED.", 2}}, 3);
 }
 
-int physicalOrVirtual(const std::wstring& text)
+int physicalOrVirtual(std::wstring_view text)
 {
     return equalsReader(text, {{L".PHYSICAL.", 0}, {L".VIRTUAL.", 1}}, 2);
 }
 
-int profileType(const std::wstring& text)
+int profileType(std::wstring_view text)
 {
     return containsReader(text, {{L".CURVE.", 0}}, 1);
 }
 
-int slabType(const std::wstring& text)
+int slabType(std::wstring_view text)
 {
     if (text == L"$")
         return 5;
@@ -85,12 +86,12 @@ int slabType(const std::wstring& text)
                           5);
 }
 
-int surfaceSide(const std::wstring& text)
+int surfaceSide(std::wstring_view text)
 {
     return containsReader(text, {{L".POSITIVE.", 0}, {L".NEGATIVE.", 1}}, 2);
 }
 
-int transition(const std::wstring& text)
+int transition(std::wstring_view text)
 {
     return containsReader(text,
                           {{L".DISCONTINUOUS.", 0}, {L".CONTINUOUS.", 1}, {L".CONTSAMEGRADIENT.", 2},
@@ -98,12 +99,12 @@ int transition(const std::wstring& text)
                           4);
 }
 
-int trimmingPreference(const std::wstring& text)
+int trimmingPreference(std::wstring_view text)
 {
     return containsReader(text, {{L".CARTESIAN.", 0}, {L".PARAMETER.", 1}}, 2);
 }
 
-int wallType(const std::wstring& text)
+int wallType(std::wstring_view text)
 {
     return equalsReader(text,
                         {{L".MOVABLE.", 0}, {L".PARAPET.", 1}, {L".PARTITIONING.", 2}, {L".SOLIDWALL.", 3},

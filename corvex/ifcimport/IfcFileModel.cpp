@@ -9,12 +9,15 @@
 #include <win/CodePage.h>
 #include <win/Path.h>
 
+#include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cwchar>
 #include <cwctype>
 #include <exception>
 #include <fstream>
 #include <iterator>
+#include <type_traits>
 
 namespace {
 
@@ -142,6 +145,16 @@ const std::unordered_map<std::wstring_view, enIfcInstance>& kindMap()
     return map;
 }
 
+// The first c from pos on; npos when there is none. A plain loop: the searched characters stand
+// near the start, where the library's search costs more than it finds.
+std::size_t indexOf(std::wstring_view s, wchar_t c, std::size_t pos)
+{
+    for (std::size_t i = pos; i < s.size(); ++i)
+        if (s[i] == c)
+            return i;
+    return std::wstring_view::npos;
+}
+
 bool isBlank(wchar_t c)
 {
     return c == L' ' || c == L'\t' || c == L'\r' || c == L'\n' || c == L'\f' || c == L'\v';
@@ -236,10 +249,26 @@ std::size_t tokenEnd(std::wstring_view s, std::size_t pos)
     return s.size();
 }
 
-std::wstring decodeString(std::wstring_view content)
+// Where the arguments go: views into the statement, and decoded texts kept in the store.
+struct ArgumentSink {
+    std::vector<std::wstring_view>& out;
+    std::forward_list<std::wstring>& store;
+
+    void own(std::wstring text)
+    {
+        store.push_front(std::move(text));
+        out.emplace_back(store.front());
+    }
+};
+
+// A string's content ('' and directives still in it): a view of it where decoding would leave it
+// as it is, else the decoded text.
+void addString(ArgumentSink& sink, std::wstring_view content)
 {
-    if (content.empty())
-        return {};
+    if (std::none_of(content.begin(), content.end(), [](wchar_t c) { return c == L'\'' || c == L'\\'; })) {
+        sink.out.push_back(content);
+        return;
+    }
     std::wstring unquoted;
     unquoted.reserve(content.size());
     for (std::size_t i = 0; i < content.size(); ++i) {
@@ -247,15 +276,19 @@ std::wstring decodeString(std::wstring_view content)
         if (content[i] == L'\'' && i + 1 < content.size() && content[i + 1] == L'\'')
             ++i;
     }
-    return IfcStringConverter::autoDecode(CString(std::move(unquoted))).str();
+    sink.own(IfcStringConverter::autoDecode(CString(std::move(unquoted))).str());
 }
 
 // Typed values nest; deeper ones give the empty value.
 constexpr int kMaxTypedDepth = 16;
 
+constexpr std::wstring_view kUnset = L"$";
+constexpr std::wstring_view kDerived = L"*";
+
 // Splits the arguments of a list whose '(' stands just before pos, up to its ')'.
-void splitList(std::wstring_view s, std::size_t pos, std::vector<std::wstring>& out, int typedDepth)
+void splitList(std::wstring_view s, std::size_t pos, ArgumentSink& sink, int typedDepth)
 {
+    std::vector<std::wstring_view>& out = sink.out;
     std::size_t i = pos;
     while (i < s.size()) {
         const wchar_t c = s[i];
@@ -268,20 +301,20 @@ void splitList(std::wstring_view s, std::size_t pos, std::vector<std::wstring>& 
         if (c == L'\'') {
             const std::size_t end = stringEnd(s, i);
             if (end == std::wstring_view::npos) {
-                out.push_back(decodeString(s.substr(i + 1)));
+                addString(sink, s.substr(i + 1));
                 return;
             }
-            out.push_back(decodeString(s.substr(i + 1, end - i - 1)));
+            addString(sink, s.substr(i + 1, end - i - 1));
             i = tokenEnd(s, end + 1);
             continue;
         }
         if (c == L'(') {
             const std::size_t end = closingParenthesis(s, i);
             if (end == std::wstring_view::npos) {
-                out.emplace_back(trim(s.substr(i + 1)));
+                out.push_back(trim(s.substr(i + 1)));
                 return;
             }
-            out.emplace_back(s.substr(i + 1, end - i - 1));
+            out.push_back(s.substr(i + 1, end - i - 1));
             i = tokenEnd(s, end + 1);
             continue;
         }
@@ -291,22 +324,43 @@ void splitList(std::wstring_view s, std::size_t pos, std::vector<std::wstring>& 
             // A typed value: its value is the one argument inside the parentheses.
             const std::size_t open = token.find(L'(');
             if (open != std::wstring_view::npos) {
-                std::vector<std::wstring> inner;
+                const std::size_t before = out.size();
                 if (typedDepth < kMaxTypedDepth)
-                    splitList(token, open + 1, inner, typedDepth + 1);
-                out.push_back(inner.size() == 1 ? std::move(inner.front()) : std::wstring());
+                    splitList(token, open + 1, sink, typedDepth + 1);
+                if (out.size() != before + 1) {
+                    out.resize(before);
+                    out.emplace_back();
+                }
                 i = end;
                 continue;
             }
         }
         if (c == L'$')
-            out.emplace_back(L"$");
+            out.push_back(kUnset);
         else if (c == L'*')
-            out.emplace_back(L"*");
+            out.push_back(kDerived);
         else
-            out.emplace_back(token);
+            out.push_back(token);
         i = end;
     }
+}
+
+// A plain decimal number: an optional '-', digits with at most one '.', an optional exponent of
+// digits; the characters fit the narrow buffer.
+bool plainDecimal(std::wstring_view text, char* buffer, std::size_t size)
+{
+    if (text.empty() || text.size() >= size)
+        return false;
+    bool digits = false;
+    for (std::size_t k = 0; k < text.size(); ++k) {
+        const wchar_t c = text[k];
+        if (c >= L'0' && c <= L'9')
+            digits = true;
+        else if (c != L'.' && c != L'-' && c != L'+' && c != L'E' && c != L'e')
+            return false;
+        buffer[k] = static_cast<char>(c);
+    }
+    return digits && text.front() != L'+';
 }
 
 double prefixPower(int exponent)
@@ -316,9 +370,8 @@ double prefixPower(int exponent)
 
 }  // namespace
 
-IfcFileModel::IfcFileModel() : m_index(100000), m_records(999983)
+IfcFileModel::IfcFileModel()
 {
-    m_statements.reserve(100000);
     for (const auto* tables : {&ifcRecordTables(), &ifcGeometryTables()})
         for (const std::vector<IfcEntityRow>* table : *tables)
             for (const IfcEntityRow& row : *table) {
@@ -339,16 +392,40 @@ enIfcInstance IfcFileModel::kindOfName(std::wstring_view entityName)
 
 bool IfcFileModel::readFile(const CString& path)
 {
-    // The file's bytes converted from code page 1252 in one wide text (no second copy of it).
+    // The file's bytes converted from code page 1252 straight into one wide text, a block at a time.
     std::wstring text;
     try {
+        // Code page 1252 is one character per byte: its table, made once.
+        static const std::array<wchar_t, 256> table = [] {
+            std::string bytes(256, '\0');
+            for (int b = 0; b < 256; ++b)
+                bytes[static_cast<std::size_t>(b)] = static_cast<char>(b);
+            const std::wstring wide = qenwin::codePageToWide(bytes, 1252);
+            std::array<wchar_t, 256> t{};
+            std::copy_n(wide.begin(), std::min<std::size_t>(wide.size(), 256), t.begin());
+            return t;
+        }();
         std::ifstream in(qenwin::toNativePath(path.str()), std::ios::binary);
         if (!in)
             return false;
-        std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        in.seekg(0, std::ios::end);
+        const std::streamoff size = in.tellg();
+        in.seekg(0, std::ios::beg);
+        if (size > 0)
+            text.reserve(static_cast<std::size_t>(size));
+        in.clear();
+        std::vector<char> block(1 << 16);
+        while (in) {
+            in.read(block.data(), static_cast<std::streamsize>(block.size()));
+            const std::size_t got = static_cast<std::size_t>(in.gcount());
+            const std::size_t at = text.size();
+            text.resize(at + got);
+            wchar_t* out = text.data() + at;
+            for (std::size_t k = 0; k < got; ++k)
+                out[k] = table[static_cast<unsigned char>(block[k])];
+        }
         if (in.bad())
             return false;
-        text = qenwin::codePageToWide(bytes, 1252);
     } catch (const std::exception&) {
         return false;  // no code page 1252, no memory for the text
     }
@@ -366,8 +443,21 @@ bool IfcFileModel::readText(std::wstring text)
     std::size_t start = 0;  // where the statement being cut begins in the output
     bool inData = false;
     bool dataClosed = false;
+    // Characters that stop the plain copy: line breaks, '/', blanks, apostrophes and ';'.
+    static const std::array<bool, 128> special = [] {
+        std::array<bool, 128> m{};
+        for (const char c : {'\r', '\n', '/', ' ', '\t', '\f', '\v', '\'', ';'})
+            m[static_cast<unsigned char>(c)] = true;
+        return m;
+    }();
+    wchar_t* const d = t.data();
     std::size_t i = 0;
     while (i < n) {
+        // The plain run, copied down.
+        while (i < n && (static_cast<std::make_unsigned_t<wchar_t>>(d[i]) >= 128 || !special[d[i]]))
+            d[out++] = d[i++];
+        if (i == n)
+            break;
         const wchar_t c = t[i];
         if (c == L'\r' || c == L'\n') {
             ++i;
@@ -382,7 +472,9 @@ bool IfcFileModel::readText(std::wstring text)
             i = end + 2;
             continue;
         }
-        if (out == start && isBlank(c)) {
+        if (isBlank(c)) {
+            if (out != start)
+                t[out++] = c;
             ++i;
             continue;
         }
@@ -452,10 +544,10 @@ bool IfcFileModel::readText(std::wstring text)
 
 std::wstring_view IfcFileModel::entityNameOf(std::wstring_view statement)
 {
-    const std::size_t first = statement.find(L'I');
+    const std::size_t first = indexOf(statement, L'I', 0);
     if (first == std::wstring_view::npos)
         return {};
-    const std::size_t open = statement.find(L'(', first);
+    const std::size_t open = indexOf(statement, L'(', first);
     if (open == std::wstring_view::npos)
         return {};
     return statement.substr(first, open - first + 1);
@@ -472,50 +564,96 @@ void IfcFileModel::indexStatement(std::size_t offset, std::size_t length)
         return;
     const int id = static_cast<int>(number);
     const int position = static_cast<int>(m_statements.size());
-    m_statements.push_back({offset, length});
-    m_index[id] = position;
-
     const std::wstring_view name = entityNameOf(statement);
-    if (name == L"IFCPROJECT(") {
+    const enIfcInstance kind = kindOfName(name);
+    m_statements.push_back({offset, length, kind, kNotParsed});
+    m_records.emplace_back();
+    // Numbers are mostly dense: a table up to four times the statements (and at least 2^16).
+    const std::size_t denseLimit = std::max<std::size_t>(std::size_t{1} << 16, 4 * m_statements.size());
+    if (static_cast<std::size_t>(id) < denseLimit) {
+        if (static_cast<std::size_t>(id) >= m_denseIndex.size())
+            m_denseIndex.resize(std::min(denseLimit, std::max<std::size_t>(id + 1, 2 * m_denseIndex.size())), -1);
+        m_denseIndex[static_cast<std::size_t>(id)] = position;
+        if (!m_sparseIndex.empty())
+            m_sparseIndex.erase(id);  // a number given twice: the later statement counts
+    } else {
+        m_sparseIndex[id] = position;
+    }
+
+    switch (kind) {
+    case kIfcProject:
         m_projectId = id;
         return;
+    case kIfcRelAggregates:
+        m_relations[kAggregates].push_back(id);
+        return;
+    case kIfcRelContainedInSpatialStructure:
+        m_relations[kContainment].push_back(id);
+        return;
+    case kIfcRelVoidsElement:
+        m_relations[kVoids].push_back(id);
+        return;
+    case kIfcRelFillsElement:
+        m_relations[kFills].push_back(id);
+        return;
+    case kIfcRelDefinesByProperties:
+        m_relations[kPropertyDefinitions].push_back(id);
+        return;
+    case kIfcRelDefinesByType:
+        m_relations[kTypeDefinitions].push_back(id);
+        return;
+    case kIfcRelAssociatesMaterial:
+        m_relations[kMaterialAssociations].push_back(id);
+        return;
+    case kIfcRelSpaceBoundary:
+        m_relations[kSpaceBoundaries].push_back(id);
+        return;
+    case kIfcStyledItem:
+        m_relations[kStyledItems].push_back(id);
+        return;
+    case kIfcMaterialProperties:
+        m_relations[kMaterialProperties].push_back(id);
+        return;
+    case kIfcRelAssignsToGroup:
+        m_relations[kGroupAssignments].push_back(id);
+        return;
+    default:
+        break;
     }
-    static const std::pair<const wchar_t*, RelationIndex> kRelations[] = {
-        {L"IFCRELAGGREGATES(", kAggregates},
-        {L"IFCRELCONTAINEDINSPATIALSTRUCTURE(", kContainment},
-        {L"IFCRELVOIDSELEMENT(", kVoids},
-        {L"IFCRELFILLSELEMENT(", kFills},
-        {L"IFCRELDEFINESBYPROPERTIES(", kPropertyDefinitions},
-        {L"IFCRELDEFINESBYTYPE(", kTypeDefinitions},
-        {L"IFCRELASSOCIATESMATERIAL(", kMaterialAssociations},
-        {L"IFCRELSPACEBOUNDARY(", kSpaceBoundaries},
-        {L"IFCSTYLEDITEM(", kStyledItems},
-        {L"IFCMATERIALPROPERTIES(", kMaterialProperties},
-        {L"IFCRELASSIGNSTOGROUP(", kGroupAssignments},
-    };
-    for (const auto& [relation, array] : kRelations)
-        if (name == relation) {
-            m_relations[array].push_back(id);
-            return;
-        }
     if (name.ends_with(L"TYPE(") || name == L"IFCWINDOWSTYLE(" || name == L"IFCDOORSTYLE(")
         m_relations[kTypeObjects].push_back(id);
 }
 
+int IfcFileModel::positionOf(int instanceNumber) const
+{
+    if (instanceNumber >= 0 && static_cast<std::size_t>(instanceNumber) < m_denseIndex.size()) {
+        const int position = m_denseIndex[static_cast<std::size_t>(instanceNumber)];
+        if (position >= 0)
+            return position;
+    }
+    if (m_sparseIndex.empty())
+        return -1;
+    const auto it = m_sparseIndex.find(instanceNumber);
+    return it == m_sparseIndex.end() ? -1 : it->second;
+}
+
 std::wstring_view IfcFileModel::getStatement(int instanceNumber) const
 {
-    const auto it = m_index.find(instanceNumber);
-    if (it == m_index.end())
+    const int position = positionOf(instanceNumber);
+    if (position < 0)
         return {};
-    const Statement& s = m_statements[static_cast<std::size_t>(it->second)];
+    const Statement& s = m_statements[static_cast<std::size_t>(position)];
     return std::wstring_view(m_text.data() + s.offset, s.length);
 }
 
 std::vector<int> IfcFileModel::instanceNumbers() const
 {
     std::vector<int> numbers;
-    numbers.reserve(m_index.size());
-    for (const auto& [number, position] : m_index)
+    numbers.reserve(m_statements.size());
+    for (std::size_t number = 0; number < m_denseIndex.size(); ++number)
+        if (m_denseIndex[number] >= 0)
+            numbers.push_back(static_cast<int>(number));
+    for (const auto& [number, position] : m_sparseIndex)
         numbers.push_back(number);
     return numbers;
 }
@@ -531,17 +669,19 @@ IfcInstance* IfcFileModel::getInstance(int instanceNumber)
 {
     if (instanceNumber == -1 || m_aborting)
         return nullptr;
-    if (const auto cached = m_records.find(instanceNumber); cached != m_records.end())
-        return cached->second.get();
-    if (m_refused.count(instanceNumber) > 0)
+    const int position = positionOf(instanceNumber);
+    if (position < 0)
         return nullptr;
-    const std::wstring_view statement = getStatement(instanceNumber);
-    if (statement.empty() || statement.front() != L'#')
+    const std::size_t at = static_cast<std::size_t>(position);
+    if (m_records[at])
+        return m_records[at].get();
+    Statement& statement = m_statements[at];
+    if (statement.state == kRefused)
         return nullptr;
-    const enIfcInstance kind = kindOfName(entityNameOf(statement));
+    const enIfcInstance kind = statement.kind;
     if (kind == kIfcNoKind || m_parsers[kind] == nullptr)
         return nullptr;
-    if (m_inChain.count(instanceNumber) > 0) {
+    if (statement.state == kInChain) {
         abortChain(instanceNumber, L"Reference cycle");
         return nullptr;
     }
@@ -550,32 +690,72 @@ IfcInstance* IfcFileModel::getInstance(int instanceNumber)
         return nullptr;
     }
     m_chain.push_back(instanceNumber);
-    m_inChain.insert(instanceNumber);
+    statement.state = kInChain;
     std::unique_ptr<IfcInstance> record(parseByRow(*m_parsers[kind], *this, instanceNumber));
     m_chain.pop_back();
-    m_inChain.erase(instanceNumber);
+    // The statements do not move while parsing: nothing is indexed then.
+    m_statements[at].state = kNotParsed;
     if (m_aborting) {
         // Every instance of the broken chain reads as null from now on.
-        m_refused.insert(instanceNumber);
+        m_statements[at].state = kRefused;
         if (m_chain.empty())
             m_aborting = false;
         return nullptr;
     }
     if (!record)
         return nullptr;
-    IfcInstance* result = record.get();
-    m_records[instanceNumber] = std::move(record);
-    return result;
+    m_records[at] = std::move(record);
+    return m_records[at].get();
 }
 
 bool IfcFileModel::splitArguments(std::wstring_view statement, std::vector<std::wstring>& arguments)
 {
-    arguments.clear();
-    const std::size_t open = statement.find(L'(');
-    if (open == std::wstring_view::npos)
-        return true;
-    splitList(statement, open + 1, arguments, 0);
+    std::vector<std::wstring_view> views;
+    std::forward_list<std::wstring> decoded;
+    splitArguments(statement, views, decoded);
+    arguments.assign(views.begin(), views.end());
     return true;
+}
+
+void IfcFileModel::splitArguments(std::wstring_view statement, std::vector<std::wstring_view>& arguments,
+                                  std::forward_list<std::wstring>& decoded)
+{
+    arguments.clear();
+    const std::size_t open = indexOf(statement, L'(', 0);
+    if (open == std::wstring_view::npos)
+        return;
+    ArgumentSink sink{arguments, decoded};
+    splitList(statement, open + 1, sink, 0);
+}
+
+double IfcFileModel::numberOf(std::wstring_view text)
+{
+    char narrow[64];
+    if (plainDecimal(text, narrow, sizeof narrow)) {
+        double value = 0.0;
+        const auto [end, error] = std::from_chars(narrow, narrow + text.size(), value);
+        if (error == std::errc() && end == narrow + text.size())
+            return value;
+    }
+    return std::wcstod(std::wstring(text).c_str(), nullptr);
+}
+
+int IfcFileModel::integerOf(std::wstring_view text)
+{
+    std::size_t k = 0;
+    const bool negative = !text.empty() && text.front() == L'-';
+    if (negative)
+        k = 1;
+    if (k < text.size() && text.size() - k <= 18) {
+        long long value = 0;
+        std::size_t digits = k;
+        for (; digits < text.size() && text[digits] >= L'0' && text[digits] <= L'9'; ++digits)
+            value = value * 10 + (text[digits] - L'0');
+        // Digits up to the end, or up to a decimal point: wcstol stops there.
+        if (digits > k && (digits == text.size() || text[digits] == L'.'))
+            return static_cast<int>(static_cast<long>(negative ? -value : value));
+    }
+    return static_cast<int>(std::wcstol(std::wstring(text).c_str(), nullptr, 10));
 }
 
 int IfcFileModel::referenceNumber(std::wstring_view text)
@@ -612,15 +792,14 @@ void IfcFileModel::readStringList(std::wstring_view listText, std::vector<CStrin
 bool IfcFileModel::readIntList(std::wstring_view listText, std::vector<int>& values)
 {
     forEachItem(listText, [&](std::wstring_view item) {
-        values.push_back(static_cast<int>(std::wcstol(std::wstring(item).c_str(), nullptr, 10)));
+        values.push_back(integerOf(item));
     });
     return !values.empty();
 }
 
 bool IfcFileModel::readDoubleList(std::wstring_view listText, std::vector<double>& values)
 {
-    forEachItem(listText,
-                [&](std::wstring_view item) { values.push_back(std::wcstod(std::wstring(item).c_str(), nullptr)); });
+    forEachItem(listText, [&](std::wstring_view item) { values.push_back(numberOf(item)); });
     return !values.empty();
 }
 
@@ -710,9 +889,20 @@ bool IfcFileModel::planeAnglesInRadians()
 
 IfcInstance* parseByRow(const IfcEntityRow& row, IfcFileModel& model, int id)
 {
-    IfcParseContext context{model, id, {}, model.schema() == 0};
+    // One argument buffer per nesting depth, kept for the next statement at that depth.
+    thread_local std::vector<std::unique_ptr<std::vector<std::wstring_view>>> buffers;
+    thread_local std::size_t depth = 0;
+    if (buffers.size() <= depth)
+        buffers.push_back(std::make_unique<std::vector<std::wstring_view>>());
+    std::vector<std::wstring_view>& args = *buffers[depth];
+    args.clear();
+    struct Nested {
+        std::size_t& depth;
+        ~Nested() { --depth; }
+    } nested{++depth};
+    IfcParseContext context{model, id, args, model.schema() == 0, {}};
     if (row.count2x3 >= 0) {
-        IfcFileModel::splitArguments(model.getStatement(id), context.args);
+        IfcFileModel::splitArguments(model.getStatement(id), context.args, context.decoded);
         const int required = context.ifc4 ? row.count4 : row.count2x3;
         if (static_cast<int>(context.args.size()) != required)
             return nullptr;

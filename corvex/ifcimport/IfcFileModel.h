@@ -19,11 +19,12 @@
 #include <mfc/CString.h>
 
 #include <array>
+#include <cstdint>
+#include <forward_list>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <unordered_map>
-#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -75,6 +76,10 @@ public:
     // references, numbers, enumerations, "$" and "*" as they stand, strings decoded, lists as
     // the text between their parentheses, typed values as the value inside. Always true.
     static bool splitArguments(std::wstring_view statement, std::vector<std::wstring>& arguments);
+    // The same as views into the statement; a string that needs decoding is decoded into a
+    // text of decoded, which must outlive the views.
+    static void splitArguments(std::wstring_view statement, std::vector<std::wstring_view>& arguments,
+                               std::forward_list<std::wstring>& decoded);
 
     const std::vector<int>& relationIds(RelationIndex array) const { return m_relations[array]; }
     int projectId() const { return m_projectId; }
@@ -87,6 +92,10 @@ public:
     // Argument readers.
     // The number after '#'; -1 for a text shorter than two characters ("$").
     static int referenceNumber(std::wstring_view text);
+    // The C library's conversions of the text (wcstod; wcstol to base 10, cut to int), without
+    // copying it where it is a plain decimal number.
+    static double numberOf(std::wstring_view text);
+    static int integerOf(std::wstring_view text);
     // The records of the references of a list text, in order; null ones left out.
     void readReferenceList(std::wstring_view listText, std::vector<IfcInstance*>& records);
     // The items of a list text, trimmed, not decoded.
@@ -118,26 +127,33 @@ private:
     struct Statement {
         std::size_t offset;
         std::size_t length;
+        enIfcInstance kind;  // of its entity name
+        std::uint8_t state;  // kNotParsed, kInChain, kRefused
     };
+    enum : std::uint8_t { kNotParsed, kInChain, kRefused };
 
     void indexStatement(std::size_t offset, std::size_t length);
+    // The position of the statement of an instance number in m_statements; -1 when not indexed.
+    int positionOf(int instanceNumber) const;
     // The entity name of a statement with its '(' (from its first 'I'); empty without one.
     static std::wstring_view entityNameOf(std::wstring_view statement);
     void abortChain(int instanceNumber, const wchar_t* reason);
 
     std::wstring m_text;  // the statements, one after another
     std::vector<Statement> m_statements;
-    std::unordered_map<int, int> m_index;
-    std::unordered_map<int, std::unique_ptr<IfcInstance>> m_records;
+    // Positions by instance number: numbers up to a few times the statement count in a table,
+    // larger ones in the map.
+    std::vector<int> m_denseIndex;
+    std::unordered_map<int, int> m_sparseIndex;
+    std::vector<std::unique_ptr<IfcInstance>> m_records;  // by statement position
     std::array<const IfcEntityRow*, kIfcKindCount> m_parsers{};
     std::array<std::vector<int>, kRelationIndexCount> m_relations;
     int m_projectId = -1;
     int m_schema = 2;
     int m_planeAngleRadians = -1;  // -1 not yet looked at
 
-    // The chain of instances being parsed, and those of aborted chains.
+    // The chain of instances being parsed (those in it, and those of aborted chains, are marked
+    // in their statements' state).
     std::vector<int> m_chain;
-    std::unordered_set<int> m_inChain;
-    std::unordered_set<int> m_refused;
     bool m_aborting = false;
 };

@@ -23,7 +23,7 @@ namespace {
 using Fields = std::vector<IfcField>;
 
 // Two or three coordinates of a list text; false for fewer than two.
-bool readCoordinates(const std::wstring& list, double& x, double& y, double& z)
+bool readCoordinates(std::wstring_view list, double& x, double& y, double& z)
 {
     std::vector<double> values;
     if (!IfcFileModel::readDoubleList(list, values) || values.size() < 2)
@@ -289,11 +289,11 @@ const std::vector<IfcEntityRow>& curveTable()
         {L"IFCTRIMMEDCURVE(", kIfcTrimmedCurve, 5, 5, make<IfcTrimmedCurve>(),
          {reference(0, &IfcTrimmedCurve::BasisCurve),
           {1, IfcSchemaScope::kBoth,
-           [](IfcParseContext&, IfcInstance& r, const std::wstring& a) {
+           [](IfcParseContext&, IfcInstance& r, std::wstring_view a) {
                IfcFileModel::readStringList(a, static_cast<IfcTrimmedCurve&>(r).Trim1);
            }},
           {2, IfcSchemaScope::kBoth,
-           [](IfcParseContext&, IfcInstance& r, const std::wstring& a) {
+           [](IfcParseContext&, IfcInstance& r, std::wstring_view a) {
                IfcFileModel::readStringList(a, static_cast<IfcTrimmedCurve&>(r).Trim2);
            }},
           logical(3, &IfcTrimmedCurve::SenseAgreement),
@@ -380,7 +380,7 @@ IfcEntityRow pointListRow(const wchar_t* entity, enIfcInstance kind)
             1,
             make<R>(),
             {{0, IfcSchemaScope::kBoth,
-              [](IfcParseContext&, IfcInstance& r, const std::wstring& a) {
+              [](IfcParseContext&, IfcInstance& r, std::wstring_view a) {
                   IfcFileModel::readPointTuples(a, static_cast<IfcCartesianPointList&>(r).points);
               }}},
             nullptr};
@@ -388,7 +388,7 @@ IfcEntityRow pointListRow(const wchar_t* entity, enIfcInstance kind)
 
 IfcField coordIndex()
 {
-    return {0, IfcSchemaScope::kBoth, [](IfcParseContext&, IfcInstance& r, const std::wstring& a) {
+    return {0, IfcSchemaScope::kBoth, [](IfcParseContext&, IfcInstance& r, std::wstring_view a) {
                 IfcFileModel::readIntList(a, static_cast<IfcIndexedPolygonalFace&>(r).CoordIndex);
             }};
 }
@@ -433,7 +433,7 @@ const std::vector<IfcEntityRow>& solidTable()
          make<IfcIndexedPolygonalFaceWithVoids>(),
          {coordIndex(),
           {1, IfcSchemaScope::kBoth,
-           [](IfcParseContext&, IfcInstance& r, const std::wstring& a) {
+           [](IfcParseContext&, IfcInstance& r, std::wstring_view a) {
                IfcFileModel::readIndexTuples(a, static_cast<IfcIndexedPolygonalFaceWithVoids&>(r).InnerCoordIndices);
            }}},
          nullptr},

@@ -423,6 +423,36 @@ bool IfcImportGeometryHelper::calcLoopNormal(const AcGePoint3dArray& points, con
     return true;
 }
 
+bool IfcImportGeometryHelper::planarLoopNormal(const AcGePoint3dArray& points, AcGeVector3d& normal)
+{
+    const int count = points.length();
+    if (count < 3)
+        return false;
+    // Newell's sum about the first point, then every point within the modeller's tolerance of
+    // the plane.
+    const AcGePoint3d& o = points[0];
+    AcGeVector3d n(0.0, 0.0, 0.0);
+    for (int i = 0; i < count; ++i) {
+        const AcGeVector3d a = points[i] - o;
+        const AcGeVector3d b = points[(i + 1) % count] - o;
+        n.x += (a.y - b.y) * (a.z + b.z);
+        n.y += (a.z - b.z) * (a.x + b.x);
+        n.z += (a.x - b.x) * (a.y + b.y);
+    }
+    const double length = n.length();
+    if (!(length > 1e-12))
+        return false;
+    n /= length;
+    constexpr double kConfusion = 1e-7;
+    for (const AcGePoint3d& p : points)
+        if (std::abs((p - o).dotProduct(n)) > kConfusion)
+            return false;
+    const double tol = 1e-9;
+    const double sign = std::abs(n.z) > tol ? n.z : std::abs(n.y) > tol ? n.y : n.x;
+    normal = sign < 0.0 ? -n : n;
+    return true;
+}
+
 bool IfcImportGeometryHelper::mainFaceDirection(const AcDbEntity& entity, AcGeVector3d& direction, double& area,
                                                 AcGePoint3d& point)
 {
@@ -463,9 +493,8 @@ bool IfcImportGeometryHelper::mainFaceDirection(const AcDbEntity& entity, AcGeVe
                     continue;
                 AcGePoint3dArray points;
                 loopPoints(loop, points);
-                std::unique_ptr<AcDbRegion> region(regionOfPoints(points));
                 AcGeVector3d n;
-                if (region && region->getNormal(n) == Acad::eOk)
+                if (planarLoopNormal(points, n))
                     buckets.add(n, faceArea, points.first());
             }
         }

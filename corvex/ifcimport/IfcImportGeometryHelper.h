@@ -68,6 +68,10 @@ public:
     // false when an edge leaves the plane so found; the perpendicular of the first edge, or Z,
     // when there is no second direction. Transformed by the matrix and normalised.
     static bool calcLoopNormal(const AcGePoint3dArray& points, const AcGeMatrix3d& matrix, AcGeVector3d& normal);
+    // The normal a region of the closed loop's points would have, found from the points alone:
+    // the plane's normal towards +Z (towards +Y, then +X, for one perpendicular to Z); false for
+    // fewer than three points, a loop without area and one that leaves its plane.
+    static bool planarLoopNormal(const AcGePoint3dArray& points, AcGeVector3d& normal);
     // The main face direction of a 3D solid, surface or mesh (the direction bucket of the
     // greatest summed face area) with that area and the first point of its first loop; false
     // for other entities or without a winner (zero vector, area -1).

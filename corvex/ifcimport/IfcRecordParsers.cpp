@@ -97,7 +97,7 @@ bool layerSetThickness(IfcParseContext&, IfcInstance& r)
     return true;
 }
 
-int prefixExponent(const std::wstring& prefix)
+int prefixExponent(std::wstring_view prefix)
 {
     static const std::pair<const wchar_t*, int> kPrefixes[] = {
         {L".EXA.", 18},   {L".PETA.", 15}, {L".TERA.", 12},  {L".GIGA.", 9},   {L".MEGA.", 6},  {L".KILO.", 3},

@@ -5,6 +5,7 @@
 //   text       the argument text (strings decoded, "$" stays "$");
 //   number     the C library's conversion to double (0 for "$"), or DBL_MAX for "$" where unset;
 //   integer    likewise to int; logical 1 for exactly ".T.", else 0;
+// Arguments are views into the statement text, or into decoded texts the context keeps.
 //   reference  the record of the instance number, narrowed to the field's class (else null);
 //   list       the records of the list that narrow to the list's class, in order.
 // Used by IfcFileModel only.
@@ -12,17 +13,19 @@
 #include "corvex/ifcimport/IfcInstance.h"
 
 #include <cfloat>
-#include <cwchar>
+#include <forward_list>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 // One statement being parsed.
 struct IfcParseContext {
     IfcFileModel& model;
     int id;
-    std::vector<std::wstring> args;
+    std::vector<std::wstring_view>& args;
     bool ifc4;
+    std::forward_list<std::wstring> decoded;  // the texts of arguments that needed decoding
 };
 
 enum class IfcSchemaScope { kBoth, kIfc4Only };
@@ -30,7 +33,7 @@ enum class IfcSchemaScope { kBoth, kIfc4Only };
 struct IfcField {
     int position;
     IfcSchemaScope scope;
-    std::function<void(IfcParseContext&, IfcInstance&, const std::wstring&)> read;
+    std::function<void(IfcParseContext&, IfcInstance&, std::wstring_view)> read;
 };
 
 struct IfcEntityRow {
@@ -61,19 +64,19 @@ std::function<IfcInstance*()> make()
     return [] { return new R; };
 }
 
-inline double toNumber(const std::wstring& text, bool unsetIsMax)
+inline double toNumber(std::wstring_view text, bool unsetIsMax)
 {
     if (unsetIsMax && text == L"$")
         return DBL_MAX;
-    return std::wcstod(text.c_str(), nullptr);
+    return IfcFileModel::numberOf(text);
 }
 
-inline int toInteger(const std::wstring& text)
+inline int toInteger(std::wstring_view text)
 {
-    return static_cast<int>(std::wcstol(text.c_str(), nullptr, 10));
+    return IfcFileModel::integerOf(text);
 }
 
-inline int toLogical(const std::wstring& text)
+inline int toLogical(std::wstring_view text)
 {
     return text == L".T." ? 1 : 0;
 }
@@ -81,8 +84,8 @@ inline int toLogical(const std::wstring& text)
 template <class R>
 IfcField text(int position, CString R::*member, IfcSchemaScope scope = IfcSchemaScope::kBoth)
 {
-    return {position, scope, [member](IfcParseContext&, IfcInstance& r, const std::wstring& a) {
-                static_cast<R&>(r).*member = CString(a);
+    return {position, scope, [member](IfcParseContext&, IfcInstance& r, std::wstring_view a) {
+                static_cast<R&>(r).*member = CString(std::wstring(a));
             }};
 }
 
@@ -90,7 +93,7 @@ template <class R>
 IfcField number(int position, double R::*member, bool unsetIsMax = false,
                 IfcSchemaScope scope = IfcSchemaScope::kBoth)
 {
-    return {position, scope, [member, unsetIsMax](IfcParseContext&, IfcInstance& r, const std::wstring& a) {
+    return {position, scope, [member, unsetIsMax](IfcParseContext&, IfcInstance& r, std::wstring_view a) {
                 static_cast<R&>(r).*member = toNumber(a, unsetIsMax);
             }};
 }
@@ -99,21 +102,21 @@ template <class R>
 IfcField integer(int position, int R::*member, IfcSchemaScope scope = IfcSchemaScope::kBoth)
 {
     return {position, scope,
-            [member](IfcParseContext&, IfcInstance& r, const std::wstring& a) { static_cast<R&>(r).*member = toInteger(a); }};
+            [member](IfcParseContext&, IfcInstance& r, std::wstring_view a) { static_cast<R&>(r).*member = toInteger(a); }};
 }
 
 template <class R>
 IfcField logical(int position, int R::*member)
 {
     return {position, IfcSchemaScope::kBoth,
-            [member](IfcParseContext&, IfcInstance& r, const std::wstring& a) { static_cast<R&>(r).*member = toLogical(a); }};
+            [member](IfcParseContext&, IfcInstance& r, std::wstring_view a) { static_cast<R&>(r).*member = toLogical(a); }};
 }
 
 template <class R>
-IfcField enumeration(int position, int R::*member, int (*reader)(const std::wstring&),
+IfcField enumeration(int position, int R::*member, int (*reader)(std::wstring_view),
                      IfcSchemaScope scope = IfcSchemaScope::kBoth)
 {
-    return {position, scope, [member, reader](IfcParseContext&, IfcInstance& r, const std::wstring& a) {
+    return {position, scope, [member, reader](IfcParseContext&, IfcInstance& r, std::wstring_view a) {
                 static_cast<R&>(r).*member = reader(a);
             }};
 }
@@ -122,13 +125,13 @@ IfcField enumeration(int position, int R::*member, int (*reader)(const std::wstr
 template <class R>
 IfcField instanceNumber(int position, int R::*member)
 {
-    return {position, IfcSchemaScope::kBoth, [member](IfcParseContext&, IfcInstance& r, const std::wstring& a) {
+    return {position, IfcSchemaScope::kBoth, [member](IfcParseContext&, IfcInstance& r, std::wstring_view a) {
                 static_cast<R&>(r).*member = IfcFileModel::referenceNumber(a);
             }};
 }
 
 template <class T>
-T* resolve(IfcParseContext& c, const std::wstring& a)
+T* resolve(IfcParseContext& c, std::wstring_view a)
 {
     return dynamic_cast<T*>(c.model.getInstance(IfcFileModel::referenceNumber(a)));
 }
@@ -136,7 +139,7 @@ T* resolve(IfcParseContext& c, const std::wstring& a)
 template <class R, class T>
 IfcField reference(int position, T* R::*member, IfcSchemaScope scope = IfcSchemaScope::kBoth)
 {
-    return {position, scope, [member](IfcParseContext& c, IfcInstance& r, const std::wstring& a) {
+    return {position, scope, [member](IfcParseContext& c, IfcInstance& r, std::wstring_view a) {
                 static_cast<R&>(r).*member = resolve<T>(c, a);
             }};
 }
@@ -145,7 +148,7 @@ IfcField reference(int position, T* R::*member, IfcSchemaScope scope = IfcSchema
 template <class Test, class Stored, class R>
 IfcField listOf(int position, std::vector<Stored*> R::*member)
 {
-    return {position, IfcSchemaScope::kBoth, [member](IfcParseContext& c, IfcInstance& r, const std::wstring& a) {
+    return {position, IfcSchemaScope::kBoth, [member](IfcParseContext& c, IfcInstance& r, std::wstring_view a) {
                 std::vector<IfcInstance*> records;
                 c.model.readReferenceList(a, records);
                 std::vector<Stored*>& out = static_cast<R&>(r).*member;

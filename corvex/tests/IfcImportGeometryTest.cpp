@@ -3,6 +3,7 @@
 // face direction and volume queries, and the vertex map.
 #include "IfcImportFixture.h"
 
+#include "corvex/ifcimport/IfcDirectionBuckets.h"
 #include "corvex/ifcimport/IfcImportGeometryHelper.h"
 #include "corvex/modelimport/Point3dMap.h"
 
@@ -417,6 +418,160 @@ TEST(IfcImportHelpers, LoopNormalsAndTheConvexHull)
     EXPECT_EQ(hull.size(), 4u) << "inner, collinear and repeated points dropped";
     EXPECT_EQ(IfcImportGeometryHelper::orientation({0, 0}, {1, 1}, {0.5, 0.5 + 1e-17}), 0);
     EXPECT_EQ(IfcImportGeometryHelper::orientation({0.1, 0.1}, {0.3, 0.3}, {0.2, 0.2000000000000001}), 1);
+}
+
+namespace {
+
+// The face direction as it was found before: a region of each loop's points for its normal.
+bool directionByRegions(const AcDbEntity& entity, AcGeVector3d& direction, double& area, AcGePoint3d& point)
+{
+    IfcDirectionBuckets buckets;
+    AcBrBrep brep;
+    if (brep.set(entity) != Acad::eOk)
+        return false;
+    AcBrBrepFaceTraverser faces;
+    faces.setBrep(brep);
+    for (; !faces.done(); faces.next()) {
+        AcBrFace face;
+        double faceArea = 0.0;
+        if (faces.getFace(face) != Acad::eOk || face.getSurfaceArea(faceArea) != Acad::eOk)
+            continue;
+        AcBrFaceLoopTraverser loops;
+        loops.setFace(face);
+        for (; !loops.done(); loops.next()) {
+            AcBrLoop loop;
+            if (loops.getLoop(loop) != Acad::eOk)
+                continue;
+            AcGePoint3dArray points;
+            AcBrLoopEdgeTraverser edges;
+            if (edges.setLoop(loop) != Acad::eOk)
+                continue;
+            for (; !edges.done(); edges.next()) {
+                AcBrEdge edge;
+                AcBrVertex v;
+                AcGePoint3d p;
+                if (edges.getEdge(edge) == Acad::eOk && edge.getVertex1(v) == Acad::eOk && v.getPoint(p) == Acad::eOk)
+                    points.append(p);
+            }
+            std::unique_ptr<AcDbRegion> region(IfcImportGeometryHelper::regionOfPoints(points));
+            AcGeVector3d n;
+            if (region && region->getNormal(n) == Acad::eOk)
+                buckets.add(n, faceArea, points.first());
+        }
+    }
+    return buckets.winner(direction, area, point);
+}
+
+AcGePoint3dArray pointsOf(std::initializer_list<AcGePoint3d> list)
+{
+    AcGePoint3dArray points;
+    for (const AcGePoint3d& p : list)
+        points.append(p);
+    return points;
+}
+
+}  // namespace
+
+TEST(IfcImportHelpers, LoopNormalsFromThePointsAreTheNormalsOfTheirRegions)
+{
+    AcGeMatrix3d tilt = AcGeMatrix3d::rotation(0.7, AcGeVector3d(1, 2, 0.5).normal(), AcGePoint3d(3, -2, 1));
+    tilt.preMultBy(AcGeMatrix3d::translation(AcGeVector3d(20000, 5000, 3000)));
+    std::vector<AcGePoint3dArray> loops = {
+        pointsOf({{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}}),
+        pointsOf({{0, 1, 0}, {1, 1, 0}, {1, 0, 0}, {0, 0, 0}}),                 // turning the other way
+        pointsOf({{0, 0, 0}, {4, 0, 0}, {4, 1, 0}, {1, 1, 0}, {1, 3, 0}, {0, 3, 0}}),  // concave
+        pointsOf({{5, 0, 0}, {5, 2, 0}, {5, 2, 3}}),                             // perpendicular to Z
+        pointsOf({{0, 7, 0}, {0, 7, 3}, {2, 7, 3}}),                             // perpendicular to Z and X
+        pointsOf({{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}, {0, 0, 0}}),       // closed by a repeat
+        pointsOf({{0, 0, 0}, {1, 0, 0}, {2, 0, 0}}),                             // no area
+        pointsOf({{0, 0, 0}, {1, 0, 0}}),                                       // too few
+        pointsOf({{0, 0, 0}, {1, 0, 0}, {1, 1, 1}, {0, 1, 0}}),                  // leaves its plane
+        pointsOf({{20000, 0, 0}, {20400, 0, 0}, {20400, 0, 3000}, {20000, 0, 3000}}),
+    };
+    const std::size_t plain = loops.size();
+    for (std::size_t k = 0; k < plain; ++k) {
+        AcGePoint3dArray moved = loops[k];
+        for (AcGePoint3d& p : moved)
+            p.transformBy(tilt);
+        loops.push_back(moved);
+    }
+    for (std::size_t k = 0; k < loops.size(); ++k) {
+        std::unique_ptr<AcDbRegion> region(IfcImportGeometryHelper::regionOfPoints(loops[k]));
+        AcGeVector3d expected;
+        const bool byRegion = region && region->getNormal(expected) == Acad::eOk;
+        AcGeVector3d got;
+        ASSERT_EQ(IfcImportGeometryHelper::planarLoopNormal(loops[k], got), byRegion) << "loop " << k;
+        if (byRegion)
+            EXPECT_TRUE(got.isEqualTo(expected, AcGeTol(1e-12, 1e-12)))
+                << "loop " << k << ": " << got.x << " " << got.y << " " << got.z << " against " << expected.x << " "
+                << expected.y << " " << expected.z;
+    }
+}
+
+TEST(IfcImportHelpers, DirectionsWithinTheToleranceShareOneBucket)
+{
+    // Rounding noise must not split a direction: the sum of both faces wins over the third.
+    IfcDirectionBuckets buckets;
+    buckets.add(AcGeVector3d(0.0, 1.0, 0.0), 10.0, AcGePoint3d(1, 0, 0));
+    buckets.add(AcGeVector3d(1e-16, 1.0 - 1e-16, 0.0), 10.0, AcGePoint3d(2, 0, 0));
+    buckets.add(AcGeVector3d(0.0005, 1.0, 0.0), 1.0);
+    buckets.add(AcGeVector3d(1.0, 0.0, 0.0), 15.0);
+    AcGeVector3d direction;
+    double area = 0.0;
+    AcGePoint3d point;
+    ASSERT_TRUE(buckets.winner(direction, area, point));
+    EXPECT_EQ(direction, AcGeVector3d(0.0, 1.0, 0.0));
+    EXPECT_DOUBLE_EQ(area, 21.0);
+    EXPECT_EQ(point, AcGePoint3d(1, 0, 0));
+    EXPECT_EQ(buckets.buckets().size(), 2u);
+    IfcDirectionBuckets empty;
+    empty.add(AcGeVector3d::kZAxis, 0.0);
+    EXPECT_FALSE(empty.winner(direction, area, point));
+    EXPECT_EQ(area, -1.0);
+}
+
+TEST(IfcImportHelpers, MainFaceDirectionsAreThoseTheRegionsGave)
+{
+    std::vector<std::unique_ptr<AcDb3dSolid>> solids;
+    const auto box = [](double x, double y, double z, const AcGeMatrix3d& at) {
+        auto solid = std::make_unique<AcDb3dSolid>();
+        EXPECT_EQ(solid->createBox(x, y, z), Acad::eOk);
+        EXPECT_EQ(solid->transformBy(at), Acad::eOk);
+        return solid;
+    };
+    solids.push_back(box(4000, 200, 3000, AcGeMatrix3d()));
+    solids.push_back(box(4000, 200, 3000, AcGeMatrix3d::rotation(0.5, AcGeVector3d::kZAxis, AcGePoint3d(100, 0, 0))));
+    solids.push_back(box(300, 300, 300, AcGeMatrix3d::rotation(0.9, AcGeVector3d(1, 1, 1).normal(), AcGePoint3d::kOrigin)));
+    // A wall with through openings (faces with holes), straight and turned.
+    for (const double angle : {0.0, 0.3}) {
+        const AcGeMatrix3d turn = AcGeMatrix3d::rotation(angle, AcGeVector3d::kZAxis, AcGePoint3d::kOrigin);
+        auto wall = box(8000, 200, 3000, turn);
+        std::vector<std::unique_ptr<AcDb3dSolid>> cuts;
+        AcArray<AcDb3dSolid*> tools;
+        for (int k = 0; k < 5; ++k) {
+            cuts.push_back(box(500, 400, 1000, turn * AcGeMatrix3d::translation(AcGeVector3d(-3000 + k * 1500.0, 0, 0))));
+            tools.append(cuts.back().get());
+        }
+        EXPECT_EQ(wall->subtractAll(tools), Acad::eOk);
+        solids.push_back(std::move(wall));
+    }
+    auto cylinder = std::make_unique<AcDb3dSolid>();
+    EXPECT_EQ(cylinder->createFrustum(1000, 200, 200, 200), Acad::eOk);
+    solids.push_back(std::move(cylinder));
+    auto cone = std::make_unique<AcDb3dSolid>();
+    EXPECT_EQ(cone->createFrustum(1000, 300, 300, 100), Acad::eOk);
+    solids.push_back(std::move(cone));
+
+    for (std::size_t k = 0; k < solids.size(); ++k) {
+        AcGeVector3d expected, got;
+        double expectedArea = 0.0, gotArea = 0.0;
+        AcGePoint3d expectedPoint, gotPoint;
+        const bool found = directionByRegions(*solids[k], expected, expectedArea, expectedPoint);
+        ASSERT_EQ(IfcImportGeometryHelper::mainFaceDirection(*solids[k], got, gotArea, gotPoint), found) << k;
+        EXPECT_TRUE(got.isEqualTo(expected, AcGeTol(1e-9, 1e-9))) << k;
+        EXPECT_NEAR(gotArea, expectedArea, 1e-6 * std::max(1.0, expectedArea)) << k;
+        EXPECT_TRUE(gotPoint.isEqualTo(expectedPoint)) << k;
+    }
 }
 
 }  // namespace

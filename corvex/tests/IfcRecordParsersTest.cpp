@@ -87,7 +87,7 @@ TEST(IfcRecordParsersTest, EnumerationReaders)
 {
     namespace E = IfcEnumerationReaders;
     struct Case {
-        int (*reader)(const std::wstring&);
+        int (*reader)(std::wstring_view);
         const wchar_t* text;
         int value;
     };

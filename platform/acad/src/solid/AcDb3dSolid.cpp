@@ -729,7 +729,9 @@ Acad::ErrorStatus AcDb3dSolid::subtractAll(const AcArray<AcDb3dSolid*>& solids) 
     taken.push_back(solid);
     tools.Append(solid->mShape->shape);
   }
-  const TopoDS_Shape result = qenacad::solid::booleanOf(AcDb::kBoolSubtract, a, tools);
+  // Boxes through a box are holes of its cross-section: no boolean needed.
+  TopoDS_Shape result = qenacad::solid::throughHolesCut(a, tools);
+  if (result.IsNull()) result = qenacad::solid::booleanOf(AcDb::kBoolSubtract, a, tools);
   if (result.IsNull()) return Acad::eInvalidInput;
   assertWriteEnabled();
   for (AcDb3dSolid* solid : taken) solid->assertWriteEnabled();

@@ -6,6 +6,16 @@
 #include <acad/AcGiWorldGeometry.h>
 
 #include <BRepAdaptor_Curve.hxx>
+#include <BRepBuilderAPI_MakeFace.hxx>
+#include <BRepBuilderAPI_MakePolygon.hxx>
+#include <BRepGProp.hxx>
+#include <BRepPrimAPI_MakePrism.hxx>
+#include <GProp_GProps.hxx>
+#include <gp_Ax3.hxx>
+#include <gp_Pln.hxx>
+#include <BRepAdaptor_Surface.hxx>
+#include <BRepLib.hxx>
+#include <TopExp_Explorer.hxx>
 #include <BRepAlgoAPI_Common.hxx>
 #include <BRepAlgoAPI_Cut.hxx>
 #include <BRepAlgoAPI_Fuse.hxx>
@@ -26,7 +36,10 @@
 #include <gp_GTrsf.hxx>
 #include <gp_Trsf.hxx>
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
+#include <optional>
 #include <cstdint>
 #include <sstream>
 #include <string>
@@ -89,6 +102,16 @@ Acad::ErrorStatus shapeExtents(const TopoDS_Shape& shape, AcDbExtents& extents) 
 }
 
 Acad::ErrorStatus writeShape(AcDbDwgFiler* filer, const TopoDS_Shape& shape) {
+  // An object opened for write again and again is kept for undo each time: the binary form of
+  // the body last kept, while the body is the same shape, is not made again.
+  thread_local TopoDS_Shape lastKept;
+  thread_local std::string lastBytes;
+  const bool undo = filer->filerType() == AcDb::kUndoFiler;
+  if (undo && !shape.IsNull() && shape.IsEqual(lastKept)) {
+    filer->writeUInt32(static_cast<std::uint32_t>(lastBytes.size()));
+    filer->writeBytes(lastBytes.data(), lastBytes.size());
+    return filer->filerStatus();
+  }
   std::string bytes;
   if (!shape.IsNull()) {
     std::ostringstream out(std::ios::binary);
@@ -99,6 +122,10 @@ Acad::ErrorStatus writeShape(AcDbDwgFiler* filer, const TopoDS_Shape& shape) {
       return Acad::eFilerError;
     }
     bytes = out.str();
+    if (undo) {
+      lastKept = shape;
+      lastBytes = bytes;
+    }
   }
   filer->writeUInt32(static_cast<std::uint32_t>(bytes.size()));
   if (!bytes.empty()) filer->writeBytes(bytes.data(), bytes.size());
@@ -184,6 +211,162 @@ void drawShape(const TopoDS_Shape& shape, AcGiWorldDraw& mode) {
     drawFaceShells(shape, mode.geometry(), deviation);
   else
     drawEdges(shape, mode.geometry(), deviation);
+}
+
+namespace {
+
+// A rectangular box: three perpendicular face directions and its extent along each.
+struct BoxFrame {
+  gp_Dir axes[3];
+  double lo[3];
+  double hi[3];
+};
+
+// The box of a single solid of six planar faces, two along each of three perpendicular
+// directions, whose eight vertices are its corners; with axes given, those directions must be
+// theirs and the extents are taken along them.
+std::optional<BoxFrame> boxOf(const TopoDS_Shape& shape, const gp_Dir* axes) {
+  TopTools_IndexedMapOfShape solids, faces, vertices;
+  TopExp::MapShapes(shape, TopAbs_SOLID, solids);
+  TopExp::MapShapes(shape, TopAbs_FACE, faces);
+  TopExp::MapShapes(shape, TopAbs_VERTEX, vertices);
+  if (solids.Extent() != 1 || faces.Extent() != 6 || vertices.Extent() != 8) return std::nullopt;
+  constexpr double kParallel = 1.0 - 1e-12;
+  BoxFrame box;
+  int found = 0;
+  if (axes != nullptr) {
+    for (int k = 0; k < 3; ++k) box.axes[k] = axes[k];
+    found = 3;
+  }
+  int perAxis[3] = {0, 0, 0};
+  for (int i = 1; i <= faces.Extent(); ++i) {
+    const BRepAdaptor_Surface surface(TopoDS::Face(faces(i)), false);
+    if (surface.GetType() != GeomAbs_Plane) return std::nullopt;
+    const gp_Dir n = surface.Plane().Axis().Direction();
+    int k = 0;
+    while (k < found && std::abs(n.Dot(box.axes[k])) < kParallel) ++k;
+    if (k == found) {
+      if (found == 3) return std::nullopt;
+      for (int j = 0; j < found; ++j)
+        if (std::abs(n.Dot(box.axes[j])) > 1e-12) return std::nullopt;
+      box.axes[found++] = n;
+    }
+    ++perAxis[k];
+  }
+  if (found != 3 || perAxis[0] != 2 || perAxis[1] != 2 || perAxis[2] != 2) return std::nullopt;
+  for (int k = 0; k < 3; ++k) {
+    box.lo[k] = std::numeric_limits<double>::max();
+    box.hi[k] = -std::numeric_limits<double>::max();
+  }
+  std::vector<gp_XYZ> corners;
+  for (int i = 1; i <= vertices.Extent(); ++i) {
+    const gp_XYZ p = BRep_Tool::Pnt(TopoDS::Vertex(vertices(i))).XYZ();
+    corners.push_back(p);
+    for (int k = 0; k < 3; ++k) {
+      const double t = p.Dot(box.axes[k].XYZ());
+      box.lo[k] = std::min(box.lo[k], t);
+      box.hi[k] = std::max(box.hi[k], t);
+    }
+  }
+  // Every vertex a corner: at one end of each extent.
+  for (const gp_XYZ& p : corners)
+    for (int k = 0; k < 3; ++k) {
+      const double t = p.Dot(box.axes[k].XYZ());
+      const double size = std::max({1.0, std::abs(box.lo[k]), std::abs(box.hi[k])});
+      if (std::abs(t - box.lo[k]) > 1e-9 * size && std::abs(t - box.hi[k]) > 1e-9 * size) return std::nullopt;
+    }
+  return box;
+}
+
+TopoDS_Wire rectangleWire(const gp_XYZ& origin, const gp_XYZ& u, const gp_XYZ& v, double u0, double u1, double v0,
+                          double v1, bool turning) {
+  BRepBuilderAPI_MakePolygon polygon;
+  const gp_XYZ corners[4] = {origin + u * u0 + v * v0, origin + u * u1 + v * v0, origin + u * u1 + v * v1,
+                             origin + u * u0 + v * v1};
+  if (turning)
+    for (int k = 0; k < 4; ++k) polygon.Add(gp_Pnt(corners[k]));
+  else
+    for (int k = 3; k >= 0; --k) polygon.Add(gp_Pnt(corners[k]));
+  polygon.Close();
+  return polygon.Wire();
+}
+
+}  // namespace
+
+TopoDS_Shape throughHolesCut(const TopoDS_Shape& a, const TopTools_ListOfShape& tools) {
+  try {
+    if (tools.IsEmpty()) return {};
+    const std::optional<BoxFrame> wall = boxOf(a, nullptr);
+    if (!wall) return {};
+    // A right-handed frame along the wall's directions; extents along it.
+    const gp_Dir u0 = wall->axes[0], u1 = wall->axes[1], u2 = u0.Crossed(u1);
+    const gp_Dir frame[3] = {u0, u1, u2};
+    const std::optional<BoxFrame> box = boxOf(a, frame);
+    if (!box) return {};
+    double size = 1.0;
+    for (int k = 0; k < 3; ++k) size = std::max({size, std::abs(box->lo[k]), std::abs(box->hi[k])});
+    const double margin = std::max(1e-6, 1e-9 * size);
+    struct Hole {
+      double lo[2], hi[2];
+    };
+    std::vector<Hole> holes;
+    int through = -1;
+    for (const TopoDS_Shape& tool : tools) {
+      const std::optional<BoxFrame> t = boxOf(tool, frame);
+      if (!t) return {};
+      int k = -1;
+      for (int j = 0; j < 3 && k < 0; ++j)
+        if (t->lo[j] < box->lo[j] - margin && t->hi[j] > box->hi[j] + margin) k = j;
+      if (k < 0 || (through >= 0 && k != through)) return {};
+      through = k;
+      Hole hole{};
+      for (int side = 0; side < 2; ++side) {
+        const int j = (k + 1 + side) % 3;
+        if (!(t->lo[j] > box->lo[j] + margin && t->hi[j] < box->hi[j] - margin)) return {};
+        hole.lo[side] = t->lo[j];
+        hole.hi[side] = t->hi[j];
+      }
+      holes.push_back(hole);
+    }
+    // Apart from each other.
+    std::sort(holes.begin(), holes.end(), [](const Hole& p, const Hole& q) { return p.lo[0] < q.lo[0]; });
+    for (std::size_t i = 0; i < holes.size(); ++i)
+      for (std::size_t j = i + 1; j < holes.size() && holes[j].lo[0] <= holes[i].hi[0] + margin; ++j)
+        if (holes[j].lo[1] <= holes[i].hi[1] + margin && holes[i].lo[1] <= holes[j].hi[1] + margin) return {};
+
+    const int k = through;
+    const gp_XYZ w = frame[k].XYZ(), u = frame[(k + 1) % 3].XYZ(), v = frame[(k + 2) % 3].XYZ();
+    const gp_XYZ origin = w * box->lo[k];
+    const double uLo = box->lo[(k + 1) % 3], uHi = box->hi[(k + 1) % 3];
+    const double vLo = box->lo[(k + 2) % 3], vHi = box->hi[(k + 2) % 3];
+    // Turning about w (u x v = w): the outer loop counter-clockwise, the holes clockwise.
+    const gp_Pln plane{gp_Ax3(gp_Pnt(origin), gp_Dir(w), gp_Dir(u))};
+    BRepBuilderAPI_MakeFace make(plane, rectangleWire(origin, u, v, uLo, uHi, vLo, vHi, true), true);
+    if (!make.IsDone()) return {};
+    double expectedArea = (uHi - uLo) * (vHi - vLo);
+    for (const Hole& hole : holes) {
+      make.Add(rectangleWire(origin, u, v, hole.lo[0], hole.hi[0], hole.lo[1], hole.hi[1], false));
+      expectedArea -= (hole.hi[0] - hole.lo[0]) * (hole.hi[1] - hole.lo[1]);
+    }
+    if (!make.IsDone()) return {};
+    const TopoDS_Face face = make.Face();
+    // The edges' curves in the plane, stored once: the prism's caps share them, and every later
+    // question about the body's faces would project the edges again.
+    for (TopExp_Explorer edges(face, TopAbs_EDGE); edges.More(); edges.Next())
+      BRepLib::BuildPCurveForEdgeOnPlane(TopoDS::Edge(edges.Current()), face);
+    const double depth = box->hi[k] - box->lo[k];
+    BRepPrimAPI_MakePrism prism(face, gp_Vec(w * depth), true);
+    if (!prism.IsDone()) return {};
+    const TopoDS_Shape result = prism.Shape();
+    // The body must be the one meant: outwards, of the volume left.
+    GProp_GProps props;
+    BRepGProp::VolumeProperties(result, props);
+    const double expected = expectedArea * depth;
+    if (!(expected > 0.0) || std::abs(props.Mass() - expected) > 1e-9 * expected) return {};
+    return result;
+  } catch (const Standard_Failure&) {
+    return {};
+  }
 }
 
 TopoDS_Shape booleanOf(AcDb::BoolOperType operation, const TopoDS_Shape& a, const TopoDS_Shape& b) {

@@ -46,6 +46,11 @@ void drawShape(const TopoDS_Shape& shape, AcGiWorldDraw& mode);
 TopoDS_Shape booleanOf(AcDb::BoolOperType operation, const TopoDS_Shape& a, const TopoDS_Shape& b);
 // The same with several tools in one run (a united with, or cut by, all of them).
 TopoDS_Shape booleanOf(AcDb::BoolOperType operation, const TopoDS_Shape& a, const TopTools_ListOfShape& tools);
+// A box cut by boxes of its directions that each pass through it along one and the same of
+// them, apart from each other and from its sides: the prism of its cross-section with their
+// cross-sections as holes, the body the boolean and the unification of its faces give. Null
+// when the shapes are not so.
+TopoDS_Shape throughHolesCut(const TopoDS_Shape& a, const TopTools_ListOfShape& tools);
 
 // The wire of a curve entity (line, arc, circle, polylines); false for another entity or a
 // curve whose edges cannot be made.

@@ -179,6 +179,89 @@ TEST_F(SolidBooleansMeshesTest, SubtractingSeveralInOneRunGivesTheBodyOfOneAfter
   EXPECT_EQ(empty.subtractAll(listOf({tool.get()})), Acad::eInvalidInput);
 }
 
+TEST_F(SolidBooleansMeshesTest, BoxesThroughAWallCutInOneRunAsOneAfterTheOther) {
+  // Walls and openings: through along the thickness, the length or the height, turned and
+  // moved; and the cases the boolean itself must take (an opening that ends inside, touches the
+  // side, overlaps another, is turned against the wall, or is no box).
+  struct Opening {
+    double x0, y0, x1, y1, z0, z1;
+  };
+  struct Case {
+    const char* name;
+    std::vector<Opening> openings;
+    AcGeMatrix3d at;
+  };
+  const AcGeMatrix3d turned = AcGeMatrix3d::rotation(0.4, AcGeVector3d(1, 2, 3).normal(), AcGePoint3d(7, 8, 9)) *
+                              AcGeMatrix3d::translation(AcGeVector3d(20000, -3000, 500));
+  std::vector<Opening> row;
+  for (int k = 0; k < 12; ++k) row.push_back({k * 8.0 + 2, -1, k * 8.0 + 6, 11, 3, 7});
+  const std::vector<Case> cases = {
+      {"through the thickness", row, AcGeMatrix3d()},
+      {"turned and moved", row, turned},
+      {"through the length", {{-1, 2, 101, 4, 2, 4}, {-5, 6, 105, 8, 5, 8}}, AcGeMatrix3d()},
+      {"through the height", {{10, 2, 20, 8, -1, 11}}, AcGeMatrix3d()},
+      {"one ends inside", {{2, -1, 6, 11, 3, 7}, {10, -1, 14, 5, 3, 7}}, AcGeMatrix3d()},
+      {"one touches the side", {{2, -1, 6, 11, 3, 7}, {10, -1, 14, 11, 0, 7}}, AcGeMatrix3d()},
+      {"two overlap", {{2, -1, 6, 11, 3, 7}, {5, -1, 9, 11, 4, 8}}, AcGeMatrix3d()},
+      {"two touch", {{2, -1, 6, 11, 3, 7}, {6, -1, 9, 11, 3, 7}}, AcGeMatrix3d()},
+      {"different directions", {{2, -1, 6, 11, 3, 7}, {-1, 2, 101, 4, 8, 9}}, AcGeMatrix3d()},
+      {"one misses", {{2, -1, 6, 11, 3, 7}, {200, 0, 210, 10, 0, 10}}, AcGeMatrix3d()},
+  };
+  for (const Case& c : cases) {
+    const auto tools = [&] {
+      std::vector<std::unique_ptr<AcDb3dSolid>> t;
+      for (const Opening& o : c.openings) {
+        t.push_back(box(o.x0, o.y0, o.x1, o.y1, o.z0, o.z1));
+        EXPECT_EQ(t.back()->transformBy(c.at), Acad::eOk);
+      }
+      return t;
+    };
+    auto oneByOne = box(0, 0, 100, 10, 0, 10);
+    auto wall = box(0, 0, 100, 10, 0, 10);
+    ASSERT_EQ(oneByOne->transformBy(c.at), Acad::eOk);
+    ASSERT_EQ(wall->transformBy(c.at), Acad::eOk);
+    for (auto& tool : tools()) ASSERT_EQ(oneByOne->booleanOper(AcDb::kBoolSubtract, tool.get()), Acad::eOk) << c.name;
+    auto t = tools();
+    AcArray<AcDb3dSolid*> list;
+    for (auto& tool : t) list.append(tool.get());
+    ASSERT_EQ(wall->subtractAll(list), Acad::eOk) << c.name;
+    EXPECT_NEAR(volumeOf(*wall), volumeOf(*oneByOne), 1e-6) << c.name;
+    EXPECT_EQ(facesAndLoops(*wall), facesAndLoops(*oneByOne)) << c.name;
+    AcDbExtents a, b;
+    ASSERT_EQ(wall->getGeomExtents(a), Acad::eOk);
+    ASSERT_EQ(oneByOne->getGeomExtents(b), Acad::eOk);
+    EXPECT_TRUE(a.minPoint().isEqualTo(b.minPoint(), AcGeTol(1e-6, 1e-6))) << c.name;
+    EXPECT_TRUE(a.maxPoint().isEqualTo(b.maxPoint(), AcGeTol(1e-6, 1e-6))) << c.name;
+    for (auto& tool : t) EXPECT_TRUE(tool->isNull()) << c.name << ": the tools are left empty";
+  }
+}
+
+TEST_F(SolidBooleansMeshesTest, ACancelledWriteGivesBackTheBodyOfItsStart) {
+  // Opened for write again and again with the same body, then changed: each cancel gives back
+  // the body the session began with.
+  const AcDbObjectId id = append(box(0, 0, 10, 10, 0, 10).release());
+  const auto volumeAfter = [&](double scale, bool cancelled) {
+    AcDb3dSolid* solid = nullptr;
+    EXPECT_EQ(acdbOpenObject(solid, id, AcDb::kForWrite), Acad::eOk);
+    solid->setColorIndex(3);
+    if (scale != 1.0) EXPECT_EQ(solid->transformBy(AcGeMatrix3d::scaling(scale)), Acad::eOk);
+    if (cancelled)
+      EXPECT_EQ(solid->cancel(), Acad::eOk);
+    else
+      EXPECT_EQ(solid->close(), Acad::eOk);
+    EXPECT_EQ(acdbOpenObject(solid, id, AcDb::kForRead), Acad::eOk);
+    const double v = volumeOf(*solid);
+    solid->close();
+    return v;
+  };
+  EXPECT_NEAR(volumeAfter(1.0, false), 1000.0, 1e-6);
+  EXPECT_NEAR(volumeAfter(1.0, false), 1000.0, 1e-6);
+  EXPECT_NEAR(volumeAfter(2.0, true), 1000.0, 1e-6);
+  EXPECT_NEAR(volumeAfter(2.0, false), 8000.0, 1e-6);
+  EXPECT_NEAR(volumeAfter(0.5, true), 8000.0, 1e-6) << "the body of this session's start, not of the first";
+  EXPECT_NEAR(volumeAfter(1.0, true), 8000.0, 1e-6);
+}
+
 TEST_F(SolidBooleansMeshesTest, SliceKeepsThePositiveSideAndHandsOutTheNegative) {
   auto a = cube(0, 10);
   AcDb3dSolid* negative = nullptr;
