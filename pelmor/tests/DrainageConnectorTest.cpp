@@ -89,8 +89,9 @@ protected:
             ++found.count;
             found.length += a.distanceTo(b);
             EXPECT_LT(a.x, b.x) << "piece from " << a.x << " to " << b.x;
-            if (falling)
+            if (falling) {
                 EXPECT_GT(a.z, b.z) << "piece from " << a.x << " to " << b.x;
+            }
             for (int i = 0; i < 2; ++i) {
                 const QenAnschluss* end = piece->getAnschluss(i);
                 if (end->isFree())
