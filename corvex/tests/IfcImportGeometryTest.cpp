@@ -501,10 +501,11 @@ TEST(IfcImportHelpers, LoopNormalsFromThePointsAreTheNormalsOfTheirRegions)
         const bool byRegion = region && region->getNormal(expected) == Acad::eOk;
         AcGeVector3d got;
         ASSERT_EQ(IfcImportGeometryHelper::planarLoopNormal(loops[k], got), byRegion) << "loop " << k;
-        if (byRegion)
+        if (byRegion) {
             EXPECT_TRUE(got.isEqualTo(expected, AcGeTol(1e-12, 1e-12)))
                 << "loop " << k << ": " << got.x << " " << got.y << " " << got.z << " against " << expected.x << " "
                 << expected.y << " " << expected.z;
+        }
     }
 }
 

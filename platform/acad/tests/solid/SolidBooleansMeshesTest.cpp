@@ -244,11 +244,14 @@ TEST_F(SolidBooleansMeshesTest, ACancelledWriteGivesBackTheBodyOfItsStart) {
     AcDb3dSolid* solid = nullptr;
     EXPECT_EQ(acdbOpenObject(solid, id, AcDb::kForWrite), Acad::eOk);
     solid->setColorIndex(3);
-    if (scale != 1.0) EXPECT_EQ(solid->transformBy(AcGeMatrix3d::scaling(scale)), Acad::eOk);
-    if (cancelled)
+    if (scale != 1.0) {
+      EXPECT_EQ(solid->transformBy(AcGeMatrix3d::scaling(scale)), Acad::eOk);
+    }
+    if (cancelled) {
       EXPECT_EQ(solid->cancel(), Acad::eOk);
-    else
+    } else {
       EXPECT_EQ(solid->close(), Acad::eOk);
+    }
     EXPECT_EQ(acdbOpenObject(solid, id, AcDb::kForRead), Acad::eOk);
     const double v = volumeOf(*solid);
     solid->close();
