@@ -36,9 +36,9 @@ if(NOT CMAKE_MATCH_1 EQUAL saved)
   message(FATAL_ERROR "read back ${CMAKE_MATCH_1} objects, saved ${saved}")
 endif()
 # The multi-text is not kept in the file: the drawing read back has the other forty, the titles
-# of the ten areas and the drainage run's twelve parts.
-if(NOT out MATCHES "SVG written: [^\n]*demo\\.svg \\(62 model-space entities")
-  message(FATAL_ERROR "no SVG of the sixty-two model-space entities reported")
+# of the ten areas and the drainage run's fourteen parts.
+if(NOT out MATCHES "SVG written: [^\n]*demo\\.svg \\(64 model-space entities")
+  message(FATAL_ERROR "no SVG of the sixty-four model-space entities reported")
 endif()
 if(NOT out MATCHES "SVG written: [^\n]*demo\\.svg \\([0-9]+ model-space entities, ([0-9]+) primitives")
   message(FATAL_ERROR "no primitive count of demo.svg reported")
@@ -57,13 +57,13 @@ foreach(view A_Koerper B_Daemmung I_Anschlusspfeile G_Stroemungsrichtung S_Innen
     message(FATAL_ERROR "${OUT}/demo-${view}.svg is not an SVG document")
   endif()
 endforeach()
-# The drainage run: its three basins and the six pipes, two tees and bend the engine left are
-# compared with their joints (12), and its pipe parts once more with the pipes' own fields (9).
-if(NOT out MATCHES "Drainage run \\(pipe connection engine\\): 3 of 3 basins joined to the foul-water pipe \\(0 failed\\) with 2 tees, 1 bends and 6 pipes")
-  message(FATAL_ERROR "no drainage run of the three basins with two tees and an end bend reported")
+# The drainage run: its three basins and the six pipes, two tees and three bends the engine left
+# are compared with their joints (14), and its pipe parts once more with the pipes' own fields (11).
+if(NOT out MATCHES "Drainage run \\(pipe connection engine\\): 3 of 3 basins joined to the foul-water pipe \\(0 failed\\) with 2 tees, 3 bends and 6 pipes")
+  message(FATAL_ERROR "no drainage run of the three basins with two tees, an end bend and its two turns reported")
 endif()
-if(NOT out MATCHES "Compared 51 module objects: equal to those saved")
-  message(FATAL_ERROR "the drainage run's twelve parts with their joints, its nine pipe parts, the three ducts, the reducer, the bend, the transition to round, the round duct and tee, the silencer, the fan, the six pipe parts, the flange and blind flange, the hose, the five cable-tray parts, the area marker, the heating-circuit area, the info marker, the multi-text, the VDI product and the VDI connection were not compared after reading back")
+if(NOT out MATCHES "Compared 55 module objects: equal to those saved")
+  message(FATAL_ERROR "the drainage run's fourteen parts with their joints, its eleven pipe parts, the three ducts, the reducer, the bend, the transition to round, the round duct and tee, the silencer, the fan, the six pipe parts, the flange and blind flange, the hose, the five cable-tray parts, the area marker, the heating-circuit area, the info marker, the multi-text, the VDI product and the VDI connection were not compared after reading back")
 endif()
 foreach(kind qenDbNetComponent qenDbLabel AcDbAnschluss qenDbDuct qenDbContourArea qenDbMarkerArea AcDbTable qenDbPipeArea
              qenDbInfoEntity qenDbBemassung qenDbRohr qenDbTStueck qenDbUebergang qenDbCableTray qenDbVariant
@@ -85,10 +85,10 @@ if(NOT out MATCHES "qenDbDuct drew ([0-9]+) primitives" OR NOT CMAKE_MATCH_1 EQU
 endif()
 # The three straight pipes draw their bodies (a tube and its two wall rings each) and axes, the
 # first one its insulation (a tube and two end rings), besides the arrows of the run's free first
-# pipe end (four polygons); the last pipe ends at the reducer. The drainage run's six pipes add 32
-# of their bodies, axes and free-end arrows.
-if(NOT out MATCHES "qenDbRohr drew ([0-9]+) primitives" OR NOT CMAKE_MATCH_1 EQUAL 51)
-  message(FATAL_ERROR "the pipes drew ${CMAKE_MATCH_1} primitives, not the 19 of the run's bodies, axes, insulation and the free-end arrows and the 32 of the drainage run")
+# pipe end (four polygons); the last pipe ends at the reducer. The drainage run's six pipes add 28
+# of their bodies, axes and the arrows of the run's one free end.
+if(NOT out MATCHES "qenDbRohr drew ([0-9]+) primitives" OR NOT CMAKE_MATCH_1 EQUAL 47)
+  message(FATAL_ERROR "the pipes drew ${CMAKE_MATCH_1} primitives, not the 19 of the run's bodies, axes, insulation and the free-end arrows and the 28 of the drainage run")
 endif()
 # The reducer at the end of the run draws its cone, the wall ring of its free thin-walled end and
 # its axis, besides the arrows of that end (four polygons).

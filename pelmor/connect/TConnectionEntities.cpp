@@ -109,6 +109,18 @@ void runAlong(OwnedParts<qenDbPipeBaseObject>& parts, const AcGeVector3d& direct
                 piece->turnEndForEnd();
 }
 
+// The entry of a bend that is to replace the run at its free end: against the normal of the
+// run's joined end. Without exactly one joined end, the given entry.
+AcGeVector3d entryTowardsJoinedEnd(const qenDbRohr& pipe, const AcGeVector3d& given)
+{
+    const QenAnschluss* start = pipe.getAnschluss(0);
+    const QenAnschluss* end = pipe.getAnschluss(1);
+    if (start == nullptr || end == nullptr || start->isFree() == end->isFree())
+        return given;
+    const AcGeVector3d n = (start->isFree() ? end : start)->getNormal();
+    return n.isZeroLength() ? given : -n.normal();
+}
+
 void insertAll(OwnedParts<qenDbPipeBaseObject>& parts)
 {
     for (qenDbPipeBaseObject* part : parts.parts)
@@ -187,7 +199,9 @@ bool TConnectionEntities::completeTConnection(AcArray<qenDbConnectedObject*>& pa
         tee->setDataWithAxisPoint(tee->getPartRecId(), q, run, -d, 0.0);
         k = 2;
     } else if (qenDbBogen* bend = qenDbBogen::cast(fitting)) {
-        const AcGeVector3d e = bend->eingangVec();
+        // A bend at the free end of a run enters from the run's joined end, so that the run goes on
+        // from it; the turn towards the consumer is made beyond.
+        const AcGeVector3d e = entryTowardsJoinedEnd(*pipe, bend->eingangVec());
         if (d.isZeroLength() || e.isParallelTo(d, AcGeContext::gTol))
             return false;
         const AcGeVector3d w = e.crossProduct(-d).normal();
@@ -303,6 +317,11 @@ bool TConnectionEntities::connectArcToRun(const AcArray<AcDbObjectId>& ids, qenD
         const double dot = end->getNormal().dotProduct(o);
         if (!(dot < 0.0 && std::fabs(dot) > kEps))
             continue;
+        // Joined only to the free end, the bend would drain into a dead end while the run beyond
+        // its other end is cut off.
+        const QenAnschluss* other = pipe->getAnschluss(i == 0 ? 1 : 0);
+        if (end->isFree() && other != nullptr && !other->isFree())
+            break;
         OwnedParts<qenDbPipeBaseObject> chain;
         if (chainFromPipeEnd(chain, pipe, i, bend, 0, slope)) {
             runAlong(chain, pipe->richtVec());

@@ -513,6 +513,79 @@ TEST_F(DrainageConnectorTest, BasinsGivenInEitherOrderJoinAndThePiecesOfTheRunKe
     }
 }
 
+// A basin whose end bend lands inside the run, downstream of its free start: the bend joins the
+// run towards the tee beyond it, and the run goes on unbroken from the bend to the free end.
+TEST_F(DrainageConnectorTest, AnEndBendInsideTheRunJoinsItDownstreamAndTheRunStaysWhole)
+{
+    const AcDbObjectId pipe = pipeOn(L"SW", AcGePoint3d(0, 0, 0), AcGePoint3d(4000, 0, 0));
+    std::vector<AcDbObjectId> basins;
+    for (const double x : {1200.0, 2400.0, 3600.0})
+        basins.push_back(consumer({End{100, {x, 800, 0}, AcGeVector3d(-1, -1, 0).normal()}}));
+    auto engine = connector(true);
+    DrainageConnectorInput input = inputOf({}, true);
+    for (const AcDbObjectId& id : basins)
+        input.objectIds.append(id);
+    input.objectIds.append(pipe);
+    ASSERT_EQ(run(*engine, std::move(input)), (Summary{3, 1, 3, 0}));
+    EXPECT_TRUE(endArc(*engine, basins[0]));
+    for (const AcDbObjectId& id : basins)
+        EXPECT_TRUE(pelmortest::walksJoinedTo(
+            id, 0, [](const qenDbConnectedObject& o) { return isTee(o) || qenDbBogen::cast(&o) != nullptr; }));
+
+    // Every tee is joined all round.
+    int tees = 0;
+    for (const AcDbObjectId& id : partsOf<qenDbTStueck>(db)) {
+        AcDbObjectPointer<qenDbTStueck> tee(id, AcDb::kForRead);
+        ++tees;
+        for (int i = 0; i < 3; ++i)
+            EXPECT_FALSE(tee->getAnschluss(i)->isFree()) << "tee at " << tee->getAnschluss(0)->getPosition().x << ": " << i;
+    }
+    EXPECT_EQ(tees, 2);
+
+    // The end bend: the one with a connection on the run's axis.
+    AcDbObjectId start;
+    for (const AcDbObjectId& id : partsOf<qenDbBogen>(db)) {
+        AcDbObjectPointer<qenDbBogen> bend(id, AcDb::kForRead);
+        const QenAnschluss* in = bend->getAnschluss(0);
+        if (std::fabs(in->getPosition().y) < 1.0 && std::fabs(in->getNormal().y) < 1e-6)
+            start = id;
+    }
+    ASSERT_FALSE(start.isNull());
+
+    // Along the axis from the bend: each joint closed, each step further towards +x, through both
+    // tees, up to the run's free end at x 4000.
+    AcDbObjectId at = start;
+    int leave = 0, metTees = 0;
+    double x = -1e9;
+    for (int step = 0; step < 20; ++step) {
+        SCOPED_TRACE(step);
+        AcDbObjectPointer<qenDbConnectedObject> object(at, AcDb::kForRead);
+        ASSERT_EQ(object.openStatus(), Acad::eOk);
+        const QenAnschluss* end = object->getAnschluss(leave);
+        ASSERT_NE(end, nullptr);
+        EXPECT_LT(std::fabs(end->getPosition().y), 1.0);
+        EXPECT_GT(end->getPosition().x, x);
+        x = end->getPosition().x;
+        if (end->isFree())
+            break;
+        AcDbObjectPointer<qenDbConnectedObject> next(end->getConBauteilId(), AcDb::kForRead);
+        ASSERT_EQ(next.openStatus(), Acad::eOk);
+        const int entry = end->getConAnsNr();
+        const QenAnschluss* back = next->getAnschluss(entry);
+        ASSERT_NE(back, nullptr);
+        EXPECT_EQ(back->getConBauteilId(), at);
+        EXPECT_LT(back->getPosition().distanceTo(end->getPosition()), 1.0);
+        if (isTee(*next)) {
+            ASSERT_LT(entry, 2) << "the run enters a tee through its branch";
+            ++metTees;
+        }
+        leave = entry == 0 ? 1 : 0;
+        at = next->objectId();
+    }
+    EXPECT_EQ(metTees, 2);
+    EXPECT_NEAR(x, 4000.0, 1.0);
+}
+
 // The end bend at the free start of a run whose end is joined: the piece that replaces the run
 // between the bend and the end's partner runs and falls from the bend towards that partner.
 TEST_F(DrainageConnectorTest, ThePieceBehindAnEndBendRunsFromTheBendTowardsTheJoinedEnd)

@@ -143,6 +143,80 @@ TEST_F(TConnectionRunTest, ABendFittingReplacesThePipeFromTheEndFacingAgainstIts
     EXPECT_TRUE(isFreeAt(after, 0)) << "the partner at the end point is not joined again";
 }
 
+// A run joined at one end only: the bend enters from that end, turns towards the consumer beyond
+// and the rebuilt run reaches the partner there.
+TEST_F(TConnectionRunTest, ABendOnARunJoinedAtOneEndJoinsThatEnd)
+{
+    for (const bool joinedAtEnd : {true, false}) {
+        SCOPED_TRACE(joinedAtEnd ? "joined at the end point" : "joined at the start");
+        // Each scene apart from the one before it.
+        const double y = joinedAtEnd ? 0.0 : 5000.0;
+        const AcDbObjectId target = pipeFromTo(AcGePoint3d(0, y, 0), AcGePoint3d(1000, y, 0));
+        const AcDbObjectId partner = joinedAtEnd ? pipeFromTo(AcGePoint3d(1000, y, 0), AcGePoint3d(1300, y, 0))
+                                                 : pipeFromTo(AcGePoint3d(-300, y, 0), AcGePoint3d(0, y, 0));
+        if (joinedAtEnd)
+            link(target, 1, partner, 0);
+        else
+            link(partner, 1, target, 0);
+        const AcDbObjectId branch = pipeFromTo(AcGePoint3d(500, y + 1000, 0), AcGePoint3d(500, y + 700, 0));
+        qen3dBaseConstructData consumer;
+        consumerAt(consumer, branch, 1);
+        OwnedEntities parts;
+        std::unique_ptr<qenDbBogen> fitting;
+        {
+            AcDbObjectPointer<qenDbRohr> pipe(target, AcDb::kForRead);
+            fitting = bendOn(pipe.object(), 45.0);
+            ASSERT_TRUE(fitting);
+            ASSERT_TRUE(TConnectionEntities::getTConnectionEntities(parts.list, &consumer, pipe.object(),
+                                                                    fitting.get(), bendInput(*fitting, 0)));
+        }
+        const AcGeVector3d towards = joinedAtEnd ? AcGeVector3d::kXAxis : -AcGeVector3d::kXAxis;
+        EXPECT_TRUE(fitting->getAnschluss(0)->getNormal().isCodirectionalTo(towards));
+        const AcArray<AcDbObjectId> ids = TConnectionEntities::insertResultingEntities(fitting.release(), parts.list);
+        ASSERT_TRUE(rebuildRun(ids, consumer, target));
+        EXPECT_FALSE(exists(target));
+        const Reach toBend = walk(branch, 1, ids[0]);
+        EXPECT_EQ(toBend.last, ids[0]);
+        EXPECT_TRUE(toBend.sound);
+        const Reach run = walk(ids[0], 0, partner);
+        EXPECT_EQ(run.last, partner) << "the bend reaches the run's partner";
+        EXPECT_TRUE(run.sound);
+        EXPECT_FALSE(isFreeAt(partner, joinedAtEnd ? 0 : 1));
+    }
+}
+
+// A bend that faces only the free end of a run joined at its other end would drain into a dead
+// end and cut the partner off: the rebuild fails, the bend is erased and the run stays.
+TEST_F(TConnectionRunTest, ABendFacingOnlyTheFreeEndOfARunJoinedBeyondIsNotJoined)
+{
+    const AcDbObjectId target = pipeFromTo(AcGePoint3d(0, 0, 0), AcGePoint3d(1000, 0, 0));
+    const AcDbObjectId after = pipeFromTo(AcGePoint3d(1000, 0, 0), AcGePoint3d(1300, 0, 0));
+    link(target, 1, after, 0);
+    const AcDbObjectId branch = pipeFromTo(AcGePoint3d(500, 1000, 0), AcGePoint3d(500, 700, 0));
+    qen3dBaseConstructData consumer;
+    consumerAt(consumer, branch, 1);
+    std::unique_ptr<qenDbBogen> fitting;
+    {
+        AcDbObjectPointer<qenDbRohr> pipe(target, AcDb::kForRead);
+        fitting = bendOn(pipe.object(), 45.0);
+        ASSERT_TRUE(fitting);
+    }
+    // Entering along +X: its inlet faces the free start, its outlet leans towards the end point.
+    fitting->setDataWithAxisPoint(fitting->getPartRecId(), AcGePoint3d(300, 0, 0), AcGeVector3d::kXAxis,
+                                  AcGeVector3d::kYAxis, fitting->angle());
+    ASSERT_TRUE(fitting->getAnschluss(0)->getNormal().isCodirectionalTo(-AcGeVector3d::kXAxis));
+    ASSERT_GT(fitting->ausgangVec().dotProduct(AcGeVector3d::kXAxis), 1e-10);
+    AcArray<qenDbConnectedObject*> none;
+    const AcArray<AcDbObjectId> ids = TConnectionEntities::insertResultingEntities(fitting.release(), none);
+    ASSERT_EQ(ids.length(), 1);
+    EXPECT_FALSE(rebuildRun(ids, consumer, target));
+    EXPECT_FALSE(exists(ids[0]));
+    EXPECT_TRUE(exists(target));
+    const Reach run = walk(target, 1, after);
+    EXPECT_EQ(run.last, after);
+    EXPECT_FALSE(isFreeAt(after, 0));
+}
+
 TEST_F(TConnectionRunTest, ABendSquareToThePipeFacesNoEndAndItsRebuildErasesWhatWasInserted)
 {
     const AcDbObjectId target = pipeFromTo(AcGePoint3d(0, 0, 0), AcGePoint3d(1000, 0, 0));
