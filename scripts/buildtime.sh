@@ -50,7 +50,7 @@ awk '!/^#/ { d[$4] = ($2 - $1) / 1000 } END { for (o in d) print o, d[o] }' "$di
 
 echo
 echo "slowest 20 steps (s):"
-sort -k2,2 -g -r "$dir/steps.txt" | head -n 20 | awk '{ printf "  %8.1f  %s\n", $2, $1 }'
+sort -k2,2 -g -r "$dir/steps.txt" | awk 'NR <= 20 { printf "  %8.1f  %s\n", $2, $1 }'
 
 echo
 echo "per folder (s; compile, link, steps):"
