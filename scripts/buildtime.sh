@@ -17,12 +17,17 @@ fi
 export CCACHE_DISABLE=1
 
 start=$(date +%s.%N)
-# times: the CPU time of the subshell's children, that is of every compiler and linker run.
-cpu=$( (cmake -S "$root" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@" > "$dir/configure.log" &&
-        cmake --build "$dir" -j "$jobs" > "$dir/build.log" 2>&1) || { echo "FAILED" ; tail -n 30 "$dir/build.log" >&2; }
-       times | tail -n 1)
+# The last line of times in a shell of its own: the CPU time of its children, that is of every
+# compiler and linker run (a command substitution's own times would not count them).
+if ! cpu=$(bash -c 'cmake -S "$1" -B "$2" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "${@:4}" > "$2/configure.log" &&
+                    cmake --build "$2" -j "$3" > "$2/build.log" 2>&1
+                    status=$?; times; exit $status' _ "$root" "$dir" "$jobs" "$@" | tail -n 1); then
+  tail -n 30 "$dir/build.log" >&2
+  echo "build failed (log in $dir/build.log)" >&2
+  trap - EXIT
+  exit 1
+fi
 end=$(date +%s.%N)
-case $cpu in FAILED*) echo "build failed (log in $dir/build.log)" >&2; trap - EXIT; exit 1 ;; esac
 
 seconds() { # "1m2.500s" -> 62.5
   awk -v t="$1" 'BEGIN { split(t, p, "m"); sub("s", "", p[2]); printf "%.1f", p[1] * 60 + p[2] }'
@@ -45,7 +50,7 @@ awk '!/^#/ { d[$4] = ($2 - $1) / 1000 } END { for (o in d) print o, d[o] }' "$di
 
 echo
 echo "slowest 20 steps (s):"
-sort -k2,2 -g -r "$dir/steps.txt" | head -n 20 | awk '{ printf "  %8.1f  %s\n", $2, $1 }'
+sort -k2,2 -g -r "$dir/steps.txt" | awk 'NR <= 20 { printf "  %8.1f  %s\n", $2, $1 }'
 
 echo
 echo "per folder (s; compile, link, steps):"

@@ -18,11 +18,23 @@ mkdir -p "$out/obj" "$out/log"
 ninja -C "$build" -t compdb > "$out/compdb.json"
 # One command per test source (the first target that compiles it), NUL-separated.
 python3 - "$root" "$out" "$clang" > "$out/commands" <<'PY'
-import json, shlex, sys, hashlib
+import json, os, re, shlex, sys, hashlib
 root, out, clang = sys.argv[1], sys.argv[2], sys.argv[3]
 seen = set()
-for entry in json.load(open(out + "/compdb.json")):
-    source = entry["file"]
+def sources(entry):
+    # A unity batch of the build (build/unity/) stands for the sources it includes.
+    file = entry["file"]
+    if not os.path.isabs(file):
+        file = os.path.join(entry["directory"], file)
+    if "/unity/" not in file:
+        return [entry["file"]]
+    found = []
+    for line in open(file):
+        m = re.match(r'#include "(.*)"', line)
+        if m:
+            found.append(os.path.normpath(os.path.join(os.path.dirname(file), m.group(1))))
+    return found
+for entry, source in ((e, s) for e in json.load(open(out + "/compdb.json")) for s in sources(e)):
     if not source.startswith(root + "/") or "/tests/" not in source or not source.endswith(".cpp"):
         continue
     if source.startswith(root + "/build") or source in seen:
@@ -43,7 +55,7 @@ for entry in json.load(open(out + "/compdb.json")):
             continue
         if a in ("-MD", "-fno-gnu-unique", "-g") or a.startswith("-O"):
             continue
-        kept.append(a)
+        kept.append(source if a == entry["file"] else a)
     command = args[:compiler] + [clang] + kept + ["-O0", "-g0", "-w", "-o", out + "/obj/" + name + ".o"]
     sys.stdout.write(entry["directory"] + "\t" + name + "\t" + source + "\t" + shlex.join(command) + "\0")
 PY

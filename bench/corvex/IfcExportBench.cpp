@@ -28,6 +28,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <qentest/RunPath.h>
 
 namespace fs = std::filesystem;
 
@@ -67,7 +68,7 @@ struct Install {
     Install()
     {
         fs::create_directories(folder / "Basis" / "Support");
-        fs::copy_file(QEN_SOURCE_DIR "/corvex/ifcexport/support/base.ifc", folder / "Basis" / "Support" / "base.ifc",
+        fs::copy_file(std::string(QEN_SOURCE_DIR) + "/corvex/ifcexport/support/base.ifc", folder / "Basis" / "Support" / "base.ifc",
                       fs::copy_options::overwrite_existing);
         ::setenv("QEN_INSTALL_FOLDER", folder.c_str(), 1);
         registerConnectedTestClasses();
@@ -100,7 +101,7 @@ double webIfcMilliseconds(const fs::path& file)
     const fs::path modules = fs::path(QEN_BINARY_DIR) / "node" / "node_modules";
     if (!fs::exists("/usr/bin/node") || !fs::exists(modules / "web-ifc"))
         return -1;
-    std::string node = "/usr/bin/node", script = QEN_SOURCE_DIR "/corvex/tests/ifc/check-ifc-file.js";
+    std::string node = "/usr/bin/node", script = std::string(QEN_SOURCE_DIR) + "/corvex/tests/ifc/check-ifc-file.js";
     std::string path = file.string(), env = "NODE_PATH=" + modules.string();
     char* argv[] = {node.data(), script.data(), path.data(), nullptr};
     char* envp[] = {env.data(), nullptr};

@@ -9,10 +9,11 @@
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
+#include <qentest/RunPath.h>
 
 namespace {
 
-const CString kTemplate(QEN_SOURCE_DIR "/corvex/ifcexport/support/base.ifc");
+const CString kTemplate((std::string(QEN_SOURCE_DIR) + "/corvex/ifcexport/support/base.ifc").c_str());
 
 CString outputPath()
 {

@@ -23,6 +23,7 @@
 #include <sstream>
 #include <string>
 #include <vector>
+#include <qentest/RunPath.h>
 
 namespace {
 
@@ -109,7 +110,7 @@ double webIfcOpenMilliseconds(const fs::path& file)
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    std::vector<std::string> args = {node.string(), QEN_SOURCE_DIR "/bench/corvex/ifc/open-model-time.js", file.string()};
+    std::vector<std::string> args = {node.string(), std::string(QEN_SOURCE_DIR) + "/bench/corvex/ifc/open-model-time.js", file.string()};
     std::vector<std::string> env = {"NODE_PATH=" + modules.string(), "PATH=/usr/bin:/bin"};
     std::vector<char*> argv, envp;
     for (std::string& a : args)

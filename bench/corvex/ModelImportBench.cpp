@@ -34,6 +34,7 @@
 #include <string>
 #include <sys/wait.h>
 #include <vector>
+#include <qentest/RunPath.h>
 
 extern char** environ;
 

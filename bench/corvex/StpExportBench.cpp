@@ -40,6 +40,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <vector>
+#include <qentest/RunPath.h>
 
 namespace fs = std::filesystem;
 
@@ -112,7 +113,7 @@ struct Install {
     Install()
     {
         fs::create_directories(folder / "Basis" / "Support");
-        fs::copy_file(QEN_SOURCE_DIR "/corvex/step/support/base.stp", folder / "Basis" / "Support" / "base.stp",
+        fs::copy_file(std::string(QEN_SOURCE_DIR) + "/corvex/step/support/base.stp", folder / "Basis" / "Support" / "base.stp",
                       fs::copy_options::overwrite_existing);
         ::setenv("QEN_INSTALL_FOLDER", folder.c_str(), 1);
         BenchFacetEntity::rxInit();

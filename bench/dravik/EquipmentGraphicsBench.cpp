@@ -25,6 +25,7 @@
 #include <chrono>
 #include <memory>
 #include <vector>
+#include <qentest/RunPath.h>
 
 namespace {
 

@@ -7,6 +7,7 @@
 #include <acad/AcRxDynamicLinker.h>
 
 #include <memory>
+#include <qentest/RunPath.h>
 
 namespace ductbench {
 

@@ -14,6 +14,7 @@
 #include <memory>
 #include <string>
 #include <vector>
+#include <qentest/RunPath.h>
 
 namespace pipebench {
 

@@ -28,6 +28,7 @@
 #include <numbers>
 #include <utility>
 #include <vector>
+#include <qentest/RunPath.h>
 
 namespace {
 

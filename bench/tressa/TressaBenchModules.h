@@ -1,6 +1,7 @@
 #pragma once
 // Corvex and the cable-tray module loaded once for the benchmark program.
 #include <acad/AcRxDynamicLinker.h>
+#include <qentest/RunPath.h>
 
 namespace tressabench {
 

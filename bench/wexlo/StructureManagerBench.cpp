@@ -20,6 +20,7 @@
 #include <unistd.h>
 #include <unordered_map>
 #include <vector>
+#include <qentest/RunPath.h>
 
 namespace {
 

@@ -3,6 +3,7 @@
 // classes and views when it initialises) and a rectangle.
 #include <acad/AcGePoint3dArray.h>
 #include <acad/AcRxDynamicLinker.h>
+#include <qentest/RunPath.h>
 
 namespace zandorbench {
 

@@ -16,6 +16,7 @@
 #include <halcore/ModuleLoading.h>
 #include <halcore/qenStrUtil.h>
 #include <qentest/TestEnv.h>
+#include <qentest/RunPath.h>
 #include <win/CodePage.h>
 #include <win/Module.h>
 

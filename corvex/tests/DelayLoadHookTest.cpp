@@ -2,6 +2,7 @@
 // binds functions of a small library by name. The probe is copied into a folder tree below the
 // test's folder, with copies of the library where each case needs them.
 #include <qentest/TestEnv.h>
+#include <qentest/RunPath.h>
 #include <win/Module.h>
 #include <win/Path.h>
 #include <win/UiService.h>

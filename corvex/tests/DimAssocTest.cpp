@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <qentest/RunPath.h>
 
 namespace fs = std::filesystem;
 

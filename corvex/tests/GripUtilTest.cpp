@@ -19,6 +19,7 @@
 
 #include <memory>
 #include <vector>
+#include <qentest/RunPath.h>
 
 namespace {
 

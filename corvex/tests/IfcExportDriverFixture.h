@@ -13,6 +13,7 @@
 #include <halcore/CNode.h>
 #include <mfc/CFileDialog.h>
 #include <win/Module.h>
+#include <qentest/RunPath.h>
 
 class IfcExportDriverTest : public IfcMakerTest {
 protected:

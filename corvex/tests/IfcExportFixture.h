@@ -9,12 +9,13 @@
 #include <memory>
 #include <string>
 #include <vector>
+#include <qentest/RunPath.h>
 
 class IfcExportTest : public CorvexDocumentTest {
 protected:
     static CString templatePath()
     {
-        return CString(QEN_SOURCE_DIR "/corvex/ifcexport/support/base.ifc");
+        return CString((std::string(QEN_SOURCE_DIR) + "/corvex/ifcexport/support/base.ifc").c_str());
     }
 
     void SetUp() override

@@ -10,6 +10,7 @@
 
 #include <regex>
 #include <set>
+#include <qentest/RunPath.h>
 
 namespace {
 
@@ -148,7 +149,7 @@ TEST_F(IfcExportReadersTest, WebIfcAndIfcPlusPlusReadTheExport)
     if (node.empty() || !fs::exists(modules / "web-ifc" / "package.json")) {
         std::cout << "node or web-ifc missing (scripts/setup.sh installs them): web-ifc checks skipped\n";
     } else {
-        const RunResult result = run({node, QEN_SOURCE_DIR "/corvex/tests/ifc/check-ifc-file.js", target.string()},
+        const RunResult result = run({node, std::string(QEN_SOURCE_DIR) + "/corvex/tests/ifc/check-ifc-file.js", target.string()},
                                      {"NODE_PATH=" + modules.string(), "PATH=/usr/bin:/bin"});
         ASSERT_EQ(result.exitCode, 0) << result.out;
         const Report report = parse(result.out);

@@ -18,6 +18,7 @@
 #include <map>
 #include <random>
 #include <sstream>
+#include <qentest/RunPath.h>
 
 namespace {
 
@@ -40,7 +41,7 @@ protected:
     std::unordered_map<int, CString> writeExport(const fs::path& path)
     {
         ifcOutputFile f(L"Haus", L"Grundst\u00FCck", L"{FINGERPRINT}");
-        EXPECT_TRUE(f.readTemplate(CString(QEN_SOURCE_DIR "/corvex/ifcexport/support/base.ifc")));
+        EXPECT_TRUE(f.readTemplate(CString((std::string(QEN_SOURCE_DIR) + "/corvex/ifcexport/support/base.ifc").c_str())));
         ifcSharedItemTable items;
         const double ground = 0.0;
         const int s0 = ifcBuildingStorey(L"Erdgeschoss", L"S0", L"", &ground).write(f);
@@ -86,7 +87,7 @@ protected:
             why = "node or web-ifc missing (scripts/setup.sh installs them)";
             return volumes;
         }
-        const OutsideRun r = runOutsideProgram({node, QEN_SOURCE_DIR "/corvex/tests/ifc/mesh-volumes.js", ifc.string()},
+        const OutsideRun r = runOutsideProgram({node, std::string(QEN_SOURCE_DIR) + "/corvex/tests/ifc/mesh-volumes.js", ifc.string()},
                                                {"NODE_PATH=" + modules.string(), "PATH=/usr/bin:/bin"});
         EXPECT_EQ(r.exitCode, 0) << r.out;
         std::istringstream in(r.out);

@@ -24,6 +24,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <qentest/RunPath.h>
 
 class IfcBoxPart : public ConnTestPart {
 public:
@@ -98,7 +99,7 @@ protected:
         LayerPartTest::TearDown();
     }
 
-    static CString templateFile() { return CString(QEN_SOURCE_DIR "/corvex/ifcexport/support/base.ifc"); }
+    static CString templateFile() { return CString((std::string(QEN_SOURCE_DIR) + "/corvex/ifcexport/support/base.ifc").c_str()); }
 
     // Writes the classification file (name below the classification folder).
     void classification(const std::string& name, const std::string& content)

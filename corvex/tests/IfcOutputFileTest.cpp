@@ -9,6 +9,7 @@
 #include <halcore/CHashing.h>
 
 #include <filesystem>
+#include <qentest/RunPath.h>
 
 namespace {
 

@@ -14,6 +14,7 @@
 #include <filesystem>
 #include <map>
 #include <sstream>
+#include <qentest/RunPath.h>
 
 namespace {
 
@@ -135,7 +136,7 @@ TEST(IfcOutsideFixturesTest, WebIfcCountsAndNamesEqualOurs)
         GTEST_SKIP() << "web-ifc is missing in " << modules << " (scripts/setup.sh installs it)";
     for (const Fixture& f : fixtures()) {
         const fs::path path = kFixtures / f.file;
-        const OutsideRun run = runOutsideProgram({node, QEN_SOURCE_DIR "/corvex/tests/ifc/count-ifc-types.js", path.string()},
+        const OutsideRun run = runOutsideProgram({node, std::string(QEN_SOURCE_DIR) + "/corvex/tests/ifc/count-ifc-types.js", path.string()},
                                                  {"NODE_PATH=" + modules.string(), "PATH=/usr/bin:/bin"});
         ASSERT_EQ(run.exitCode, 0) << f.file << "\n" << run.out;
         const Counts theirs = webIfcCounts(run.out);

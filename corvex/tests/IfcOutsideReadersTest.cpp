@@ -19,6 +19,7 @@
 
 #include <filesystem>
 #include <map>
+#include <qentest/RunPath.h>
 
 namespace {
 
@@ -152,7 +153,7 @@ TEST_F(IfcOutsideReadersTest, WebIfcOpensTheFileWithItsCountsNamesAndGeometry)
         GTEST_SKIP() << "web-ifc is missing in " << modules << " (scripts/setup.sh installs it)";
     const fs::path ifc = qentest::testPath("Haus.ifc");
     const std::vector<int> elements = writeModel(ifc);
-    const RunResult result = run({node, QEN_SOURCE_DIR "/corvex/tests/ifc/check-ifc-file.js", ifc.string()},
+    const RunResult result = run({node, std::string(QEN_SOURCE_DIR) + "/corvex/tests/ifc/check-ifc-file.js", ifc.string()},
                            {"NODE_PATH=" + modules.string(), "PATH=/usr/bin:/bin"});
     ASSERT_EQ(result.exitCode, 0) << result.out;
     const Report report = parse(result.out);

@@ -19,11 +19,12 @@
 #include <fstream>
 #include <iterator>
 #include <sstream>
+#include <qentest/RunPath.h>
 
 namespace {
 
-const char* const kGolden = QEN_SOURCE_DIR "/corvex/tests/fixtures/buildingtree/small-building.tree";
-const char* const kReader = QEN_SOURCE_DIR "/corvex/tests/fixtures/buildingtree/read_tree.py";
+const std::string kGolden = std::string(QEN_SOURCE_DIR) + "/corvex/tests/fixtures/buildingtree/small-building.tree";
+const std::string kReader = std::string(QEN_SOURCE_DIR) + "/corvex/tests/fixtures/buildingtree/read_tree.py";
 
 class IfcSerialisationTest : public RoomContourTest {
 protected:
@@ -180,7 +181,7 @@ TEST_F(IfcSerialisationTest, TheTreeOfASmallBuildingIsTheGoldenTextAndReadsBack)
     const std::string written = CW2A(text, CP_UTF8).str();
     if (std::getenv("QEN_WRITE_GOLDEN") != nullptr)
         std::ofstream(kGolden, std::ios::binary) << written;
-    EXPECT_EQ(written, fileText(kGolden)) << "run with QEN_WRITE_GOLDEN=1 to see the new text";
+    EXPECT_EQ(written, fileText(kGolden.c_str())) << "run with QEN_WRITE_GOLDEN=1 to see the new text";
 
     const std::unique_ptr<CNode> root(TreeItems::ReadFromString(text));
     ASSERT_NE(root, nullptr);

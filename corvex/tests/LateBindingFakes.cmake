@@ -40,13 +40,13 @@ set_target_properties(corvex_fake_dimassoc PROPERTIES NO_SONAME ON LIBRARY_OUTPU
 add_dependencies(corvex_tests DliProbe_2k25 corvex_dlitarget corvex_fake_CorvexUi corvex_fake_HalvikUi
                  corvex_fake_Hm corvex_fake_dimassoc)
 target_include_directories(corvex_tests PRIVATE ${_lb_src}/uifakes)
-target_compile_definitions(corvex_tests PRIVATE
-  QEN_DLI_PROBE_MODULE="$<TARGET_FILE:DliProbe_2k25>"
-  QEN_DLI_TARGET_LIBRARY="$<TARGET_FILE:corvex_dlitarget>"
-  QEN_FAKE_CORVEXUI_MODULE="$<TARGET_FILE:corvex_fake_CorvexUi>"
-  QEN_FAKE_HALVIKUI_MODULE="$<TARGET_FILE:corvex_fake_HalvikUi>"
-  QEN_FAKE_HM_MODULE="$<TARGET_FILE:corvex_fake_Hm>"
-  QEN_FAKE_DIMASSOC_LIBRARY="$<TARGET_FILE:corvex_fake_dimassoc>")
+qen_run_paths(corvex_tests
+  QEN_DLI_PROBE_MODULE "$<TARGET_FILE:DliProbe_2k25>"
+  QEN_DLI_TARGET_LIBRARY "$<TARGET_FILE:corvex_dlitarget>"
+  QEN_FAKE_CORVEXUI_MODULE "$<TARGET_FILE:corvex_fake_CorvexUi>"
+  QEN_FAKE_HALVIKUI_MODULE "$<TARGET_FILE:corvex_fake_HalvikUi>"
+  QEN_FAKE_HM_MODULE "$<TARGET_FILE:corvex_fake_Hm>"
+  QEN_FAKE_DIMASSOC_LIBRARY "$<TARGET_FILE:corvex_fake_dimassoc>")
 
 # The locator's path rules are also tested on their own.
 target_sources(corvex_tests PRIVATE ${CMAKE_SOURCE_DIR}/shared/DllLocator.cpp)

@@ -18,12 +18,13 @@
 #include <stdexcept>
 #include <string>
 #include <vector>
+#include <qentest/RunPath.h>
 
 namespace {
 
-const std::wstring kBase = L"" QEN_TEST_BASE_MODULE;
-const std::wstring kTrade = L"" QEN_TEST_TRADE_MODULE;
-const std::wstring kInitFails = L"" QEN_TEST_INITFAILS_MODULE;
+const std::wstring kBase = QEN_TEST_BASE_MODULE;
+const std::wstring kTrade = QEN_TEST_TRADE_MODULE;
+const std::wstring kInitFails = QEN_TEST_INITFAILS_MODULE;
 
 std::string narrow(const std::wstring& text) { return std::string(text.begin(), text.end()); }
 

@@ -4,6 +4,7 @@
 #include "SpaceBoundaryFixture.h"
 
 #include <qentest/TestEnv.h>
+#include <qentest/RunPath.h>
 #include <win/UiService.h>
 
 #include <spawn.h>

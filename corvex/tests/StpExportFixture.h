@@ -21,6 +21,7 @@
 #include <memory>
 #include <string>
 #include <vector>
+#include <qentest/RunPath.h>
 
 // A class of the architecture application: never exported.
 class AecbTestSlab : public IfcBoxPart {
@@ -37,7 +38,7 @@ protected:
             return;
         AecbTestSlab::rxInit();
         acrxBuildClassHierarchy();
-        std::filesystem::copy_file(QEN_SOURCE_DIR "/corvex/step/support/base.stp",
+        std::filesystem::copy_file(std::string(QEN_SOURCE_DIR) + "/corvex/step/support/base.stp",
                                    install / "Basis" / "Support" / "base.stp");
         qenmfc::clearFileDialogs();
         qenwin::UiService::instance().clear();
@@ -58,7 +59,7 @@ protected:
         IfcMakerTest::TearDown();
     }
 
-    static CString stepTemplate() { return CString(QEN_SOURCE_DIR "/corvex/step/support/base.stp"); }
+    static CString stepTemplate() { return CString((std::string(QEN_SOURCE_DIR) + "/corvex/step/support/base.stp").c_str()); }
 
     void setDrawingUnit(double unit)
     {

@@ -23,6 +23,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <qentest/RunPath.h>
 
 // Draws one triangle (0,0,0), (1,0,0), (0,1,0) as a shell.
 class D2JTrianglePart : public IfcBoxPart {
@@ -446,7 +447,7 @@ TEST_F(ThreeJsConvertTest, OutsideReadersTakeTheFiles)
     if (!fs::exists(modules / "three" / "package.json"))
         GTEST_SKIP() << "three is missing in " << modules << " (scripts/setup.sh installs three@0.98.0)";
     const OutsideRun run = runOutsideProgram(
-        {node, QEN_SOURCE_DIR "/corvex/tests/threejs/check-threejs-json.js", qentest::testPath("unpacked.json").string()},
+        {node, std::string(QEN_SOURCE_DIR) + "/corvex/tests/threejs/check-threejs-json.js", qentest::testPath("unpacked.json").string()},
         {"NODE_PATH=" + modules.string(), "PATH=/usr/bin:/bin"});
     ASSERT_EQ(run.exitCode, 0) << run.out;
     EXPECT_NE(run.out.find("vertices " + std::to_string(vertexCount) + "\n"), std::string::npos) << run.out;

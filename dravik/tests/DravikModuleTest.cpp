@@ -16,6 +16,7 @@
 #include <dlfcn.h>
 #include <filesystem>
 #include <stdexcept>
+#include <qentest/RunPath.h>
 
 namespace {
 

@@ -13,6 +13,7 @@
 #include <win/Module.h>
 
 #include <qentest/TestEnv.h>
+#include <qentest/RunPath.h>
 
 #include <gtest/gtest.h>
 

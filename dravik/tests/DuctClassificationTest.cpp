@@ -15,6 +15,7 @@
 #include <set>
 #include <spawn.h>
 #include <sys/wait.h>
+#include <qentest/RunPath.h>
 
 extern char** environ;
 

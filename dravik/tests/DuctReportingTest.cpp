@@ -17,6 +17,7 @@
 #include <acad/acutPrint.h>
 #include <mureno/qenCatalogManager.h>
 #include <qentest/TestEnv.h>
+#include <qentest/RunPath.h>
 #include <win/Module.h>
 
 #include <cstdio>

@@ -13,6 +13,7 @@
 #include <memory>
 #include <string>
 #include <vector>
+#include <qentest/RunPath.h>
 
 using namespace equipmenttest;
 

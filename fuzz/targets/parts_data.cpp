@@ -20,6 +20,7 @@
 #include <cstdlib>
 #include <memory>
 #include <string>
+#include <qentest/RunPath.h>
 
 namespace {
 

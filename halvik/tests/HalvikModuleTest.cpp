@@ -7,6 +7,7 @@
 #include <win/Module.h>
 
 #include <qentest/TestEnv.h>
+#include <qentest/RunPath.h>
 
 #include <gtest/gtest.h>
 

@@ -14,6 +14,7 @@
 #include <win/UiService.h>
 
 #include <vector>
+#include <qentest/RunPath.h>
 
 namespace {
 

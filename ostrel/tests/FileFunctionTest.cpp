@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <string>
+#include <qentest/RunPath.h>
 
 using namespace ostreltest;
 namespace fs = std::filesystem;

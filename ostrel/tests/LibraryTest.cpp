@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <string>
 #include <vector>
+#include <qentest/RunPath.h>
 
 using namespace ostreltest;
 

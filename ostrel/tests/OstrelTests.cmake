@@ -9,7 +9,7 @@ qen_test(NAME ostrel_tests LABEL ostrel
   SOURCES ${_cases} ${CMAKE_CURRENT_SOURCE_DIR}/src/NormalizeGroupedInteger.cpp
   LIBS ostrel halcore qenmfc qenwin ${CMAKE_DL_LIBS})
 target_include_directories(ostrel_tests PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/src)
-target_compile_definitions(ostrel_tests PRIVATE OSTREL_LIBRARY="$<TARGET_FILE:ostrel>" QEN_ARGDUMP="${QEN_ARGDUMP}")
+qen_run_paths(ostrel_tests OSTREL_LIBRARY "$<TARGET_FILE:ostrel>" QEN_ARGDUMP "${QEN_ARGDUMP}")
 add_dependencies(ostrel_tests qenwin_argdump)
 
 add_executable(ostrel_probe ${_tdir}/probe/OstrelProbe.c)

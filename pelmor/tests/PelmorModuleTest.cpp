@@ -17,6 +17,7 @@
 #include <acad/AcRxClass.h>
 
 #include <set>
+#include <qentest/RunPath.h>
 
 namespace {
 

@@ -28,6 +28,7 @@
 #include <halcore/TreeItems.h>
 
 #include <qentest/TestEnv.h>
+#include <qentest/RunPath.h>
 
 #include <gtest/gtest.h>
 

@@ -20,6 +20,7 @@
 #include <vector>
 
 #include <unistd.h>
+#include <qentest/RunPath.h>
 
 namespace fs = std::filesystem;
 

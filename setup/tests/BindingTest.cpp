@@ -3,6 +3,7 @@
 #include "SetupProcess.h"
 
 #include <qentest/TestEnv.h>
+#include <qentest/RunPath.h>
 #include <win/Module.h>
 #include <win/UiService.h>
 

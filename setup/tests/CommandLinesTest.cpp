@@ -8,6 +8,7 @@
 #include <halcore/CTranslationManager.h>
 #include <halcore/ProcessUtils.h>
 #include <qentest/TestEnv.h>
+#include <qentest/RunPath.h>
 #include <win/Module.h>
 #include <win/Path.h>
 #include <win/Process.h>

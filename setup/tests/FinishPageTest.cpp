@@ -11,6 +11,7 @@
 #include <mfc/CDialog.h>
 #include <mfc/CProgressCtrl.h>
 #include <qentest/TestEnv.h>
+#include <qentest/RunPath.h>
 #include <win/UiService.h>
 
 #include <atomic>

@@ -10,6 +10,7 @@
 #include <mfc/ScriptedAnswers.h>
 #include <mfc/StringConversion.h>
 #include <qentest/TestEnv.h>
+#include <qentest/RunPath.h>
 #include <win/Path.h>
 #include <win/UiService.h>
 

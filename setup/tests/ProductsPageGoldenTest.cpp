@@ -6,6 +6,7 @@
 
 #include <halcore/RegistryUtils.h>
 #include <qentest/TestEnv.h>
+#include <qentest/RunPath.h>
 #include <win/Path.h>
 
 #include <cstdlib>

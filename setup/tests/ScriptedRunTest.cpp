@@ -5,6 +5,7 @@
 
 #include <halcore/RegistryUtils.h>
 #include <qentest/TestEnv.h>
+#include <qentest/RunPath.h>
 
 #include <gtest/gtest.h>
 

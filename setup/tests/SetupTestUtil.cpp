@@ -1,6 +1,7 @@
 #include "SetupTestUtil.h"
 
 #include <qentest/TestEnv.h>
+#include <qentest/RunPath.h>
 
 #include <spawn.h>
 #include <sys/wait.h>

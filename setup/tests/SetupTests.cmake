@@ -29,15 +29,15 @@ set_target_properties(fake_ostrel_partial PROPERTIES PREFIX "" OUTPUT_NAME Ostre
   LIBRARY_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/setup-fakes/partial BUILD_RPATH "$ORIGIN/../../lib")
 add_dependencies(setup_tests fake_ostrel_partial)
 
-target_compile_definitions(setup_tests PRIVATE
-  QEN_SETUP_PROGRAM="$<TARGET_FILE:qenSetup>"
-  QEN_LIB_DIR="${CMAKE_BINARY_DIR}/lib"
-  QEN_SETUP_FAKES="${CMAKE_BINARY_DIR}/setup-fakes"
-  QEN_OSTREL="$<TARGET_FILE:ostrel>"
-  QEN_ARGDUMP="${QEN_ARGDUMP}"
-  QEN_SETUP_TESTS="${_tdir}")
+qen_run_paths(setup_tests
+  QEN_SETUP_PROGRAM "$<TARGET_FILE:qenSetup>"
+  QEN_LIB_DIR "${CMAKE_BINARY_DIR}/lib"
+  QEN_SETUP_FAKES "${CMAKE_BINARY_DIR}/setup-fakes"
+  QEN_OSTREL "$<TARGET_FILE:ostrel>"
+  QEN_ARGDUMP "${QEN_ARGDUMP}"
+  QEN_SETUP_TESTS "${_tdir}")
 
 add_dependencies(setup_tests fake_product_setup)
-target_compile_definitions(setup_tests PRIVATE QEN_FAKE_PRODUCT_SETUP="$<TARGET_FILE:fake_product_setup>")
+qen_run_paths(setup_tests QEN_FAKE_PRODUCT_SETUP "$<TARGET_FILE:fake_product_setup>")
 add_dependencies(setup_tests sample_medium)
-target_compile_definitions(setup_tests PRIVATE QEN_SAMPLE_MEDIUM="${CMAKE_BINARY_DIR}/setup-medium")
+qen_run_paths(setup_tests QEN_SAMPLE_MEDIUM "${CMAKE_BINARY_DIR}/setup-medium")

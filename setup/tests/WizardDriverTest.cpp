@@ -11,6 +11,7 @@
 #include <halcore/RegistryUtils.h>
 #include <mfc/CDialog.h>
 #include <qentest/TestEnv.h>
+#include <qentest/RunPath.h>
 #include <win/Security.h>
 #include <win/UiService.h>
 

@@ -31,6 +31,7 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <qentest/RunPath.h>
 
 namespace {
 

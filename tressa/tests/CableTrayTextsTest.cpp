@@ -19,6 +19,7 @@
 #include <algorithm>
 #include <string>
 #include <vector>
+#include <qentest/RunPath.h>
 
 namespace {
 

@@ -12,6 +12,7 @@
 #include <acad/AcRxDynamicLinker.h>
 
 #include <qentest/TestEnv.h>
+#include <qentest/RunPath.h>
 
 #include <gtest/gtest.h>
 

@@ -13,6 +13,7 @@
 #include <acad/AcGiRecording.h>
 #include <acad/acutPrint.h>
 #include <win/Module.h>
+#include <qentest/RunPath.h>
 
 class MarkerAreaTest : public WexloTest {
 protected:

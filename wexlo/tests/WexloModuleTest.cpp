@@ -22,6 +22,7 @@
 #include <filesystem>
 #include <map>
 #include <stdexcept>
+#include <qentest/RunPath.h>
 
 namespace {
 

@@ -10,6 +10,7 @@
 #include <halcore/CLeaf.h>
 #include <halcore/CNode.h>
 #include <win/Module.h>
+#include <qentest/RunPath.h>
 
 using namespace zandortest;
 

@@ -15,6 +15,7 @@
 #include <vorimo/CMatManager.h>
 
 #include <cmath>
+#include <qentest/RunPath.h>
 
 using namespace zandortest;
 
@@ -448,7 +449,7 @@ TEST_F(PipeAreaTest, AttributesNameTheManufacturerAndTheSystem)
         const AcDbObjectId earlyId = addToModelSpace(early.release());
         EXPECT_TRUE(qenCadAttMan::getStrValue(earlyId, L"QEN_MANUFACTURER", true, true).IsEmpty());
     }
-    ASSERT_EQ(CMatManager::loadMMDFileAndGetKuerzel(CString(QEN_ZANDOR_TEST_DATA "/fhk.mmd"), false), CString(L"FH"));
+    ASSERT_EQ(CMatManager::loadMMDFileAndGetKuerzel(CString((std::string(QEN_ZANDOR_TEST_DATA) + "/fhk.mmd").c_str()), false), CString(L"FH"));
     auto* area = new qenDbPipeArea();
     area->setKontur(rectangle(0, 0, 2000, 1000));
     area->setSystemKey(L"FH:Noppensystem:0:1");

@@ -16,6 +16,7 @@
 
 #include <map>
 #include <stdexcept>
+#include <qentest/RunPath.h>
 
 namespace {
 

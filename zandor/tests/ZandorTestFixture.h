@@ -17,6 +17,7 @@
 
 #include <qentest/DwgItems.h>
 #include <qentest/TestEnv.h>
+#include <qentest/RunPath.h>
 
 #include <gtest/gtest.h>
 

@@ -11,6 +11,7 @@
 #include <mfc/AfxControls.h>
 #include <mfc/CDialog.h>
 #include <qentest/TestEnv.h>
+#include <qentest/RunPath.h>
 
 #include <gtest/gtest.h>
 

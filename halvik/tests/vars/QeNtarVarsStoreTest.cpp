@@ -6,6 +6,7 @@
 #include <filesystem>
 
 #include <dlfcn.h>
+#include <qentest/RunPath.h>
 
 namespace {
 

@@ -5,6 +5,7 @@
 #include <halcore/ModuleLoading.h>
 #include <halcore/qenStrUtil.h>
 #include <qentest/TestEnv.h>
+#include <qentest/RunPath.h>
 #include <win/Module.h>
 
 #include <gtest/gtest.h>

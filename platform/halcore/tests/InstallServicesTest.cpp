@@ -7,6 +7,7 @@
 #include <halcore/qenStrUtil.h>
 
 #include <qentest/TestEnv.h>
+#include <qentest/RunPath.h>
 
 #include <win/Module.h>
 #include <win/Path.h>

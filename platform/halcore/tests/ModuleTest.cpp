@@ -2,6 +2,7 @@
 #include <halcore/ModuleLoading.h>
 
 #include <qentest/TestEnv.h>
+#include <qentest/RunPath.h>
 
 #include <win/Module.h>
 #include <win/UiService.h>

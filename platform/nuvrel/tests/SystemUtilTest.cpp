@@ -6,6 +6,7 @@
 #include <vorimo/CMatTable.h>
 
 #include <gtest/gtest.h>
+#include <qentest/RunPath.h>
 
 namespace {
 
@@ -14,7 +15,7 @@ protected:
     void SetUp() override
     {
         CMatManager::UnloadAll();
-        ASSERT_EQ(CMatManager::loadMMDFileAndGetKuerzel(CString(QEN_NUVREL_TEST_DATA "/fhk.mmd"), false),
+        ASSERT_EQ(CMatManager::loadMMDFileAndGetKuerzel(CString((std::string(QEN_NUVREL_TEST_DATA) + "/fhk.mmd").c_str()), false),
                   CString(L"FH"));
     }
     void TearDown() override { CMatManager::UnloadAll(); }
@@ -114,7 +115,7 @@ TEST_F(SystemUtilTest, TableValuesByRowAndColumn)
     EXPECT_EQ(none, nullptr);
 
     // A reload replaces the tables; those handed out stay readable.
-    ASSERT_EQ(CMatManager::loadMMDFileAndGetKuerzel(CString(QEN_NUVREL_TEST_DATA "/fhk.mmd"), true), CString(L"FH"));
+    ASSERT_EQ(CMatManager::loadMMDFileAndGetKuerzel(CString((std::string(QEN_NUVREL_TEST_DATA) + "/fhk.mmd").c_str()), true), CString(L"FH"));
     CMatTable* again = nullptr;
     ASSERT_EQ(CMatManager::FindTable(again, nullptr, L"FH\\FHK"), 0);
     EXPECT_NE(again, manufacturer);

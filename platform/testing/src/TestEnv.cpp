@@ -1,4 +1,5 @@
 #include "qentest/TestEnv.h"
+#include <qentest/RunPath.h>
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,5 @@
 #include "qentest/ZipMaker.h"
+#include <qentest/RunPath.h>
 
 #include <spawn.h>
 #include <sys/wait.h>

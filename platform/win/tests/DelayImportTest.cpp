@@ -9,6 +9,7 @@
 #include <functional>
 #include <string>
 #include <vector>
+#include <qentest/RunPath.h>
 
 namespace {
 

@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <string>
+#include <qentest/RunPath.h>
 
 namespace {
 

@@ -10,6 +10,7 @@
 
 #include <filesystem>
 #include <string>
+#include <qentest/RunPath.h>
 
 namespace fs = std::filesystem;
 

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <string>
 #include <vector>
+#include <qentest/RunPath.h>
 
 namespace fs = std::filesystem;
 

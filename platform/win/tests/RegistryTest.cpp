@@ -3,6 +3,7 @@
 #include <win/Registry.h>
 
 #include <qentest/TestEnv.h>
+#include <qentest/RunPath.h>
 
 #include <gtest/gtest.h>
 
@@ -338,7 +339,7 @@ TEST(RegistryExport, ReadBackByTheRegeditReaderOfHivex) {
   ASSERT_EQ(ERROR_SUCCESS, qenwin::exportRegistryKey(HKEY_LOCAL_MACHINE, L"Software\\Hivex",
                                                      qenwin::toWindowsPath(reg).c_str()));
   ASSERT_EQ(0, std::system(("iconv -f UTF-16LE -t UTF-8 '" + reg + "' > '" + utf8 + "'").c_str()));
-  ASSERT_EQ(0, std::system(("perl '" QEN_REG_IMPORT "' '" + utf8 + "' 'HKEY_LOCAL_MACHINE\\Software\\Hivex' > '" + out + "'").c_str()));
+  ASSERT_EQ(0, std::system(("perl '" + std::string(QEN_REG_IMPORT) + "' '" + utf8 + "' 'HKEY_LOCAL_MACHINE\\Software\\Hivex' > '" + out + "'").c_str()));
   std::string text = qentest::readFile(out);
   std::vector<std::string> imported;
   for (size_t start = 0; start < text.size();) {

@@ -8,6 +8,7 @@
 #include <chrono>
 #include <filesystem>
 #include <thread>
+#include <qentest/RunPath.h>
 
 namespace fs = std::filesystem;
 

@@ -11,6 +11,7 @@
 #include <iterator>
 
 #include "DbTestSupport.h"
+#include <qentest/RunPath.h>
 
 namespace {
 

@@ -6,6 +6,7 @@
 #include <win/Path.h>
 
 #include <qentest/TestEnv.h>
+#include <qentest/RunPath.h>
 
 #include <gtest/gtest.h>
 
