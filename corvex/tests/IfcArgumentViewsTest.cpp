@@ -6,6 +6,7 @@
 #include "corvex/ifcexport/IfcStringConverter.h"
 #include "corvex/ifcimport/IfcRepresentationRecords.h"
 
+#include <qentest/RunPath.h>
 #include <qentest/TestEnv.h>
 #include <win/CodePage.h>
 
