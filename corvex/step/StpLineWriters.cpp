@@ -213,8 +213,9 @@ int stpFace(StpGenerator& file, const ifcSharedItemTable& vertices, const AcGePo
     const int face = file.takeNumber();
     const int bound = file.takeNumber();
     const int loop = file.takeNumber();
-    std::vector<int> refs;
-    refs.reserve(static_cast<std::size_t>(points.length()));
+    // The loop's vertex numbers (one buffer: a face is written before the next is begun).
+    thread_local std::vector<int> refs;
+    refs.clear();
     for (int i = 0; i < points.length(); ++i)
         refs.push_back(vertices.findPoint(points[i]));
     std::string& text = begin(loop);
