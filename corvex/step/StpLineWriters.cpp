@@ -6,7 +6,12 @@
 
 #include <acad/AcGeTol.h>
 
+#include <array>
+#include <bit>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <memory>
 #include <string>
 
 namespace {
@@ -38,6 +43,48 @@ void refs(std::string& text, const std::vector<int>& numbers, const char* separa
 }
 
 void add(StpGenerator& file, const std::string& text) { file.addLine(std::string_view(text)); }
+
+// The "%f,%f,%f" text of the triples met last, by their exact bits: a face's first vertex and
+// its directions are mostly those of the faces before it. Direct-mapped, so it never grows.
+class TripleTexts {
+public:
+    void append(std::string& out, double x, double y, double z)
+    {
+        const std::array<std::uint64_t, 3> key{std::bit_cast<std::uint64_t>(x), std::bit_cast<std::uint64_t>(y),
+                                               std::bit_cast<std::uint64_t>(z)};
+        std::uint64_t h = key[0] * 0x9E3779B97F4A7C15ull;
+        h = (h ^ (h >> 29) ^ key[1]) * 0xBF58476D1CE4E5B9ull;
+        h = (h ^ (h >> 32) ^ key[2]) * 0x94D049BB133111EBull;
+        Slot& slot = m_slots[(h ^ (h >> 31)) & (kSlots - 1)];
+        if (slot.size > 0 && slot.key == key) {
+            out.append(slot.text, slot.size);
+            return;
+        }
+        const std::size_t start = out.size();
+        qenAppendFixedTriple(out, x, y, z, 6, ',');
+        const std::size_t size = out.size() - start;
+        if (size <= sizeof slot.text) {
+            slot.key = key;
+            slot.size = static_cast<std::uint8_t>(size);
+            std::memcpy(slot.text, out.data() + start, size);
+        }
+    }
+
+private:
+    static constexpr std::size_t kSlots = 1024;
+    struct Slot {
+        std::array<std::uint64_t, 3> key{};
+        std::uint8_t size = 0;
+        char text[103];
+    };
+    std::array<Slot, kSlots> m_slots{};
+};
+
+void appendTriple(std::string& out, double x, double y, double z)
+{
+    thread_local const std::unique_ptr<TripleTexts> texts = std::make_unique<TripleTexts>();
+    texts->append(out, x, y, z);
+}
 
 // "#n<before>#a<after>".
 void lineWithRef(StpGenerator& file, int n, const char* before, int a, const char* after)
@@ -80,7 +127,7 @@ int stpCartesianPoint(StpGenerator& file, const AcGePoint3d& point)
     const int n = file.takeNumber();
     std::string& text = begin(n);
     text += " = CARTESIAN_POINT('',(";
-    qenAppendFixedTriple(text, point.x, point.y, point.z, 6, ',');
+    appendTriple(text, point.x, point.y, point.z);
     text += "));";
     add(file, text);
     return n;
@@ -93,7 +140,7 @@ int stpDirection(StpGenerator& file, const AcGeVector3d& direction)
     v.normalize(AcGeContext::gTol);
     std::string& text = begin(n);
     text += " = DIRECTION('',(";
-    qenAppendFixedTriple(text, v.x, v.y, v.z, 6, ',');
+    appendTriple(text, v.x, v.y, v.z);
     text += "));";
     add(file, text);
     return n;
@@ -166,8 +213,9 @@ int stpFace(StpGenerator& file, const ifcSharedItemTable& vertices, const AcGePo
     const int face = file.takeNumber();
     const int bound = file.takeNumber();
     const int loop = file.takeNumber();
-    std::vector<int> refs;
-    refs.reserve(static_cast<std::size_t>(points.length()));
+    // The loop's vertex numbers (one buffer: a face is written before the next is begun).
+    thread_local std::vector<int> refs;
+    refs.clear();
     for (int i = 0; i < points.length(); ++i)
         refs.push_back(vertices.findPoint(points[i]));
     std::string& text = begin(loop);
