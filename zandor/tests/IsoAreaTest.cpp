@@ -44,9 +44,6 @@ std::vector<std::string> pieceBoxes(const qenDbIsoArea& area)
     return boxes;
 }
 
-}  // namespace
-
-
 // Whether the call throws the class library's invalid-argument exception, which it deletes.
 template <class Call>
 bool throwsInvalidArgument(Call&& call)
@@ -59,6 +56,8 @@ bool throwsInvalidArgument(Call&& call)
     }
     return false;
 }
+
+}  // namespace
 
 class IsoAreaTest : public ZandorTest {};
 
