@@ -164,7 +164,16 @@ TEST_F(RombexBindingTest, AMissingLibraryAnswersZeroForEveryCall)
         for (const auto& file : std::filesystem::directory_iterator(lib))
             if (file.path().filename() != RBX::lib::kFileName)
                 std::filesystem::create_symlink(file.path(), farm / file.path().filename());
-        const std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
+        // The program runs from beside that folder too: a sanitizer's run-time opens libraries on
+        // the program's behalf, by the program's own search path ($ORIGIN/../lib).
+        const std::filesystem::path program = qentest::testPath("bin") / "corvex_tests";
+        std::filesystem::create_directories(program.parent_path());
+        const std::filesystem::path built = std::filesystem::read_symlink("/proc/self/exe");
+        std::error_code linked;
+        std::filesystem::create_hard_link(built, program, linked);
+        if (linked)
+            std::filesystem::copy_file(built, program);
+        const std::string self = program.string();
         std::vector<std::string> env;
         for (char** e = environ; *e != nullptr; ++e)
             if (std::string(*e).rfind("LD_LIBRARY_PATH=", 0) != 0)

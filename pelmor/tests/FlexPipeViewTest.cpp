@@ -263,6 +263,8 @@ TEST_F(FlexPipeViewTest, TheInsulationGripSetsTheThicknessAcrossTheStartDirectio
     EXPECT_TRUE(part->midpoint().isEqualTo(mid));
     AcDbVoidPtrArray none;
     EXPECT_EQ(insulation.moveGripPointsAt(part.object(), none, AcGeVector3d::kXAxis, 0), Acad::eNotHandled);
+    for (AcDbGripData* grip : grips)
+        delete grip;
 }
 
 TEST_F(FlexPipeViewTest, TheFlatBodyRunsIntoThePipeForItsDevelopedLength)

@@ -24,6 +24,7 @@
 #include <acad/acedViewport.h>
 
 #include <cmath>
+#include <memory>
 
 using namespace zandortest;
 
@@ -144,7 +145,8 @@ TEST_F(AreaDispRepTest, TheInsulationDrawsItsBoardsOnlyInDetailAndNothingAsSingl
     setMode(eBauteilEinStrich);
     EXPECT_TRUE(drawWith(rep, id));
     EXPECT_TRUE(recording.primitives().empty());
-    EXPECT_FALSE(drawWith(rep, pipeArea(AcGePoint3dArray())));
+    const std::unique_ptr<qenDbPipeArea> loose(pipeArea(AcGePoint3dArray()));
+    EXPECT_FALSE(drawWith(rep, loose.get()));
 }
 
 TEST_F(AreaDispRepTest, ADraggedAreaShowsItsSizeAndTheJoinedAreasPipe)

@@ -44,6 +44,19 @@ std::vector<std::string> pieceBoxes(const qenDbIsoArea& area)
     return boxes;
 }
 
+// Whether the call throws the class library's invalid-argument exception, which it deletes.
+template <class Call>
+bool throwsInvalidArgument(Call&& call)
+{
+    try {
+        call();
+    } catch (CInvalidArgException* e) {
+        e->Delete();
+        return true;
+    }
+    return false;
+}
+
 }  // namespace
 
 class IsoAreaTest : public ZandorTest {};
@@ -105,8 +118,8 @@ TEST_F(IsoAreaTest, JointsMoveRemoveAndNearestPointRemovesTheFirstOfEqualJoints)
 
     EXPECT_TRUE(area->modTrennFuge(2, 1, AcGePoint3d(50, 90, 0)));
     EXPECT_FALSE(area->modTrennFuge(3, 0, AcGePoint3d(0, 0, 0)));
-    EXPECT_THROW(area->modTrennFuge(-1, 0, AcGePoint3d(0, 0, 0)), CInvalidArgException*);
-    EXPECT_THROW(area->removeTrennFugenPunkt(-1, 0), CInvalidArgException*);
+    EXPECT_TRUE(throwsInvalidArgument([&] { area->modTrennFuge(-1, 0, AcGePoint3d(0, 0, 0)); }));
+    EXPECT_TRUE(throwsInvalidArgument([&] { area->removeTrennFugenPunkt(-1, 0); }));
     EXPECT_FALSE(area->removeTrennFugenPunkt(3, 0));
 
     // Joints A and B share the point (100, 50): the first goes.

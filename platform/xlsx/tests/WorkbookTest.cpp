@@ -63,6 +63,15 @@ protected:
     std::filesystem::path dir;
 };
 
+// AddressSanitizer reserves its shadow memory up front: a bound on the address space breaks it.
+#if defined(__SANITIZE_ADDRESS__)
+#define QEN_ADDRESS_SANITIZER 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define QEN_ADDRESS_SANITIZER 1
+#endif
+#endif
+
 // Opens the workbook in a child process whose address space may grow by 100 MB at the most;
 // the child's exit code: 0 refused with a message naming the part as too large, 1 opened,
 // 2 refused otherwise, 3 out of memory.
@@ -70,7 +79,7 @@ int openWithin100MB(const std::string& path, const std::string& part)
 {
     const pid_t child = ::fork();
     if (child == 0) {
-#if !defined(__SANITIZE_ADDRESS__)
+#if !defined(QEN_ADDRESS_SANITIZER)
         long pages = 0;
         if (FILE* statm = std::fopen("/proc/self/statm", "r")) {
             if (std::fscanf(statm, "%ld", &pages) != 1)
