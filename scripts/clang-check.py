@@ -145,10 +145,10 @@ seen = set()
 def batch_sources(directory, batch):
     """The sources a unity batch of the build (build/unity/) includes, or the batch itself."""
     path = batch if os.path.isabs(batch) else os.path.join(directory, batch)
-    if "/unity/" not in path or not path.startswith(build + "/"):
+    if "/unity/" not in path or not path.startswith(build + "/") or not path.endswith(".cpp"):
         return [batch]
     found = []
-    for line in open(path):
+    for line in open(path, encoding="utf-8", errors="replace"):
         m = re.match(r'#include "(.*)"', line)
         if m:
             found.append(os.path.normpath(os.path.join(os.path.dirname(path), m.group(1))))
@@ -201,14 +201,18 @@ for kind in sorted(per_kind):
     if kind not in holders:
         continue
     directory, options, header = holders[kind]
+    # A copy of the build's header list: beside the original lies the build compiler's own
+    # precompiled form, which clang would try to read.
+    listed = os.path.join(out, "pch", kind + ".hxx")
+    write_if_changed(listed, open(header[:-len(".cxx")]).read())
     if per_kind[kind] < KIND_PCH_MIN:
-        kind_include[kind] = header[:-len(".cxx")]
+        kind_include[kind] = listed
         continue
     pch = os.path.join(out, "pch", kind + ".pch")
     kind_pch[kind] = pch
     lines += ["build %s: pch %s" % (q(pch), q(header)),
               "  dir = " + directory,
-              "  options = " + shlex.join(options + ["-include", header[:-len(".cxx")]]), ""]
+              "  options = " + shlex.join(options + ["-include", listed]), ""]
 
 
 def with_pch(options, pch):
