@@ -10,6 +10,10 @@
 #include <array>
 #include <cstdint>
 
+// In a namespace of their own: the duct module exports a different record of the same name, and
+// a module that links both must not have one's members taken for the other's.
+namespace tressa {
+
 struct TRESSA_API stuecklisteEntry {
     stuecklisteEntry() = default;
     stuecklisteEntry(const stuecklisteEntry&) = default;
@@ -71,3 +75,8 @@ struct TRESSA_API elektroAufmassEntry {
     std::array<double, 3> wert3{};
     std::array<AcDbObjectId, 4> ids{};
 };
+
+}  // namespace tressa
+
+using tressa::elektroAufmassEntry;
+using tressa::stuecklisteEntry;

@@ -20,7 +20,10 @@ class AcDbDwgFiler;
 class AcDbDxfFiler;
 class QenDispRepTData;
 class QenStreamAcad;
+namespace tressa {
 struct elektroAufmassEntry;
+}  // namespace tressa
+using tressa::elektroAufmassEntry;
 class qenDbConnectedObject;
 
 class TRESSA_API qenDbCableTrayAnschluss : public QenAnschluss {
