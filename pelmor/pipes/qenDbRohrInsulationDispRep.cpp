@@ -40,7 +40,7 @@ bool qenDbRohrInsulationDispRep::draw(QenStreamAcad& stream, QenDispRepTData& /*
     if (!pipe->isInsulated())
         return true;
     const AcGeVector3d u = pipe->richtVec();
-    return qenPipeRunViews::drawInsulation(stream, *pipe, desc(), pipe->radius(), pipe->isostaerke(), u, u, false);
+    return qenPipeRunViews::drawInsulation(stream, *pipe, desc(), pipe->radius(), pipe->isostaerke(), u);
 }
 
 Acad::ErrorStatus qenDbRohrInsulationDispRep::getGripPoints(const AcDbEntity* entity, AcDbGripDataPtrArray& grips,

@@ -81,8 +81,7 @@ bool qenPipeRunViews::drawSingleLine(QenStreamAcad& stream, const qenDbPipeBaseO
 }
 
 bool qenPipeRunViews::drawInsulation(QenStreamAcad& stream, qenDbPipeBaseObject& pipe, const AcRxClass* rep,
-                                     double radius, double thickness, const AcGeVector3d& u, const AcGeVector3d& along,
-                                     bool solidNeedsLength)
+                                     double radius, double thickness, const AcGeVector3d& u)
 {
     AcGiCommonDraw* draw = stream.commonDraw();
     AcGiGeometry* geometry = draw != nullptr ? draw->rawGeometry() : nullptr;
@@ -98,8 +97,7 @@ bool qenPipeRunViews::drawInsulation(QenStreamAcad& stream, qenDbPipeBaseObject&
         AcDbCircle circle(start, pipe.eingangVec(), rOut);
         AcDbSweepOptions options;
         AcDb3dSolid solid;
-        if ((!solidNeedsLength || !(end - start).isZeroLength()) &&
-            solid.createExtrudedSolid(&circle, end - start, options) == Acad::eOk) {
+        if (solid.createExtrudedSolid(&circle, end - start, options) == Acad::eOk) {
             setEntityPropsFromSubEntityTraits(&solid, draw->subEntityTraits());
             geometry->draw(&solid);
             return true;
@@ -122,7 +120,7 @@ bool qenPipeRunViews::drawInsulation(QenStreamAcad& stream, qenDbPipeBaseObject&
     bool frontClip = false, backClip = false;
     AcGePlane front, back;
     AcGePoint3d crossing;
-    if (stream.viewportDraw() != nullptr && std::fabs(std::fabs(view.dotProduct(along)) - 1.0) <= 0.04 &&
+    if (stream.viewportDraw() != nullptr && std::fabs(std::fabs(view.dotProduct(u)) - 1.0) <= 0.04 &&
         getClipPlanes(draw, frontClip, front, backClip, back) && frontClip &&
         AcGeLineSeg3d(start, end).intersectWith(front, crossing))
         qenGeoCache::circle(cache, *geometry, crossing, rOut, front.normal());

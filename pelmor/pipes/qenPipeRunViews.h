@@ -23,13 +23,11 @@ public:
     static bool drawReferenceLine(QenStreamAcad& stream, const qenDbPipeBaseObject& pipe);
     // The line from the start to the end point in the single-line traits. True.
     static bool drawSingleLine(QenStreamAcad& stream, const qenDbPipeBaseObject& pipe);
-    // The insulation of an insulated pipe, radius and thickness in millimetres, u the unit
-    // direction into the pipe: for explode and hidden-line draws an extruded solid of the outer
-    // circle (with solidNeedsLength none for a pipe of zero length), else the tube with its end
-    // rings cached for the view under the view class rep, and the section circle where the front
-    // clipping plane crosses a pipe seen along the unit direction along. True; nothing without
-    // geometry.
+    // The insulation of an insulated straight pipe, radius and thickness in millimetres, u the
+    // unit direction into the pipe: for explode and hidden-line draws an extruded solid of the
+    // outer circle, else the tube with its end rings cached for the view under the view class rep,
+    // and the section circle where the front clipping plane crosses a pipe seen along u. True;
+    // nothing without geometry.
     static bool drawInsulation(QenStreamAcad& stream, qenDbPipeBaseObject& pipe, const AcRxClass* rep, double radius,
-                               double thickness, const AcGeVector3d& u, const AcGeVector3d& along,
-                               bool solidNeedsLength);
+                               double thickness, const AcGeVector3d& u);
 };
